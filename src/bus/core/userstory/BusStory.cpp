@@ -1,0 +1,63 @@
+#include "bus/core/userstory/BusStory.hpp"
+
+#include "bus/core/userstory/Topic.hpp"
+
+namespace tarvo::bus {
+
+BusStory::BusStory(std::shared_ptr<Subscribable> subscribable)
+    : subscribable_(std::move(subscribable)) {}
+
+std::string BusStory::servedTopic(const std::string& topic) const {
+    std::string key = lowerCased(topic);
+    if (!subscribable_->topicExists(key)) {
+        // Callers look for this text with the topic in their own capitals.
+        throw Failure("No topic is registered under key: " + topic);
+    }
+    return key;
+}
+
+rx::Single<ResponseMessage> BusStory::subscribe(const std::string& topic, Handler function,
+                                                ErrorHandler ex) {
+    const std::string key = lowerCased(topic);
+    if (!subscribable_->topicExists(key)) subscribable_->addTopic(key);
+    return subscribable_->subscribe(key, std::move(function), std::move(ex));
+}
+
+rx::Single<std::vector<ResponseMessage>> BusStory::publish(const std::string& topic,
+                                                           const RequestMessage& message) {
+    return subscribable_->publish(servedTopic(topic), message);
+}
+
+rx::Observable<ResponseMessage> BusStory::publishAsync(const std::string& topic,
+                                                       const RequestMessage& message) {
+    return subscribable_->publishAsync(servedTopic(topic), message);
+}
+
+rx::Single<ResponseMessage> BusStory::publishAsyncWithoutResponse(const std::string& topic,
+                                                                  const RequestMessage& message) {
+    const std::string key = servedTopic(topic);
+    message.complete();  // handlers still run, but none of their answers is passed on
+    const bool delivered = subscribable_->publishAsyncWithoutResponse(key, message);
+    return rx::Single<ResponseMessage>::just(ResponseMessage(
+        message.id(), delivered ? "{'status':'delivered'}" : "{'status':'not delivered'}"));
+}
+
+rx::Single<ResponseMessage> BusStory::unsubscribe(const std::string& subscriptionId) {
+    ResponseMessage answer;
+    try {
+        if (!subscribable_->isSubscribed(subscriptionId)) {
+            answer.setError(Failure("No subscription was found under id: " + subscriptionId));
+        } else if (!subscribable_->unsubscribe(subscriptionId)) {
+            answer.setError(Failure("Unsubscribe process could not succeed"));
+        }
+    } catch (...) {
+        answer.setError(Failure::fromCurrentException());
+    }
+    return rx::Single<ResponseMessage>::just(std::move(answer));
+}
+
+bool BusStory::intercept(const std::string& topic, std::int32_t priority, Handler function) {
+    return subscribable_->intercept(lowerCased(topic), priority, std::move(function));
+}
+
+}  // namespace tarvo::bus

@@ -1,0 +1,182 @@
+#include "bus/service/CommonServiceBus.hpp"
+
+#include <algorithm>
+
+#include "bus/core/userstory/Topic.hpp"
+
+namespace tarvo::bus {
+
+namespace {
+
+constexpr const char* kRejected =
+    "Message was not delivered due to it does not satisfied some interceptors validations: ";
+
+// Runs a handler on a delivered request and passes its answers into the request's stream.
+// A throwing handler is reported to `ex` (or dropped) so the other handlers still run; a
+// failure thrown by `ex` itself ends the delivery and reaches the publisher.
+rx::Observer<RequestMessage> dispatchObserver(Handler function, ErrorHandler ex) {
+    return rx::Observer<RequestMessage>{[function = std::move(function),
+                                         ex = std::move(ex)](const RequestMessage& request) {
+        try {
+            if (request.emitter().isCompleted()) {
+                (void)function(request);  // runs, but nobody may hear its answer
+                return;
+            }
+            rx::Emitter<ResponseMessage> emitter = request.emitter();
+            function(request).subscribe([emitter](const ResponseMessage& answer) {
+                // Refused silently when the request completed before a late answer came.
+                emitter.onNext(answer);
+            });
+        } catch (...) {
+            Failure failure = Failure::fromCurrentException();
+            if (ex) ex(failure);
+        }
+    }};
+}
+
+}  // namespace
+
+std::string CommonServiceBus::getNextID() { return lowerCased(idPreffix_ + std::to_string(++id_)); }
+
+rx::PublishSubject<RequestMessage> CommonServiceBus::subjectOf(const std::string& topic) const {
+    auto it = requests_.find(topic);
+    if (it == requests_.end()) throw Failure("There is no topic " + topic);
+    return it->second;  // a handle: stays valid if a handler removes the topic meanwhile
+}
+
+rx::Single<ResponseMessage> CommonServiceBus::subscribe(const std::string& topic, Handler function,
+                                                        ErrorHandler ex) {
+    rx::PublishSubject<RequestMessage> subject = subjectOf(topic);
+    try {
+        std::string id = getNextID();
+        rx::Disposable handle = subject.subscribe(dispatchObserver(std::move(function), std::move(ex)));
+        subscriptions_.emplace(id, handle);
+        requestSubscriptions_.emplace(id, topic);
+        return rx::Single<ResponseMessage>::just(ResponseMessage(std::move(id)));
+    } catch (...) {
+        return rx::Single<ResponseMessage>::just(
+            ResponseMessage(std::nullopt, std::nullopt, Failure::fromCurrentException()));
+    }
+}
+
+rx::Observable<ResponseMessage> CommonServiceBus::publishAsync(const std::string& topic,
+                                                               const RequestMessage& message) {
+    if (auto rejection = validateByInterceptors(topic, message)) {
+        message.emitter().onNext(*rejection);
+    } else {
+        subjectOf(topic).onNext(message);
+    }
+    return message.observable();
+}
+
+bool CommonServiceBus::publishAsyncWithoutResponse(const std::string& topic,
+                                                   const RequestMessage& message) {
+    try {
+        if (validateByInterceptors(topic, message)) return false;
+        subjectOf(topic).onNext(message);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+rx::Single<std::vector<ResponseMessage>> CommonServiceBus::publish(const std::string& topic,
+                                                                   const RequestMessage& message) {
+    rx::PublishSubject<RequestMessage> subject = subjectOf(topic);
+    // Collects what the handlers answer during this delivery, beside the publisher's own
+    // stream (the request was released at construction, so this takes no backlog from it).
+    std::vector<ResponseMessage> answers;
+    rx::Disposable collecting = message.emitter().attach(rx::Observer<ResponseMessage>{
+        [&answers](const ResponseMessage& answer) { answers.push_back(answer); }});
+    struct Detach {
+        rx::Disposable& handle;
+        ~Detach() { handle.dispose(); }
+    } detach{collecting};
+    subject.onNext(message);
+    return rx::Single<std::vector<ResponseMessage>>::just(std::move(answers));
+}
+
+bool CommonServiceBus::intercept(const std::string& topic, std::int32_t priority,
+                                 Handler function) {
+    try {
+        auto& list = interceptors_[topic];
+        list.push_back(Interceptor{priority, std::move(function)});
+        std::stable_sort(list.begin(), list.end(), [](const Interceptor& a, const Interceptor& b) {
+            return a.priority > b.priority;
+        });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::optional<ResponseMessage> CommonServiceBus::validateByInterceptors(
+    const std::string& topic, const RequestMessage& message) {
+    try {
+        auto it = interceptors_.find(topic);
+        if (it == interceptors_.end() || it->second.empty()) return std::nullopt;
+        // A copy: a validator may add interceptors while it runs.
+        const std::vector<Interceptor> list = it->second;
+
+        // Every validator is asked before any answer is looked at.
+        std::vector<rx::Single<ResponseMessage>> answers;
+        answers.reserve(list.size());
+        for (const auto& interceptor : list) answers.push_back(interceptor.validator(message));
+
+        // Only what a validator has answered by now counts; a later answer is not waited for.
+        std::string errors;
+        for (const auto& answer : answers) {
+            answer
+                .subscribe([&errors](const ResponseMessage& r) {
+                    if (!r.isSuccess()) errors += "\n" + r.error()->text();
+                })
+                .dispose();
+        }
+        if (errors.empty()) return std::nullopt;
+        return ResponseMessage(message.id(), std::nullopt, Failure(kRejected + errors));
+    } catch (...) {
+        return ResponseMessage(message.id(), std::nullopt, Failure::fromCurrentException());
+    }
+}
+
+bool CommonServiceBus::unsubscribe(const std::string& subscriptionId) {
+    auto it = subscriptions_.find(subscriptionId);
+    if (it == subscriptions_.end()) return false;
+    try {
+        rx::Disposable handle = it->second;
+        handle.dispose();
+    } catch (...) {
+        Failure cause = Failure::fromCurrentException();
+        throw Failure("Unsubscribe process could not succeed due to : " + cause.messageOrNull(),
+                      cause);
+    }
+    subscriptions_.erase(subscriptionId);
+    auto topic = requestSubscriptions_.find(subscriptionId);
+    if (topic != requestSubscriptions_.end()) {
+        std::string name = std::move(topic->second);
+        requestSubscriptions_.erase(topic);
+        cleanUp(name);
+    }
+    return true;
+}
+
+void CommonServiceBus::cleanUp(const std::string& topic) {
+    const std::string key = lowerCased(topic);
+    for (const auto& [id, subscribed] : requestSubscriptions_) {
+        if (lowerCased(subscribed) == key) return;
+    }
+    requests_.erase(topic);  // interceptors stay for a topic made anew
+}
+
+bool CommonServiceBus::isSubscribed(const std::string& subscriptionId) {
+    return subscriptions_.count(subscriptionId) != 0;
+}
+
+bool CommonServiceBus::topicExists(const std::string& topic) { return requests_.count(topic) != 0; }
+
+bool CommonServiceBus::addTopic(const std::string& topic) {
+    // A topic that exists keeps its subject and handlers.
+    return requests_.emplace(topic, rx::PublishSubject<RequestMessage>()).second;
+}
+
+}  // namespace tarvo::bus

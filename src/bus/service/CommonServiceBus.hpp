@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "bus/core/boundary/Subscribable.hpp"
+#include "foundation/rx/PublishSubject.hpp"
+
+namespace tarvo::bus {
+
+// The bus engine: topics, the handlers subscribed to them, subscription ids and interceptors.
+//
+// Delivery is synchronous: publishing runs every handler of the topic, in subscription order,
+// on the calling thread, before the call returns; each handler's immediate answer goes into the
+// request's answer stream before the next handler runs, and a later answer when it comes.
+// Re-entrant: a handler may publish, subscribe or unsubscribe. A delivery in progress goes to
+// the handlers subscribed when it started that are still subscribed when their turn comes.
+class CommonServiceBus final : public Subscribable {
+public:
+    bool intercept(const std::string& topic, std::int32_t priority, Handler function) override;
+    bool isSubscribed(const std::string& subscriptionId) override;
+    bool unsubscribe(const std::string& subscriptionId) override;
+    rx::Single<ResponseMessage> subscribe(const std::string& topic, Handler function,
+                                          ErrorHandler ex) override;
+    rx::Single<std::vector<ResponseMessage>> publish(const std::string& topic,
+                                                     const RequestMessage& message) override;
+    rx::Observable<ResponseMessage> publishAsync(const std::string& topic,
+                                                 const RequestMessage& message) override;
+    bool publishAsyncWithoutResponse(const std::string& topic,
+                                     const RequestMessage& message) override;
+    bool topicExists(const std::string& topic) override;
+    bool addTopic(const std::string& topic) override;
+
+private:
+    struct Interceptor {
+        std::int32_t priority;
+        Handler validator;
+    };
+
+    std::string getNextID();
+    rx::PublishSubject<RequestMessage> subjectOf(const std::string& topic) const;
+    std::optional<ResponseMessage> validateByInterceptors(const std::string& topic,
+                                                          const RequestMessage& message);
+    void cleanUp(const std::string& topic);
+
+    std::unordered_map<std::string, rx::PublishSubject<RequestMessage>> requests_;
+    std::unordered_map<std::string, std::string> requestSubscriptions_;
+    std::unordered_map<std::string, rx::Disposable> subscriptions_;
+    std::unordered_map<std::string, std::vector<Interceptor>> interceptors_;
+    const std::string idPreffix_ = "t";
+    std::int64_t id_ = 0;
+};
+
+}  // namespace tarvo::bus

@@ -1,0 +1,69 @@
+#include "platform/headless/ManualMainQueue.hpp"
+
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::platform::headless {
+
+ManualMainQueue::ManualMainQueue() : mainThread_(std::this_thread::get_id()) {}
+
+void ManualMainQueue::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    posted_.notify_all();
+}
+
+bool ManualMainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+std::function<void()> ManualMainQueue::take() {
+    std::lock_guard lock(mutex_);
+    if (tasks_.empty()) return nullptr;
+    auto task = std::move(tasks_.front());
+    tasks_.pop_front();
+    return task;
+}
+
+void ManualMainQueue::run(const std::function<void()>& task) {
+    try {
+        if (task) task();
+    } catch (...) {
+        printLine("MainQueue: a task failed: " + foundation::Failure::fromCurrentException().text());
+    }
+}
+
+bool ManualMainQueue::runOnce() {
+    auto task = take();
+    if (!task) return false;
+    run(task);
+    return true;
+}
+
+std::size_t ManualMainQueue::runUntilIdle() {
+    std::size_t count = 0;
+    while (runOnce()) ++count;
+    return count;
+}
+
+bool ManualMainQueue::runUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        runUntilIdle();
+        if (done()) return true;
+        std::unique_lock lock(mutex_);
+        if (!posted_.wait_until(lock, deadline, [&] { return !tasks_.empty(); })) {
+            lock.unlock();
+            runUntilIdle();
+            return done();
+        }
+    }
+}
+
+std::size_t ManualMainQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return tasks_.size();
+}
+
+}  // namespace tarvo::platform::headless
