@@ -1,0 +1,164 @@
+#include "bus/core/userstory/BusStory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "BusTestSupport.hpp"
+#include "bus/service/Bus.hpp"
+#include "bus/service/CommonServiceBus.hpp"
+
+namespace tarvo::bus {
+namespace {
+
+using testing::Answers;
+using testing::answering;
+using testing::rejecting;
+
+ResponseMessage first(const rx::Single<ResponseMessage>& single) {
+    ResponseMessage out;
+    single.subscribe([&](const ResponseMessage& r) { out = r; });
+    return out;
+}
+
+std::string failureMessage(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const Failure& f) {
+        return f.messageOrNull();
+    }
+    return "<no failure>";
+}
+
+class BusStoryTest : public ::testing::Test {
+protected:
+    std::shared_ptr<CommonServiceBus> engine = std::make_shared<CommonServiceBus>();
+    BusStory story{engine};
+};
+
+TEST_F(BusStoryTest, TopicsAreLowerCasedOnBothSides) {
+    story.subscribe("GET_STATE", answering("upper-served"));
+    story.subscribe("get_other", answering("lower-served"));
+    EXPECT_TRUE(engine->topicExists("get_state"));
+
+    Answers a, b;
+    a.observe(story.publishAsync("get_state", RequestMessage("1")));
+    b.observe(story.publishAsync("GET_OTHER", RequestMessage("2")));
+    EXPECT_EQ(a.texts, (std::vector<std::string>{"upper-served"}));
+    EXPECT_EQ(b.texts, (std::vector<std::string>{"lower-served"}));
+}
+
+TEST_F(BusStoryTest, PublishingOnAnUnservedTopicFailsWithTheCallersSpelling) {
+    RequestMessage request("1");
+    const std::string expected = "No topic is registered under key: GET_STATE_ENCRYPTED";
+    EXPECT_EQ(failureMessage([&] { story.publishAsync("GET_STATE_ENCRYPTED", request); }), expected);
+    EXPECT_EQ(failureMessage([&] { story.publish("GET_STATE_ENCRYPTED", request); }), expected);
+    EXPECT_EQ(failureMessage([&] { story.publishAsyncWithoutResponse("GET_STATE_ENCRYPTED", request); }),
+              expected);
+    EXPECT_FALSE(request.emitter().isCompleted());  // nothing delivered, nothing finished
+}
+
+TEST_F(BusStoryTest, FireAndForgetCompletesFirstAndAnswersDelivery) {
+    int ran = 0;
+    story.subscribe("NOTICE", [&](const RequestMessage& r) {
+        ++ran;
+        return answering("handler-answer")(r);
+    });
+    RequestMessage request("id-7");
+    Answers observed;
+    observed.observe(request.observable());
+    ResponseMessage answer = first(story.publishAsyncWithoutResponse("NOTICE", request));
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(answer.id(), "id-7");
+    EXPECT_EQ(answer.result(), "{'status':'delivered'}");
+    EXPECT_TRUE(observed.texts.empty());  // the handler's answer is not passed on
+
+    story.intercept("NOTICE", 0, rejecting("no"));
+    ResponseMessage rejected = first(story.publishAsyncWithoutResponse("notice", RequestMessage("8")));
+    EXPECT_EQ(rejected.result(), "{'status':'not delivered'}");
+    EXPECT_TRUE(rejected.isSuccess());
+    EXPECT_EQ(ran, 1);
+
+    // publishAsync instead hands the rejection to the publisher as its answer.
+    Answers viaAsync;
+    viaAsync.observe(story.publishAsync("Notice", RequestMessage("9")));
+    ASSERT_EQ(viaAsync.texts.size(), 1u);
+    EXPECT_NE(viaAsync.texts[0].find("\nFailure: no"), std::string::npos);
+}
+
+TEST_F(BusStoryTest, UnsubscribeAnswersFixedTexts) {
+    const std::string id = *first(story.subscribe("topic", answering("x"))).id();
+    EXPECT_EQ(id, "t1");
+
+    ResponseMessage unknown = first(story.unsubscribe("t99"));
+    EXPECT_EQ(unknown.error()->messageOrNull(), "No subscription was found under id: t99");
+
+    ResponseMessage done = first(story.unsubscribe(id));
+    EXPECT_EQ(done, ResponseMessage());  // plain success: all three fields absent
+
+    ResponseMessage again = first(story.unsubscribe(id));
+    EXPECT_EQ(again.error()->messageOrNull(), "No subscription was found under id: t1");
+    // Subscription ids are used as given: no lower-casing.
+    EXPECT_EQ(first(story.unsubscribe("T2")).error()->messageOrNull(),
+              "No subscription was found under id: T2");
+}
+
+// An engine that refuses or breaks on unsubscribe, to see the use case's answers.
+class StubbornEngine final : public Subscribable {
+public:
+    bool fail = false;
+    bool intercept(const std::string&, std::int32_t, Handler) override { return true; }
+    bool isSubscribed(const std::string&) override { return true; }
+    bool unsubscribe(const std::string&) override {
+        if (fail) throw Failure("Unsubscribe process could not succeed due to : disk on fire");
+        return false;
+    }
+    rx::Single<ResponseMessage> subscribe(const std::string&, Handler, ErrorHandler) override {
+        return rx::Single<ResponseMessage>::just(ResponseMessage());
+    }
+    rx::Single<std::vector<ResponseMessage>> publish(const std::string&, const RequestMessage&) override {
+        return rx::Single<std::vector<ResponseMessage>>::just({});
+    }
+    rx::Observable<ResponseMessage> publishAsync(const std::string&, const RequestMessage& m) override {
+        return m.observable();
+    }
+    bool publishAsyncWithoutResponse(const std::string&, const RequestMessage&) override { return true; }
+    bool topicExists(const std::string&) override { return true; }
+    bool addTopic(const std::string&) override { return true; }
+};
+
+TEST(BusStoryEngineFailures, UnsubscribeTurnsEngineResultsIntoAnswers) {
+    auto engine = std::make_shared<StubbornEngine>();
+    BusStory story(engine);
+    EXPECT_EQ(first(story.unsubscribe("t1")).error()->messageOrNull(),
+              "Unsubscribe process could not succeed");
+    engine->fail = true;
+    EXPECT_EQ(first(story.unsubscribe("t1")).error()->messageOrNull(),
+              "Unsubscribe process could not succeed due to : disk on fire");
+}
+
+TEST(Bus, EachThreadHasItsOwnBus) {
+    Bus& main = Bus::bus();
+    EXPECT_EQ(&main, &Bus::bus());
+    main.subscribe("MAIN_ONLY", answering("main"));
+
+    std::string otherThread;
+    bool sameInstance = true;
+    std::thread([&] {
+        sameInstance = &Bus::bus() == &main;
+        otherThread = failureMessage([] { Bus::bus().publishAsync("MAIN_ONLY", RequestMessage("1")); });
+        // Ids start afresh on a new thread's bus.
+        Bus::bus().subscribe("x", answering("y")).subscribe([&](const ResponseMessage& r) {
+            otherThread += " / " + r.id().value_or("");
+        });
+    }).join();
+    EXPECT_FALSE(sameInstance);
+    EXPECT_EQ(otherThread, "No topic is registered under key: MAIN_ONLY / t1");
+
+    Answers answers;
+    answers.observe(main.publishAsync("main_only", RequestMessage("2")));
+    EXPECT_EQ(answers.texts, (std::vector<std::string>{"main"}));
+}
+
+}  // namespace
+}  // namespace tarvo::bus

@@ -1,0 +1,66 @@
+#include "foundation/rx/Single.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvo::foundation::rx {
+namespace {
+
+TEST(Single, SettledStreamAnswersInsideSubscribe) {
+    int got = 0;
+    Single<int>::just(7).subscribe([&](const int& v) { got = v; });
+    EXPECT_EQ(got, 7);
+
+    Failure failure("nope");
+    std::optional<Failure> err;
+    Single<int>::error(failure).subscribe([](const int&) { FAIL(); },
+                                          [&](const Failure& f) { err = f; });
+    EXPECT_EQ(err, failure);
+}
+
+TEST(Single, SettlesLaterOnceForEveryObserver) {
+    auto [single, emitter] = Single<std::string>::pending();
+    std::vector<std::string> seen;
+    single.subscribe([&](const std::string& v) { seen.push_back("1:" + v); });
+    auto dropped = single.subscribe([&](const std::string& v) { seen.push_back("2:" + v); });
+    dropped.dispose();
+    EXPECT_FALSE(single.isSettled());
+    EXPECT_TRUE(emitter.onSuccess("x"));
+    EXPECT_FALSE(emitter.onSuccess("y"));  // the first settlement wins
+    EXPECT_FALSE(emitter.onError(Failure("late")));
+    single.subscribe([&](const std::string& v) { seen.push_back("3:" + v); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:x", "3:x"}));
+}
+
+TEST(Single, CreateRunsAtOnceAndTurnsAThrowIntoAFailure) {
+    bool ran = false;
+    auto single = Single<int>::create([&](Single<int>::Emitter) { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(single.isSettled());
+
+    auto failed = Single<int>::create([](Single<int>::Emitter) { throw std::runtime_error("bad"); });
+    ASSERT_NE(failed.failure(), nullptr);
+    EXPECT_EQ(*failed.failure()->message(), "bad");
+}
+
+TEST(Single, MapAndFlatMapCarryValuesAndFailures) {
+    auto doubled = Single<int>::just(4).map([](const int& v) { return v * 2; });
+    ASSERT_NE(doubled.value(), nullptr);
+    EXPECT_EQ(*doubled.value(), 8);
+
+    auto [later, emitter] = Single<int>::pending();
+    auto chained = later.flatMap([](const int& v) { return Single<std::string>::just(std::to_string(v)); });
+    EXPECT_FALSE(chained.isSettled());
+    emitter.onSuccess(5);
+    ASSERT_NE(chained.value(), nullptr);
+    EXPECT_EQ(*chained.value(), "5");
+
+    auto thrown = Single<int>::just(1).map([](const int&) -> int { throw Failure("map failed"); });
+    ASSERT_NE(thrown.failure(), nullptr);
+    EXPECT_EQ(thrown.failure()->text(), "Failure: map failed");
+}
+
+}  // namespace
+}  // namespace tarvo::foundation::rx
