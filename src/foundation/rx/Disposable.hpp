@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
+#include <concepts>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace tarvo::foundation::rx {
@@ -12,25 +13,34 @@ namespace tarvo::foundation::rx {
 class Disposable {
 public:
     Disposable() = default;
-    explicit Disposable(std::function<void()> onDispose)
-        : state_(std::make_shared<State>(State{std::move(onDispose), false})) {}
+
+    template <class F>
+        requires std::invocable<F&> && (!std::same_as<std::decay_t<F>, Disposable>)
+    explicit Disposable(F onDispose) : state_(std::make_shared<Action<F>>(std::move(onDispose))) {}
 
     void dispose() const {
         if (!state_ || state_->disposed) return;
         state_->disposed = true;
-        // Moved out first: the action may drop the last reference to this handle.
-        auto action = std::move(state_->action);
-        state_->action = nullptr;
-        if (action) action();
+        std::shared_ptr<State> keep = state_;  // the action may drop the last other reference
+        keep->run();
     }
 
     bool isDisposed() const { return !state_ || state_->disposed; }
 
 private:
+    // One allocation per handle: the flag and the action live together.
     struct State {
-        std::function<void()> action;
-        bool disposed;
+        virtual ~State() = default;
+        virtual void run() = 0;
+        bool disposed = false;
     };
+    template <class F>
+    struct Action final : State {
+        explicit Action(F f) : fn(std::move(f)) {}
+        void run() override { fn(); }
+        F fn;
+    };
+
     std::shared_ptr<State> state_;
 };
 

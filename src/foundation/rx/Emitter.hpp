@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,8 @@ namespace tarvo::foundation::rx {
 // Copies share one emitter. Single-threaded and re-entrant (see ObserverList).
 template <class T>
 class Emitter {
+    struct State;
+
 public:
     explicit Emitter(std::function<void()> disposeAction = {})
         : state_(std::make_shared<State>()) {
@@ -72,6 +75,22 @@ public:
         });
     }
 
+    // A handle that does not keep the emitter alive.
+    class Weak {
+    public:
+        // The emitter, when it still exists.
+        std::optional<Emitter> lock() const {
+            if (auto state = state_.lock()) return Emitter(std::move(state));
+            return std::nullopt;
+        }
+
+    private:
+        friend class Emitter;
+        explicit Weak(std::weak_ptr<State> state) : state_(std::move(state)) {}
+        std::weak_ptr<State> state_;
+    };
+    Weak weak() const { return Weak(state_); }
+
     bool isCompleted() const { return state_->completed; }
     bool isDisposed() const { return state_->disposed; }
     bool hasObservers() const { return !state_->observers.empty(); }
@@ -85,6 +104,8 @@ private:
         bool disposed = false;
         std::function<void()> disposeAction;
     };
+
+    explicit Emitter(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     static void complete(const std::shared_ptr<State>& keep) {
         State& s = *keep;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -104,19 +105,29 @@ public:
         return {single, Emitter(single.state_)};
     }
 
-    // Disposing the handle before the stream settles detaches the observer.
-    Disposable subscribe(std::function<void(const T&)> onSuccess,
-                         std::function<void(const Failure&)> onError = {}) const {
+    // Disposing the handle before the stream settles detaches the observer. A settled stream
+    // calls back at once, without storing the callbacks.
+    template <class OnSuccess, class OnError = std::nullptr_t>
+    Disposable subscribe(OnSuccess&& onSuccess, OnError&& onError = nullptr) const {
+        constexpr bool hasSuccess = !std::is_null_pointer_v<std::decay_t<OnSuccess>>;
+        constexpr bool hasError = !std::is_null_pointer_v<std::decay_t<OnError>>;
         State& s = *state_;
         if (s.outcome.index() == 1) {
-            if (onSuccess) onSuccess(std::get<1>(s.outcome));
+            if constexpr (hasSuccess) {
+                if (isCallable(onSuccess)) onSuccess(std::get<1>(s.outcome));
+            }
             return Disposable();
         }
         if (s.outcome.index() == 2) {
-            if (onError) onError(std::get<2>(s.outcome));
+            if constexpr (hasError) {
+                if (isCallable(onError)) onError(std::get<2>(s.outcome));
+            }
             return Disposable();
         }
-        auto slot = s.observers.add(Observer<T>{std::move(onSuccess), std::move(onError), {}});
+        Observer<T> observer;
+        if constexpr (hasSuccess) observer.onNext = std::forward<OnSuccess>(onSuccess);
+        if constexpr (hasError) observer.onError = std::forward<OnError>(onError);
+        auto slot = s.observers.add(std::move(observer));
         std::weak_ptr<State> weak = state_;
         std::weak_ptr<typename ObserverList<T>::Slot> weakSlot = slot;
         return Disposable([weak, weakSlot] {
@@ -167,6 +178,17 @@ public:
 
 private:
     using State = detail::SingleState<T>;
+
+    // An empty std::function is no callback; a lambda always is.
+    template <class F>
+    static bool isCallable(const F& f) {
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            return static_cast<bool>(f);
+        } else {
+            return true;
+        }
+    }
+
     Single() : state_(std::make_shared<State>()) {}
 
     std::shared_ptr<State> state_;

@@ -45,14 +45,10 @@ Streams makeStreams() {
     rx::Emitter<ResponseMessage> inner([disposable] { disposable.dispose(); });
     // The forwarding observer holds the inner emitter weakly: answers nobody can read any more
     // are dropped, and the request's streams form no reference cycle.
-    auto innerHolder = std::make_shared<rx::Emitter<ResponseMessage>>(inner);
-    std::weak_ptr<rx::Emitter<ResponseMessage>> weakInner = innerHolder;
-    emitter.attach(rx::Observer<ResponseMessage>{[weakInner](const ResponseMessage& answer) {
+    emitter.attach(rx::nextOnly<ResponseMessage>([weakInner = inner.weak()](const ResponseMessage& answer) {
         if (auto target = weakInner.lock()) target->onNext(answer);
-    }});
-    rx::Observable<ResponseMessage> observable(
-        [innerHolder](rx::Observer<ResponseMessage> o) { return innerHolder->attach(std::move(o)); });
-    return Streams{emitter, disposable, observable};
+    }));
+    return Streams{emitter, disposable, rx::Observable<ResponseMessage>::fromEmitter(inner)};
 }
 
 }  // namespace
