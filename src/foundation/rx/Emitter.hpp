@@ -29,9 +29,9 @@ class Emitter {
     struct State;
 
 public:
-    explicit Emitter(std::function<void()> disposeAction = {})
-        : state_(std::make_shared<State>()) {
-        state_->disposeAction = std::move(disposeAction);
+    // `onDispose` is disposed when the emitter is: its dispose action.
+    explicit Emitter(Disposable onDispose = {}) : state_(std::make_shared<State>()) {
+        state_->onDispose = std::move(onDispose);
     }
 
     // Emits a value; answers false when the emitter is disposed and the value is refused.
@@ -102,7 +102,7 @@ private:
         bool released = false;
         bool completed = false;
         bool disposed = false;
-        std::function<void()> disposeAction;
+        Disposable onDispose;
     };
 
     explicit Emitter(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -113,9 +113,8 @@ private:
         s.completed = true;
         s.observers.forEach([](const Observer<T>& o) { o.complete(); });
         s.disposed = true;
-        auto action = std::move(s.disposeAction);
-        s.disposeAction = nullptr;
-        if (action) action();
+        Disposable action = std::move(s.onDispose);
+        action.dispose();
         s.observers.clear();
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -15,6 +14,9 @@ namespace tarvo::foundation::rx {
 // notified. A notification goes to the observers attached when it started that are still
 // attached when their turn comes; observers attached during it wait for the next one.
 // Detached slots are swept once the outermost notification has finished.
+//
+// Most streams have one observer (a request's stream, a topic with one handler), so the first
+// slot is held in place and the vector is used only from the second on.
 template <class T>
 class ObserverList {
 public:
@@ -25,9 +27,14 @@ public:
     using SlotPtr = std::shared_ptr<Slot>;
 
     SlotPtr add(Observer<T> observer) {
-        slots_.push_back(std::make_shared<Slot>(Slot{std::move(observer), true}));
+        auto slot = std::make_shared<Slot>(Slot{std::move(observer), true});
+        if (!first_) {
+            first_ = slot;
+        } else {
+            rest_.push_back(slot);
+        }
         ++live_;
-        return slots_.back();
+        return slot;
     }
 
     // Returns whether the slot was attached.
@@ -40,7 +47,8 @@ public:
     }
 
     void clear() {
-        for (auto& slot : slots_) slot->attached = false;
+        if (first_) first_->attached = false;
+        for (auto& slot : rest_) slot->attached = false;
         live_ = 0;
         sweep();
     }
@@ -59,22 +67,38 @@ public:
                 list->sweep();
             }
         } guard{this};
-        const std::size_t count = slots_.size();
+        if (!first_) return;
+        const std::size_t count = rest_.size();
+        {
+            SlotPtr slot = first_;  // keeps the callback alive while it runs
+            if (slot->attached) fn(slot->observer);
+        }
         for (std::size_t i = 0; i < count; ++i) {
-            SlotPtr slot = slots_[i];  // keeps the callback alive while it runs
+            SlotPtr slot = rest_[i];
             if (slot->attached) fn(slot->observer);
         }
     }
 
 private:
+    std::size_t stored() const { return (first_ ? 1 : 0) + rest_.size(); }
+
+    // Drops detached slots, keeping the order; only outside notifications, so that indices
+    // stay valid while one runs.
     void sweep() {
-        if (depth_ != 0 || live_ == slots_.size()) return;
-        slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
-                                    [](const SlotPtr& slot) { return !slot->attached; }),
-                     slots_.end());
+        if (depth_ != 0 || live_ == stored()) return;
+        std::vector<SlotPtr> kept;
+        kept.reserve(live_);
+        if (first_ && first_->attached) kept.push_back(first_);
+        for (auto& slot : rest_) {
+            if (slot->attached) kept.push_back(slot);
+        }
+        first_ = kept.empty() ? nullptr : kept.front();
+        rest_.clear();
+        if (kept.size() > 1) rest_.assign(kept.begin() + 1, kept.end());
     }
 
-    std::vector<SlotPtr> slots_;
+    SlotPtr first_;
+    std::vector<SlotPtr> rest_;
     std::size_t live_ = 0;
     int depth_ = 0;
 };

@@ -33,7 +33,7 @@ TEST(Emitter, BacklogGoesOnceToTheFirstObserverOnly) {
 
 TEST(Emitter, CompletingDisposesRunsTheActionOnceAndRefusesLaterValues) {
     int disposed = 0;
-    Emitter<int> emitter([&] { ++disposed; });
+    Emitter<int> emitter(Disposable([&] { ++disposed; }));
     Recorder r;
     emitter.attach(r.observer());
     emitter.onComplete();
@@ -57,7 +57,7 @@ TEST(Emitter, FirstObserverAfterCompletionGetsTheBacklogThenComplete) {
 
 TEST(Emitter, DetachingTheLastObserverCompletes) {
     int disposed = 0;
-    Emitter<int> emitter([&] { ++disposed; });
+    Emitter<int> emitter(Disposable([&] { ++disposed; }));
     Recorder a, b;
     auto ha = emitter.attach(a.observer());
     auto hb = emitter.attach(b.observer());

@@ -42,7 +42,7 @@ struct Streams {
 Streams makeStreams() {
     rx::Emitter<ResponseMessage> emitter;
     rx::Disposable disposable([emitter] { emitter.onComplete(); });
-    rx::Emitter<ResponseMessage> inner([disposable] { disposable.dispose(); });
+    rx::Emitter<ResponseMessage> inner(disposable);
     // The forwarding observer holds the inner emitter weakly: answers nobody can read any more
     // are dropped, and the request's streams form no reference cycle.
     emitter.attach(rx::nextOnly<ResponseMessage>([weakInner = inner.weak()](const ResponseMessage& answer) {
