@@ -1,0 +1,9 @@
+#pragma once
+
+// The settings a host hands to the library at start-up.
+
+#include "platform/SdkConfig.hpp"
+
+using SDKTSdkConfig = tarvo::platform::SdkConfig;
+using SDKTBackendEndpoint = tarvo::platform::BackendEndpoint;
+using SDKTHttpSettings = tarvo::platform::HttpSettings;

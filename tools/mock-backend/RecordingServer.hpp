@@ -1,0 +1,24 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvo::mockbackend {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// An httplib server that also knows each request's header lines in the order they came.
+class RecordingServer final : public httplib::Server {
+public:
+    // The headers of the request being handled on the calling thread, in order; valid inside a
+    // handler only.
+    static const HeaderList& currentHeaders();
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+};
+
+}  // namespace tarvo::mockbackend
