@@ -1,0 +1,452 @@
+#pragma once
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "foundation/json/JsonDecodingFailure.hpp"
+#include "foundation/json/JsonReader.hpp"
+#include "foundation/json/JsonWriter.hpp"
+#include "foundation/json/NumberText.hpp"
+#include "foundation/record/Field.hpp"
+#include "foundation/record/Identity.hpp"
+#include "foundation/record/MissingFieldFailure.hpp"
+#include "foundation/record/Mode.hpp"
+#include "foundation/record/NumberFormatFailure.hpp"
+#include "foundation/record/TextMap.hpp"
+#include "foundation/text/TextHash.hpp"
+
+// The generic side of the record mechanism. A record declares its fields once:
+//
+//   struct State : record::Value<State> {   // Value.hpp
+//       std::string id;
+//       std::string data;
+//       static constexpr auto fields() {
+//           return record::fields("com.example.State", record::required("id", &State::id),
+//                                 record::required("data", &State::data));
+//       }
+//   };
+//
+// and everything below is derived from that table: equality, hash, text form, the compact
+// writer and the strict and lenient readers.
+
+namespace tarvo::foundation::record {
+
+template <class T>
+concept Declared = requires { T::fields(); };
+template <class T>
+concept ByIdentity = std::is_base_of_v<IdentityTag, T>;
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsShared : std::false_type {};
+template <class T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
+
+inline std::int32_t wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+inline std::int32_t combine(std::int32_t h, std::int32_t next) {
+    return wrap(31u * static_cast<std::uint32_t>(h) + static_cast<std::uint32_t>(next));
+}
+
+inline bool equalsIgnoreCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+template <class T>
+void appendInteger(std::string& out, T value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// --- records --------------------------------------------------------------------------------
+
+template <class R, class F>
+bool readIfKey(json::JsonReader& reader, Mode mode, R& out, std::string_view key, const F& field) {
+    if (!field.inJson() || field.jsonKey != key) return false;
+    field.rules.read(reader, mode, out.*(field.member));
+    return true;
+}
+
+template <class R>
+void readRecord(json::JsonReader& reader, Mode mode, R& out) {
+    constexpr auto declaration = R::fields();
+    static_assert(declaration.size <= 64, "a record has at most 64 fields");
+    std::uint64_t seen = 0;
+    reader.beginObject();
+    bool first = true;
+    std::string_view key;
+    while (reader.nextKey(first, key)) {
+        const bool known = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return ((readIfKey(reader, mode, out, key, std::get<I>(declaration.list)) &&
+                     (seen |= std::uint64_t{1} << I, true)) ||
+                    ...);
+        }(std::make_index_sequence<declaration.size>{});
+        if (known) continue;
+        if (mode == Mode::Strict) reader.failUnknownKey(key);
+        reader.skipValue();
+    }
+    // The first absent required key in declaration order is the one reported.
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (([&] {
+             const auto& field = std::get<I>(declaration.list);
+             if (field.presence == Presence::Required && !(seen & (std::uint64_t{1} << I))) {
+                 throw MissingFieldFailure(field.jsonKey);
+             }
+         }()),
+         ...);
+    }(std::make_index_sequence<declaration.size>{});
+}
+
+template <class R>
+void writeRecord(json::JsonWriter& writer, const R& value) {
+    writer.beginObject();
+    std::apply(
+        [&](const auto&... field) {
+            (([&] {
+                 if (!field.inJson()) return;
+                 writer.key(field.jsonKey);
+                 field.rules.write(writer, value.*(field.member));
+             }()),
+             ...);
+        },
+        R::fields().list);
+    writer.endObject();
+}
+
+template <class R>
+void appendRecordText(std::string& out, const R& value) {
+    constexpr auto declaration = R::fields();
+    out.append(declaration.simpleName());
+    out.push_back('(');
+    bool first = true;
+    std::apply(
+        [&](const auto&... field) {
+            (([&] {
+                 if (!first) out.append(", ");
+                 first = false;
+                 out.append(field.name);
+                 out.push_back('=');
+                 appendText(out, value.*(field.member));
+             }()),
+             ...);
+        },
+        declaration.list);
+    out.push_back(')');
+}
+
+template <class R>
+std::int32_t hashRecord(const R& value) {
+    std::int32_t h = 0;
+    bool first = true;
+    std::apply(
+        [&](const auto&... field) {
+            ((h = first ? (first = false, hashOf(value.*(field.member)))
+                        : combine(h, hashOf(value.*(field.member)))),
+             ...);
+        },
+        R::fields().list);
+    return h;
+}
+
+template <class R>
+bool equalRecords(const R& a, const R& b) {
+    if (&a == &b) return true;
+    return std::apply(
+        [&](const auto&... field) {
+            return (equalValues(a.*(field.member), b.*(field.member)) && ...);
+        },
+        R::fields().list);
+}
+
+}  // namespace detail
+
+// --- values ---------------------------------------------------------------------------------
+
+template <class T>
+void readValue(json::JsonReader& reader, Mode mode, T& out) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        out.assign(reader.readText());
+    } else if constexpr (std::is_same_v<T, bool>) {
+        const std::string_view text = reader.readText();
+        if (detail::equalsIgnoreCase(text, "true")) {
+            out = true;
+        } else if (mode == Mode::Lenient || detail::equalsIgnoreCase(text, "false")) {
+            out = false;
+        } else {
+            throw json::JsonDecodingFailure(std::string(text) + " does not represent a Boolean");
+        }
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
+        const std::string_view text = reader.readText();
+        const auto value = std::is_same_v<T, std::int32_t>
+                               ? std::optional<T>(json::parseInt32(text))
+                               : std::optional<T>(json::parseInt64(text));
+        if (!value) throw NumberFormatFailure();
+        out = *value;
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        const std::string_view text = reader.readText();
+        std::optional<T> value;
+        if constexpr (std::is_same_v<T, float>) {
+            value = json::parseFloat(text);
+        } else {
+            value = json::parseDouble(text);
+        }
+        if (!value) throw NumberFormatFailure();
+        out = *value;
+    } else if constexpr (std::is_same_v<T, TextMap>) {
+        out.clear();
+        reader.beginObject();
+        bool first = true;
+        std::string_view key;
+        std::string name;
+        while (reader.nextKey(first, key)) {
+            name.assign(key);
+            out.set(name, reader.readText());
+        }
+    } else if constexpr (detail::IsOptional<T>::value) {
+        if (reader.readNull()) {
+            out.reset();
+        } else {
+            typename T::value_type value{};
+            readValue(reader, mode, value);
+            out = std::move(value);
+        }
+    } else if constexpr (detail::IsShared<T>::value) {
+        if (reader.readNull()) {
+            out.reset();
+        } else {
+            auto value = std::make_shared<typename T::element_type>();
+            readValue(reader, mode, *value);
+            out = std::move(value);
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        out.clear();
+        reader.beginArray();
+        bool first = true;
+        while (reader.nextElement(first)) {
+            out.emplace_back();
+            readValue(reader, mode, out.back());
+        }
+    } else if constexpr (Declared<T>) {
+        out = T{};  // a repeated key starts again from the defaults
+        detail::readRecord(reader, mode, out);
+    } else {
+        static_assert(detail::kAlwaysFalse<T>, "no JSON rules for this field type");
+    }
+}
+
+template <class T>
+void writeValue(json::JsonWriter& writer, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        writer.string(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        writer.boolean(value);
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
+        writer.integer(value);
+    } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+        std::string text;
+        appendText(text, value);
+        writer.raw(text);
+    } else if constexpr (std::is_same_v<T, TextMap>) {
+        writer.beginObject();
+        for (const auto& [key, text] : value) {
+            writer.key(key);
+            writer.string(text);
+        }
+        writer.endObject();
+    } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
+        if (value) {
+            writeValue(writer, *value);
+        } else {
+            writer.null();
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        writer.beginArray();
+        for (const auto& element : value) writeValue(writer, element);
+        writer.endArray();
+    } else if constexpr (Declared<T>) {
+        detail::writeRecord(writer, value);
+    } else {
+        static_assert(detail::kAlwaysFalse<T>, "no JSON rules for this field type");
+    }
+}
+
+template <class T>
+void appendText(std::string& out, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        out.append(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out.append(value ? "true" : "false");
+    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
+        detail::appendInteger(out, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        json::appendFloat(out, value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        json::appendDouble(out, value);
+    } else if constexpr (std::is_same_v<T, TextMap>) {
+        out.push_back('{');
+        bool first = true;
+        for (const auto& [key, text] : value) {
+            if (!first) out.append(", ");
+            first = false;
+            out.append(key);
+            out.push_back('=');
+            out.append(text);
+        }
+        out.push_back('}');
+    } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
+        if (value) {
+            appendText(out, *value);
+        } else {
+            out.append("null");
+        }
+    } else if constexpr (detail::IsVector<T>::value) {
+        out.push_back('[');
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out.append(", ");
+            first = false;
+            appendText(out, element);
+        }
+        out.push_back(']');
+    } else if constexpr (ByIdentity<T>) {
+        out.append(value.toString());
+    } else if constexpr (Declared<T>) {
+        detail::appendRecordText(out, value);
+    } else {
+        static_assert(detail::kAlwaysFalse<T>, "no text form for this field type");
+    }
+}
+
+template <class T>
+std::int32_t hashOf(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return text::textHash(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value ? 1 : 0;
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        const auto bits = static_cast<std::uint64_t>(value);
+        return detail::wrap(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::int32_t>(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        return detail::wrap(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
+    } else if constexpr (std::is_same_v<T, TextMap>) {
+        std::uint32_t sum = 0;
+        for (const auto& [key, text] : value) {
+            sum += static_cast<std::uint32_t>(text::textHash(key) ^ text::textHash(text));
+        }
+        return detail::wrap(sum);
+    } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
+        return value ? hashOf(*value) : 0;
+    } else if constexpr (detail::IsVector<T>::value) {
+        std::int32_t h = 1;
+        for (const auto& element : value) h = detail::combine(h, hashOf(element));
+        return h;
+    } else if constexpr (ByIdentity<T>) {
+        return value.hashCode();
+    } else if constexpr (Declared<T>) {
+        return detail::hashRecord(value);
+    } else {
+        static_assert(detail::kAlwaysFalse<T>, "no hash for this field type");
+    }
+}
+
+template <class T>
+bool equalValues(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    } else if constexpr (detail::IsShared<T>::value) {
+        if constexpr (ByIdentity<typename T::element_type>) {
+            return a == b;
+        } else {
+            return a == b || (a && b && equalValues(*a, *b));
+        }
+    } else if constexpr (detail::IsOptional<T>::value) {
+        return a.has_value() == b.has_value() && (!a || equalValues(*a, *b));
+    } else if constexpr (detail::IsVector<T>::value) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!equalValues(a[i], b[i])) return false;
+        }
+        return true;
+    } else if constexpr (ByIdentity<T>) {
+        return &a == &b;
+    } else if constexpr (Declared<T>) {
+        return detail::equalRecords(a, b);
+    } else {
+        return a == b;
+    }
+}
+
+// --- entry points ---------------------------------------------------------------------------
+
+// Reads one value from a whole JSON text: a record from an object, a list from an array.
+// Throws json::JsonDecodingFailure (syntax, kinds, undeclared keys), MissingFieldFailure or
+// NumberFormatFailure.
+template <class T>
+T read(std::string_view json, Mode mode = Mode::Strict) {
+    json::JsonReader reader(json);
+    T value{};
+    readValue(reader, mode, value);
+    reader.expectEnd();
+    return value;
+}
+
+// Writes a value (record, list, map...) as compact JSON: every field, declaration order.
+template <class T>
+std::string write(const T& value) {
+    std::string out;
+    json::JsonWriter writer(out);
+    writeValue(writer, value);
+    return out;
+}
+
+template <class T>
+std::string text(const T& value) {
+    std::string out;
+    appendText(out, value);
+    return out;
+}
+
+template <class T>
+std::int32_t hash(const T& value) {
+    return hashOf(value);
+}
+
+template <class T>
+bool equal(const T& a, const T& b) {
+    return equalValues(a, b);
+}
+
+}  // namespace tarvo::foundation::record
