@@ -1,0 +1,129 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "appmanagement/store/periphery/repository/data/Application.hpp"
+#include "appmanagement/store/periphery/repository/data/Query.hpp"
+#include "appmanagement/store/periphery/repository/data/QuerySource.hpp"
+#include "appmanagement/store/periphery/repository/data/Transacter.hpp"
+
+namespace tarvo::appmanagement {
+
+// Receives the 20 columns of an application row in table order.
+template <class T>
+using ApplicationMapper = std::function<T(
+    const std::string& id, const std::string& physicalId, const std::string& name,
+    const std::optional<std::string>& logo, const std::string& url,
+    const std::optional<std::string>& status, std::optional<bool> embedded,
+    const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
+    const std::optional<std::string>& exposedFunctionalities,
+    const std::optional<std::string>& profileInformation,
+    const std::optional<std::string>& resourceAccess,
+    const std::optional<std::string>& applicationRelated,
+    const std::optional<std::string>& functionalAccess, const std::optional<std::string>& idOpen,
+    const std::optional<std::string>& icon, const std::optional<std::string>& iconMime,
+    const std::optional<std::string>& category, const std::optional<std::string>& hash,
+    const std::optional<std::string>& data)>;
+
+// The statements of table application. Reads return query objects that run their statement
+// each time they are read; writes run at once and then tell the listeners of every read.
+// Failures of SQLite propagate as Failure.
+class ApplicationQueries : public Transacter {
+  public:
+    using Transacter::Transacter;
+
+    template <class T>
+    std::shared_ptr<Query<T>> selectAll(ApplicationMapper<T> mapper) const {
+        return selectAllSource().template with<T>(rowReader(std::move(mapper)));
+    }
+    template <class T>
+    std::shared_ptr<Query<T>> select(const std::string& id, ApplicationMapper<T> mapper) const {
+        return selectSource(id).template with<T>(rowReader(std::move(mapper)));
+    }
+    template <class T>
+    std::shared_ptr<Query<T>> selectByOrganization(const std::string& physicalId,
+                                                   ApplicationMapper<T> mapper) const {
+        return selectByOrganizationSource(physicalId)
+            .template with<T>(rowReader(std::move(mapper)));
+    }
+    // An absent status selects the rows whose status is NULL.
+    template <class T>
+    std::shared_ptr<Query<T>> selectByStatus(const std::optional<std::string>& status,
+                                             ApplicationMapper<T> mapper) const {
+        return selectByStatusSource(status).template with<T>(rowReader(std::move(mapper)));
+    }
+
+    std::shared_ptr<Query<Application>> selectAll() const { return selectAll(rowType()); }
+    std::shared_ptr<Query<Application>> select(const std::string& id) const {
+        return select(id, rowType());
+    }
+    std::shared_ptr<Query<Application>> selectByOrganization(const std::string& physicalId) const {
+        return selectByOrganization(physicalId, rowType());
+    }
+    std::shared_ptr<Query<Application>> selectByStatus(
+        const std::optional<std::string>& status) const {
+        return selectByStatus(status, rowType());
+    }
+
+    // Replaces any row with the same id: columns not named here take their defaults.
+    virtual void insertApplication(const std::string& id, const std::string& physicalId,
+                                   const std::string& name, std::optional<bool> embedded,
+                                   const std::optional<std::string>& logo, const std::string& url,
+                                   const std::optional<std::string>& status,
+                                   const std::optional<std::string>& icon,
+                                   const std::optional<std::string>& iconMime,
+                                   const std::optional<std::string>& category,
+                                   const std::optional<std::string>& hash,
+                                   const std::optional<std::string>& data) = 0;
+    // Assigns the hash column twice, ?9 then ?18; the stored value is `hash_`.
+    virtual void updateConfigurationApplication(
+        const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
+        const std::optional<std::string>& exposedFunctionalities,
+        const std::optional<std::string>& profileInformation,
+        const std::optional<std::string>& resourceAccess,
+        const std::optional<std::string>& applicationRelated,
+        const std::optional<std::string>& functionalAccess,
+        const std::optional<std::string>& status, const std::optional<std::string>& hash,
+        const std::optional<std::string>& icon, const std::optional<std::string>& iconMime,
+        const std::optional<std::string>& data, const std::string& physicalId,
+        const std::optional<std::string>& logo, const std::string& name, const std::string& url,
+        const std::optional<std::string>& category, const std::optional<std::string>& hash_,
+        const std::string& id) = 0;
+    virtual void emptyApplications() = 0;
+    virtual void deleteApplicationById(const std::string& id) = 0;
+    virtual void addIdOpenApplication(const std::optional<std::string>& idOpen,
+                                      const std::optional<std::string>& status,
+                                      const std::string& id) = 0;
+
+  protected:
+    virtual QuerySource selectAllSource() const = 0;
+    virtual QuerySource selectSource(const std::string& id) const = 0;
+    virtual QuerySource selectByOrganizationSource(const std::string& physicalId) const = 0;
+    virtual QuerySource selectByStatusSource(const std::optional<std::string>& status) const = 0;
+
+  private:
+    static ApplicationMapper<Application> rowType() {
+        return [](auto&&... columns) { return Application{columns...}; };
+    }
+
+    // id, physicalId, name and url must hold a value; embedded is true only for 1.
+    template <class T>
+    static typename Query<T>::Mapper rowReader(ApplicationMapper<T> mapper) {
+        return [mapper = std::move(mapper)](SqlCursor& c) {
+            auto stored = c.getLong(6);
+            std::optional<bool> embedded;
+            if (stored) embedded = *stored == 1;
+            return mapper(c.requireString(0), c.requireString(1), c.requireString(2),
+                          c.getString(3), c.requireString(4), c.getString(5), embedded,
+                          c.getString(7), c.getString(8), c.getString(9), c.getString(10),
+                          c.getString(11), c.getString(12), c.getString(13), c.getString(14),
+                          c.getString(15), c.getString(16), c.getString(17), c.getString(18),
+                          c.getString(19));
+        };
+    }
+};
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,181 @@
+#include "appmanagement/store/periphery/repository/data/ApplicationQueriesImpl.hpp"
+
+#include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+// Reuse keys of the prepared statements; unique across the database's query groups.
+enum Key : int {
+    kSelectAll = 100,
+    kSelect,
+    kSelectByOrganization,
+    kInsertApplication,
+    kUpdateConfigurationApplication,
+    kEmptyApplications,
+    kDeleteApplicationById,
+    kAddIdOpenApplication,
+};
+
+const char* const kInsertSql =
+    "INSERT OR REPLACE INTO application (\n"
+    "    id,\n"
+    "    physicalId,\n"
+    "    name,\n"
+    "    embedded,\n"
+    "    logo,\n"
+    "    url,\n"
+    "    status,\n"
+    "    icon,\n"
+    "    iconMime,\n"
+    "    category,\n"
+    "    hash,\n"
+    "    data\n"
+    ")\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+
+const char* const kUpdateConfigurationSql =
+    "UPDATE application\n"
+    "SET topBar= ?1,\n"
+    "tabBar = ?2,\n"
+    "exposedFunctionalities = ?3,\n"
+    "profileInformation = ?4,\n"
+    "resourceAccess = ?5,\n"
+    "applicationRelated = ?6,\n"
+    "functionalAccess= ?7,\n"
+    "status= ?8,\n"
+    "hash= ?9,\n"
+    "icon= ?10,\n"
+    "iconMime= ?11,\n"
+    "data= ?12,\n"
+    "physicalId= ?13,\n"
+    "logo= ?14,\n"
+    "name= ?15,\n"
+    "url= ?16,\n"
+    "category= ?17,\n"
+    "hash= ?18\n"
+    "WHERE id = ?19";
+
+}  // namespace
+
+ApplicationQueriesImpl::ApplicationQueriesImpl(Database& database,
+                                               std::shared_ptr<SqliteDriver> driver)
+    : ApplicationQueries(std::move(driver)), database_(database) {}
+
+QuerySource ApplicationQueriesImpl::selectAllSource() const {
+    return QuerySource::of(selectAll_, "Application:selectAll", sharedDriver(), kSelectAll,
+                           "SELECT *\nFROM application", 0, {});
+}
+
+QuerySource ApplicationQueriesImpl::selectSource(const std::string& id) const {
+    return QuerySource::of(select_, "Application:select", sharedDriver(), kSelect,
+                           "SELECT *\nFROM application\nWHERE id = ?1", 1,
+                           [id](SqlPreparedStatement& s) { s.bindString(1, id); });
+}
+
+QuerySource ApplicationQueriesImpl::selectByOrganizationSource(
+    const std::string& physicalId) const {
+    return QuerySource::of(selectByOrganization_, "Application:selectByOrganization",
+                           sharedDriver(), kSelectByOrganization,
+                           "SELECT *\nFROM application\nWHERE physicalId = ?1", 1,
+                           [physicalId](SqlPreparedStatement& s) { s.bindString(1, physicalId); });
+}
+
+QuerySource ApplicationQueriesImpl::selectByStatusSource(
+    const std::optional<std::string>& status) const {
+    // "= NULL" matches nothing, so an absent status compares with IS; the text differs per
+    // call, hence no reuse key.
+    std::string sql =
+        std::string("SELECT *\nFROM application\nWHERE status ") + (status ? "=" : "IS") + " ?1";
+    return QuerySource::of(selectByStatus_, "Application:selectByStatus", sharedDriver(),
+                           std::nullopt, std::move(sql), 1,
+                           [status](SqlPreparedStatement& s) { s.bindString(1, status); });
+}
+
+void ApplicationQueriesImpl::write(int key, const char* sql, int parameters,
+                                   const SqlBinder& binder) {
+    driver().execute(key, sql, parameters, binder);
+    driver().notifyQueries(
+        {selectAll_.get(), select_.get(), selectByOrganization_.get(), selectByStatus_.get()});
+}
+
+void ApplicationQueriesImpl::insertApplication(
+    const std::string& id, const std::string& physicalId, const std::string& name,
+    std::optional<bool> embedded, const std::optional<std::string>& logo, const std::string& url,
+    const std::optional<std::string>& status, const std::optional<std::string>& icon,
+    const std::optional<std::string>& iconMime, const std::optional<std::string>& category,
+    const std::optional<std::string>& hash, const std::optional<std::string>& data) {
+    write(kInsertApplication, kInsertSql, 12, [&](SqlPreparedStatement& s) {
+        s.bindString(1, id);
+        s.bindString(2, physicalId);
+        s.bindString(3, name);
+        s.bindLong(4, embedded ? std::optional<std::int64_t>(*embedded ? 1 : 0) : std::nullopt);
+        s.bindString(5, logo);
+        s.bindString(6, url);
+        s.bindString(7, status);
+        s.bindString(8, icon);
+        s.bindString(9, iconMime);
+        s.bindString(10, category);
+        s.bindString(11, hash);
+        s.bindString(12, data);
+    });
+}
+
+void ApplicationQueriesImpl::updateConfigurationApplication(
+    const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
+    const std::optional<std::string>& exposedFunctionalities,
+    const std::optional<std::string>& profileInformation,
+    const std::optional<std::string>& resourceAccess,
+    const std::optional<std::string>& applicationRelated,
+    const std::optional<std::string>& functionalAccess, const std::optional<std::string>& status,
+    const std::optional<std::string>& hash, const std::optional<std::string>& icon,
+    const std::optional<std::string>& iconMime, const std::optional<std::string>& data,
+    const std::string& physicalId, const std::optional<std::string>& logo, const std::string& name,
+    const std::string& url, const std::optional<std::string>& category,
+    const std::optional<std::string>& hash_, const std::string& id) {
+    write(kUpdateConfigurationApplication, kUpdateConfigurationSql, 19,
+          [&](SqlPreparedStatement& s) {
+              s.bindString(1, topBar);
+              s.bindString(2, tabBar);
+              s.bindString(3, exposedFunctionalities);
+              s.bindString(4, profileInformation);
+              s.bindString(5, resourceAccess);
+              s.bindString(6, applicationRelated);
+              s.bindString(7, functionalAccess);
+              s.bindString(8, status);
+              s.bindString(9, hash);
+              s.bindString(10, icon);
+              s.bindString(11, iconMime);
+              s.bindString(12, data);
+              s.bindString(13, physicalId);
+              s.bindString(14, logo);
+              s.bindString(15, name);
+              s.bindString(16, url);
+              s.bindString(17, category);
+              s.bindString(18, hash_);
+              s.bindString(19, id);
+          });
+}
+
+void ApplicationQueriesImpl::emptyApplications() {
+    write(kEmptyApplications, "DELETE FROM application", 0, {});
+}
+
+void ApplicationQueriesImpl::deleteApplicationById(const std::string& id) {
+    write(kDeleteApplicationById, "DELETE\nFROM application\nWHERE id = ?1", 1,
+          [&](SqlPreparedStatement& s) { s.bindString(1, id); });
+}
+
+void ApplicationQueriesImpl::addIdOpenApplication(const std::optional<std::string>& idOpen,
+                                                  const std::optional<std::string>& status,
+                                                  const std::string& id) {
+    write(kAddIdOpenApplication, "UPDATE application\nSET\nidOpen= ?1,\nstatus= ?2\nWHERE id = ?3",
+          3, [&](SqlPreparedStatement& s) {
+              s.bindString(1, idOpen);
+              s.bindString(2, status);
+              s.bindString(3, id);
+          });
+}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "appmanagement/store/periphery/repository/data/QueryBase.hpp"
+#include "foundation/Failure.hpp"
+
+namespace tarvo::appmanagement {
+
+// A read of the database that yields rows of type T. Every read runs the statement again;
+// nothing is cached. Statement failures and NULL values throw a Failure.
+template <class T>
+class Query final : public QueryBase {
+  public:
+    using Mapper = std::function<T(SqlCursor&)>;
+
+    Query(std::shared_ptr<LiveQueryList> list, std::string label, Runner runner, Mapper mapper)
+        : QueryBase(std::move(list), std::move(label), std::move(runner)),
+          mapper_(std::move(mapper)) {}
+
+    // Every row, in the order SQLite returns them.
+    std::vector<T> executeAsList() const {
+        std::vector<T> rows;
+        run([&](SqlCursor& cursor) {
+            while (cursor.next()) rows.push_back(mapper_(cursor));
+        });
+        return rows;
+    }
+
+    // The one row; fails when there is none or more than one.
+    T executeAsOne() const {
+        auto row = executeAsOneOrNull();
+        if (!row)
+            throw foundation::Failure("NullValueException", "Query " + text() + " returned no row");
+        return std::move(*row);
+    }
+
+    // The one row, or absent when there is none; fails when there is more than one.
+    std::optional<T> executeAsOneOrNull() const {
+        std::optional<T> row;
+        run([&](SqlCursor& cursor) {
+            if (!cursor.next()) return;
+            row.emplace(mapper_(cursor));
+            if (cursor.next()) {
+                throw foundation::Failure("IllegalStateException",
+                                          "Query " + text() + " returned more than one row");
+            }
+        });
+        return row;
+    }
+
+  private:
+    Mapper mapper_;
+};
+
+}  // namespace tarvo::appmanagement

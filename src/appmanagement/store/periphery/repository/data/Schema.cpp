@@ -1,0 +1,72 @@
+#include "appmanagement/store/periphery/repository/data/Schema.hpp"
+
+#include <string>
+
+#include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+// Double-quoted defaults are text literals for SQLite (the connection allows them in DDL).
+const char* const kCreateStatements[] = {
+    "CREATE TABLE application (\n"
+    "    id TEXT PRIMARY KEY NOT NULL,\n"
+    "    physicalId TEXT NOT NULL,\n"
+    "    name TEXT NOT NULL,\n"
+    "    logo TEXT DEFAULT \"\",\n"
+    "    url TEXT NOT NULL,\n"
+    "    status TEXT DEFAULT \"close\",\n"
+    "    embedded INTEGER DEFAULT 0,\n"
+    "\n"
+    "    topBar TEXT DEFAULT \"\",\n"
+    "    tabBar TEXT DEFAULT \"\",\n"
+    "    exposedFunctionalities TEXT DEFAULT \"\",\n"
+    "    profileInformation TEXT DEFAULT \"\",\n"
+    "    resourceAccess TEXT DEFAULT \"\",\n"
+    "    applicationRelated TEXT DEFAULT \"\",\n"
+    "    functionalAccess TEXT DEFAULT \"\",\n"
+    "\n"
+    "    idOpen TEXT DEFAULT \"\",\n"
+    "    icon TEXT DEFAULT \"\",\n"
+    "    iconMime TEXT DEFAULT \"\",\n"
+    "    category TEXT DEFAULT \"\",\n"
+    "    hash TEXT DEFAULT \"\",\n"
+    "    data TEXT DEFAULT \"\"\n"
+    ")",
+    "CREATE TABLE record (\n"
+    "    idApp TEXT NOT NULL,\n"
+    "    userId TEXT NOT NULL,\n"
+    "    id TEXT NOT NULL,\n"
+    "    data TEXT NOT NULL,\n"
+    "    type TEXT NOT NULL,\n"
+    "    date INTEGER NOT NULL,\n"
+    "    PRIMARY KEY (idApp, id, userId, type)\n"
+    ")",
+    "CREATE TABLE state (\n"
+    "    id TEXT PRIMARY KEY NOT NULL,\n"
+    "    data TEXT NOT NULL\n"
+    ")",
+    "CREATE INDEX application_id ON application(id)",
+    "CREATE INDEX record_id ON record(idApp, userId, type)",
+    // Lies on application(id) like the first index; files in the field have it so.
+    "CREATE INDEX state_id ON application(id)",
+};
+
+}  // namespace
+
+const Schema& Schema::instance() {
+    static const Schema schema;
+    return schema;
+}
+
+void Schema::create(SqliteDriver& driver) const {
+    for (const char* statement : kCreateStatements) {
+        driver.execute(std::nullopt, statement, 0);
+    }
+}
+
+void Schema::migrate(SqliteDriver& /*driver*/, std::int64_t /*oldVersion*/,
+                     std::int64_t /*newVersion*/) const {}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tarvo::appmanagement {
+
+class SqliteDriver;
+
+// The catalogue's tables and indexes, version 1. Shared and stateless.
+class Schema {
+  public:
+    static const Schema& instance();
+
+    std::int64_t version() const { return 1; }
+    // Creates the three tables and three indexes; fails when one exists already.
+    void create(SqliteDriver& driver) const;
+    // Brings an older file to `newVersion`. Version 1 is the first, so there is nothing to do.
+    void migrate(SqliteDriver& driver, std::int64_t oldVersion, std::int64_t newVersion) const;
+
+  private:
+    Schema() = default;
+};
+
+}  // namespace tarvo::appmanagement

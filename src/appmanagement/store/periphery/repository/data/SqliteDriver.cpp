@@ -1,0 +1,116 @@
+#include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "appmanagement/store/periphery/repository/data/Schema.hpp"
+#include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::appmanagement {
+
+std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const Schema& schema) {
+    std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
+    driver->transactionConnection_ = std::make_unique<SqliteConnection>(path);
+    driver->transactionConnection_->exec("PRAGMA journal_mode=WAL");
+    try {
+        // The version is read inside the write transaction, so two processes opening a new
+        // file at once do not both create the tables.
+        driver->transaction([&] {
+            auto& connection = *driver->transactionConnection_;
+            std::int64_t version = connection.queryLong("PRAGMA user_version;");
+            std::int64_t target = schema.version();
+            if (version > target) {
+                throw foundation::Failure("IllegalStateException",
+                                          "Database version " + std::to_string(version) +
+                                              " newer than config version " +
+                                              std::to_string(target));
+            }
+            if (version == target) return;
+            if (version == 0) {
+                schema.create(*driver);
+            } else {
+                schema.migrate(*driver, version, target);
+            }
+            connection.exec("PRAGMA user_version = " + std::to_string(target));
+        });
+    } catch (...) {
+        platform::printLine("attempted to run migration and failed. closing connection.");
+        throw;
+    }
+    driver->statementConnection_ = std::make_unique<SqliteConnection>(path);
+    return driver;
+}
+
+SqliteDriver::~SqliteDriver() = default;
+
+template <class Work>
+void SqliteDriver::onConnection(Work&& work) {
+    if (inTransaction()) {
+        work(*transactionConnection_);  // its lock is held by the transaction
+        return;
+    }
+    auto& connection = statementConnection_ ? *statementConnection_ : *transactionConnection_;
+    std::lock_guard lock(connection.mutex());
+    work(connection);
+}
+
+void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /*parameters*/,
+                           const SqlBinder& binder) {
+    onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
+}
+
+void SqliteDriver::executeQuery(std::optional<int> key, const std::string& sql, int /*parameters*/,
+                                const SqlBinder& binder, const SqlCursorConsumer& consumer) {
+    onConnection([&](SqliteConnection& c) { c.executeQuery(key, sql, binder, consumer); });
+}
+
+void SqliteDriver::transaction(const std::function<void()>& body) {
+    if (inTransaction()) {
+        body();
+        return;
+    }
+    std::vector<const LiveQueryList*> committed;
+    {
+        auto& connection = *transactionConnection_;
+        std::lock_guard lock(connection.mutex());
+        // IMMEDIATE takes the write lock up front, under the busy time-out, instead of
+        // failing at the first write when another connection wrote in between.
+        connection.exec("BEGIN IMMEDIATE");
+        transactionThread_.store(std::this_thread::get_id());
+        pending_.clear();
+        auto leave = [&] { transactionThread_.store(std::thread::id()); };
+        try {
+            body();
+            connection.exec("COMMIT");
+        } catch (...) {
+            try {
+                connection.exec("ROLLBACK");
+            } catch (...) {
+                // SQLite may have rolled back already; the body's failure is the one to report.
+            }
+            pending_.clear();
+            leave();
+            throw;
+        }
+        committed.swap(pending_);
+        leave();
+    }
+    // Listeners run outside the lock, so they may read or write again.
+    for (const auto* list : committed) list->notifyAll();
+}
+
+void SqliteDriver::notifyQueries(std::initializer_list<const LiveQueryList*> lists) {
+    if (inTransaction()) {
+        for (const auto* list : lists) {
+            if (std::find(pending_.begin(), pending_.end(), list) == pending_.end()) {
+                pending_.push_back(list);
+            }
+        }
+        return;
+    }
+    for (const auto* list : lists) list->notifyAll();
+}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
+#include "appmanagement/store/periphery/repository/data/SqlPreparedStatement.hpp"
+
+namespace tarvo::appmanagement {
+
+class Schema;
+class SqliteConnection;
+
+// The database file behind the query groups, over two connections: one runs transactions,
+// the other every statement outside a transaction. Each connection serves one caller at a
+// time; SQLite's busy time-out covers other connections to the file. Never closed while a
+// query group or query object still holds it.
+class SqliteDriver {
+  public:
+    // Opens (creating) the file in write-ahead-log mode and brings its schema to the
+    // schema's version. Throws a Failure; on a failed version step it first writes
+    // "attempted to run migration and failed. closing connection.".
+    static std::shared_ptr<SqliteDriver> open(const std::string& path, const Schema& schema);
+
+    ~SqliteDriver();
+    SqliteDriver(const SqliteDriver&) = delete;
+    SqliteDriver& operator=(const SqliteDriver&) = delete;
+
+    // Runs a statement that returns no rows. A key lets the prepared statement be reused by
+    // later calls with the same key; `parameters` is the number of ?N placeholders.
+    void execute(std::optional<int> key, const std::string& sql, int parameters,
+                 const SqlBinder& binder = {});
+    // Runs a statement that returns rows; the cursor is valid inside `consumer` only.
+    void executeQuery(std::optional<int> key, const std::string& sql, int parameters,
+                      const SqlBinder& binder, const SqlCursorConsumer& consumer);
+
+    // Runs `body` in one transaction: committed when it returns, rolled back when it throws
+    // (the exception then propagates). A transaction inside another one of the same thread
+    // joins it.
+    void transaction(const std::function<void()>& body);
+
+    // Announces that the lists' queries may have changed: at once, or at the commit of the
+    // calling thread's transaction (dropped when it rolls back).
+    void notifyQueries(std::initializer_list<const LiveQueryList*> lists);
+
+  private:
+    SqliteDriver() = default;
+
+    bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
+    template <class Work>
+    void onConnection(Work&& work);
+
+    std::unique_ptr<SqliteConnection> transactionConnection_;
+    std::unique_ptr<SqliteConnection> statementConnection_;
+    std::atomic<std::thread::id> transactionThread_{};
+    // Touched only by the thread that owns the running transaction.
+    std::vector<const LiveQueryList*> pending_;
+};
+
+}  // namespace tarvo::appmanagement

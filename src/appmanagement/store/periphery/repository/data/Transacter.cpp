@@ -1,0 +1,11 @@
+#include "appmanagement/store/periphery/repository/data/Transacter.hpp"
+
+#include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
+
+namespace tarvo::appmanagement {
+
+void Transacter::transaction(const std::function<void()>& body) {
+    driver_->transaction(body);
+}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "appmanagement/store/SqliteFile.hpp"
+#include "appmanagement/store/configuration/DBHelper.hpp"
+#include "platform/TempDirectory.hpp"
+
+namespace tarvo::appmanagement {
+
+// A catalogue database in a fresh temp directory, and a second plain connection to its file.
+class StoreFixture : public ::testing::Test {
+  protected:
+    StoreFixture() : helper_(dir_.path()), db_(helper_.createDb()), file_(helper_.databasePath()) {}
+
+    ApplicationQueries& apps() { return db_->applicationQueries(); }
+    RecordMAQueries& records() { return db_->recordMAQueries(); }
+    StateQueries& states() { return db_->stateQueries(); }
+
+    testing::TempDirectory dir_;
+    DBHelper helper_;
+    std::shared_ptr<Database> db_;
+    testing::SqliteFile file_;
+};
+
+}  // namespace tarvo::appmanagement
