@@ -111,6 +111,7 @@ MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()
         port_ = -1;
     }
     if (port_ <= 0) throw std::runtime_error("mock backend: cannot bind 127.0.0.1");
+    server_->widenBacklog();
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the server runs, so the destructor could not end it before.
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

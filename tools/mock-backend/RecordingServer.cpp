@@ -41,6 +41,8 @@ HeaderList parseHead(std::string_view head) {
 
 const HeaderList& RecordingServer::currentHeaders() { return current; }
 
+void RecordingServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
 // Serves one connection like httplib does (keep-alive included), through a stream that keeps
 // what it reads. httplib reads the head byte by byte, so what was read when the request is set
 // up is exactly its head.

@@ -17,6 +17,10 @@ public:
     // handler only.
     static const HeaderList& currentHeaders();
 
+    // httplib listens with a backlog of 5, which drops connections when a test opens a hundred
+    // at once; call after binding.
+    void widenBacklog();
+
 private:
     bool process_and_close_socket(socket_t sock) override;
 };

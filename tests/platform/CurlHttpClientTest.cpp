@@ -1,0 +1,222 @@
+#include "platform/linux/CurlHttpClient.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MockBackend.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+
+namespace tarvo::platform::linux_impl {
+namespace {
+
+using mockbackend::Answer;
+using mockbackend::MockBackend;
+using namespace std::chrono_literals;
+
+HttpRequest get(std::string url, std::vector<HttpHeader> headers = {}) {
+    return HttpRequest{"GET", std::move(url), std::move(headers), ""};
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CurlHttpClient> makeClient(HttpSettings settings = {}) {
+        return std::make_unique<CurlHttpClient>(queue, settings);
+    }
+
+    // Sends and pumps the main queue until the completion has run.
+    HttpResult roundTrip(HttpClient& client, HttpRequest request) {
+        std::optional<HttpResult> result;
+        client.send(std::move(request), [&](HttpResult r) { result = std::move(r); });
+        EXPECT_TRUE(queue->runUntil([&] { return result.has_value(); }));
+        return result.value_or(HttpResult::transportFailure("no completion"));
+    }
+
+    std::shared_ptr<headless::ManualMainQueue> queue =
+        std::make_shared<headless::ManualMainQueue>();
+    MockBackend backend;
+};
+
+TEST_F(CurlHttpClientTest, SendsTheRequestAsGivenAndAnswersOnlyWhenTheQueueIsPumped) {
+    backend.script("POST", "/dev/items/*",
+                   Answer{201, "application/json", R"({"ok":true})", {}, {{"X-Trace", "t1"}}});
+    auto client = makeClient();
+    std::optional<HttpResult> result;
+    client->send({"POST", backend.baseUrl() + "/dev/items/a%2Fb?hash=h%26&x=1",
+                  {{"x-api-key", "dummy-key"},
+                   {"Auhtorization", "Bearer "},
+                   {"Accept", "application/json"},
+                   {"Content-Type", "application/json"},
+                   {"X-Empty", ""}},
+                  R"({"appId":"a7"})"},
+                 [&](HttpResult r) { result = std::move(r); });
+
+    ASSERT_TRUE(backend.waitForRequests(1));
+    EXPECT_FALSE(result.has_value());  // the answer waits for the main queue
+    ASSERT_TRUE(queue->runUntil([&] { return result.has_value(); }));
+
+    ASSERT_TRUE(result->ok()) << result->failure;
+    EXPECT_EQ(result->response->status, 201);
+    EXPECT_EQ(result->response->body, R"({"ok":true})");
+    EXPECT_EQ(result->response->header("x-trace"), "t1");
+    EXPECT_TRUE(result->response->hasMediaType("application/json"));
+
+    const auto request = backend.requests().at(0);
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/dev/items/a%2Fb");
+    EXPECT_EQ(request.query, "hash=h%26&x=1");
+    EXPECT_EQ(request.body, R"({"appId":"a7"})");
+    std::vector<std::string> ours;
+    for (const auto& name : request.headerNames()) {
+        if (name != "Host" && name != "Content-Length") ours.push_back(name);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"x-api-key", "Auhtorization", "Accept",
+                                              "Content-Type", "X-Empty"}));
+    EXPECT_EQ(request.header("Auhtorization"), "Bearer ");
+    EXPECT_EQ(request.header("X-Empty"), "");
+}
+
+TEST_F(CurlHttpClientTest, ErrorStatusesAreResponsesWithTheirBody) {
+    backend.script("GET", "/missing", Answer::text(503, "down for maintenance"));
+    auto client = makeClient();
+    const auto result = roundTrip(*client, {"GET", backend.baseUrl() + "/missing", {}, ""});
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.response->status, 503);
+    EXPECT_EQ(result.response->body, "down for maintenance");
+    EXPECT_FALSE(result.response->hasMediaType("application/json"));
+}
+
+TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
+    int closedPort = 0;
+    {
+        MockBackend gone;
+        closedPort = gone.port();
+    }
+    backend.script("GET", "/slow", Answer::json(200, "{}", 3s));
+    HttpSettings shortTimeouts;
+    shortTimeouts.totalTimeout = 200ms;
+    auto client = makeClient(shortTimeouts);
+
+    struct Case {
+        const char* what;
+        HttpRequest request;
+    };
+    const std::vector<Case> cases = {
+        {"connection refused", get("http://127.0.0.1:" + std::to_string(closedPort) + "/")},
+        {"time-out", get(backend.baseUrl() + "/slow")},
+        {"plain http off loopback", get("http://example.com/")},
+        {"other scheme", get("file:///etc/passwd")},
+        {"not a URL", get("no url")},
+        {"line break in a header",
+         get(backend.baseUrl() + "/slow", {{"X-Token", "a\r\nX-Injected: 1"}})},
+    };
+    for (const auto& c : cases) {
+        const auto result = roundTrip(*client, c.request);
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_FALSE(result.failure.empty()) << c.what;
+    }
+    // Only the time-out reached the mock: refused requests were never sent.
+    EXPECT_EQ(backend.requests().size(), 1u);
+}
+
+TEST_F(CurlHttpClientTest, FollowsRedirectsOnlyOnTheSameHost) {
+    const std::string base = backend.baseUrl();
+    const std::string otherHost = "http://localhost:" + std::to_string(backend.port());
+    backend.script("POST", "/see-other",
+                   Answer{303, "text/plain", "", {}, {{"Location", "/final"}}});
+    backend.script("POST", "/temporary",
+                   Answer{307, "text/plain", "", {}, {{"Location", base + "/final"}}});
+    backend.script("GET", "/elsewhere",
+                   Answer{302, "text/plain", "moved", {}, {{"Location", otherHost + "/final"}}});
+    backend.script("GET", "/final", Answer::text(200, "final by GET"));
+    backend.script("POST", "/final", Answer::text(200, "final by POST"));
+    auto client = makeClient();
+    const std::vector<HttpHeader> headers = {{"Auhtorization", "Bearer t1"},
+                                             {"Content-Type", "application/json"}};
+
+    auto result = roundTrip(*client, {"POST", base + "/see-other", headers, "{}"});
+    EXPECT_EQ(result.response->body, "final by GET");
+    result = roundTrip(*client, {"POST", base + "/temporary", headers, "{\"a\":1}"});
+    EXPECT_EQ(result.response->body, "final by POST");
+    EXPECT_EQ(backend.requests().back().body, "{\"a\":1}");
+    EXPECT_EQ(backend.requests().back().header("Auhtorization"), "Bearer t1");
+
+    // Another host name: the redirect comes back as it is and nothing is sent there.
+    const std::size_t before = backend.requests().size();
+    result = roundTrip(*client, {"GET", base + "/elsewhere", headers, ""});
+    EXPECT_EQ(result.response->status, 302);
+    EXPECT_EQ(result.response->body, "moved");
+    EXPECT_EQ(backend.requests().size(), before + 1);
+}
+
+TEST_F(CurlHttpClientTest, HundredRequestsRunTogetherWhileTheMainQueueKeepsServing) {
+    constexpr int kRequests = 100;
+    std::atomic<bool> allArrivedTogether{true};
+    // Nobody is answered before all of them have arrived: only parallel transfers get through.
+    backend.route("GET", "/together/*", [&](const auto&, const auto& captures) {
+        if (!backend.waitForRequests(kRequests, 10s)) allArrivedTogether = false;
+        return Answer::text(200, captures.at(0), 50ms);
+    });
+    auto client = makeClient();
+    int completed = 0;
+    int ticksBeforeFirstAnswer = 0;
+    std::vector<std::string> bodies;
+    for (int i = 0; i < kRequests; ++i) {
+        client->send(get(backend.baseUrl() + "/together/" + std::to_string(i)),
+                     [&](HttpResult r) {
+                         ++completed;
+                         bodies.push_back(r.ok() ? r.response->body : r.failure);
+                     });
+    }
+    int ticks = 0;
+    for (int turn = 0; turn < 4000 && completed < kRequests; ++turn) {
+        queue->post([&] {
+            ++ticks;
+            if (completed == 0) ticksBeforeFirstAnswer = ticks;
+        });
+        queue->runUntil([&] { return completed == kRequests; }, 5ms);
+    }
+    EXPECT_EQ(completed, kRequests);
+    EXPECT_TRUE(allArrivedTogether);
+    EXPECT_GT(ticksBeforeFirstAnswer, 0);
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end());
+}
+
+TEST_F(CurlHttpClientTest, DestructionDropsCompletionsThatHaveNotRun) {
+    backend.script("GET", "/fast", Answer::text(200, "ok"));
+    backend.script("GET", "/slow", Answer::text(200, "late", 5s));
+    bool ran = false;
+    {
+        auto client = makeClient();
+        client->send(get(backend.baseUrl() + "/fast"), [&](HttpResult) { ran = true; });
+        client->send(get(backend.baseUrl() + "/slow"), [&](HttpResult) { ran = true; });
+        ASSERT_TRUE(backend.waitForRequests(2));
+        // The fast answer may already sit in the queue; destruction must not wait for the slow.
+    }
+    queue->runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(CurlHttpClientTest, ACompletionThatThrowsIsLoggedAndTheQueueGoesOn) {
+    headless::ScopedLogCapture log;
+    backend.script("GET", "/x", Answer::text(200, "ok"));
+    auto client = makeClient();
+    bool second = false;
+    client->send(get(backend.baseUrl() + "/x"),
+                 [](HttpResult) { throw std::runtime_error("observer broke"); });
+    client->send(get(backend.baseUrl() + "/x"), [&](HttpResult) { second = true; });
+    ASSERT_TRUE(queue->runUntil([&] { return second; }));
+    EXPECT_TRUE(log.log().contains("HttpClient: a completion failed"));
+    EXPECT_TRUE(log.log().contains("observer broke"));
+}
+
+}  // namespace
+}  // namespace tarvo::platform::linux_impl
