@@ -1,0 +1,265 @@
+#include "platform/linux/FileSecureKeyValueStore.hpp"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "foundation/text/Utf16.hpp"
+#include "platform/SdkConfig.hpp"
+
+namespace tarvo::platform::linux_impl {
+
+namespace {
+
+constexpr char kMagic[4] = {'T', 'V', 'S', '1'};
+constexpr std::size_t kHeaderSize = sizeof kMagic + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "tarvoKVS";
+constexpr std::uint64_t kCipherKeyId = 1;
+constexpr std::uint64_t kNameKeyId = 2;
+
+using Bytes = std::vector<unsigned char>;
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+// Service and key, each preceded by its length, so no two pairs give the same bytes.
+Bytes identity(std::string_view service, std::string_view key) {
+    Bytes out;
+    for (std::string_view part : {service, key}) {
+        std::uint64_t size = part.size();
+        for (int i = 0; i < 8; ++i) out.push_back(static_cast<unsigned char>(size >> (8 * i)));
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+bool isUtf8(std::string_view text) {
+    while (!text.empty()) {
+        auto [codePoint, length] = foundation::text::decodeUtf8(text);
+        if (codePoint == 0xFFFD && text.substr(0, length) != "\xEF\xBF\xBD") return false;
+        text.remove_prefix(length);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const unsigned char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::optional<Bytes> readFile(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
+        return std::nullopt;
+    }
+    Bytes data(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t got = ::read(fd.get(), data.data() + done, data.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return std::nullopt;
+        done += static_cast<std::size_t>(got);
+    }
+    return data;
+}
+
+void syncDirectory(const std::filesystem::path& directory) {
+    Fd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+// Writes `data` to a new 0600 temp file beside `target`, fsynced; empty path on failure.
+std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes& data) {
+    unsigned char tag[8];
+    randombytes_buf(tag, sizeof tag);
+    char hex[sizeof tag * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, tag, sizeof tag);
+    std::filesystem::path temp = target;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + hex;
+
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0) return {};
+    if (!writeAll(fd.get(), data.data(), data.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        ::unlink(temp.c_str());
+        return {};
+    }
+    return temp;
+}
+
+// Creates the directory (0700) and its parents when missing.
+bool ensureDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    if (std::filesystem::is_directory(directory, error)) return true;
+    std::filesystem::create_directories(directory.parent_path(), error);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return std::filesystem::is_directory(directory, error);
+}
+
+}  // namespace
+
+FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory)
+    : directory_(std::move(directory)) {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
+}
+
+FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory,
+                                                 const Key& masterKey)
+    : FileSecureKeyValueStore(std::move(directory)) {
+    suppliedKey_ = masterKey;
+}
+
+FileSecureKeyValueStore::~FileSecureKeyValueStore() {
+    if (suppliedKey_) sodium_memzero(suppliedKey_->data(), suppliedKey_->size());
+    if (keys_) sodium_memzero(&*keys_, sizeof *keys_);
+}
+
+std::filesystem::path FileSecureKeyValueStore::defaultDirectory() {
+    return SdkConfig::defaultDataDirectory() / "secure";
+}
+
+std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreateMasterKey() const {
+    if (suppliedKey_) return suppliedKey_;
+    auto keyPath = directory_ / "key";
+    Key key;
+    if (auto stored = readFile(keyPath)) {
+        // A key file of another size is not ours to replace: every entry depends on it.
+        if (stored->size() != key.size()) return std::nullopt;
+        std::copy(stored->begin(), stored->end(), key.begin());
+        sodium_memzero(stored->data(), stored->size());
+        return key;
+    }
+    if (errno != ENOENT || !ensureDirectory(directory_)) return std::nullopt;
+
+    // Written aside and linked into place, so a reader never sees a partial key and a second
+    // process that created one first wins.
+    randombytes_buf(key.data(), key.size());
+    auto temp = writeTemp(keyPath, Bytes(key.begin(), key.end()));
+    if (temp.empty()) return std::nullopt;
+    int linked = ::link(temp.c_str(), keyPath.c_str());
+    int linkError = errno;
+    ::unlink(temp.c_str());
+    if (linked == 0) {
+        syncDirectory(directory_);
+        return key;
+    }
+    if (linkError != EEXIST) return std::nullopt;
+    auto winner = readFile(keyPath);
+    if (!winner || winner->size() != key.size()) return std::nullopt;
+    std::copy(winner->begin(), winner->end(), key.begin());
+    return key;
+}
+
+void FileSecureKeyValueStore::deriveKeys(const Key& master) const {
+    Keys keys;
+    crypto_kdf_derive_from_key(keys.cipher.data(), keys.cipher.size(), kCipherKeyId, kKdfContext,
+                               master.data());
+    crypto_kdf_derive_from_key(keys.names.data(), keys.names.size(), kNameKeyId, kKdfContext,
+                               master.data());
+    keys_ = keys;
+    sodium_memzero(&keys, sizeof keys);
+}
+
+const FileSecureKeyValueStore::Keys* FileSecureKeyValueStore::keys() const {
+    std::lock_guard lock(mutex_);
+    if (!keys_) {
+        auto master = loadOrCreateMasterKey();
+        if (!master) return nullptr;
+        deriveKeys(*master);
+        sodium_memzero(master->data(), master->size());
+    }
+    return &*keys_;
+}
+
+std::filesystem::path FileSecureKeyValueStore::entryPath(std::string_view service,
+                                                         std::string_view key) const {
+    const Keys* k = keys();
+    if (k == nullptr) return {};
+    Bytes id = identity(service, key);
+    unsigned char hash[32];
+    crypto_generichash(hash, sizeof hash, id.data(), id.size(), k->names.data(), k->names.size());
+    char hex[sizeof hash * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
+    return directory_ / (std::string(hex) + ".entry");
+}
+
+std::string FileSecureKeyValueStore::get(std::string_view service, std::string_view key,
+                                         std::string_view defaultValue) const {
+    const Keys* k = keys();
+    if (k == nullptr) return std::string(defaultValue);
+    auto sealed = readFile(entryPath(service, key));
+    if (!sealed || sealed->size() < kHeaderSize + crypto_aead_xchacha20poly1305_ietf_ABYTES ||
+        !std::equal(std::begin(kMagic), std::end(kMagic), sealed->begin())) {
+        return std::string(defaultValue);
+    }
+    Bytes ad = identity(service, key);
+    const unsigned char* nonce = sealed->data() + sizeof kMagic;
+    std::string value(sealed->size() - kHeaderSize - crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                      '\0');
+    unsigned long long length = 0;
+    int opened = crypto_aead_xchacha20poly1305_ietf_decrypt(
+        reinterpret_cast<unsigned char*>(value.data()), &length, nullptr,
+        sealed->data() + kHeaderSize, sealed->size() - kHeaderSize, ad.data(), ad.size(), nonce,
+        k->cipher.data());
+    if (opened != 0 || length == 0 || !isUtf8(value)) {
+        sodium_memzero(value.data(), value.size());
+        return std::string(defaultValue);
+    }
+    return value;
+}
+
+bool FileSecureKeyValueStore::put(std::string_view service, std::string_view key,
+                                  std::string_view value) {
+    const Keys* k = keys();
+    if (k == nullptr || !ensureDirectory(directory_)) return false;
+
+    Bytes sealed(kHeaderSize + value.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES);
+    std::copy(std::begin(kMagic), std::end(kMagic), sealed.begin());
+    unsigned char* nonce = sealed.data() + sizeof kMagic;
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    Bytes ad = identity(service, key);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        sealed.data() + kHeaderSize, nullptr, reinterpret_cast<const unsigned char*>(value.data()),
+        value.size(), ad.data(), ad.size(), nullptr, nonce, k->cipher.data());
+
+    auto target = entryPath(service, key);
+    auto temp = writeTemp(target, sealed);
+    if (temp.empty()) return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncDirectory(directory_);
+    return true;
+}
+
+}  // namespace tarvo::platform::linux_impl

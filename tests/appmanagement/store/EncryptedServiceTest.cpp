@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "appmanagement/store/StoreFixture.hpp"
+#include "appmanagement/store/service/AppsRepositoryEncryptedServiceImpl.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/InMemorySecureKeyValueStore.hpp"
+#include "platform/linux/FileSecureKeyValueStore.hpp"
+
+namespace tarvo::appmanagement {
+namespace {
+
+using platform::headless::InMemorySecureKeyValueStore;
+using platform::headless::ScopedLogCapture;
+
+class EncryptedServiceTest : public StoreFixture {
+  protected:
+    std::shared_ptr<InMemorySecureKeyValueStore> keychain_ =
+        std::make_shared<InMemorySecureKeyValueStore>();
+    AppsRepositoryEncryptedServiceImpl service_{db_, keychain_};
+};
+
+TEST_F(EncryptedServiceTest, StoresReplacesAndReadsUnderAppsEncrypted) {
+    ScopedLogCapture log;
+    EXPECT_EQ(service_.getStateEncrypted("tokenActual"), "");
+    EXPECT_TRUE(service_.setStateEncrypted("tokenActual", "t1"));
+    EXPECT_TRUE(service_.setStateEncrypted("tokenActual", "t2"));
+    EXPECT_EQ(service_.getStateEncrypted("tokenActual"), "t2");
+    EXPECT_EQ(keychain_->size(), 1u);
+    EXPECT_EQ(keychain_->get("appsEncrypted", "tokenActual", ""), "t2");
+
+    EXPECT_TRUE(service_.setStateEncrypted("foo", ""));
+    EXPECT_EQ(service_.getStateEncrypted("foo"), "");
+    EXPECT_EQ(service_.storageEncrypted().name(), "appsEncrypted");
+    EXPECT_TRUE(log->lines().empty());  // values never reach the console
+}
+
+TEST_F(EncryptedServiceTest, SecureAndPlainStateAreSeparate) {
+    states().insertState("tokenActual", "plain");
+    EXPECT_EQ(service_.getStateEncrypted("tokenActual"), "");
+    ASSERT_TRUE(service_.setStateEncrypted("tokenActual", "secure"));
+    EXPECT_EQ(states().select("tokenActual")->executeAsOne().data, "plain");
+}
+
+TEST_F(EncryptedServiceTest, AWriteTheStoreRefusesAnswersFalse) {
+    ASSERT_TRUE(service_.setStateEncrypted("tokenActual", "old"));
+    keychain_->setRefuseWrites(true);
+    EXPECT_FALSE(service_.setStateEncrypted("tokenActual", "new"));
+    EXPECT_EQ(service_.getStateEncrypted("tokenActual"), "old");
+}
+
+// A store that fails the way a broken platform layer might.
+class ThrowingStore final : public platform::SecureKeyValueStore {
+  public:
+    std::string get(std::string_view, std::string_view, std::string_view) const override {
+        throw foundation::Failure("IOException", std::string("read failed"));
+    }
+    bool put(std::string_view, std::string_view, std::string_view) override {
+        throw foundation::Failure("IOException", std::string("write failed"),
+                                  foundation::Failure("Errno", std::string("EIO")));
+    }
+};
+
+TEST_F(EncryptedServiceTest, StoreFailuresBecomeFallbacks) {
+    AppsRepositoryEncryptedServiceImpl service(db_, std::make_shared<ThrowingStore>());
+    ScopedLogCapture log;
+    EXPECT_EQ(service.getStateEncrypted("tokenActual"), "");
+    EXPECT_TRUE(log->lines().empty());
+    EXPECT_FALSE(service.setStateEncrypted("tokenActual", "secret"));
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"Errno: EIO", "write failed"}));
+}
+
+TEST_F(EncryptedServiceTest, EntriesSurviveARestartInTheFileStore) {
+    using platform::linux_impl::FileSecureKeyValueStore;
+    auto secure = dir_.path() / "secure";
+    {
+        AppsRepositoryEncryptedServiceImpl first(db_,
+                                                 std::make_shared<FileSecureKeyValueStore>(secure));
+        ASSERT_TRUE(first.setStateEncrypted("tokenActual", "abc.def.ghi"));
+    }
+    AppsRepositoryEncryptedServiceImpl second(helper_.createDb(),
+                                              std::make_shared<FileSecureKeyValueStore>(secure));
+    EXPECT_EQ(second.getStateEncrypted("tokenActual"), "abc.def.ghi");
+}
+
+}  // namespace
+}  // namespace tarvo::appmanagement

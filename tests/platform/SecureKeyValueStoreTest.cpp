@@ -1,0 +1,258 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "platform/TempDirectory.hpp"
+#include "platform/headless/InMemorySecureKeyValueStore.hpp"
+#include "platform/linux/FileSecureKeyValueStore.hpp"
+
+namespace tarvo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using linux_impl::FileSecureKeyValueStore;
+
+// The contract both implementations keep.
+class SecureStoreContract
+    : public ::testing::TestWithParam<
+          std::function<std::unique_ptr<SecureKeyValueStore>(const fs::path&)>> {
+  protected:
+    testing::TempDirectory dir_;
+    std::unique_ptr<SecureKeyValueStore> store_ = GetParam()(dir_.path() / "secure");
+};
+
+TEST_P(SecureStoreContract, KeepsTextsPerServiceAndKey) {
+    auto& store = *store_;
+    EXPECT_EQ(store.get("svc", "never", "dflt"), "dflt");
+    EXPECT_TRUE(store.put("svc", "tokenActual", "t1"));
+    EXPECT_TRUE(store.put("svc", "tokenActual", "t2 ñ \xF0\x9F\x98\x80"));
+    EXPECT_EQ(store.get("svc", "tokenActual", ""), "t2 ñ \xF0\x9F\x98\x80");
+    EXPECT_EQ(store.get("other", "tokenActual", "none"), "none");
+    EXPECT_EQ(store.get("svc", "tokenactual", "none"), "none");  // exact key match
+
+    // Length-prefixed identities: ("ab", "c") and ("a", "bc") are different entries.
+    EXPECT_TRUE(store.put("ab", "c", "1"));
+    EXPECT_TRUE(store.put("a", "bc", "2"));
+    EXPECT_EQ(store.get("ab", "c", ""), "1");
+
+    // An empty value reads as absent.
+    EXPECT_TRUE(store.put("svc", "foo", ""));
+    EXPECT_EQ(store.get("svc", "foo", "dflt"), "dflt");
+
+    auto bound = store.open("svc");
+    EXPECT_EQ(bound.get("tokenActual", ""), "t2 ñ \xF0\x9F\x98\x80");
+    EXPECT_TRUE(bound.put("x", "y"));
+    EXPECT_EQ(store.get("svc", "x", ""), "y");
+}
+
+INSTANTIATE_TEST_SUITE_P(Implementations, SecureStoreContract,
+                         ::testing::Values(
+                             [](const fs::path&) -> std::unique_ptr<SecureKeyValueStore> {
+                                 return std::make_unique<headless::InMemorySecureKeyValueStore>();
+                             },
+                             [](const fs::path& dir) -> std::unique_ptr<SecureKeyValueStore> {
+                                 return std::make_unique<FileSecureKeyValueStore>(dir);
+                             }));
+
+TEST(InMemorySecureKeyValueStore, RefusedWriteKeepsTheOldValue) {
+    headless::InMemorySecureKeyValueStore store;
+    ASSERT_TRUE(store.put("s", "k", "old"));
+    store.setRefuseWrites(true);
+    EXPECT_FALSE(store.put("s", "k", "new"));
+    EXPECT_EQ(store.get("s", "k", ""), "old");
+}
+
+class FileSecureStore : public ::testing::Test {
+  protected:
+    fs::path dir() const { return temp_.path() / "secure"; }
+
+    std::vector<fs::path> entries() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir())) {
+            if (e.path().extension() == ".entry") out.push_back(e.path());
+        }
+        return out;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void write(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static unsigned mode(const fs::path& p) {
+        struct stat info {};
+        ::stat(p.c_str(), &info);
+        return info.st_mode & 0777;
+    }
+
+    testing::TempDirectory temp_;
+};
+
+TEST_F(FileSecureStore, FilesArePrivateSealedAndNamedWithoutIds) {
+    {
+        FileSecureKeyValueStore store(dir());
+        ASSERT_TRUE(store.put("appsEncrypted", "tokenActual", "secret-token-value"));
+    }
+    EXPECT_EQ(mode(dir()), 0700u);
+    EXPECT_EQ(mode(dir() / "key"), 0600u);
+    EXPECT_EQ(fs::file_size(dir() / "key"), 32u);
+    auto files = entries();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(mode(files[0]), 0600u);
+    std::string name = files[0].filename().string();
+    EXPECT_EQ(name.find("tokenActual"), std::string::npos);
+    EXPECT_EQ(name.find("appsEncrypted"), std::string::npos);
+    std::string sealed = read(files[0]);
+    EXPECT_EQ(sealed.find("secret-token-value"), std::string::npos);
+    EXPECT_EQ(sealed.size(), 4 + 24 + std::string("secret-token-value").size() + 16);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 2);
+
+    // A new instance (a restart) reads it back with the key file.
+    FileSecureKeyValueStore again(dir());
+    EXPECT_EQ(again.get("appsEncrypted", "tokenActual", ""), "secret-token-value");
+    EXPECT_EQ(again.entryPath("appsEncrypted", "tokenActual"), files[0]);
+}
+
+TEST_F(FileSecureStore, AnyFlippedByteReadsAsTheDefault) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "value"));
+    fs::path file = store.entryPath("s", "k");
+    const std::string good = read(file);
+    // Magic, nonce, ciphertext and tag.
+    for (std::size_t at : {std::size_t{0}, std::size_t{10}, std::size_t{28}, good.size() - 1}) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x01);
+        write(file, bad);
+        EXPECT_EQ(store.get("s", "k", "dflt"), "dflt") << "byte " << at;
+    }
+    write(file, good.substr(0, good.size() - 1));
+    EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+    write(file, "");
+    EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+    write(file, good);
+    EXPECT_EQ(store.get("s", "k", "dflt"), "value");
+}
+
+TEST_F(FileSecureStore, AFileMovedToAnotherEntryDoesNotOpen) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "admin", "yes"));
+    ASSERT_TRUE(store.put("s", "guest", "no"));
+    fs::copy_file(store.entryPath("s", "admin"), store.entryPath("s", "guest"),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(store.get("s", "guest", "dflt"), "dflt");
+}
+
+TEST_F(FileSecureStore, StoresWithDifferentKeysCannotReadEachOther) {
+    FileSecureKeyValueStore::Key k1{}, k2{};
+    k1.fill(1);
+    k2.fill(2);
+    FileSecureKeyValueStore a(dir(), k1);
+    FileSecureKeyValueStore b(dir(), k2);
+    ASSERT_TRUE(a.put("s", "k", "from-a"));
+    EXPECT_FALSE(fs::exists(dir() / "key"));  // a supplied key is never written
+    EXPECT_NE(a.entryPath("s", "k"), b.entryPath("s", "k"));
+    EXPECT_EQ(b.get("s", "k", "dflt"), "dflt");
+    fs::copy_file(a.entryPath("s", "k"), b.entryPath("s", "k"));
+    EXPECT_EQ(b.get("s", "k", "dflt"), "dflt");
+    EXPECT_EQ(FileSecureKeyValueStore(dir(), k1).get("s", "k", ""), "from-a");
+
+    // The same for generated keys in two directories.
+    FileSecureKeyValueStore c(temp_.path() / "c");
+    FileSecureKeyValueStore d(temp_.path() / "d");
+    ASSERT_TRUE(c.put("s", "k", "from-c"));
+    ASSERT_TRUE(d.put("s", "k", "from-d"));
+    fs::copy_file(c.entryPath("s", "k"), d.entryPath("s", "k"),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(d.get("s", "k", "dflt"), "dflt");
+}
+
+TEST_F(FileSecureStore, ABrokenKeyFileIsNeitherUsedNorReplaced) {
+    fs::create_directories(dir());
+    write(dir() / "key", "short");
+    FileSecureKeyValueStore store(dir());
+    EXPECT_FALSE(store.put("s", "k", "v"));
+    EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+    EXPECT_EQ(read(dir() / "key"), "short");
+}
+
+TEST_F(FileSecureStore, AWriteThatCannotLandAnswersFalse) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "other", "v"));
+    fs::create_directory(store.entryPath("s", "k"));  // the rename cannot replace a directory
+    EXPECT_FALSE(store.put("s", "k", "new"));
+    EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+    // key, the other entry and the directory: no temp file left behind
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir()), fs::directory_iterator()), 3);
+}
+
+TEST_F(FileSecureStore, TornWriteLeavesTheOldValue) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "old"));
+    // What a crash between writing and renaming leaves behind.
+    fs::path target = store.entryPath("s", "k");
+    write(fs::path(target.string() + ".tmp-1-00"), read(target).substr(0, 7));
+    EXPECT_EQ(store.get("s", "k", ""), "old");
+    EXPECT_TRUE(store.put("s", "k", "new"));
+    EXPECT_EQ(store.get("s", "k", ""), "new");
+}
+
+// A child rewrites one entry in a loop and is killed at a random moment: the entry then holds
+// the last value the child saw committed or the one after it, never garbage.
+TEST_F(FileSecureStore, KilledWriterLeavesOldOrNewValue) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "value-0"));
+    std::mt19937 random(std::random_device{}());
+    int next = 1;
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            FileSecureKeyValueStore writer(dir());
+            for (int i = next;; ++i) {
+                if (!writer.put("s", "k", "value-" + std::to_string(i))) ::_exit(3);
+                std::string line = std::to_string(i) + "\n";
+                if (::write(fds[1], line.data(), line.size()) < 0) ::_exit(4);
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with " << WEXITSTATUS(status);
+
+        std::string reported;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            reported.append(buffer, n);
+        ::close(fds[0]);
+        int committed = next - 1;
+        if (auto end = reported.rfind('\n'); end != std::string::npos) {
+            auto start = reported.rfind('\n', end - 1);
+            committed = std::stoi(reported.substr(start == std::string::npos ? 0 : start + 1));
+        }
+        std::string value = store.get("s", "k", "garbage");
+        EXPECT_TRUE(value == "value-" + std::to_string(committed) ||
+                    value == "value-" + std::to_string(committed + 1))
+            << "round " << round << ": " << value << " after " << committed;
+        next = committed + 2;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::platform
