@@ -42,7 +42,7 @@ void appendEscaped(std::string& out, std::string_view text) {
     out.append(text.data() + runStart, text.size() - runStart);
 }
 
-void appendQuoted(std::string& out, std::string_view text) {
+void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
     appendEscaped(out, text);
     out.push_back('"');
@@ -55,10 +55,10 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-std::string quoted(std::string_view text) {
+std::string jsonString(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 2);
-    appendQuoted(out, text);
+    appendJsonString(out, text);
     return out;
 }
 

@@ -14,11 +14,11 @@ namespace tarvo::foundation::json {
 // Appends the escaped text without surrounding quotes.
 void appendEscaped(std::string& out, std::string_view text);
 // Appends the text as a JSON string: quotes around the escaped text.
-void appendQuoted(std::string& out, std::string_view text);
+void appendJsonString(std::string& out, std::string_view text);
 
 // The escaped text without quotes, for insertion between quotes of a hand-built text.
 std::string escaped(std::string_view text);
 // The text as a complete JSON string, quotes included.
-std::string quoted(std::string_view text);
+std::string jsonString(std::string_view text);
 
 }  // namespace tarvo::foundation::json

@@ -22,13 +22,13 @@ public:
 
     void key(std::string_view name) {
         separate();
-        appendQuoted(out_, name);
+        appendJsonString(out_, name);
         out_.push_back(':');
         comma_ = false;
     }
     void string(std::string_view text) {
         separate();
-        appendQuoted(out_, text);
+        appendJsonString(out_, text);
         comma_ = true;
     }
     // A value written as it is (a number text, a literal).

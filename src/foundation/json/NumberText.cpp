@@ -1,5 +1,6 @@
 #include "foundation/json/NumberText.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,21 @@ namespace {
 template <class T>
 void appendShortest(std::string& out, T value) {
     char buffer[64];
-    const auto result =
+    auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    // A single shortest digit gives way to the closest two-digit decimal when that also reads
+    // back to the value (1.4E-45 rather than 1.0E-45 for the smallest float).
+    if (result.ptr - buffer < 2 || buffer[1] != '.') {
+        char closer[64];
+        const auto two = std::to_chars(closer, closer + sizeof closer, value,
+                                       std::chars_format::scientific, 1);
+        T back{};
+        std::from_chars(closer, two.ptr, back);
+        if (back == value) {
+            std::copy(closer, two.ptr, buffer);
+            result.ptr = buffer + (two.ptr - closer);
+        }
+    }
     std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
     // sci is "[-]d[.ddd]e[+-]xx": collect the digits and the decimal exponent.
     if (sci.front() == '-') {
@@ -25,6 +39,7 @@ void appendShortest(std::string& out, T value) {
     for (char c : sci.substr(0, e)) {
         if (c != '.') digits.push_back(c);
     }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     int exponent = 0;
     std::string_view exponentText = sci.substr(e + 1);
     if (exponentText.front() == '+') exponentText.remove_prefix(1);
@@ -74,10 +89,17 @@ void appendReal(std::string& out, T value) {
     }
 }
 
+// Drops one leading '+' (from_chars knows only '-'); false when no number can follow.
+bool stripPlus(std::string_view& text) {
+    if (text.empty()) return false;
+    if (text.front() != '+') return true;
+    text.remove_prefix(1);
+    return !text.empty() && text.front() != '+' && text.front() != '-';
+}
+
 template <class T>
 std::optional<T> parseInteger(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (!stripPlus(text)) return std::nullopt;
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -86,8 +108,7 @@ std::optional<T> parseInteger(std::string_view text) {
 
 template <class T>
 std::optional<T> parseReal(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (!stripPlus(text)) return std::nullopt;
     T value{};
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
