@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "appmanagement/model/core/domain/App.hpp"
+#include "appmanagement/model/core/domain/RecordMA.hpp"
+
+namespace tarvo::appmanagement {
+
+// The catalogue's local store: applications, favourite and recent records, and plain state.
+// Called from the main thread. No failure crosses it: a failed operation answers false, an
+// empty list, an empty text or an application with an empty id. True means the statement ran,
+// not that a row changed.
+class AppsRepositoryService {
+  public:
+    AppsRepositoryService() = default;
+    AppsRepositoryService(const AppsRepositoryService&) = delete;
+    AppsRepositoryService& operator=(const AppsRepositoryService&) = delete;
+    virtual ~AppsRepositoryService() = default;
+
+    virtual bool deleteState(const std::string& id) = 0;
+    // The data stored under `id`; the empty text when there is none.
+    virtual std::string getState(const std::string& id) = 0;
+    // Adds the entry or replaces its data.
+    virtual bool insertState(const std::string& id, const std::string& data) = 0;
+
+    virtual std::vector<App> getAll() = 0;
+    // Stores the application's idOpen and status.
+    virtual bool addIdOpen(const App& app) = 0;
+    // Stores the application's cached launch configuration and listing fields; keeps embedded
+    // and idOpen.
+    virtual bool updateConfigurationApplication(const App& app) = 0;
+    virtual std::vector<App> getAppsByStatus(const std::string& status) = 0;
+    // The applications whose physicalId is `organizationId`.
+    virtual std::vector<App> getAppsByOrganization(const std::string& organizationId) = 0;
+    // Kept for callers of the port; touches nothing and answers true.
+    virtual bool update(const App& app) = 0;
+    // `delete`, which C++ reserves: touches nothing and answers true.
+    virtual bool delete_(const std::string& id) = 0;
+    // The stored application, or one whose id is empty.
+    virtual App get(const std::string& id) = 0;
+    // Stores the application, replacing a stored one with the same id whole (its cached
+    // configuration and idOpen become empty).
+    virtual bool insert(const App& app) = 0;
+    // Stores an empty application with this id unless one is stored already.
+    virtual bool insert(const std::string& id) = 0;
+    virtual bool emptyApplications() = 0;
+    virtual bool deleteApplicationById(const std::string& id) = 0;
+
+    // Adds the record or replaces the one with the same idApp, id, userId and type.
+    virtual bool insertRecordMA(const RecordMA& record) = 0;
+    virtual bool updateRecordMA(const RecordMA& record) = 0;
+    virtual bool deleteRecordMA(const RecordMA& record) = 0;
+    // The records of the app, user and type, newest first, at most `limit` (all when negative);
+    // each with limit 0.
+    virtual std::vector<RecordMA> selectRecordMA(const std::string& idApp,
+                                                 const std::string& userId, const std::string& type,
+                                                 std::int32_t limit) = 0;
+};
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,224 @@
+#include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
+
+#include <string_view>
+
+#include "appmanagement/model/adapter/State.hpp"
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+// Runs `body`; on any failure writes the two lines and answers `fallback`.
+template <class Result, class Body>
+Result guarded(std::string_view operation, Result fallback, Body&& body) {
+    try {
+        return body();
+    } catch (...) {
+        auto failure = foundation::Failure::fromCurrentException();
+        platform::printLine("SQLiterAppsRepositoryService: " + std::string(operation) +
+                            ", Error DB");
+        platform::printLine(failure.messageOrNull());
+        return fallback;
+    }
+}
+
+// A NULL in an optional column (only a writer outside the library can store one) reads as the
+// field's default; it must not cost the caller the whole list.
+App toApp(const Application& row) {
+    App app;
+    app.id = row.id;
+    app.physicalId = row.physicalId;
+    app.name = row.name;
+    app.logo = row.logo.value_or("");
+    app.url = row.url;
+    app.status = row.status.value_or("");
+    app.embedded = row.embedded.value_or(false);
+    app.installed = true;  // not stored
+    app.topBar = row.topBar.value_or("");
+    app.tabBar = row.tabBar.value_or("");
+    app.exposedFunctionalities = row.exposedFunctionalities.value_or("");
+    app.profileInformation = row.profileInformation.value_or("");
+    app.resourceAccess = row.resourceAccess.value_or("");
+    app.applicationRelated = row.applicationRelated.value_or("");
+    app.functionalAccess = row.functionalAccess.value_or("");
+    app.idOpen = row.idOpen.value_or("");
+    app.icon = row.icon.value_or("");
+    app.iconMime = row.iconMime.value_or("");
+    app.category = row.category.value_or("");
+    app.hash = row.hash.value_or("");
+    app.data = row.data.value_or("");
+    return app;
+}
+
+const ApplicationMapper<App> kAppMapper = [](const auto&... columns) {
+    return toApp(Application{columns...});
+};
+
+RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const std::string& id,
+                    const std::string& data, const std::string& type, std::int64_t date) {
+    RecordMA record(idApp);
+    record.userId = userId;
+    record.id = id;
+    record.data = data;
+    record.type = type;
+    record.date = date;
+    return record;  // limit stays 0: it is not stored
+}
+
+void insertApplication(ApplicationQueries& queries, const App& app) {
+    queries.insertApplication(app.id, app.physicalId, app.name, app.embedded, app.logo, app.url,
+                              app.status, app.icon, app.iconMime, app.category, app.hash, app.data);
+}
+
+}  // namespace
+
+SQLiterAppsRepositoryService::SQLiterAppsRepositoryService(std::shared_ptr<Database> database)
+    : database_(std::move(database)) {}
+
+bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
+    return guarded("deleteState", false, [&] {
+        database_->stateQueries().deleteState(id);
+        return true;
+    });
+}
+
+std::string SQLiterAppsRepositoryService::getState(const std::string& id) {
+    return guarded("getState", State("", "").data, [&] {
+        return database_->stateQueries()
+            .select<State>(id, [](const std::string& rowId,
+                                  const std::string& data) { return State(rowId, data); })
+            ->executeAsOne()
+            .data;
+    });
+}
+
+bool SQLiterAppsRepositoryService::insertState(const std::string& id, const std::string& data) {
+    return guarded("insertState", false, [&] {
+        database_->stateQueries().insertState(id, data);
+        return true;
+    });
+}
+
+std::vector<App> SQLiterAppsRepositoryService::getAll() {
+    return guarded("getAll", std::vector<App>(), [&] {
+        return database_->applicationQueries().selectAll(kAppMapper)->executeAsList();
+    });
+}
+
+bool SQLiterAppsRepositoryService::addIdOpen(const App& app) {
+    return guarded("addIdOpen", false, [&] {
+        database_->applicationQueries().addIdOpenApplication(app.idOpen, app.status, app.id);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::updateConfigurationApplication(const App& app) {
+    return guarded("updateConfigurationApplication", false, [&] {
+        database_->applicationQueries().updateConfigurationApplication(
+            app.topBar, app.tabBar, app.exposedFunctionalities, app.profileInformation,
+            app.resourceAccess, app.applicationRelated, app.functionalAccess, app.status, app.hash,
+            app.icon, app.iconMime, app.data, app.physicalId, app.logo, app.name, app.url,
+            app.category, app.hash, app.id);
+        return true;
+    });
+}
+
+std::vector<App> SQLiterAppsRepositoryService::getAppsByStatus(const std::string& status) {
+    return guarded("getAppsByStatus", std::vector<App>(), [&] {
+        return database_->applicationQueries().selectByStatus(status, kAppMapper)->executeAsList();
+    });
+}
+
+std::vector<App> SQLiterAppsRepositoryService::getAppsByOrganization(
+    const std::string& organizationId) {
+    return guarded("getAppsByOrganization", std::vector<App>(), [&] {
+        return database_->applicationQueries()
+            .selectByOrganization(organizationId, kAppMapper)
+            ->executeAsList();
+    });
+}
+
+bool SQLiterAppsRepositoryService::update(const App& /*app*/) {
+    return true;
+}
+
+bool SQLiterAppsRepositoryService::delete_(const std::string& /*id*/) {
+    return true;
+}
+
+App SQLiterAppsRepositoryService::get(const std::string& id) {
+    return guarded("get", App("", ""), [&] {
+        return database_->applicationQueries().select(id, kAppMapper)->executeAsOne();
+    });
+}
+
+bool SQLiterAppsRepositoryService::insert(const App& app) {
+    return guarded("insert", false, [&] {
+        insertApplication(database_->applicationQueries(), app);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::insert(const std::string& id) {
+    // Called after an installation: an application cached already keeps its row, which a
+    // replacing insert would empty (name, url, configuration, idOpen).
+    return guarded("insert by id", false, [&] {
+        auto& queries = database_->applicationQueries();
+        queries.transaction([&] {
+            if (!queries.select(id)->executeAsOneOrNull()) insertApplication(queries, App(id, ""));
+        });
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::emptyApplications() {
+    return guarded("emptyApplications", false, [&] {
+        database_->applicationQueries().emptyApplications();
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::deleteApplicationById(const std::string& id) {
+    return guarded("deleteApplicationById", false, [&] {
+        database_->applicationQueries().deleteApplicationById(id);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::insertRecordMA(const RecordMA& r) {
+    return guarded("insertRecordMA", false, [&] {
+        database_->recordMAQueries().insertRecordMA(r.idApp, r.userId, r.id, r.data, r.type,
+                                                    r.date);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::updateRecordMA(const RecordMA& r) {
+    return guarded("updateRecordMA", false, [&] {
+        database_->recordMAQueries().updateRecordMA(r.id, r.data, r.date, r.idApp, r.userId,
+                                                    r.type);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::deleteRecordMA(const RecordMA& r) {
+    return guarded("deleteRecordMA", false, [&] {
+        database_->recordMAQueries().deleteRecordMA(r.idApp, r.userId, r.id, r.type);
+        return true;
+    });
+}
+
+std::vector<RecordMA> SQLiterAppsRepositoryService::selectRecordMA(const std::string& idApp,
+                                                                   const std::string& userId,
+                                                                   const std::string& type,
+                                                                   std::int32_t limit) {
+    return guarded("selectRecordMA", std::vector<RecordMA>(), [&] {
+        return database_->recordMAQueries()
+            .selectRecordMA<RecordMA>(idApp, userId, type, limit, toRecordMA)
+            ->executeAsList();
+    });
+}
+
+}  // namespace tarvo::appmanagement
