@@ -1,25 +1,212 @@
 #include <gtest/gtest.h>
 
+#include "Failures.hpp"
 #include "appmanagement/model/adapter/AppImpl.hpp"
 #include "appmanagement/model/adapter/RecordMAImpl.hpp"
+#include "appmanagement/model/adapter/RequestApplication.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
+#include "appmanagement/model/adapter/ResponseInstallImpl.hpp"
+#include "appmanagement/model/adapter/ResponseUserInfo.hpp"
 #include "appmanagement/model/adapter/State.hpp"
+#include "appmanagement/model/adapter/UserImpl.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
 
 using record::Mode;
+using testing::readFailure;
 
-TEST(Smoke, State) {
-    State s("a", "b");
-    EXPECT_EQ(record::write(s), R"({"id":"a","data":"b"})");
-    EXPECT_EQ(s.toString(), "State(id=a, data=b)");
-    EXPECT_EQ(record::read<State>(R"({"id":"a","data":"b"})"), s);
-    AppImpl app("x", "y");
-    EXPECT_EQ(record::write(app), R"({"id":"x","name":"y","logo":"","url":"","installed":true,"category":""})");
-    ResponseBoolean r(true);
-    EXPECT_TRUE(r.toString().starts_with("com.orvalis.microapps.appmanagement.core.domain.ResponseBoolean@"));
+constexpr Mode kModes[] = {Mode::Strict, Mode::Lenient};
+
+TEST(RequestBus, WritesAllElevenKeysAndReadsAnySubset) {
+    RequestBus request;
+    request.idState = "tokenActual";
+    request.state = "{\"a\":1}";
+    const std::string json = record::write(request);
+    EXPECT_EQ(json,
+              R"({"userId":"","physicalId":"","organizationId":"","idApp":"","functionalAccess":"",)"
+              R"("idResources":"","idExposedFunctionalities":"","idOpen":"","idRelatedApp":"",)"
+              R"("idState":"tokenActual","state":"{\"a\":1}"})");
+    EXPECT_EQ(record::read<RequestBus>(json, Mode::Strict), request);
+    EXPECT_EQ(record::read<RequestBus>("{}", Mode::Lenient), RequestBus{});
+
+    const auto open =
+        record::read<RequestBus>(R"({"idApp":"a1","idOpen":"o1","extra":[1]})", Mode::Lenient);
+    EXPECT_EQ(open.idApp, "a1");
+    EXPECT_EQ(open.idOpen, "o1");
+    EXPECT_EQ(open.userId, "");
+    EXPECT_EQ(readFailure<RequestBus>(R"({"idApp":null})", Mode::Lenient),
+              "Invalid JSON at 9: Expected string or non-null literal");
+    EXPECT_EQ(open.toString(),
+              "RequestBus(userId=, physicalId=, organizationId=, idApp=a1, functionalAccess=, "
+              "idResources=, idExposedFunctionalities=, idOpen=o1, idRelatedApp=, idState=, "
+              "state=)");
+}
+
+TEST(State, BothKeysRequiredAndDataTravelsEscaped) {
+    const State state("id1", R"({"k":"v"})");
+    EXPECT_EQ(record::write(state), R"({"id":"id1","data":"{\"k\":\"v\"}"})");
+    EXPECT_EQ(record::read<State>(record::write(state), Mode::Strict).data, R"({"k":"v"})");
+    EXPECT_EQ(state.toString(), R"(State(id=id1, data={"k":"v"}))");
+    for (Mode mode : kModes) {
+        EXPECT_EQ(readFailure<State>(R"({"id":"a"})", mode),
+                  "Field 'data' is required, but it was missing");
+        EXPECT_EQ(readFailure<State>(R"({"data":"a"})", mode),
+                  "Field 'id' is required, but it was missing");
+        EXPECT_EQ(readFailure<State>("{}", mode), "Field 'id' is required, but it was missing");
+    }
+    EXPECT_EQ(readFailure<State>(R"({"id":"a","data":"","x":1})", Mode::Strict),
+              "Invalid JSON at 25: Encountered an unknown key x");
+}
+
+TEST(ResponseBoolean, IsAPlainObject) {
+    ResponseBoolean a(true, "");
+    ResponseBoolean b(true, "");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, a);
+    a.data = "d";
+    EXPECT_FALSE(b.data);
+    EXPECT_TRUE(a.toString().starts_with(
+        "com.orvalis.microapps.appmanagement.core.domain.ResponseBoolean@"));
+}
+
+TEST(RecordMAImpl, TypeIsStoredOnlyAndNumbersMayBeQuoted) {
+    const auto onlyApp = record::read<RecordMAImpl>(R"({"idApp":"a"})", Mode::Lenient);
+    EXPECT_EQ(onlyApp, RecordMAImpl("a"));
+    EXPECT_EQ(onlyApp.toString(),
+              "RecordMAImpl(idApp=a, userId=, id=, data=, type=, date=0, limit=0)");
+    for (Mode mode : kModes) {
+        EXPECT_EQ(readFailure<RecordMAImpl>(R"({"userId":"u"})", mode),
+                  "Field 'idApp' is required, but it was missing");
+    }
+    EXPECT_EQ(record::read<RecordMAImpl>(R"({"idApp":"a","type":"1"})", Mode::Lenient).type, "");
+    EXPECT_EQ(readFailure<RecordMAImpl>(R"({"idApp":"a","type":"1"})", Mode::Strict),
+              "Invalid JSON at 23: Encountered an unknown key type");
+
+    RecordMAImpl favourite("a");
+    favourite.userId = "u";
+    favourite.id = "i";
+    favourite.data = "d";
+    favourite.type = "1";
+    favourite.date = 1700000000000;
+    const std::string json = record::write(std::vector<RecordMAImpl>{favourite});
+    EXPECT_EQ(json, R"([{"idApp":"a","userId":"u","id":"i","data":"d","date":1700000000000,"limit":0}])");
+    const auto back = record::read<std::vector<RecordMAImpl>>(json, Mode::Strict);
+    EXPECT_NE(back.at(0), favourite);
+    EXPECT_EQ(back.at(0).type, "");
+
+    EXPECT_EQ(record::read<RecordMAImpl>(R"({"idApp":"a","date":"1000"})", Mode::Lenient).date,
+              1000);
+    EXPECT_EQ(readFailure<RecordMAImpl>(R"({"idApp":"a","date":1.5})", Mode::Lenient), "null");
+    EXPECT_EQ(readFailure<RecordMAImpl>(R"({"idApp":"a","date":"soon"})", Mode::Lenient), "null");
+
+    RecordMAImpl recent = favourite;
+    recent.type = "2";
+    EXPECT_NE(recent, favourite);
+    recent = favourite;
+    recent.limit = 3;
+    EXPECT_NE(recent, favourite);
+}
+
+TEST(AppImpl, SixKeysInJsonAndFifteenStoredOnlyFields) {
+    const auto read = record::read<AppImpl>(R"({"id":"a","name":"n"})", Mode::Strict);
+    EXPECT_EQ(read, AppImpl("a", "n"));
+    EXPECT_TRUE(read.installed);
+    EXPECT_FALSE(read.embedded);
+    EXPECT_EQ(read.toString(),
+              "AppImpl(id=a, physicalId=, name=n, logo=, url=, status=, embedded=false, "
+              "installed=true, topBar=, tabBar=, exposedFunctionalities=, profileInformation=, "
+              "resourceAccess=, applicationRelated=, functionalAccess=, idOpen=, icon=, "
+              "iconMime=, category=, hash=, data=)");
+
+    for (Mode mode : kModes) {
+        EXPECT_EQ(readFailure<AppImpl>(R"({"id":"a"})", mode),
+                  "Field 'name' is required, but it was missing");
+        EXPECT_EQ(readFailure<AppImpl>(R"({"logo":"l"})", mode),
+                  "Field 'id' is required, but it was missing");
+    }
+    const auto lenient = record::read<AppImpl>(
+        R"({"id":"a","name":"n","status":"open","hash":"h","installed":false})", Mode::Lenient);
+    EXPECT_EQ(lenient.status, "");
+    EXPECT_EQ(lenient.hash, "");
+    EXPECT_FALSE(lenient.installed);
+
+    AppImpl app = lenient;
+    app.status = "open";
+    app.idOpen = "o";
+    app.topBar = "{}";
+    app.data = "ZGF0YQ==";
+    EXPECT_EQ(record::write(app),
+              R"({"id":"a","name":"n","logo":"","url":"","installed":false,"category":""})");
+    EXPECT_NE(app, lenient);
+    AppImpl other = app;
+    other.idOpen = "p";
+    EXPECT_NE(other, app);
+}
+
+TEST(AppImpl, HashIsTheDocumentedFoldOverAllFields) {
+    // Stored as a change marker across runs: it must not depend on anything but the values.
+    AppImpl app("a", "n");
+    std::int32_t h = record::hash(app.id);
+    const auto fold = [&](std::int32_t next) {
+        h = static_cast<std::int32_t>(31u * static_cast<std::uint32_t>(h) +
+                                      static_cast<std::uint32_t>(next));
+    };
+    const std::string empty;
+    fold(record::hash(empty));  // physicalId
+    fold(record::hash(app.name));
+    fold(record::hash(empty));  // logo
+    fold(record::hash(empty));  // url
+    fold(record::hash(empty));  // status
+    fold(0);                    // embedded
+    fold(1);                    // installed
+    for (int i = 0; i < 13; ++i) fold(record::hash(empty));
+    EXPECT_EQ(app.hashCode(), h);
+}
+
+TEST(BackendExchange, RequestBodiesAndInstallAnswers) {
+    RequestApplication body;
+    body.organizationSivlan = "org";
+    EXPECT_EQ(record::write(body),
+              R"({"personSivlan":"","sivlanId":"","organizationSivlan":"org","appId":""})");
+
+    const auto answer = record::read<ResponseInstallImpl>(
+        R"({"error":" ","isDefault":"TRUE","status":500,"extra":{"a":[]}})", Mode::Lenient);
+    EXPECT_EQ(answer.error, " ");
+    EXPECT_EQ(answer.description, "");
+    EXPECT_TRUE(answer.isDefault);
+    EXPECT_EQ(record::read<ResponseInstallImpl>("{}", Mode::Lenient), ResponseInstallImpl{});
+    EXPECT_EQ(readFailure<ResponseInstallImpl>("[]", Mode::Lenient),
+              "Invalid JSON at 0: Expected '{, kind: CLASS'");
+}
+
+TEST(BackendExchange, UserInfoAnswerReadsAsUserAndAsEntries) {
+    const std::string answer = R"({"username":"ana","sub":"s-1","age":42,"verified":true,"x":"y"})";
+    const auto user = record::read<UserImpl>(answer, Mode::Lenient);
+    EXPECT_EQ(user, UserImpl("ana", "s-1"));
+    const auto info = ResponseUserInfo::fromUserInfo(answer);
+    EXPECT_EQ(record::text(info.data), "{username=ana, sub=s-1, age=42, verified=true, x=y}");
+    EXPECT_NE(ResponseUserInfo::fromUserInfo(answer), ResponseUserInfo::fromUserInfo(answer));
+
+    const std::string nested = R"({"username":"ana","sub":"s","address":{"city":"c"}})";
+    EXPECT_EQ(record::read<UserImpl>(nested, Mode::Lenient).username, "ana");
+    try {
+        ResponseUserInfo::fromUserInfo(nested);
+        ADD_FAILURE() << "an object value must fail";
+    } catch (const foundation::Failure& failure) {
+        EXPECT_EQ(failure.messageOrNull(),
+                  "Invalid JSON at 38: Expected string or non-null literal");
+    }
+    // The answer is read as one object, never spliced into a larger text.
+    EXPECT_THROW(ResponseUserInfo::fromUserInfo(R"({"a":"b"},"data":{"c":"d"})"),
+                 foundation::Failure);
+    EXPECT_THROW(ResponseUserInfo::fromUserInfo("[]"), foundation::Failure);
+
+    EXPECT_EQ(readFailure<UserImpl>(R"({"x":1})", Mode::Lenient),
+              "Field 'username' is required, but it was missing");
+    EXPECT_EQ(readFailure<UserImpl>(R"({"username":"u"})", Mode::Lenient),
+              "Field 'sub' is required, but it was missing");
 }
 
 }  // namespace
