@@ -1,0 +1,109 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "appmanagement/store/SqliteFile.hpp"
+#include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
+#include "platform/TempDirectory.hpp"
+
+namespace tarvo::appmanagement {
+namespace {
+
+// The child: writes application, record and state number i (every fifth time in one
+// transaction) and reports i on the pipe once all three are committed. Runs until killed.
+[[noreturn]] void writeForever(const std::filesystem::path& base, int first, int report) {
+    auto db = DBHelper(base).createDb();
+    SQLiterAppsRepositoryService repo(db);
+    for (int i = first;; ++i) {
+        std::string n = std::to_string(i);
+        App app("a" + n, "name " + n);
+        app.physicalId = "org";
+        RecordMA record("app");
+        record.userId = "user";
+        record.id = "r" + n;
+        record.data = "data " + n;
+        record.type = "1";
+        record.date = i;
+        auto writeAll = [&] {
+            return repo.insert(app) && repo.insertRecordMA(record) &&
+                   repo.insertState("s" + n, "v" + n);
+        };
+        bool ok = true;
+        if (i % 5 == 0) {
+            db->transaction([&] { ok = writeAll(); });
+        } else {
+            ok = writeAll();
+        }
+        if (!ok) ::_exit(3);
+        n += "\n";
+        if (::write(report, n.data(), n.size()) != static_cast<ssize_t>(n.size())) ::_exit(4);
+    }
+}
+
+// The last complete number the child reported, or `none`.
+int lastReported(int fd, int none) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+    auto end = text.rfind('\n');
+    if (end == std::string::npos) return none;
+    auto start = text.rfind('\n', end - 1);
+    return std::stoi(text.substr(start == std::string::npos ? 0 : start + 1));
+}
+
+TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    std::mt19937 random(std::random_device{}());
+    int next = 1;
+    int rounds = 50;
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            writeForever(dir.path(), next, fds[1]);
+        }
+        ::close(fds[1]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped with " << WEXITSTATUS(status);
+        int committed = lastReported(fds[0], next - 1);
+        ::close(fds[0]);
+
+        // Opening recovers the write-ahead log; the file must then be intact and complete.
+        ASSERT_NO_THROW(helper.createDb()) << "round " << round;
+        testing::SqliteFile file(helper.databasePath());
+        ASSERT_EQ(file.value("PRAGMA integrity_check"), "ok") << "round " << round;
+        std::string range = " BETWEEN 1 AND " + std::to_string(committed);
+        EXPECT_EQ(file.value("SELECT count(*) FROM application WHERE "
+                             "CAST(substr(id, 2) AS INTEGER)" +
+                             range),
+                  std::to_string(committed));
+        EXPECT_EQ(file.value("SELECT count(*) FROM record WHERE date" + range),
+                  std::to_string(committed));
+        EXPECT_EQ(file.value("SELECT count(*) FROM state WHERE "
+                             "CAST(substr(id, 2) AS INTEGER)" +
+                             range + " AND data = 'v' || substr(id, 2)"),
+                  std::to_string(committed));
+        next = committed + 1;
+        while (file.value("SELECT count(*) FROM state WHERE id = 's" + std::to_string(next) +
+                          "'") == "1") {
+            ++next;  // committed but killed before it was reported
+        }
+    }
+    EXPECT_GT(next, rounds);  // the child got work done in most rounds
+}
+
+}  // namespace
+}  // namespace tarvo::appmanagement
