@@ -65,7 +65,8 @@ public:
 
     // Starts `request` and returns at once; may be called from any thread. `completion` runs
     // exactly once, as a task of the main queue (never inside this call), unless the client is
-    // destroyed first. Several requests may be in flight.
+    // destroyed first. Several requests may be in flight. A completion that throws is caught
+    // and reported on the log.
     virtual void send(HttpRequest request, Completion completion) = 0;
 };
 

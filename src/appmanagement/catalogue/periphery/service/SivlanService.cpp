@@ -1,0 +1,308 @@
+#include "appmanagement/catalogue/periphery/service/SivlanService.hpp"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "appmanagement/model/adapter/DataBasicConfiguration.hpp"
+#include "appmanagement/model/adapter/DataConfiguration.hpp"
+#include "appmanagement/model/adapter/ResponseInstallImpl.hpp"
+#include "foundation/Failure.hpp"
+#include "foundation/record/Record.hpp"
+#include "foundation/rx/Emitter.hpp"
+#include "foundation/rx/PublishSubject.hpp"
+#include "platform/Log.hpp"
+#include "platform/Secret.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+using foundation::Failure;
+using foundation::rx::Observable;
+using platform::HttpResponse;
+using platform::HttpResult;
+using platform::printLine;
+
+constexpr char kJson[] = "application/json";
+
+template <class T>
+using Sink = std::function<void(const T&)>;
+// Turns an accepted answer (status below 300) into the value; throws when it cannot.
+template <class T>
+using Reader = std::function<T(const HttpResponse&)>;
+// Writes the failure's log lines and gives the fallback value; `rejected` is the answer when
+// its status was the failure.
+template <class T>
+using Recover = std::function<T(const Failure&, const HttpResponse* rejected)>;
+
+// A final answer with a status of 300 or more; keeps the answer.
+class ResponseFailure : public Failure {
+public:
+    ResponseFailure(const platform::HttpRequest& request, HttpResponse response)
+        : Failure("ResponseFailure", "Unexpected status " + std::to_string(response.status) +
+                                         " for " + request.method + " " + request.url),
+          response_(std::make_shared<HttpResponse>(std::move(response))) {}
+    const HttpResponse& response() const { return *response_; }
+
+private:
+    std::shared_ptr<const HttpResponse> response_;
+};
+
+const HttpResponse& accepted(const platform::HttpRequest& request, const HttpResult& result) {
+    if (!result.ok()) throw Failure("TransportFailure", result.failure);
+    if (result.response->status >= 300) throw ResponseFailure(request, *result.response);
+    return *result.response;
+}
+
+// The answer read leniently into R, when it is JSON.
+template <class R>
+R readJson(const HttpResponse& response) {
+    if (!response.hasMediaType(kJson)) {
+        throw Failure("UnexpectedContentType",
+                      "Expected application/json but got " +
+                          response.header("Content-Type").value_or("no content type"));
+    }
+    return foundation::record::read<R>(response.body, foundation::record::Mode::Lenient);
+}
+
+template <class T>
+std::pair<Observable<T>, Sink<T>> coldStream() {
+    foundation::rx::Emitter<T> emitter;
+    return {Observable<T>::fromEmitter(emitter), [emitter](const T& v) { emitter.onNext(v); }};
+}
+
+template <class T>
+std::pair<Observable<T>, Sink<T>> hotSubject() {
+    foundation::rx::PublishSubject<T> subject;
+    return {subject.asObservable(), [subject](const T& v) { subject.onNext(v); }};
+}
+
+// The usual failure path: the operation's failure line (when it has one), the message, then
+// a fixed fallback value.
+template <class T>
+Recover<T> fallbackTo(std::string failureLine, T fallback) {
+    return [failureLine = std::move(failureLine), fallback = std::move(fallback)](
+               const Failure& failure, const HttpResponse*) {
+        if (!failureLine.empty()) printLine(failureLine);
+        printLine(failure.messageOrNull());
+        return fallback;
+    };
+}
+
+std::string failureLine(std::string_view operation) {
+    return "SivlanService: " + std::string(operation) + ", Error!";
+}
+
+// Reads the dispatcher first, which refuses any thread but the main thread before anything is
+// sent; then posts the task. The value is computed inside the guarded region and emitted
+// outside it, so an observer that throws cannot cause a second, fallback value.
+template <class T>
+void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpClient> client,
+            platform::HttpRequest request, Sink<T> emit, Reader<T> read, Recover<T> recover,
+            std::optional<std::string> taskLine = std::nullopt) {
+    const platform::NsQueueDispatcher& dispatcher = holder.get();
+    dispatcher.dispatch([client = std::move(client), request = std::move(request),
+                         emit = std::move(emit), read = std::move(read),
+                         recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
+        if (taskLine) printLine(*taskLine);
+        auto sent = request;
+        client->send(std::move(sent), [request = std::move(request), emit, read,
+                                       recover](HttpResult result) {
+            std::optional<T> value;
+            try {
+                value.emplace(read(accepted(request, result)));
+            } catch (const ResponseFailure& failure) {
+                value.emplace(recover(failure, &failure.response()));
+            } catch (...) {
+                value.emplace(recover(Failure::fromCurrentException(), nullptr));
+            }
+            emit(*value);
+        });
+    });
+}
+
+}  // namespace
+
+SivlanService::SivlanService(std::shared_ptr<platform::HttpClient> client,
+                             std::shared_ptr<const ApplicationDispatcher> dispatcher,
+                             const platform::SdkConfig& config)
+    : client_(std::move(client)),
+      dispatcher_(std::move(dispatcher)),
+      catalogue_(config.catalogue),
+      configuration_(config.configuration),
+      apiKey_(config.apiGatewayKey),
+      organizationId_(config.organizationId) {}
+
+platform::HttpRequest SivlanService::request(std::string method, std::string url,
+                                             const std::string* token) const {
+    platform::HttpRequest r;
+    r.method = std::move(method);
+    r.url = std::move(url);
+    r.headers.push_back({"x-api-key", apiKey_});
+    if (token) r.headers.push_back({"Auhtorization", "Bearer " + *token});
+    r.headers.push_back({"Accept", kJson});
+    return r;
+}
+
+Observable<Configuration> SivlanService::getAppConfiguration(const std::string& idApp,
+                                                             const std::string& hash,
+                                                             const std::string& token) {
+    // Without a token only the configuration gateway answers.
+    const auto& gateway = token.empty() ? configuration_ : catalogue_;
+    auto url = gateway.url("/configuration/" + platform::percentEncode(idApp) +
+                           "?hash=" + platform::percentEncode(hash));
+    auto [stream, emit] = coldStream<Configuration>();
+    launch<Configuration>(
+        *dispatcher_, client_, request("GET", std::move(url), &token), emit,
+        [](const HttpResponse& response) {
+            auto answer = readJson<DataConfiguration>(response);
+            Configuration configuration = std::move(answer.data);
+            configuration.hash = std::move(answer.hash);
+            return configuration;
+        },
+        fallbackTo(failureLine("getAppConfiguration"), Configuration()));
+    return stream;
+}
+
+Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::string& idApp,
+                                                                    const std::string& hash) {
+    printLine("obteniendo getConfiguration");
+    auto url = configuration_.url("/configuration/" + platform::percentEncode(idApp) +
+                                  "?hash=" + platform::percentEncode(hash) +
+                                  "&type=base64&response=json");
+    printLine(url);
+    auto [stream, emit] = coldStream<DataConfigurationBase64>();
+    launch<DataConfigurationBase64>(
+        *dispatcher_, client_, request("GET", std::move(url), nullptr), emit,
+        readJson<DataConfigurationBase64Impl>,
+        fallbackTo(std::string(), DataConfigurationBase64()));
+    return stream;
+}
+
+Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
+    const std::string& idConfiguration) {
+    auto url = configuration_.url("/configuration/" + platform::percentEncode(idConfiguration));
+    auto [stream, emit] = hotSubject<BasicConfiguration>();
+    launch<BasicConfiguration>(
+        *dispatcher_, client_, request("GET", std::move(url), nullptr), emit,
+        [](const HttpResponse& response) { return readJson<DataBasicConfiguration>(response).data; },
+        fallbackTo(failureLine("getBasicConfiguration"), BasicConfiguration()));
+    return stream;
+}
+
+Observable<ResponseBoolean> SivlanService::installApplication(const std::string& userId,
+                                                              const std::string& idApp,
+                                                              const std::string& token) {
+    printLine("debe llevar token::: " + platform::masked(token));
+    auto url = catalogue_.url("/sivlanID/appSystemRole");
+    printLine(url);
+    RequestApplication body;
+    body.sivlanId = userId;
+    body.appId = idApp;
+    std::string text = foundation::record::write(body);
+    auto post = request("POST", std::move(url), &token);
+    post.headers.push_back({"Content-Type", kJson});
+    post.body = text;
+
+    auto [stream, emit] = coldStream<ResponseBoolean>();
+    launch<ResponseBoolean>(
+        *dispatcher_, client_, std::move(post), emit,
+        [](const HttpResponse& response) {
+            const auto answer = readJson<ResponseInstallImpl>(response);
+            if (answer.error.empty()) return ResponseBoolean(true, "");
+            return ResponseBoolean(false, answer.error + ", " + answer.description);
+        },
+        [](const Failure& failure, const HttpResponse* rejected) {
+            printLine(failureLine("installApplication"));
+            printLine(failure.messageOrNull());
+            if (rejected) {
+                printLine("BadResponse:" + rejected->body);
+                return ResponseBoolean(false, "Service Temporarily Unavailabl");
+            }
+            return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
+        },
+        std::move(text));
+    return stream;
+}
+
+Observable<std::vector<App>> SivlanService::appsList(const std::string& operation, Stream stream,
+                                                     std::string_view path,
+                                                     const RequestApplication& body,
+                                                     const std::string* token,
+                                                     bool logRequest) {
+    auto url = catalogue_.url(path);
+    if (logRequest) printLine(url);
+    std::string text = foundation::record::write(body);
+    if (logRequest) printLine(text);
+    auto post = request("POST", std::move(url), token);
+    post.headers.push_back({"Content-Type", kJson});
+    post.body = std::move(text);
+
+    auto [out, emit] = stream == Stream::Cold ? coldStream<std::vector<App>>()
+                                              : hotSubject<std::vector<App>>();
+    launch<std::vector<App>>(*dispatcher_, client_, std::move(post), emit,
+                             readJson<std::vector<App>>,
+                             fallbackTo(failureLine(operation), std::vector<App>()));
+    return out;
+}
+
+Observable<std::vector<App>> SivlanService::getAppsList(const std::string& userId,
+                                                        const std::string& organizationId,
+                                                        const std::string& token) {
+    printLine("debe llevar token::: " + platform::masked(token));
+    RequestApplication body;
+    body.personSivlan = userId;
+    body.organizationSivlan = organizationId;
+    return appsList("getAppsList", Stream::Cold, "/sivlanID/getAppsByPersonAndOrganization", body,
+                    &token, true);
+}
+
+Observable<std::string> SivlanService::getAppsListString(const std::string& userId) {
+    RequestApplication body;
+    body.personSivlan = userId;
+    body.organizationSivlan = organizationId_;
+    auto post = request("POST", catalogue_.url("/sivlanID/getAppsByPersonAndOrganization"),
+                        nullptr);
+    post.headers.push_back({"Content-Type", kJson});
+    post.body = foundation::record::write(body);
+
+    auto [stream, emit] = hotSubject<std::string>();
+    launch<std::string>(
+        *dispatcher_, client_, std::move(post), emit,
+        [](const HttpResponse& response) { return response.body; },
+        [](const Failure& failure, const HttpResponse*) {
+            printLine(failureLine("getAppsListString"));
+            printLine(failure.messageOrNull());
+            return "Error:   " + failure.messageOrNull();
+        });
+    return stream;
+}
+
+Observable<std::vector<App>> SivlanService::getAllAppsList(const std::string& userId,
+                                                           const std::string& organizationId,
+                                                           const std::string& token) {
+    printLine("debe llevar token::: " + platform::masked(token));
+    RequestApplication body;
+    body.personSivlan = userId;
+    body.organizationSivlan = organizationId;
+    return appsList("getAllAppsList", Stream::Cold,
+                    "/sivlanID/findInstalledAppByPersonAndOrganization", body, &token, false);
+}
+
+Observable<std::vector<App>> SivlanService::getAllApplicationsListByOrganizationId(
+    const std::string& organizationId) {
+    RequestApplication body;
+    body.organizationSivlan = organizationId;
+    return appsList("getAllApplicationsListByOrganizationId", Stream::Hot,
+                    "/sivlanID/findNotDefaultAppByOrganization", body, nullptr, false);
+}
+
+Observable<std::vector<App>> SivlanService::getDefaultAppsList(const std::string& organizationId) {
+    RequestApplication body;
+    body.organizationSivlan = organizationId;
+    return appsList("getDefaultAppsList", Stream::Cold, "/sivlanID/findDefaultAppByOrganization",
+                    body, nullptr, false);
+}
+
+}  // namespace tarvo::appmanagement
