@@ -214,8 +214,9 @@ TEST_F(FileSecureStore, KilledWriterLeavesOldOrNewValue) {
     FileSecureKeyValueStore store(dir());
     ASSERT_TRUE(store.put("s", "k", "value-0"));
     std::mt19937 random(std::random_device{}());
-    int next = 1;
+    int current = 0;  // the number the entry holds
     for (int round = 0; round < 20; ++round) {
+        int next = current + 1;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();
@@ -241,7 +242,7 @@ TEST_F(FileSecureStore, KilledWriterLeavesOldOrNewValue) {
         for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
             reported.append(buffer, n);
         ::close(fds[0]);
-        int committed = next - 1;
+        int committed = current;
         if (auto end = reported.rfind('\n'); end != std::string::npos) {
             auto start = reported.rfind('\n', end - 1);
             committed = std::stoi(reported.substr(start == std::string::npos ? 0 : start + 1));
@@ -250,7 +251,8 @@ TEST_F(FileSecureStore, KilledWriterLeavesOldOrNewValue) {
         EXPECT_TRUE(value == "value-" + std::to_string(committed) ||
                     value == "value-" + std::to_string(committed + 1))
             << "round " << round << ": " << value << " after " << committed;
-        next = committed + 2;
+        ASSERT_EQ(value.rfind("value-", 0), 0u);
+        current = std::stoi(value.substr(6));
     }
 }
 
