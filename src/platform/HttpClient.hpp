@@ -54,7 +54,7 @@ struct HttpResult {
 // Asynchronous HTTP. Statuses of 300 and more are responses, not failures: reading them is
 // the caller's business.
 class HttpClient {
-public:
+  public:
     using Completion = std::function<void(HttpResult)>;
 
     HttpClient() = default;

@@ -11,7 +11,7 @@ namespace tarvo::platform {
 // Runs tasks of a feature on a dispatch queue: every start and every resumption of a task is a
 // turn of its own on that queue.
 class NsQueueDispatcher {
-public:
+  public:
     explicit NsQueueDispatcher(std::shared_ptr<MainQueue> dispatchQueue = nullptr)
         : dispatchQueue_(std::move(dispatchQueue)) {}
 
@@ -21,7 +21,7 @@ public:
 
     const std::shared_ptr<MainQueue>& dispatchQueue() const { return dispatchQueue_; }
 
-private:
+  private:
     std::shared_ptr<MainQueue> dispatchQueue_;
 };
 
@@ -29,7 +29,7 @@ private:
 // start backend calls read it first, so a call from another thread fails before anything is
 // sent.
 class MainThreadDispatcher {
-public:
+  public:
     // `name` appears in the failure of a read from another thread.
     MainThreadDispatcher(std::string name, std::shared_ptr<MainQueue> mainQueue)
         : name_(std::move(name)), dispatcher_(std::move(mainQueue)) {}
@@ -41,7 +41,7 @@ public:
     // thread.
     const NsQueueDispatcher& get() const;
 
-private:
+  private:
     std::string name_;
     NsQueueDispatcher dispatcher_;
 };

@@ -26,7 +26,7 @@ HttpRequest get(std::string url, std::vector<HttpHeader> headers = {}) {
 }
 
 class CurlHttpClientTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<CurlHttpClient> makeClient(HttpSettings settings = {}) {
         return std::make_unique<CurlHttpClient>(queue, settings);
     }
@@ -49,7 +49,8 @@ TEST_F(CurlHttpClientTest, SendsTheRequestAsGivenAndAnswersOnlyWhenTheQueueIsPum
                    Answer{201, "application/json", R"({"ok":true})", {}, {{"X-Trace", "t1"}}});
     auto client = makeClient();
     std::optional<HttpResult> result;
-    client->send({"POST", backend.baseUrl() + "/dev/items/a%2Fb?hash=h%26&x=1",
+    client->send({"POST",
+                  backend.baseUrl() + "/dev/items/a%2Fb?hash=h%26&x=1",
                   {{"x-api-key", "dummy-key"},
                    {"Auhtorization", "Bearer "},
                    {"Accept", "application/json"},
@@ -169,11 +170,10 @@ TEST_F(CurlHttpClientTest, HundredRequestsRunTogetherWhileTheMainQueueKeepsServi
     int ticksBeforeFirstAnswer = 0;
     std::vector<std::string> bodies;
     for (int i = 0; i < kRequests; ++i) {
-        client->send(get(backend.baseUrl() + "/together/" + std::to_string(i)),
-                     [&](HttpResult r) {
-                         ++completed;
-                         bodies.push_back(r.ok() ? r.response->body : r.failure);
-                     });
+        client->send(get(backend.baseUrl() + "/together/" + std::to_string(i)), [&](HttpResult r) {
+            ++completed;
+            bodies.push_back(r.ok() ? r.response->body : r.failure);
+        });
     }
     int ticks = 0;
     for (int turn = 0; turn < 4000 && completed < kRequests; ++turn) {

@@ -127,7 +127,9 @@ MockBackend::~MockBackend() {
     listener_.join();
 }
 
-std::string MockBackend::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string MockBackend::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void MockBackend::route(std::string method, std::string pattern, Handler handler) {
     std::lock_guard lock(mutex_);

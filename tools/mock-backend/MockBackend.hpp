@@ -59,7 +59,7 @@ using Handler =
 // The loopback mock of the backends: an HTTP server on 127.0.0.1 with an ephemeral port,
 // scripted routes and a request log. Thread-safe; handlers run on the server's threads.
 class MockBackend {
-public:
+  public:
     // Starts listening at once on 127.0.0.1, on `port` or, when 0, on a free port.
     explicit MockBackend(int port = 0);
     // Stops, cutting delays short, and waits for the server's threads.
@@ -85,7 +85,7 @@ public:
     bool waitForRequests(std::size_t count,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
-private:
+  private:
     struct Route {
         std::string method;
         std::vector<std::string> segments;

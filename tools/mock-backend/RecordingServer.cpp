@@ -39,16 +39,19 @@ HeaderList parseHead(std::string_view head) {
 
 }  // namespace
 
-const HeaderList& RecordingServer::currentHeaders() { return current; }
+const HeaderList& RecordingServer::currentHeaders() {
+    return current;
+}
 
-void RecordingServer::widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+void RecordingServer::widenBacklog() {
+    ::listen(svr_sock_, SOMAXCONN);
+}
 
 // Serves one connection like httplib does (keep-alive included), through a stream that keeps
 // what it reads. httplib reads the head byte by byte, so what was read when the request is set
 // up is exactly its head.
 bool RecordingServer::process_and_close_socket(socket_t sock) {
-    const int readTimeout =
-        static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
+    const int readTimeout = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
     RecordingStream stream(sock, readTimeout);
     bool ok = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
@@ -62,9 +65,8 @@ bool RecordingServer::process_and_close_socket(socket_t sock) {
         if (!readable) break;
         stream.takeRead();
         bool closed = false;
-        ok = process_request(stream, left == 1, closed, [&](httplib::Request&) {
-            current = parseHead(stream.takeRead());
-        });
+        ok = process_request(stream, left == 1, closed,
+                             [&](httplib::Request&) { current = parseHead(stream.takeRead()); });
         if (closed) break;
     }
     ::shutdown(sock, SHUT_RDWR);

@@ -12,7 +12,7 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // An httplib server that also knows each request's header lines in the order they came.
 class RecordingServer final : public httplib::Server {
-public:
+  public:
     // The headers of the request being handled on the calling thread, in order; valid inside a
     // handler only.
     static const HeaderList& currentHeaders();
@@ -21,7 +21,7 @@ public:
     // at once; call after binding.
     void widenBacklog();
 
-private:
+  private:
     bool process_and_close_socket(socket_t sock) override;
 };
 

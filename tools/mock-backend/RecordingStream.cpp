@@ -35,11 +35,17 @@ void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 RecordingStream::RecordingStream(socket_t sock, int readTimeoutMillis)
     : sock_(sock), readTimeoutMillis_(readTimeoutMillis) {}
 
-bool RecordingStream::is_readable() const { return waitReadable(readTimeoutMillis_); }
+bool RecordingStream::is_readable() const {
+    return waitReadable(readTimeoutMillis_);
+}
 
-bool RecordingStream::is_writable() const { return pollFor(sock_, POLLOUT, readTimeoutMillis_); }
+bool RecordingStream::is_writable() const {
+    return pollFor(sock_, POLLOUT, readTimeoutMillis_);
+}
 
-bool RecordingStream::waitReadable(int millis) const { return pollFor(sock_, POLLIN, millis); }
+bool RecordingStream::waitReadable(int millis) const {
+    return pollFor(sock_, POLLIN, millis);
+}
 
 ssize_t RecordingStream::read(char* ptr, size_t size) {
     if (!is_readable()) return -1;
@@ -69,6 +75,8 @@ void RecordingStream::get_local_ip_and_port(std::string& ip, int& port) const {
     }
 }
 
-std::string RecordingStream::takeRead() { return std::exchange(read_, {}); }
+std::string RecordingStream::takeRead() {
+    return std::exchange(read_, {});
+}
 
 }  // namespace tarvo::mockbackend

@@ -10,7 +10,7 @@ namespace tarvo::mockbackend {
 // request's header lines can be logged in the order they were sent (httplib itself keeps
 // headers sorted by name).
 class RecordingStream final : public httplib::Stream {
-public:
+  public:
     RecordingStream(socket_t sock, int readTimeoutMillis);
 
     bool is_readable() const override;
@@ -26,7 +26,7 @@ public:
     // The bytes read since the last call.
     std::string takeRead();
 
-private:
+  private:
     socket_t sock_;
     int readTimeoutMillis_;
     std::string read_;

@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -106,7 +106,7 @@ std::string_view trimmed(std::string_view text) {
 // Owns the curl multi handle and every transfer; all curl calls but the wake-up happen on its
 // thread.
 class CurlHttpClient::Worker {
-public:
+  public:
     Worker(std::shared_ptr<MainQueue> mainQueue, HttpSettings settings)
         : mainQueue_(std::move(mainQueue)), settings_(std::move(settings)) {
         initCurlOnce();
@@ -137,7 +137,7 @@ public:
         curl_multi_wakeup(multi_);
     }
 
-private:
+  private:
     struct Transfer {
         HttpRequest request;
         Completion completion;
@@ -205,8 +205,8 @@ private:
 
     // Hands the transfer's current request to curl; the multi handle then owns it.
     void start(std::unique_ptr<Transfer> t) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            t->deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(t->deadline - Clock::now());
         if (left.count() <= 0) {
             deliver(*t, HttpResult::transportFailure("Operation timed out"));
             return;

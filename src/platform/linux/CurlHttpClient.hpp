@@ -23,7 +23,7 @@ namespace tarvo::platform::linux_impl {
 //   is a transport failure;
 // - header names and values holding a line break are refused, as a transport failure.
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     explicit CurlHttpClient(std::shared_ptr<MainQueue> mainQueue, HttpSettings settings = {});
     // Stops the worker and waits for it; transfers in flight are abandoned and their
     // completions, run or not, are dropped.
@@ -31,7 +31,7 @@ public:
 
     void send(HttpRequest request, Completion completion) override;
 
-private:
+  private:
     class Worker;
     std::unique_ptr<Worker> worker_;
 };

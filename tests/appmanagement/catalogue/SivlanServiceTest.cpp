@@ -27,7 +27,7 @@ constexpr char kOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000
 constexpr char kToken[] = "secret-token-9f8e7d";
 
 class SivlanServiceTest : public ::testing::Test {
-protected:
+  protected:
     SivlanServiceTest() { service = makeService(backend.baseUrl()); }
 
     std::unique_ptr<SivlanService> makeService(const std::string& base,
@@ -116,35 +116,54 @@ std::vector<ExpectedRequest> everyOperation() {
     const std::string list = "/dev/sivlanID/";
     return {
         {"getAppConfiguration with token",
-         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration("a1", "h1", kToken), d); }, "GET",
-         "/dev/configuration/a1", "hash=h1", kGetWithToken, ""},
+         [](SivlanService& s, bool& d) {
+             markWhenDone(s.getAppConfiguration("a1", "h1", kToken), d);
+         },
+         "GET", "/dev/configuration/a1", "hash=h1", kGetWithToken, ""},
         {"getAppConfiguration without token",
-         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration("a1", "h1", ""), d); }, "GET",
-         "/development/configuration/a1", "hash=h1",
-         {{"x-api-key", kKey}, {"Auhtorization", "Bearer "}, {"Accept", "application/json"}}, ""},
-        {"getConfiguration", [](SivlanService& s, bool& d) { markWhenDone(s.getConfiguration("a1", "h1"), d); }, "GET",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration("a1", "h1", ""), d); },
+         "GET",
+         "/development/configuration/a1",
+         "hash=h1",
+         {{"x-api-key", kKey}, {"Auhtorization", "Bearer "}, {"Accept", "application/json"}},
+         ""},
+        {"getConfiguration",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getConfiguration("a1", "h1"), d); }, "GET",
          "/development/configuration/a1", "hash=h1&type=base64&response=json", kGet, ""},
         {"getBasicConfiguration",
-         [](SivlanService& s, bool& d) { markWhenDone(s.getBasicConfiguration("basicConfiguration-a1"), d); }, "GET",
-         "/development/configuration/basicConfiguration-a1", "", kGet, ""},
-        {"getAppsList", [](SivlanService& s, bool& d) { markWhenDone(s.getAppsList("u1", "o1", kToken), d); }, "POST",
-         list + "getAppsByPersonAndOrganization", "", kPostWithToken, body("u1", "", "o1", "")},
-        {"getAppsListString", [](SivlanService& s, bool& d) { markWhenDone(s.getAppsListString("u1"), d); }, "POST",
-         list + "getAppsByPersonAndOrganization", "", kPost,
-         body("u1", "", kOrganization, "")},
-        {"installApplication", [](SivlanService& s, bool& d) { markWhenDone(s.installApplication("u1", "a7", kToken), d); },
+         [](SivlanService& s, bool& d) {
+             markWhenDone(s.getBasicConfiguration("basicConfiguration-a1"), d);
+         },
+         "GET", "/development/configuration/basicConfiguration-a1", "", kGet, ""},
+        {"getAppsList",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAppsList("u1", "o1", kToken), d); },
+         "POST", list + "getAppsByPersonAndOrganization", "", kPostWithToken,
+         body("u1", "", "o1", "")},
+        {"getAppsListString",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAppsListString("u1"), d); }, "POST",
+         list + "getAppsByPersonAndOrganization", "", kPost, body("u1", "", kOrganization, "")},
+        {"installApplication",
+         [](SivlanService& s, bool& d) {
+             markWhenDone(s.installApplication("u1", "a7", kToken), d);
+         },
          "POST", list + "appSystemRole", "", kPostWithToken, body("", "u1", "", "a7")},
-        {"getAllAppsList", [](SivlanService& s, bool& d) { markWhenDone(s.getAllAppsList("u1", "o1", kToken), d); },
+        {"getAllAppsList",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAllAppsList("u1", "o1", kToken), d); },
          "POST", list + "findInstalledAppByPersonAndOrganization", "", kPostWithToken,
          body("u1", "", "o1", "")},
         {"getAllApplicationsListByOrganizationId",
-         [](SivlanService& s, bool& d) { markWhenDone(s.getAllApplicationsListByOrganizationId("o1"), d); }, "POST",
-         list + "findNotDefaultAppByOrganization", "", kPost, body("", "", "o1", "")},
-        {"getDefaultAppsList", [](SivlanService& s, bool& d) { markWhenDone(s.getDefaultAppsList(""), d); }, "POST",
+         [](SivlanService& s, bool& d) {
+             markWhenDone(s.getAllApplicationsListByOrganizationId("o1"), d);
+         },
+         "POST", list + "findNotDefaultAppByOrganization", "", kPost, body("", "", "o1", "")},
+        {"getDefaultAppsList",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getDefaultAppsList(""), d); }, "POST",
          list + "findDefaultAppByOrganization", "", kPost, body("", "", "", "")},
         {"values that would change the URL are encoded",
-         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration("a/b&c?d", "h 1&x=2", kToken), d); }, "GET",
-         "/dev/configuration/a%2Fb%26c%3Fd", "hash=h%201%26x%3D2", kGetWithToken, ""},
+         [](SivlanService& s, bool& d) {
+             markWhenDone(s.getAppConfiguration("a/b&c?d", "h 1&x=2", kToken), d);
+         },
+         "GET", "/dev/configuration/a%2Fb%26c%3Fd", "hash=h%201%26x%3D2", kGetWithToken, ""},
     };
 }
 
@@ -195,17 +214,15 @@ TEST_F(SivlanServiceTest, CallLogLinesNeverShowTheToken) {
     service->getConfiguration("a1", "h1");
     queue->runUntilIdle();
     const std::string base = backend.baseUrl();
-    EXPECT_EQ(log->lines(),
-              (std::vector<std::string>{
-                  "debe llevar token::: ********",
-                  base + "/dev/sivlanID/getAppsByPersonAndOrganization",
-                  body("u1", "", "o1", ""),
-                  "debe llevar token::: ********",
-                  base + "/dev/sivlanID/appSystemRole",
-                  "obteniendo getConfiguration",
-                  base + "/development/configuration/a1?hash=h1&type=base64&response=json",
-                  body("", "u1", "", "a7"),  // the installation task's line
-              }));
+    EXPECT_EQ(
+        log->lines(),
+        (std::vector<std::string>{
+            "debe llevar token::: ********", base + "/dev/sivlanID/getAppsByPersonAndOrganization",
+            body("u1", "", "o1", ""), "debe llevar token::: ********",
+            base + "/dev/sivlanID/appSystemRole", "obteniendo getConfiguration",
+            base + "/development/configuration/a1?hash=h1&type=base64&response=json",
+            body("", "u1", "", "a7"),  // the installation task's line
+        }));
     log.log().clear();
     service->getAllAppsList("u1", "o1", "");
     EXPECT_EQ(log->lines(), (std::vector<std::string>{"debe llevar token::: "}));
@@ -232,8 +249,7 @@ TEST_F(SivlanServiceTest, AppConfigurationCarriesTheAnswersHashOrFallsBackEmpty)
         const auto configuration = value(service->getAppConfiguration("a1", "h1", kToken));
         EXPECT_EQ(configuration.hash, c.hash) << c.answer;
         EXPECT_EQ(configuration.topBar != nullptr, c.hasTopBar) << c.answer;
-        EXPECT_EQ(log->contains("SivlanService: getAppConfiguration, Error!"), c.fails)
-            << c.answer;
+        EXPECT_EQ(log->contains("SivlanService: getAppConfiguration, Error!"), c.fails) << c.answer;
         if (c.fails) {
             EXPECT_EQ(configuration, Configuration()) << c.answer;
         }
@@ -275,8 +291,7 @@ TEST_F(SivlanServiceTest, EveryFailureOfAReadGivesTheFallbackOnce) {
         answer("GET", "/development/configuration/a1", c.answer);
         log.log().clear();
         const auto lines = log->lines().size();
-        EXPECT_EQ(value(c.via->getConfiguration(c.id, "h1")), DataConfigurationBase64())
-            << c.what;
+        EXPECT_EQ(value(c.via->getConfiguration(c.id, "h1")), DataConfigurationBase64()) << c.what;
         // The two call lines, then only the failure's message.
         EXPECT_EQ(log->lines().size(), lines + 3) << c.what;
         EXPECT_FALSE(log->contains("SivlanService:")) << c.what;
@@ -374,8 +389,8 @@ TEST_F(SivlanServiceTest, ListsReadArraysOfAppsAndFallBackToEmpty) {
     EXPECT_TRUE(value(service->getAppsList("u1", "o1", kToken)).empty());
     EXPECT_TRUE(value(service->getAllAppsList("u1", "o1", kToken)).empty());
     EXPECT_TRUE(value(service->getAllApplicationsListByOrganizationId("o1")).empty());
-    for (const char* name : {"getAppsList", "getAllAppsList",
-                             "getAllApplicationsListByOrganizationId"}) {
+    for (const char* name :
+         {"getAppsList", "getAllAppsList", "getAllApplicationsListByOrganizationId"}) {
         EXPECT_TRUE(log->contains(std::string("SivlanService: ") + name + ", Error!")) << name;
     }
 }

@@ -38,14 +38,14 @@ using Recover = std::function<T(const Failure&, const HttpResponse* rejected)>;
 
 // A final answer with a status of 300 or more; keeps the answer.
 class ResponseFailure : public Failure {
-public:
+  public:
     ResponseFailure(const platform::HttpRequest& request, HttpResponse response)
         : Failure("ResponseFailure", "Unexpected status " + std::to_string(response.status) +
                                          " for " + request.method + " " + request.url),
           response_(std::make_shared<HttpResponse>(std::move(response))) {}
     const HttpResponse& response() const { return *response_; }
 
-private:
+  private:
     std::shared_ptr<const HttpResponse> response_;
 };
 
@@ -107,18 +107,18 @@ void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpC
                          recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
         if (taskLine) printLine(*taskLine);
         auto sent = request;
-        client->send(std::move(sent), [request = std::move(request), emit, read,
-                                       recover](HttpResult result) {
-            std::optional<T> value;
-            try {
-                value.emplace(read(accepted(request, result)));
-            } catch (const ResponseFailure& failure) {
-                value.emplace(recover(failure, &failure.response()));
-            } catch (...) {
-                value.emplace(recover(Failure::fromCurrentException(), nullptr));
-            }
-            emit(*value);
-        });
+        client->send(std::move(sent),
+                     [request = std::move(request), emit, read, recover](HttpResult result) {
+                         std::optional<T> value;
+                         try {
+                             value.emplace(read(accepted(request, result)));
+                         } catch (const ResponseFailure& failure) {
+                             value.emplace(recover(failure, &failure.response()));
+                         } catch (...) {
+                             value.emplace(recover(Failure::fromCurrentException(), nullptr));
+                         }
+                         emit(*value);
+                     });
     });
 }
 
@@ -168,15 +168,13 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
 Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::string& idApp,
                                                                     const std::string& hash) {
     printLine("obteniendo getConfiguration");
-    auto url = configuration_.url("/configuration/" + platform::percentEncode(idApp) +
-                                  "?hash=" + platform::percentEncode(hash) +
-                                  "&type=base64&response=json");
+    auto url = configuration_.url("/configuration/" + platform::percentEncode(idApp) + "?hash=" +
+                                  platform::percentEncode(hash) + "&type=base64&response=json");
     printLine(url);
     auto [stream, emit] = coldStream<DataConfigurationBase64>();
-    launch<DataConfigurationBase64>(
-        *dispatcher_, client_, request("GET", std::move(url), nullptr), emit,
-        readJson<DataConfigurationBase64Impl>,
-        fallbackTo(std::string(), DataConfigurationBase64()));
+    launch<DataConfigurationBase64>(*dispatcher_, client_, request("GET", std::move(url), nullptr),
+                                    emit, readJson<DataConfigurationBase64Impl>,
+                                    fallbackTo(std::string(), DataConfigurationBase64()));
     return stream;
 }
 
@@ -186,7 +184,9 @@ Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
     auto [stream, emit] = hotSubject<BasicConfiguration>();
     launch<BasicConfiguration>(
         *dispatcher_, client_, request("GET", std::move(url), nullptr), emit,
-        [](const HttpResponse& response) { return readJson<DataBasicConfiguration>(response).data; },
+        [](const HttpResponse& response) {
+            return readJson<DataBasicConfiguration>(response).data;
+        },
         fallbackTo(failureLine("getBasicConfiguration"), BasicConfiguration()));
     return stream;
 }
@@ -229,8 +229,7 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
 Observable<std::vector<App>> SivlanService::appsList(const std::string& operation, Stream stream,
                                                      std::string_view path,
                                                      const RequestApplication& body,
-                                                     const std::string* token,
-                                                     bool logRequest) {
+                                                     const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
     if (logRequest) printLine(url);
     std::string text = foundation::record::write(body);
@@ -239,8 +238,8 @@ Observable<std::vector<App>> SivlanService::appsList(const std::string& operatio
     post.headers.push_back({"Content-Type", kJson});
     post.body = std::move(text);
 
-    auto [out, emit] = stream == Stream::Cold ? coldStream<std::vector<App>>()
-                                              : hotSubject<std::vector<App>>();
+    auto [out, emit] =
+        stream == Stream::Cold ? coldStream<std::vector<App>>() : hotSubject<std::vector<App>>();
     launch<std::vector<App>>(*dispatcher_, client_, std::move(post), emit,
                              readJson<std::vector<App>>,
                              fallbackTo(failureLine(operation), std::vector<App>()));
@@ -262,8 +261,8 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId_;
-    auto post = request("POST", catalogue_.url("/sivlanID/getAppsByPersonAndOrganization"),
-                        nullptr);
+    auto post =
+        request("POST", catalogue_.url("/sivlanID/getAppsByPersonAndOrganization"), nullptr);
     post.headers.push_back({"Content-Type", kJson});
     post.body = foundation::record::write(body);
 

@@ -20,7 +20,7 @@ namespace tarvo::appmanagement {
 // Path and query values are percent-encoded; the session token goes only into the
 // "Auhtorization" header (the backend's spelling), never into a log line.
 class SivlanService final : public UsersService {
-public:
+  public:
     // `client` serves every request of the instance; `dispatcher` starts the tasks.
     SivlanService(std::shared_ptr<platform::HttpClient> client,
                   std::shared_ptr<const ApplicationDispatcher> dispatcher,
@@ -32,21 +32,21 @@ public:
         const std::string& idApp, const std::string& hash) override;
     foundation::rx::Observable<BasicConfiguration> getBasicConfiguration(
         const std::string& idConfiguration) override;
-    foundation::rx::Observable<std::vector<App>> getAppsList(
-        const std::string& userId, const std::string& organizationId,
-        const std::string& token) override;
+    foundation::rx::Observable<std::vector<App>> getAppsList(const std::string& userId,
+                                                             const std::string& organizationId,
+                                                             const std::string& token) override;
     foundation::rx::Observable<std::string> getAppsListString(const std::string& userId) override;
     foundation::rx::Observable<ResponseBoolean> installApplication(
         const std::string& userId, const std::string& idApp, const std::string& token) override;
-    foundation::rx::Observable<std::vector<App>> getAllAppsList(
-        const std::string& userId, const std::string& organizationId,
-        const std::string& token) override;
+    foundation::rx::Observable<std::vector<App>> getAllAppsList(const std::string& userId,
+                                                                const std::string& organizationId,
+                                                                const std::string& token) override;
     foundation::rx::Observable<std::vector<App>> getAllApplicationsListByOrganizationId(
         const std::string& organizationId) override;
     foundation::rx::Observable<std::vector<App>> getDefaultAppsList(
         const std::string& organizationId) override;
 
-private:
+  private:
     enum class Stream { Cold, Hot };
 
     // GET or POST with the gateway key, the token when given, and JSON as the accepted type.

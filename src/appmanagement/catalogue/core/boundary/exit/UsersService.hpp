@@ -21,7 +21,7 @@ namespace tarvo::appmanagement {
 // observer, whenever it subscribes; a "hot" one gives it only to the observers subscribed when
 // it comes, so subscribe before returning to the main queue.
 class UsersService {
-public:
+  public:
     UsersService() = default;
     UsersService(const UsersService&) = delete;
     UsersService& operator=(const UsersService&) = delete;
@@ -39,8 +39,7 @@ public:
         const std::string& idConfiguration) = 0;
     // Cold. The apps of a user within an organization; empty on failure.
     virtual foundation::rx::Observable<std::vector<App>> getAppsList(
-        const std::string& userId, const std::string& organizationId,
-        const std::string& token) = 0;
+        const std::string& userId, const std::string& organizationId, const std::string& token) = 0;
     // Hot. The same list as the backend's raw text; "Error:   " and the reason on failure.
     virtual foundation::rx::Observable<std::string> getAppsListString(
         const std::string& userId) = 0;
@@ -49,8 +48,7 @@ public:
         const std::string& userId, const std::string& idApp, const std::string& token) = 0;
     // Cold. The apps a user has installed within an organization; empty on failure.
     virtual foundation::rx::Observable<std::vector<App>> getAllAppsList(
-        const std::string& userId, const std::string& organizationId,
-        const std::string& token) = 0;
+        const std::string& userId, const std::string& organizationId, const std::string& token) = 0;
     // Hot. An organization's apps that are not default; empty on failure.
     virtual foundation::rx::Observable<std::vector<App>> getAllApplicationsListByOrganizationId(
         const std::string& organizationId) = 0;
