@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "CatalogueRoutes.hpp"
 #include "MockBackend.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -454,6 +455,20 @@ TEST_F(SivlanServiceTest, AnObserverThatThrowsGetsNoSecondFallbackValue) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(log->contains("SivlanService: getDefaultAppsList, Error!"));
     EXPECT_TRUE(log->contains("observer broke"));
+}
+
+TEST_F(SivlanServiceTest, TheDemoCatalogueReadsBack) {
+    mockbackend::CatalogueRoutes{MOCK_BACKEND_DATA_DIR}.addTo(backend);
+    EXPECT_EQ(value(service->getAppsList("u1", "o1", kToken)).size(), 2u);
+    EXPECT_EQ(value(service->getDefaultAppsList("o1")).at(0).id, "app-recargas");
+    const auto configuration = value(service->getAppConfiguration("app-recargas", "", kToken));
+    EXPECT_EQ(configuration.hash, "h-recargas-1");
+    ASSERT_NE(configuration.topBar, nullptr);
+    EXPECT_EQ(value(service->getConfiguration("app-recargas", "")).id, "app-recargas");
+    EXPECT_EQ(value(service->getBasicConfiguration("basicConfiguration-app-recargas")).idApp,
+              "app-recargas");
+    EXPECT_TRUE(install(*service).status);
+    EXPECT_FALSE(log->contains("Error!"));
 }
 
 }  // namespace
