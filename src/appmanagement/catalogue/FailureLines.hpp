@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::appmanagement {
+
+// The text form of a failure's cause, or "null" when it has none.
+inline std::string causeOrNull(const foundation::Failure& failure) {
+    auto cause = failure.cause();
+    return cause ? cause->text() : "null";
+}
+
+// The two lines that follow the catalogue's line naming where a failure was caught.
+inline void printMessageAndCause(const foundation::Failure& failure) {
+    platform::printLine(failure.messageOrNull());
+    platform::printLine(causeOrNull(failure));
+}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,93 @@
+#include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "foundation/record/Record.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+constexpr const char* kFavorite = "1";
+constexpr const char* kRecent = "2";
+constexpr std::int32_t kDefaultLimit = 5;
+
+}  // namespace
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addFavorites(RecordMA record) {
+    return addRecord(std::move(record), kFavorite, "addFavorites",
+                     "Ocurrió un error al guardar en Favoritos.");
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeFavorites(RecordMA record) {
+    return removeRecord(std::move(record), kFavorite, "removeFavorites",
+                        "Ocurrió un error al borrar en Favoritos.");
+}
+
+foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::getFavorites(
+    const std::string& idApp, const std::string& userId, std::int32_t limit) {
+    return selectRecords("getFavorites", idApp, userId, limit, kFavorite);
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecent(RecordMA record) {
+    return addRecord(std::move(record), kRecent, "addRecent",
+                     "Ocurrió un error al guardar en Recientes.");
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecent(RecordMA record) {
+    return removeRecord(std::move(record), kRecent, nullptr,
+                        "Ocurrió un error al borrar en Recientes.");
+}
+
+foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::getRecent(
+    const std::string& idApp, const std::string& userId, std::int32_t limit) {
+    return selectRecords("getRecent", idApp, userId, limit, kRecent);
+}
+
+std::string ApplicationsUserHistory::validateRecord(const RecordMA& record, bool adding) {
+    const bool missing = adding ? (record.id.empty() || record.idApp.empty() ||
+                                   record.userId.empty() || record.data.empty())
+                                : (record.idApp.empty() || record.userId.empty() ||
+                                   record.id.empty());
+    return missing ? "No se cuenta con los parametros requeridos para la operación." : "";
+}
+
+// The record is checked when the operation is called and stored while its stream is mapped.
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
+    RecordMA record, const char* type, const char* operation, const char* failureMessage) {
+    platform::printLine(std::string("init ") + operation + ":: " +
+                        foundation::record::text(record));
+    record.type = type;
+    record.date = appTransformationService_->getDate();
+    return Single<std::string>::just(validateRecord(record, true))
+        .map([this, record, failureMessage](const std::string& message) {
+            if (!message.empty()) return setResponseBoolean(false, message);
+            const bool stored = appsRepositoryService_->insertRecordMA(record);
+            return setResponseBoolean(stored, stored ? "" : failureMessage);
+        });
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
+    RecordMA record, const char* type, const char* operation, const char* failureMessage) {
+    if (operation != nullptr) {
+        platform::printLine(std::string("init ") + operation + ":: " +
+                            foundation::record::text(record));
+    }
+    record.type = type;
+    return Single<std::string>::just(validateRecord(record, false))
+        .map([this, record, failureMessage](const std::string& message) {
+            if (!message.empty()) return setResponseBoolean(false, message);
+            const bool removed = appsRepositoryService_->deleteRecordMA(record);
+            return setResponseBoolean(removed, removed ? "" : failureMessage);
+        });
+}
+
+foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::selectRecords(
+    const char* operation, const std::string& idApp, const std::string& userId,
+    std::int32_t limit, const char* type) {
+    platform::printLine(std::string("init ") + operation + ":: idApp:" + idApp + " , userId:" +
+                        userId + " , limit:" + std::to_string(limit));
+    const std::int32_t bound = limit == 0 ? kDefaultLimit : limit;
+    return Single<std::vector<RecordMA>>::just(
+        appsRepositoryService_->selectRecordMA(idApp, userId, type, bound));
+}
+
+}  // namespace tarvo::appmanagement
