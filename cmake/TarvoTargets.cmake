@@ -11,6 +11,11 @@ function(tarvo_compile_options target)
     if(TARVO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(TARVO_SANITIZE)
+        # GCC 12 reports false maybe-uninitialized warnings on std::optional<std::string>
+        # once the sanitizers instrument the code.
+        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
 endfunction()
 
 # tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.
