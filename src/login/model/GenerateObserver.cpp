@@ -1,0 +1,19 @@
+#include "login/model/GenerateObserver.hpp"
+
+#include "platform/Log.hpp"
+
+namespace tarvo::login {
+
+void GenerateObserver::emitResult(std::string result) const {
+    singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::move(result)));
+}
+
+void GenerateObserver::onError(const foundation::Failure& failure) const {
+    try {
+        singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::nullopt, failure));
+    } catch (...) {
+        platform::printLine("Ignorada:" + foundation::Failure::fromCurrentException().text());
+    }
+}
+
+}  // namespace tarvo::login
