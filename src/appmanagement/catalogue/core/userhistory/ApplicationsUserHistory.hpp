@@ -152,6 +152,11 @@ class ApplicationsUserHistory final : public ApplicationsService {
     std::shared_ptr<AppsRepositoryEncryptedService> appsRepositoryEncryptedService_;
 
     // Lists, opening, boot information and installation.
+    // The answer of an open once the backend's configuration came, from the row as it is now.
+    Configuration openedConfiguration(const std::string& idApp, const App& readRow,
+                                      Configuration received);
+    // The launch configuration cached in the row; columns with nothing cached read as defaults.
+    Configuration configurationFromRow(const App& row) const;
 };
 
 }  // namespace tarvo::appmanagement

@@ -1,16 +1,71 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
-#include "appmanagement/catalogue/core/userhistory/MissingOperation.hpp"
+#include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
 
+namespace {
+
+using platform::printLine;
+
+}  // namespace
+
+// Two moments meet per micro-app through two marks in the plain state: the gathered bundle
+// ("maWithBI-") and the open instance ("maOnshow-"). Whichever trigger finds the other mark
+// present delivers the bundle and removes both.
+
 foundation::rx::Single<BootInformation> ApplicationsUserHistory::applicationBootInformation(
-    const std::vector<std::string>&, const std::vector<Resources>&, const std::string&) {
-    return missingSingle<BootInformation>("applicationBootInformation");
+    const std::vector<std::string>& profileFields, const std::vector<Resources>& resources,
+    const std::string& idApp) {
+    auto [result, emitter] = Single<BootInformation>::pending();
+    busService_->applicationBootInformation(profileFields, resources)
+        .subscribe([this, idApp, emitter](const BootInformation& gathered) {
+            try {
+                appsRepositoryService_->insertState(
+                    PREFIX_MA_BOOT_INFO + idApp,
+                    appTransformationService_->bootInformationToJson(gathered));
+                emitter.onSuccess(gathered);
+            } catch (...) {
+                emitter.onError(foundation::Failure::fromCurrentException());
+            }
+        });
+    return result;
 }
 
 foundation::rx::Single<BootInformation> ApplicationsUserHistory::getBootInformation(
-    const std::string&, const std::string&) {
-    return missingSingle<BootInformation>("getBootInformation");
+    const std::string& trigger, const std::string& idApp) {
+    const std::string bundleKey = PREFIX_MA_BOOT_INFO + idApp;
+    const std::string onShowKey = PREFIX_MA_ON_SHOW + idApp;
+    const std::string bundle = appsRepositoryService_->getState(bundleKey);
+    const std::string idOpen = appsRepositoryService_->getState(onShowKey);
+
+    bool ready = false;
+    if (trigger == "BOOT_INFORMATION") {
+        ready = !idOpen.empty();
+        if (!ready) {
+            printLine("aun no hay respuesta de MA a ready:: " + onShowKey);
+            printLine("no se ha enviado informacion de arranque");
+        }
+    } else if (trigger == "SET_ID_OPEN_APPLICATION") {
+        ready = !bundle.empty();
+        if (!ready) {
+            printLine("No hay estado con informacionn de BO:: " + bundleKey);
+            printLine("no se ha enviado informacion de arranque");
+        }
+    } else {
+        printLine("TOPIC trigger no encontrado, no se ha enviado informacion de arranque:: " +
+                  trigger);
+    }
+    if (!ready) {
+        return Single<BootInformation>::just(
+            appTransformationService_->getBootInformation(false, "", ""));
+    }
+    printLine("eliminar state");
+    printLine(bundleKey);
+    printLine(appsRepositoryService_->deleteState(bundleKey) ? "true" : "false");
+    printLine(onShowKey);
+    printLine(appsRepositoryService_->deleteState(onShowKey) ? "true" : "false");
+    return Single<BootInformation>::just(
+        appTransformationService_->getBootInformation(true, bundle, idOpen));
 }
 
 }  // namespace tarvo::appmanagement

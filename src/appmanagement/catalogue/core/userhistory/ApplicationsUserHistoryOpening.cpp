@@ -1,42 +1,231 @@
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
-#include "appmanagement/catalogue/core/userhistory/MissingOperation.hpp"
+#include "foundation/record/Record.hpp"
+#include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
 
+namespace {
+
+namespace rx = foundation::rx;
+using platform::printLine;
+
+constexpr const char* kNotFound = "No se encontró la aplicación.";
+constexpr const char* kNoConfiguration = "No se encontró la configuración para la aplicación.";
+
+bool isBlank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// A column of the cached configuration: "" (nothing cached yet, as in a row stored from a list
+// or by an installation) reads as the default; other text through `read`, which may throw.
+template <class T, class Read>
+T cachedColumn(const std::string& column, Read read) {
+    return column.empty() ? T() : read(column);
+}
+
+// Runs `body` for the emitter and settles it with the failure that `body` throws, so that a
+// continuation on the main queue always answers.
+template <class T, class Body>
+void settleGuarded(const typename rx::Single<T>::Emitter& emitter, Body body) {
+    try {
+        body();
+    } catch (...) {
+        emitter.onError(foundation::Failure::fromCurrentException());
+    }
+}
+
+}  // namespace
+
+// The row is read when an open is called (its hash goes to the backend) and read again when
+// the backend has answered: another topic may have changed it meanwhile (SET_ID_OPEN_APPLICATION
+// sets its idOpen and status), and the write-back must not undo that change.
+
 foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
-    const std::string&) {
-    return missingSingle<Configuration>("openApplication");
+    const std::string& idApp) {
+    printLine("start openApplication: ");
+    auto [result, emitter] = Single<Configuration>::pending();
+    const App row = appsRepositoryService_->get(idApp);
+    if (row.id.empty()) {
+        printLine("no hay app ");
+        emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
+        return result;
+    }
+    busService_->getToken().subscribe([this, idApp, row, emitter](const std::string& token) {
+        printLine("voy por la conf openApplication: ");
+        usersService_->getAppConfiguration(idApp, row.hash, token)
+            .subscribe([this, idApp, row, emitter](const Configuration& received) {
+                settleGuarded<Configuration>(
+                    emitter, [&] { emitter.onSuccess(openedConfiguration(idApp, row, received)); });
+            });
+    });
+    return result;
 }
 
-foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
-    const std::string&) {
-    return missingSingle<ResponseBoolean>("openMicrofront");
+Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
+                                                           const App& readRow,
+                                                           Configuration received) {
+    printLine("tengo conf openApplication::: " + foundation::record::text(received));
+    App row = appsRepositoryService_->get(idApp);
+    if (row.id.empty()) row = readRow;
+    const bool hasHash = !received.hash.empty();
+    const bool hasTopBar = received.topBar != nullptr;
+    if (hasHash && hasTopBar) {
+        printLine("configuracion del servicio y actualiza app con un hash");
+        const std::string status = row.status;
+        const auto& json = *appTransformationService_;
+        row.status = "opening";
+        row.topBar = json.topBarToJson(*received.topBar);
+        row.tabBar = json.tabBarToJson(received.tabBar);
+        row.exposedFunctionalities =
+            json.exposedFunctionalitiesListToJson(received.exposedFunctionalities);
+        row.profileInformation = json.profileInformationToJson(received.profileInformation);
+        row.resourceAccess = json.resourcesListToJson(received.resourceAccess);
+        row.applicationRelated = json.stringListToJson(received.applicationRelated);
+        row.functionalAccess = json.stringListToJson(received.functionalAccess);
+        row.icon = received.icon;
+        row.iconMime = received.iconMime;
+        row.hash = received.hash;
+        // A row made by an installation has no url yet: the page's address is the backend's.
+        if (row.url.empty()) row.url = received.url;
+        if (appsRepositoryService_->updateConfigurationApplication(row)) {
+            for (App other : appsRepositoryService_->getAppsByStatus("onShow")) {
+                if (other.id == row.id) continue;
+                other.status = "open";
+                appsRepositoryService_->updateConfigurationApplication(other);
+            }
+        }
+        return proccessConfiguration(status, std::move(received), row.idOpen, row.url, idApp);
+    }
+    if (!hasHash && !hasTopBar) {
+        printLine("obtener conf de la DB");
+        return configurationFromRow(row);
+    }
+    printLine("no encontre conf");
+    received.message = kNoConfiguration;
+    return received;
 }
 
-foundation::rx::Single<BasicConfiguration> ApplicationsUserHistory::getConfiguration(
-    const std::string&) {
-    return missingSingle<BasicConfiguration>("getConfiguration");
+Configuration ApplicationsUserHistory::configurationFromRow(const App& row) const {
+    const auto& json = *appTransformationService_;
+    Configuration configuration = json.getConfigurationFail(kNoConfiguration);
+    configuration.applicationRelated = storedStringList(row.applicationRelated);
+    configuration.exposedFunctionalities = cachedColumn<std::vector<ExposedFunctionalities>>(
+        row.exposedFunctionalities,
+        [&](auto& t) { return json.jsonToExposedFunctionalitiesList(t); });
+    configuration.functionalAccess = storedStringList(row.functionalAccess);
+    configuration.icon = row.icon;
+    configuration.iconMime = row.iconMime;
+    configuration.idApp = row.id;
+    configuration.idOpen = row.idOpen;
+    configuration.profileInformation = cachedColumn<ProfileInformation>(
+        row.profileInformation, [&](auto& t) { return json.jsonToProfileInformation(t); });
+    configuration.resourceAccess = cachedColumn<std::vector<Resources>>(
+        row.resourceAccess, [&](auto& t) { return json.jsonToResourcesList(t); });
+    configuration.tabBar =
+        cachedColumn<TabBar>(row.tabBar, [&](auto& t) { return json.jsonToTabBar(t); });
+    configuration.topBar =
+        row.topBar.empty() ? nullptr : std::make_shared<TopBarImpl>(json.jsonToTopBar(row.topBar));
+    configuration.url = row.url;
+    configuration.message = "";
+    return configuration;
 }
 
-foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::closeApplication(
-    const std::string&) {
-    return missingSingle<ResponseBoolean>("closeApplication");
-}
-
-foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplication(
-    const std::string&, const std::string&) {
-    return missingSingle<ResponseBoolean>("setIdOpenApplication");
-}
-
-Configuration ApplicationsUserHistory::proccessConfiguration(const std::string&,
+Configuration ApplicationsUserHistory::proccessConfiguration(const std::string& status,
                                                              Configuration configuration,
                                                              const std::string& idOpen,
                                                              const std::string& url,
                                                              const std::string& idApp) {
+    printLine("idOpen: " + idOpen + " " + status);
     configuration.idOpen = idOpen;
     configuration.url = url;
     configuration.idApp = idApp;
     return configuration;
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
+    const std::string& idApp) {
+    printLine("start openMicrofront: ");
+    auto [result, emitter] = Single<ResponseBoolean>::pending();
+    printLine("consultando aplicacion::: " + idApp);
+    const App row = appsRepositoryService_->get(idApp);
+    if (row.id.empty()) {
+        printLine("no hay app ");
+        emitter.onSuccess(setResponseBoolean(false, kNotFound));
+        return result;
+    }
+    printLine("voy por la conf openMicrofront: app:: " + idApp + " con hash " + row.hash);
+    usersService_->getConfiguration(idApp, row.hash)
+        .subscribe([this, idApp, row, emitter](const DataConfigurationBase64& received) {
+            settleGuarded<ResponseBoolean>(emitter, [&] {
+                App current = appsRepositoryService_->get(idApp);
+                if (current.id.empty()) current = row;
+                if (!received.data.empty()) {
+                    printLine("configuracion del servicio y actualiza app con un hash nuevo");
+                    current.data = received.data;
+                    current.hash = received.hash;
+                    appsRepositoryService_->updateConfigurationApplication(current);
+                    emitter.onSuccess(ResponseBoolean(true, "", received.data, current.url));
+                } else if (!received.id.empty()) {
+                    printLine("obtener conf de db");
+                    emitter.onSuccess(ResponseBoolean(true, "", current.data, current.url));
+                } else {
+                    printLine("no encontre conf openMicrofront");
+                    emitter.onSuccess(
+                        ResponseBoolean(false, kNoConfiguration, std::nullopt, current.url));
+                }
+            });
+        });
+    return result;
+}
+
+foundation::rx::Single<BasicConfiguration> ApplicationsUserHistory::getConfiguration(
+    const std::string& idApp) {
+    auto [result, emitter] = Single<BasicConfiguration>::pending();
+    usersService_->getBasicConfiguration(PREFIX_BASIC_CONFIGURATION + idApp)
+        .subscribe([emitter](const BasicConfiguration& received) {
+            BasicConfiguration details = received;
+            if (details.description.empty())
+                details.message = "No se encontró datos de la aplicación.";
+            emitter.onSuccess(std::move(details));
+        });
+    return result;
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::closeApplication(
+    const std::string& idApp) {
+    App row = appsRepositoryService_->get(idApp);
+    if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
+    row.status = "closed";
+    row.idOpen = "";
+    appsRepositoryService_->deleteState(PREFIX_MA_ON_SHOW + idApp);
+    appsRepositoryService_->addIdOpen(row);
+    const bool written = appsRepositoryService_->updateConfigurationApplication(row);
+    return Single<ResponseBoolean>::just(
+        setResponseBoolean(written, written ? "" : "Ocurrió un error al cerrar la aplicación"));
+}
+
+foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplication(
+    const std::string& idApp, const std::string& idOpen) {
+    printLine("llegando a setidOpen: " + idOpen);
+    App row = appsRepositoryService_->get(idApp);
+    printLine("encontre app en BD: " + idApp + ", res:: " + foundation::record::text(row));
+    if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
+    if (!isBlank(row.idOpen)) {
+        return Single<ResponseBoolean>::just(
+            setResponseBoolean(false, "La aplicación ya se encuentra abierta."));
+    }
+    printLine("actualice id ");
+    row.idOpen = idOpen;
+    row.status = "onShow";
+    appsRepositoryService_->insertState(PREFIX_MA_ON_SHOW + idApp, idOpen);
+    const bool written = appsRepositoryService_->addIdOpen(row);
+    return Single<ResponseBoolean>::just(setResponseBoolean(
+        written, written ? "" : "Ocurrión un error al actualizar la aplicación."));
 }
 
 }  // namespace tarvo::appmanagement
