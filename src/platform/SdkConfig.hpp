@@ -37,7 +37,13 @@ struct SdkConfig {
     // Backends of later features; empty until those features are configured.
     BackendEndpoint identity;
     BackendEndpoint metadataAndPin;
-    BackendEndpoint paymentGateway;
+    // Payment gateway of QR generation and external validation.
+    BackendEndpoint paymentGateway{"", "tarvo"};
+    // Recharge gateway, a host of its own.
+    BackendEndpoint rechargeGateway{"", "dev"};
+    // Balance service, a host of its own; its base URL carries the service's port
+    // (e.g. "https://balance.example.test:11616").
+    BackendEndpoint balanceService{"", "uat-balance"};
     BackendEndpoint ocr;
 
     // The API-gateway key sent as "x-api-key" by every gateway client.

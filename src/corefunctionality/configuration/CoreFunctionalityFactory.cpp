@@ -1,0 +1,126 @@
+#include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "bus/service/Bus.hpp"
+#include "corefunctionality/configuration/CoreFunctionalityService.hpp"
+#include "corefunctionality/model/GenerateObserver.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::corefunctionality {
+
+namespace {
+
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::Failure;
+using foundation::rx::Single;
+using platform::printLine;
+
+using Method = std::function<Single<std::optional<std::string>>(CoreFunctionalityService&,
+                                                                const std::string&)>;
+
+template <class Fn>
+Method textMethod(Fn fn) {
+    return [fn](CoreFunctionalityService& service, const std::string& parameters) {
+        return (service.*fn)(parameters).map([](const std::string& text) {
+            return std::optional<std::string>(text);
+        });
+    };
+}
+
+struct Route {
+    std::string topic;
+    std::string requestLine;
+    Method method;
+    // The result answered when the handler's own work fails; absent: the failure is answered.
+    std::optional<std::string> fallback;
+};
+
+const Route& qrRoute() {
+    static const Route route{"generarQR", "Request id from subscriber in generarQR:",
+                             &CoreFunctionalityService::generarQR, std::nullopt};
+    return route;
+}
+
+// In registration order after "generarQR".
+const std::vector<Route>& textRoutes() {
+    static const std::vector<Route> routes{
+        {"externalValidation", "Request id from subscriber to externalValidation:",
+         textMethod(&CoreFunctionalityService::externalValidation),
+         R"({"status": "ERROR","data": [],"message": "Ocurrio un error inesperado"})"},
+        {"recharge",
+         "Request id from subscriber to recharge:", textMethod(&CoreFunctionalityService::recharge),
+         R"({"status": "BAD","data":{"descriptionCode": "Ocurrio un error inesperado"}})"},
+        {"checkBalance", "Request id from subscriber to checkBalance:",
+         textMethod(&CoreFunctionalityService::checkBalance),
+         R"({"responseCode":-1,"responseMessage":"Ocurrio un error inesperado","responseSubject":"Error","timeStamp":"","externalId":"","transId":"","messageType":0,"requestBodyErrors":[],"pendingAmount":null})"},
+    };
+    return routes;
+}
+
+bus::Handler handlerOf(const Route& route,
+                       std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
+    return [&route, environment](const RequestMessage& request) -> Single<ResponseMessage> {
+        try {
+            printLine(route.requestLine + request.id());
+            auto [answer, emitter] = Single<ResponseMessage>::pending();
+            if (!request.parameters())
+                throw Failure(std::string("MissingParameters"), std::nullopt);
+            CoreFunctionalityService service(*environment);
+            const GenerateObserver observer(request.id(), emitter);
+            route.method(service, *request.parameters())
+                .subscribe([observer](const auto& value) { observer.onNext(value); },
+                           [observer](const Failure& failure) { observer.onError(failure); });
+            return answer;
+        } catch (...) {
+            const Failure failure = Failure::fromCurrentException();
+            printLine("Ocurrió un error en " + route.topic + " dentro del subscribe");
+            printLine(failure.text());
+            if (route.fallback)
+                return Single<ResponseMessage>::just(
+                    ResponseMessage(request.id(), *route.fallback));
+            return Single<ResponseMessage>::just(
+                ResponseMessage(request.id(), std::nullopt, failure));
+        }
+    };
+}
+
+void acknowledge(const Single<ResponseMessage>& subscription, const std::string& topic) {
+    subscription.subscribe([topic](const ResponseMessage&) {
+        printLine("Servicio " + topic + " suscrito correctamente");
+    });
+}
+
+}  // namespace
+
+CoreFunctionalityFactory& CoreFunctionalityFactory::shared() {
+    static CoreFunctionalityFactory factory;
+    return factory;
+}
+
+void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
+    std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
+    // The bus is one per thread, and so is this mark.
+    thread_local bool registered = false;
+    if (registered) return;
+    registered = true;
+
+    const Route& qr = qrRoute();
+    acknowledge(
+        bus::Bus::bus().subscribe(qr.topic, handlerOf(qr, environment),
+                                  [](const Failure& failure) {
+                                      printLine("Error ocurrido en la subscripcion de generarQR:" +
+                                                failure.text());
+                                  }),
+        qr.topic);
+    for (const Route& route : textRoutes()) {
+        acknowledge(bus::Bus::bus().subscribe(route.topic, handlerOf(route, environment)),
+                    route.topic);
+    }
+}
+
+}  // namespace tarvo::corefunctionality

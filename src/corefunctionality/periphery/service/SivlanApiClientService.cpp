@@ -1,0 +1,53 @@
+#include "corefunctionality/periphery/service/SivlanApiClientService.hpp"
+
+#include <utility>
+
+#include "corefunctionality/model/QRRequestChild.hpp"
+#include "foundation/record/Record.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::corefunctionality {
+
+using foundation::Failure;
+using platform::HttpResponse;
+
+SivlanApiClientService::SivlanApiClientService(
+    std::shared_ptr<platform::HttpClient> client,
+    std::shared_ptr<const platform::MainThreadDispatcher> dispatcher,
+    const platform::SdkConfig& config)
+    : gateway_(std::move(client), std::move(dispatcher), config.apiGatewayKey),
+      url_(config.paymentGateway.url("/qr")) {}
+
+foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::string& parameters) {
+    // The gateway always receives the normalised form, never the caller's own text.
+    const auto request =
+        foundation::record::read<QRRequestChild>(parameters, foundation::record::Mode::Strict);
+    std::string body = foundation::record::write(request);
+    return gateway_.send<QRResponse>(
+        [url = url_, body = std::move(body)] {
+            return GatewayRequest{"POST", url, {}, body};
+        },
+        GatewayAnswer<QRResponse>{
+            .accepted =
+                [](const HttpResponse& response) {
+                    if (!response.hasMediaType("application/json")) {
+                        throw Failure("UnexpectedContentType",
+                                      "Expected application/json but got " +
+                                          response.header("Content-Type").value_or("none"));
+                    }
+                    return foundation::record::read<QRResponseChild>(
+                        GatewayExchange::bodyText(response), foundation::record::Mode::Strict);
+                },
+            .rejected = [url = url_](const HttpResponse& response) -> QRResponse {
+                throw Failure(
+                    "ResponseFailure",
+                    "Unexpected status " + std::to_string(response.status) + " for POST " + url);
+            },
+            .failed = [](const Failure& failure) -> QRResponse {
+                platform::printLine("Estoy en catch de getQR:" + failure.text());
+                throw failure;
+            },
+        });
+}
+
+}  // namespace tarvo::corefunctionality
