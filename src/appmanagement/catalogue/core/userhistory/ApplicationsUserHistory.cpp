@@ -28,6 +28,8 @@ ResponseBoolean ApplicationsUserHistory::insert(const App& app) {
     return setResponseBoolean(appsRepositoryService_->insert(app), "");
 }
 
-App ApplicationsUserHistory::get(const App& app) { return appsRepositoryService_->get(app.id); }
+App ApplicationsUserHistory::get(const App& app) {
+    return appsRepositoryService_->get(app.id);
+}
 
 }  // namespace tarvo::appmanagement

@@ -43,18 +43,18 @@ foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::getRecent
 }
 
 std::string ApplicationsUserHistory::validateRecord(const RecordMA& record, bool adding) {
-    const bool missing = adding ? (record.id.empty() || record.idApp.empty() ||
-                                   record.userId.empty() || record.data.empty())
-                                : (record.idApp.empty() || record.userId.empty() ||
-                                   record.id.empty());
+    const bool missing = adding
+                             ? (record.id.empty() || record.idApp.empty() ||
+                                record.userId.empty() || record.data.empty())
+                             : (record.idApp.empty() || record.userId.empty() || record.id.empty());
     return missing ? "No se cuenta con los parametros requeridos para la operación." : "";
 }
 
 // The record is checked when the operation is called and stored while its stream is mapped.
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
-    platform::printLine(std::string("init ") + operation + ":: " +
-                        foundation::record::text(record));
+    platform::printLine(std::string("init ") + operation +
+                        ":: " + foundation::record::text(record));
     record.type = type;
     record.date = appTransformationService_->getDate();
     return Single<std::string>::just(validateRecord(record, true))
@@ -68,8 +68,8 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
     if (operation != nullptr) {
-        platform::printLine(std::string("init ") + operation + ":: " +
-                            foundation::record::text(record));
+        platform::printLine(std::string("init ") + operation +
+                            ":: " + foundation::record::text(record));
     }
     record.type = type;
     return Single<std::string>::just(validateRecord(record, false))
@@ -81,10 +81,10 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
 }
 
 foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::selectRecords(
-    const char* operation, const std::string& idApp, const std::string& userId,
-    std::int32_t limit, const char* type) {
-    platform::printLine(std::string("init ") + operation + ":: idApp:" + idApp + " , userId:" +
-                        userId + " , limit:" + std::to_string(limit));
+    const char* operation, const std::string& idApp, const std::string& userId, std::int32_t limit,
+    const char* type) {
+    platform::printLine(std::string("init ") + operation + ":: idApp:" + idApp +
+                        " , userId:" + userId + " , limit:" + std::to_string(limit));
     const std::int32_t bound = limit == 0 ? kDefaultLimit : limit;
     return Single<std::vector<RecordMA>>::just(
         appsRepositoryService_->selectRecordMA(idApp, userId, type, bound));

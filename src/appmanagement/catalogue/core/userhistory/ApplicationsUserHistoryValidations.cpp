@@ -75,7 +75,8 @@ foundation::rx::Single<std::vector<App>> ApplicationsUserHistory::getExposedFunc
     std::vector<App> exposing;
     for (const App& app : appsRepositoryService_->getAll()) {
         try {
-            const auto related = appTransformationService_->jsonToStringList(app.applicationRelated);
+            const auto related =
+                appTransformationService_->jsonToStringList(app.applicationRelated);
             if (appWithExposedFunctionalitiesByOriginApp(app, idExposedFunctionalities, related,
                                                          idApp)) {
                 exposing.push_back(app);

@@ -46,21 +46,23 @@ rx::Observable<std::string> BusService::sendAppsUpdate() {
     rx::Emitter<std::string> emitter;
     RequestMessage request("appsUpdate", "", "{  \"appsUpdate\":true }");
     try {
-        bus::Bus::bus().publishAsyncWithoutResponse("appsUpdate", request).subscribe(
-            [emitter, request](const ResponseMessage& r) {
-                try {
-                    emitter.onNext(resultOf(r));
-                    request.complete();
-                } catch (...) {
-                    printCaughtNow("appsUpdate");
+        bus::Bus::bus()
+            .publishAsyncWithoutResponse("appsUpdate", request)
+            .subscribe(
+                [emitter, request](const ResponseMessage& r) {
+                    try {
+                        emitter.onNext(resultOf(r));
+                        request.complete();
+                    } catch (...) {
+                        printCaughtNow("appsUpdate");
+                        emitter.onNext("");
+                    }
+                },
+                [emitter, request](const Failure& failure) {
+                    printStreamFailure(failure);
                     emitter.onNext("");
-                }
-            },
-            [emitter, request](const Failure& failure) {
-                printStreamFailure(failure);
-                emitter.onNext("");
-                request.complete();
-            });
+                    request.complete();
+                });
     } catch (...) {
         printCaughtNow("appsUpdate");
         emitter.onNext("");
@@ -73,21 +75,23 @@ rx::Observable<std::string> BusService::getToken() {
     RequestMessage request("getToken", "", "");
     try {
         // The token may come after this call returns; the callbacks never throw.
-        bus::Bus::bus().publishAsync("getToken", request).subscribe(
-            [emitter, request](const ResponseMessage& r) {
-                try {
-                    emitter.onNext(resultOf(r));
-                } catch (...) {
-                    printCaughtNow("getToken");
+        bus::Bus::bus()
+            .publishAsync("getToken", request)
+            .subscribe(
+                [emitter, request](const ResponseMessage& r) {
+                    try {
+                        emitter.onNext(resultOf(r));
+                    } catch (...) {
+                        printCaughtNow("getToken");
+                        emitter.onNext("");
+                    }
+                    request.complete();
+                },
+                [emitter, request](const Failure& failure) {
+                    printStreamFailure(failure);
                     emitter.onNext("");
-                }
-                request.complete();
-            },
-            [emitter, request](const Failure& failure) {
-                printStreamFailure(failure);
-                emitter.onNext("");
-                request.complete();
-            });
+                    request.complete();
+                });
     } catch (...) {
         printCaughtNow("getToken");
         emitter.onNext("");
@@ -102,22 +106,22 @@ rx::Observable<BootInformation> BusService::applicationBootInformation(
     auto gathered = std::make_shared<bool>(false);
     try {
         getProfileInformation(profileFields)
-            .subscribe([this, emitter, bootInformation, gathered,
-                        resources](const TextMap& profile) {
-                if (*gathered) return;  // one bundle per call, whatever answers more
-                *gathered = true;
-                try {
-                    bootInformation->profileInformation = profile;
-                    getDataResources(resources).subscribe(
-                        [emitter, bootInformation](const TextMap& data) {
-                            bootInformation->infoResource = data;
-                            emitter.onNext(*bootInformation);
-                        });
-                } catch (...) {
-                    printCaughtNow("applicationBootInformation");
-                    emitter.onNext(*bootInformation);
-                }
-            });
+            .subscribe(
+                [this, emitter, bootInformation, gathered, resources](const TextMap& profile) {
+                    if (*gathered) return;  // one bundle per call, whatever answers more
+                    *gathered = true;
+                    try {
+                        bootInformation->profileInformation = profile;
+                        getDataResources(resources).subscribe(
+                            [emitter, bootInformation](const TextMap& data) {
+                                bootInformation->infoResource = data;
+                                emitter.onNext(*bootInformation);
+                            });
+                    } catch (...) {
+                        printCaughtNow("applicationBootInformation");
+                        emitter.onNext(*bootInformation);
+                    }
+                });
     } catch (...) {
         printCaughtNow("applicationBootInformation");
         emitter.onNext(*bootInformation);
@@ -130,29 +134,31 @@ rx::Observable<TextMap> BusService::getProfileInformation(
     rx::Emitter<TextMap> emitter;
     RequestMessage request("id-getUserInfo", "", "");
     try {
-        bus::Bus::bus().publishAsync("getUserInfo", request).subscribe(
-            [emitter, request, profileFields](const ResponseMessage& r) {
-                TextMap profile;
-                try {
-                    // The answer is read as the object it is: only texts count.
-                    const auto info = ResponseUserInfo::fromUserInfo(resultOf(r));
-                    for (const auto& field : profileFields) {
-                        if (const std::string* value = info.data.find(field)) {
-                            profile.set(field, *value);
+        bus::Bus::bus()
+            .publishAsync("getUserInfo", request)
+            .subscribe(
+                [emitter, request, profileFields](const ResponseMessage& r) {
+                    TextMap profile;
+                    try {
+                        // The answer is read as the object it is: only texts count.
+                        const auto info = ResponseUserInfo::fromUserInfo(resultOf(r));
+                        for (const auto& field : profileFields) {
+                            if (const std::string* value = info.data.find(field)) {
+                                profile.set(field, *value);
+                            }
                         }
+                    } catch (...) {
+                        printCaughtNow("getProfileInformation");
                     }
-                } catch (...) {
-                    printCaughtNow("getProfileInformation");
-                }
-                request.complete();
-                emitter.onNext(profile);
-            },
-            [emitter, request](const Failure& failure) {
-                request.complete();
-                printStreamFailure(failure);
-                // Without the user's values the resources are still gathered and delivered.
-                emitter.onNext(TextMap());
-            });
+                    request.complete();
+                    emitter.onNext(profile);
+                },
+                [emitter, request](const Failure& failure) {
+                    request.complete();
+                    printStreamFailure(failure);
+                    // Without the user's values the resources are still gathered and delivered.
+                    emitter.onNext(TextMap());
+                });
     } catch (...) {
         printCaughtNow("getProfileInformation");
         emitter.onNext(TextMap());
@@ -170,20 +176,22 @@ rx::Observable<TextMap> BusService::getDataResources(const std::vector<Resources
         RequestMessage request("id-getDataResources" + std::to_string(number++), "", "");
         sent.push_back(request);
         try {
-            bus::Bus::bus().publishAsync(resource.resource, request).subscribe(
-                [data, request, name = resource.resource](const ResponseMessage& r) {
-                    // Answers that come after the requests were completed never arrive here.
-                    try {
-                        data->set(name, resultOf(r));
-                    } catch (...) {
-                        printCaughtNow("getDataResources");
-                    }
-                    request.complete();
-                },
-                [request](const Failure& failure) {
-                    printStreamFailure(failure);
-                    request.complete();
-                });
+            bus::Bus::bus()
+                .publishAsync(resource.resource, request)
+                .subscribe(
+                    [data, request, name = resource.resource](const ResponseMessage& r) {
+                        // Answers that come after the requests were completed never arrive here.
+                        try {
+                            data->set(name, resultOf(r));
+                        } catch (...) {
+                            printCaughtNow("getDataResources");
+                        }
+                        request.complete();
+                    },
+                    [request](const Failure& failure) {
+                        printStreamFailure(failure);
+                        request.complete();
+                    });
         } catch (...) {
             printCaughtNow("getDataResources");
         }

@@ -55,7 +55,9 @@ JsonDeserializerService::JsonDeserializerService() = default;
 JsonDeserializerService::JsonDeserializerService(std::shared_ptr<const platform::Clock> clock)
     : date_(std::move(clock)) {}
 
-std::int64_t JsonDeserializerService::getDate() const { return date_.getDate(); }
+std::int64_t JsonDeserializerService::getDate() const {
+    return date_.getDate();
+}
 
 Configuration JsonDeserializerService::getConfigurationFail(const std::string& message) const {
     Configuration configuration;
@@ -87,7 +89,8 @@ std::string JsonDeserializerService::configurationToJson(const Configuration& c,
     const std::string topBar =
         nestedOr("{}", [&] { return c.topBar ? record::write(*c.topBar) : std::string("{}"); });
     const std::string tabBar = nestedOr("{}", [&] { return record::write(c.tabBar); });
-    const std::string functional = nestedOr("[]", [&] { return record::write(c.functionalAccess); });
+    const std::string functional =
+        nestedOr("[]", [&] { return record::write(c.functionalAccess); });
     const std::string exposed =
         nestedOr("[]", [&] { return record::write(c.exposedFunctionalities); });
     const std::string related = nestedOr("[]", [&] { return record::write(c.applicationRelated); });
@@ -134,7 +137,8 @@ std::string JsonDeserializerService::profileInformationToJson(
     return profileText(profile.requiredApproval, fieldListOf(profile));
 }
 
-ProfileInformation JsonDeserializerService::jsonToProfileInformation(const std::string& json) const {
+ProfileInformation JsonDeserializerService::jsonToProfileInformation(
+    const std::string& json) const {
     return record::read<ProfileInformation>(json, kLenient);
 }
 
@@ -185,8 +189,8 @@ std::string JsonDeserializerService::basicConfigurationToJson(const BasicConfigu
     appendRow(out, "lastUpdate", std::to_string(d.lastUpdate), ",");
     appendRow(out, "downloads", std::to_string(d.downloads), ",");
     appendRow(out, "launching", std::to_string(d.launching), ",");
-    appendRow(out, "averageQualification",
-              foundation::json::floatText(d.averageQualification), ",");
+    appendRow(out, "averageQualification", foundation::json::floatText(d.averageQualification),
+              ",");
     appendRow(out, "previewApplication", preview, " ,");
     appendRow(out, "applicationInformation", jsonString(d.applicationInformation), ",");
     appendRow(out, "news", jsonString(d.news), ",");
@@ -200,7 +204,8 @@ std::string JsonDeserializerService::basicConfigurationToJson(const BasicConfigu
     return out;
 }
 
-BasicConfiguration JsonDeserializerService::jsonToBasicConfiguration(const std::string& json) const {
+BasicConfiguration JsonDeserializerService::jsonToBasicConfiguration(
+    const std::string& json) const {
     return record::read<BasicConfiguration>(json, kLenient);
 }
 

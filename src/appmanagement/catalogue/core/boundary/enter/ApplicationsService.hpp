@@ -35,8 +35,8 @@ class ApplicationsService {
     virtual Observable<std::vector<App>> getApplications(const std::string& userId,
                                                          const std::string& organizationId,
                                                          bool useCache) = 0;
-    virtual Observable<std::vector<App>> getDefaultApplications(
-        const std::string& organizationId, bool useCache) = 0;
+    virtual Observable<std::vector<App>> getDefaultApplications(const std::string& organizationId,
+                                                                bool useCache) = 0;
     virtual Observable<std::vector<App>> getAllApplications(const std::string& userId,
                                                             const std::string& organizationId) = 0;
     virtual Observable<std::vector<App>> getAllApplicationsByOrganizationId(

@@ -1,0 +1,79 @@
+#include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "foundation/json/JsonEscape.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+using AnswerId = CatalogueTopic::AnswerId;
+
+// The headers of the page event that hands the boot information to the page showing `idOpen`.
+std::string pageEventHeaders(const std::string& idOpen) {
+    return "{   \"instanceId\": " + foundation::json::jsonString(idOpen) +
+           ",   \"eventName\":\"sendBootInformation\"}";
+}
+
+}  // namespace
+
+AppManagementBus::Single AppManagementBus::bootInformation(const Request& request) {
+    const CatalogueTopic topic("BOOT_INFORMATION", AnswerId::TopicAndId);
+    auto configuration = std::make_shared<Configuration>();
+    return topic.serve<BootInformation>(
+        request,
+        [&] {
+            topic.printArrival();
+            // The launch configuration carries the session token: never printed.
+            platform::printLine(request.parameters()
+                                    ? CatalogueTopic::maskedTokenSession(*request.parameters())
+                                    : "null");
+            platform::printLine("ya imprimi parametros");
+            if (!request.parameters()) throw foundation::Failure();
+            *configuration = jsonDeserializerService_.jsonToConfiguration(*request.parameters());
+            return facade().bootInformation(configuration->profileInformation.profileInformation,
+                                            configuration->resourceAccess, configuration->idApp);
+        },
+        [this, topic, configuration,
+         id = topic.answerId(request)](const BootInformation& bootInformation) {
+            topic.printResult();
+            platform::printLine(jsonDeserializerService_.bootInformationToJson(bootInformation));
+            const std::string& idApp = configuration->idApp;
+            CatalogueTopic::publishAndComplete(
+                "SEND_BOOT_INFORMATION",
+                bus::RequestMessage("id-sendBootInformation" + idApp, "BOOT_INFORMATION", idApp),
+                false);
+            return bus::ResponseMessage(id,
+                                        "Se envió los datos por medio de SEND_BOOT_INFORMATION!!");
+        });
+}
+
+AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& request) {
+    const CatalogueTopic topic("SEND_BOOT_INFORMATION", AnswerId::TopicAndId);
+    return topic.serve<BootInformation>(
+        request,
+        [&] {
+            topic.printArrival();
+            platform::printLine(request.parameters().value_or("null"));
+            platform::printLine(request.headers().value_or("null"));
+            platform::printLine("ya imprimi parametros");
+            if (!request.headers() || !request.parameters()) throw foundation::Failure();
+            return facade().getBootInformation(*request.headers(), *request.parameters());
+        },
+        [request, id = topic.answerId(request)](const BootInformation& result) {
+            platform::printLine("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
+            platform::printLine("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
+            platform::printLine(result.info);
+            if (!result.info.empty()) {
+                platform::printLine(
+                    "envío la petición para obtener datos de arranque a:::: MICROAPP_EVENTS");
+                CatalogueTopic::publishAndComplete(
+                    "MICROAPP_EVENTS",
+                    bus::RequestMessage("send-MICROAPP_EVENTS" + *request.parameters(),
+                                        pageEventHeaders(result.idOpen), result.info),
+                    false);
+            }
+            return bus::ResponseMessage(id, "Se envió los datos!!");
+        },
+        {std::nullopt, ""});
+}
+
+}  // namespace tarvo::appmanagement

@@ -1,0 +1,223 @@
+#include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsonEscape.hpp"
+#include "foundation/record/Record.hpp"
+
+namespace tarvo::appmanagement {
+
+namespace {
+
+using AnswerId = CatalogueTopic::AnswerId;
+using foundation::json::escaped;
+
+// The parameters of a list refresh for a user (empty for the default list) and organization.
+std::string updateRequestText(const std::string& userId, const std::string& organizationId) {
+    return "{  \"userId\":\"" + escaped(userId) + "\",  \"organizationId\":\"" +
+           escaped(organizationId) + "\"}";
+}
+
+}  // namespace
+
+AppManagementBus::Single AppManagementBus::getApplications(const Request& request) {
+    return applicationList(request, "GET_APPLICATIONS", true, true);
+}
+
+AppManagementBus::Single AppManagementBus::isAppsUpdate(const Request& request) {
+    return applicationList(request, "IS_APPS_UPDATE", false, false);
+}
+
+AppManagementBus::Single AppManagementBus::applicationList(const Request& request,
+                                                           const std::string& topicName,
+                                                           bool useCache, bool announce) {
+    const CatalogueTopic topic(topicName, AnswerId::TopicAndId);
+    auto parameters = std::make_shared<RequestBus>();
+    return topic.serve<std::vector<App>>(
+        request,
+        [&] {
+            topic.printRequest(request);
+            *parameters = CatalogueTopic::readRequestBus(request);
+            if (parameters->userId.empty()) {
+                return facade().getDefaultApplications(parameters->organizationId, useCache);
+            }
+            return facade().getApplications(parameters->userId, parameters->organizationId,
+                                            useCache);
+        },
+        [this, topicName, parameters, announce,
+         id = topic.answerId(request)](const std::vector<App>& apps) {
+            const bool byDefault = parameters->userId.empty();
+            // The default branch names itself in its failure line too.
+            try {
+                const std::string count = std::to_string(apps.size());
+                if (byDefault) {
+                    platform::printLine("tengo una respuesta " + topicName +
+                                        " Default dentro del Single: " + count);
+                    platform::printLine(topicName +
+                                        " dentro del Single: serializo lista apps default");
+                } else {
+                    platform::printLine("tengo una respuesta " + topicName +
+                                        " dentro del Single: " + count);
+                    platform::printLine(topicName + " dentro del Single: serializo lista apps ");
+                }
+                const std::string json = jsonDeserializerService_.appListToJson(apps);
+                platform::printLine(json);
+                platform::printLine("ya imprimi retorno");
+                if (announce) {
+                    CatalogueTopic::publishAndComplete(
+                        "IS_APPS_UPDATE",
+                        bus::RequestMessage(
+                            "IS_APPS_UPDATE", "",
+                            updateRequestText(parameters->userId, parameters->organizationId)),
+                        true);
+                }
+                return bus::ResponseMessage(id, json);
+            } catch (...) {
+                const auto failure = foundation::Failure::fromCurrentException();
+                platform::printLine("algo fallo en " + topicName + " dentro del Single" +
+                                    (byDefault ? " default" : ""));
+                printMessageAndCause(failure);
+                return bus::ResponseMessage(id, std::nullopt, failure);
+            }
+        },
+        {"algo fallo en " + topicName + " dentro de subscribe", std::nullopt});
+}
+
+AppManagementBus::Single AppManagementBus::getAllApplications(const Request& request) {
+    const CatalogueTopic topic("GET_ALL_APPLICATIONS", AnswerId::TopicAndId);
+    auto parameters = std::make_shared<RequestBus>();
+    return topic.serve<std::vector<App>>(
+        request,
+        [&] {
+            topic.printRequest(request);
+            *parameters = CatalogueTopic::readRequestBus(request);
+            if (parameters->userId.empty()) {
+                return facade().getAllApplicationsByOrganizationId(parameters->organizationId);
+            }
+            return facade().getAllApplications(parameters->userId, parameters->organizationId);
+        },
+        [this, parameters, id = topic.answerId(request)](const std::vector<App>& apps) {
+            const std::string count = std::to_string(apps.size());
+            platform::printLine(
+                parameters->userId.empty()
+                    ? "tengo una respuesta GET_ALL_APPLICATIONS dentro del Single: No default" +
+                          count
+                    : "tengo una respuesta GET_ALL_APPLICATIONS Default dentro del Single: " +
+                          count);
+            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps");
+            const std::string json = jsonDeserializerService_.appListToJson(apps);
+            platform::printLine(json);
+            platform::printLine("ya imprimi retorno");
+            return bus::ResponseMessage(id, json);
+        },
+        {"algo fallo en GET_ALL_APPLICATIONS dentro de subscribe", std::nullopt});
+}
+
+AppManagementBus::Single AppManagementBus::getApplicationsString(const Request& request) {
+    const CatalogueTopic topic("GET_APPLICATIONS_STRING", AnswerId::Id);
+    return topic.serve<std::string>(
+        request,
+        [&] {
+            topic.printRequest(request);
+            return facade().getApplicationsString(CatalogueTopic::readRequestBus(request).userId);
+        },
+        [id = topic.answerId(request)](const std::string& text) {
+            platform::printLine("tengo una respuesta GET_APPLICATIONS_STRING dentro del Single: ");
+            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps ");
+            platform::printLine("ya imprimi retorno");
+            return bus::ResponseMessage(id, text);
+        },
+        {"algo fallo en GET_APPLICATIONS_STRING dentro de subscribe", std::nullopt});
+}
+
+}  // namespace tarvo::appmanagement
+
+namespace tarvo::appmanagement {
+
+// Refreshes the signed-in user's list of the fixed organization: the user comes first over
+// "getUserInfo", possibly after the handler has returned, so the answer is given from there.
+AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) {
+    const std::string errorId = "GET_APPS_CACHE" + request.id();
+    auto failed = [errorId](const std::string& line, const foundation::Failure& failure) {
+        platform::printLine(line);
+        printMessageAndCause(failure);
+        return bus::ResponseMessage(errorId, std::nullopt, failure);
+    };
+    try {
+        platform::printLine("llegando a GET_APPS_CACHE dentro de subscribe");
+        auto [answer, emitter] = foundation::rx::Single<bus::ResponseMessage>::pending();
+        platform::printLine(request.parameters().value_or("null"));
+        platform::printLine("ya imprimi parametros");
+        const bus::RequestMessage userInfo("11111", "", std::nullopt);
+        bus::Bus::bus()
+            .publishAsync("getUserInfo", userInfo)
+            .subscribe(
+                [this, emitter, failed, request, userInfo](const bus::ResponseMessage& r) {
+                    userInfo.complete();
+                    try {
+                        platform::printLine(
+                            "ZuriRuvuvuziVuvazuza:::getUserInfo:::::::::::::::::::::::::::::: ");
+                        platform::printLine(r.result().value_or("null"));
+                        // An answer without a result (the login services' error) is unreadable.
+                        if (!r.result()) throw r.error().value_or(foundation::Failure());
+                        const User user = jsonDeserializerService_.jsonToUser(*r.result());
+                        platform::printLine(foundation::record::text(user));
+                        platform::printLine(updateRequestText(user.username, user.sub));
+                        const bool byDefault = user.username.empty();
+                        const std::string operation =
+                            byDefault ? "getDefaultApplications" : "getApplications";
+                        auto list =
+                            byDefault
+                                ? facade().getDefaultApplications(organization_, false)
+                                : facade().getApplications(user.username, organization_, false);
+                        const std::string id =
+                            byDefault ? "GET_APPS_CACHE" : "GET_APPS_CACHE" + request.id();
+                        list.subscribe(
+                            [this, emitter, failed, byDefault, operation,
+                             id](const std::vector<App>& apps) {
+                                try {
+                                    const std::string count = std::to_string(apps.size());
+                                    if (byDefault) {
+                                        platform::printLine(
+                                            "tengo una respuesta getDefaultApplications : " +
+                                            count);
+                                        platform::printLine(
+                                            "getDefaultApplications: serializo lista apps default");
+                                    } else {
+                                        platform::printLine(
+                                            "tengo una respuesta getApplications: " + count);
+                                        platform::printLine(
+                                            "getApplications: serializo lista apps ");
+                                    }
+                                    const std::string json =
+                                        jsonDeserializerService_.appListToJson(apps);
+                                    platform::printLine(json);
+                                    platform::printLine("ya imprimi retorno");
+                                    emitter.onSuccess(bus::ResponseMessage(id, json));
+                                } catch (...) {
+                                    emitter.onSuccess(
+                                        failed("algo fallo en " + operation,
+                                               foundation::Failure::fromCurrentException()));
+                                }
+                            },
+                            [emitter, failed, operation](const foundation::Failure& failure) {
+                                emitter.onSuccess(failed("algo fallo en " + operation, failure));
+                            });
+                    } catch (...) {
+                        emitter.onSuccess(
+                            failed("algo fallo en GET_APPS_CACHE dentro del subscribe",
+                                   foundation::Failure::fromCurrentException()));
+                    }
+                },
+                [emitter, errorId, userInfo](const foundation::Failure& failure) {
+                    userInfo.complete();
+                    platform::printLine("Error:" + failure.messageOrNull());
+                    emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
+                });
+        return answer;
+    } catch (...) {
+        return foundation::rx::Single<bus::ResponseMessage>::just(
+            failed("algo fallo en GET_APPS_CACHE dentro del subscribe",
+                   foundation::Failure::fromCurrentException()));
+    }
+}
+
+}  // namespace tarvo::appmanagement

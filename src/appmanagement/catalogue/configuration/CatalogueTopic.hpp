@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "appmanagement/catalogue/FailureLines.hpp"
+#include "appmanagement/model/adapter/RequestBus.hpp"
+#include "appmanagement/model/core/domain/ResponseBoolean.hpp"
+#include "bus/core/domain/RequestMessage.hpp"
+#include "bus/core/domain/ResponseMessage.hpp"
+#include "foundation/rx/Single.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::appmanagement {
+
+// The common shape of a catalogue topic's handler: the request step (arrival lines, reading
+// the request, the facade call) and the answer step (result lines, the written answer), each
+// guarded, so that every request gets exactly one answer and no failure leaves the handler.
+class CatalogueTopic {
+  public:
+    // How the topic labels its answers: its name followed by the request's id, or the id alone.
+    enum class AnswerId { TopicAndId, Id };
+
+    CatalogueTopic(std::string name, AnswerId form);
+
+    const std::string& name() const { return name_; }
+    std::string answerId(const bus::RequestMessage& request) const;
+    // The topic's name followed directly by the request's id.
+    std::string topicAndId(const bus::RequestMessage& request) const;
+
+    // "llegando a <topic> dentro de subscribe".
+    void printArrival() const;
+    // The arrival line, the parameters (or "null") and "ya imprimi parametros".
+    void printRequest(const bus::RequestMessage& request) const;
+    // The parameters as the catalogue's request record; absent parameters fail without message.
+    static RequestBus readRequestBus(const bus::RequestMessage& request);
+
+    // "tengo una respuesta <topic> dentro del Single: " and
+    // "<topic> dentro del Single: serializo respuesta ".
+    void printResult() const;
+    // The answer of a command: the yes answer under `id` when the status is true, else an error
+    // carrying the result's message (absent stays absent).
+    static bus::ResponseMessage commandAnswer(std::string id, const ResponseBoolean& result,
+                                              const std::string& yesAnswer);
+
+    // Publishes `request` on `topic` (fire and forget, or keeping answers) and completes it
+    // once an answer or a failure comes; the answers are not read.
+    static void publishAndComplete(const std::string& topic, const bus::RequestMessage& request,
+                                   bool withoutResponse);
+
+    // `json` with the value of every "tokenSession" key masked, for log lines.
+    static std::string maskedTokenSession(std::string json);
+
+    // Where a failure was caught, when it is not the usual line.
+    struct FailureLines {
+        // Before the operation's stream; default "algo fallo en <topic> dentro del subscribe".
+        std::optional<std::string> request;
+        // While answering; default "algo fallo en <topic> dentro del Single"; "" prints none.
+        std::optional<std::string> answer;
+    };
+
+    // Runs `requestStep` (lines, reading, facade call) and maps its one result through
+    // `answerStep`. A failure in either step, or of the operation's stream, is printed and
+    // answered as an error under the topic's answer id.
+    template <class T>
+    foundation::rx::Single<bus::ResponseMessage> serve(
+        const bus::RequestMessage& request,
+        const std::function<foundation::rx::Single<T>()>& requestStep,
+        std::function<bus::ResponseMessage(const T&)> answerStep, FailureLines lines = {}) const {
+        using foundation::Failure;
+        using foundation::rx::Single;
+        const std::string errorId = answerId(request);
+        try {
+            Single<T> result = requestStep();
+            auto [answer, emitter] = Single<bus::ResponseMessage>::pending();
+            const std::string answerLine = lines.answer.value_or(defaultAnswerLine());
+            auto fail = [emitter, errorId, answerLine](const Failure& failure) {
+                if (!answerLine.empty()) platform::printLine(answerLine);
+                printMessageAndCause(failure);
+                emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
+            };
+            result.subscribe(
+                [emitter, fail, answerStep = std::move(answerStep)](const T& value) {
+                    try {
+                        emitter.onSuccess(answerStep(value));
+                    } catch (...) {
+                        fail(Failure::fromCurrentException());
+                    }
+                },
+                fail);
+            return answer;
+        } catch (...) {
+            const Failure failure = Failure::fromCurrentException();
+            platform::printLine(lines.request.value_or(defaultRequestLine()));
+            printMessageAndCause(failure);
+            return Single<bus::ResponseMessage>::just(
+                bus::ResponseMessage(errorId, std::nullopt, failure));
+        }
+    }
+
+  private:
+    std::string defaultRequestLine() const;
+    std::string defaultAnswerLine() const;
+
+    std::string name_;
+    AnswerId form_;
+};
+
+}  // namespace tarvo::appmanagement
