@@ -1,0 +1,86 @@
+// Any bytes through every login record reader, in both modes: the token, error, one-time
+// password, user-info and profile texts come from backends and the host, the others from bus
+// parameters. A successful read must also write, print and hash without trouble, and its
+// written text must read again and write the same text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "login/model/ChangePasswordDataChild.hpp"
+#include "login/model/ConfirmForgotPasswordDataChild.hpp"
+#include "login/model/CreateDeviceDataChild.hpp"
+#include "login/model/CreateDeviceResponseChild.hpp"
+#include "login/model/CreateUserDataChild.hpp"
+#include "login/model/CreateUserResponseChild.hpp"
+#include "login/model/DeviceDataChild.hpp"
+#include "login/model/ForgotPasswordDataChid.hpp"
+#include "login/model/ForgotPasswordResponseChild.hpp"
+#include "login/model/GenerateOTPTDataChild.hpp"
+#include "login/model/GenerateOTPTResponseChild.hpp"
+#include "login/model/LoginBadResponseChild.hpp"
+#include "login/model/LoginCredentialsNewPasswordChild.hpp"
+#include "login/model/LoginResponseMessage.hpp"
+#include "login/model/LogoutResponseChild.hpp"
+#include "login/model/MetadataDataChild.hpp"
+#include "login/model/MetadataDataResponseChild.hpp"
+#include "login/model/MetadataQueryDataChild.hpp"
+#include "login/model/NIPDataChild.hpp"
+#include "login/model/NIPDataResponseChild.hpp"
+#include "login/model/PayLoadJWT.hpp"
+#include "login/model/ProfileDataChild.hpp"
+#include "login/model/SendVerificationCodeDataChild.hpp"
+#include "login/model/SendVerificationCodeDataResponseChild.hpp"
+#include "login/model/StateResponseLocal.hpp"
+#include "login/model/TokenDataChild.hpp"
+#include "login/model/UserInfoGetSivlanId.hpp"
+#include "login/model/UserInfoResponseLocal.hpp"
+#include "login/model/ValidNipLocalResponse.hpp"
+#include "login/model/ValidateNIPDataChild.hpp"
+#include "login/model/ValidateNIPDataResponseChild.hpp"
+#include "login/model/ValidateOTPTDataChild.hpp"
+#include "login/model/ValidateOTPTResponseChild.hpp"
+
+using namespace tarvo;
+using namespace tarvo::login;
+using foundation::record::Mode;
+
+namespace {
+
+template <class T>
+void exercise(std::string_view input, Mode mode) {
+    std::string json;
+    try {
+        const T value = record::read<T>(input, mode);
+        json = record::write(value);
+        (void)record::text(value);
+        (void)record::hash(value);
+    } catch (const foundation::Failure&) {
+        return;
+    }
+    // What was written reads again, in the strictest mode, and writes the same text.
+    if (record::write(record::read<T>(json, Mode::Strict)) != json) __builtin_trap();
+}
+
+template <class... T>
+void exerciseAll(std::string_view input) {
+    for (Mode mode : {Mode::Strict, Mode::Lenient}) (exercise<T>(input, mode), ...);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    exerciseAll<TokenDataChild, LoginBadResponseChild, GenerateOTPTResponseChild,
+                ValidateOTPTResponseChild, UserInfoResponseLocal, UserInfoGetSivlanId,
+                ProfileDataChild, PayLoadJWT, LoginResponseMessage, StateResponseLocal,
+                DeviceDataChild, CreateDeviceDataChild, CreateDeviceResponseChild,
+                LoginCredentialsNewPasswordChild, ChangePasswordDataChild,
+                ConfirmForgotPasswordDataChild, ForgotPasswordDataChid, ForgotPasswordResponseChild,
+                CreateUserDataChild, CreateUserResponseChild, GenerateOTPTDataChild,
+                MetadataDataChild, MetadataDataResponseChild, MetadataQueryDataChild, NIPDataChild,
+                NIPDataResponseChild, LogoutResponseChild, SendVerificationCodeDataChild,
+                SendVerificationCodeDataResponseChild, ValidateNIPDataChild, ValidNipLocalResponse,
+                ValidateNIPDataResponseChild, ValidateOTPTDataChild>(input);
+    return 0;
+}
