@@ -1,4 +1,5 @@
-// The demo's loopback backend: serves the catalogue from JSON files until interrupted.
+// The demo's loopback backend: serves the catalogue from JSON files, and the payment gateways,
+// until interrupted.
 //   mock-backend [--port N] [--data DIR]
 
 #include <csignal>
@@ -8,6 +9,7 @@
 
 #include "CatalogueRoutes.hpp"
 #include "MockBackend.hpp"
+#include "PaymentRoutes.hpp"
 
 int main(int argc, char** argv) {
     int port = 8080;
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
 
     tarvo::mockbackend::MockBackend backend(port);
     tarvo::mockbackend::CatalogueRoutes{data}.addTo(backend);
+    tarvo::mockbackend::PaymentRoutes{}.addTo(backend);
     std::printf("mock-backend: %s, data from %s\n", backend.baseUrl().c_str(), data.c_str());
     std::fflush(stdout);
 

@@ -1,0 +1,120 @@
+#include "PaymentRoutes.hpp"
+
+#include <string_view>
+
+namespace tarvo::mockbackend {
+
+namespace {
+
+// A JSON string for a value put into an answer.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The value of a top-level string key of a flat JSON text; empty when there is none.
+std::string stringValue(const std::string& json, const std::string& key) {
+    const auto at = json.find("\"" + key + "\"");
+    if (at == std::string::npos) return {};
+    const auto open = json.find('"', json.find(':', at) + 1);
+    if (open == std::string::npos) return {};
+    std::string value;
+    for (auto i = open + 1; i < json.size() && json[i] != '"'; ++i) {
+        if (json[i] == '\\' && i + 1 < json.size()) ++i;
+        value += json[i];
+    }
+    return value;
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = -6;
+    for (unsigned char c : bytes) {
+        value = (value << 8) + c;
+        bits += 8;
+        while (bits >= 0) {
+            out += kAlphabet[(value >> bits) & 0x3F];
+            bits -= 6;
+        }
+    }
+    if (bits > -6) out += kAlphabet[((value << 8) >> (bits + 8)) & 0x3F];
+    while (out.size() % 4) out += '=';
+    return out;
+}
+
+}  // namespace
+
+void PaymentRoutes::addTo(MockBackend& backend) const {
+    // Wraps a route's handler with the gateway-key check.
+    const auto keyed = [key = apiKey](Handler handler) {
+        return [key, handler](const RecordedRequest& request,
+                              const std::vector<std::string>& captures) {
+            if (!key.empty() && request.header("x-api-key").value_or("") != key) {
+                return Answer::json(403, R"({"message":"Forbidden"})");
+            }
+            return handler(request, captures);
+        };
+    };
+
+    backend.route("POST", "/" + paymentStage + "/qr",
+                  keyed([](const RecordedRequest& request, const std::vector<std::string>&) {
+                      const std::string content = stringValue(request.body, "content");
+                      if (content.empty()) {
+                          return Answer::json(200, R"({"payload":null,"success":false,)"
+                                                   R"("msg":"content is required","code":400,)"
+                                                   R"("timestamp":1700000000})");
+                      }
+                      return Answer::json(200, R"({"payload":)" + quoted(base64(content)) +
+                                                   R"(,"success":true,"msg":"OK","code":0,)"
+                                                   R"("timestamp":1700000000})");
+                  }));
+
+    backend.route("POST", "/" + paymentStage + "/validator/validate",
+                  keyed([](const RecordedRequest& request, const std::vector<std::string>&) {
+                      const std::string configId = request.header("Config-Id").value_or("null");
+                      if (configId == "null" || configId.empty()) {
+                          return Answer::json(400, R"({"message":"Config-Id is required"})");
+                      }
+                      return Answer::json(200, R"({"status": "OK","data": [],"message": )" +
+                                                   quoted("Documento valido para " + configId) +
+                                                   "}");
+                  }));
+
+    backend.route("POST", "/" + rechargeStage + "/microapps/pase/recharge",
+                  keyed([](const RecordedRequest& request, const std::vector<std::string>&) {
+                      if (request.header("Authorization").value_or("").empty()) {
+                          return Answer::json(401, R"({"message":"Unauthorized"})");
+                      }
+                      return Answer::json(200, R"({"status": "OK","data":{"descriptionCode": )"
+                                               R"("Recarga exitosa","authorization": "000123"}})");
+                  }));
+
+    backend.route(
+        "GET", "/" + balanceStage + "/balances/v1/serviceId/*/contract/*",
+        keyed([](const RecordedRequest& request, const std::vector<std::string>& captures) {
+            const std::string credential = request.header("Authorization").value_or("");
+            if (credential.rfind("Bearer ", 0) != 0 || credential.size() == 7) {
+                return Answer::json(401, R"({"message":"Unauthorized"})");
+            }
+            return Answer::json(
+                200, R"({"responseCode":0,"responseMessage":"OK","responseSubject":"Saldo",)"
+                     R"("timeStamp":"2024-01-01T00:00:00","externalId":)" +
+                         quoted(captures.at(0)) + R"(,"transId":)" + quoted(captures.at(1)) +
+                         R"(,"messageType":0,"requestBodyErrors":[],"pendingAmount":125.5})");
+        }));
+}
+
+}  // namespace tarvo::mockbackend
