@@ -1,5 +1,7 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationListCache.hpp"
 
+#include <unordered_map>
+
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
@@ -50,13 +52,17 @@ void ApplicationListCache::store(AppsRepositoryService& repository, const std::s
                                  const std::vector<App>& list) const {
     repository.insertState(listKey_, record::write(list));
     repository.insertState(hashKey_, hash);
+    // One read of the rows instead of one per app: a stored list may hold many.
+    std::unordered_map<std::string, App> rows;
+    for (App& row : repository.getAll()) rows.emplace(row.id, std::move(row));
     for (const App& app : list) {
-        App row = repository.get(app.id);
-        if (row.id.empty()) {
+        auto found = rows.find(app.id);
+        if (found == rows.end()) {
             repository.insert(app);
             continue;
         }
         // Keep what the row caches (launch configuration, hash, status, idOpen).
+        App row = found->second;
         row.physicalId = app.physicalId;
         row.name = app.name;
         row.logo = app.logo;

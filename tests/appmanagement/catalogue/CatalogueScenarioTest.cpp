@@ -1,0 +1,409 @@
+// Scenarios of the catalogue over the real bus, a real database and libcurl against the
+// loopback mock: list caches per owner, the boot-information meeting point in both orders,
+// installation and opening, and failures that must each be answered once.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "CatalogueScene.hpp"
+
+namespace tarvo::appmanagement::scenario {
+namespace {
+
+constexpr char kOtherOrganization[] = "ba9876543210-00000000-0000-0000-0000-000000000002";
+constexpr char kYes[] = R"({"response":true})";
+
+std::string request(const std::string& userId, const std::string& organizationId) {
+    return nlohmann::json{{"userId", userId}, {"organizationId", organizationId}}.dump();
+}
+
+std::string appRequest(const std::string& idApp, const std::string& more = "") {
+    return R"({"idApp":")" + idApp + "\"" + more + "}";
+}
+
+std::string messageOf(const bus::ResponseMessage& answer) {
+    if (!answer.error()) return "<no error>";
+    return answer.error()->messageOrNull();
+}
+
+class CatalogueScenarioTest : public ::testing::Test {
+  protected:
+    // Each scene lives on a thread of its own, so that it gets a bus of its own.
+    void inScene(const std::function<void(CatalogueScene&)>& body) {
+        std::thread thread([&] {
+            CatalogueScene scene(backend.baseUrl());
+            body(scene);
+        });
+        thread.join();
+    }
+
+    mockbackend::MockBackend backend;
+    FakeCatalogue catalogue{backend};
+    const App recargas = listed("app-recargas", "Recargas");
+    const App servicios = listed("app-servicios", "Servicios");
+    const App viajes = listed("app-viajes", "Viajes");
+};
+
+TEST_F(CatalogueScenarioTest, ListCachesAreKeptPerUserAndOrganization) {
+    catalogue.setUserList("ana", kOrganization, {recargas, servicios});
+    catalogue.setUserList("beto", kOrganization, {viajes});
+    catalogue.setUserList("ana", kOtherOrganization, {viajes, recargas});
+    inScene([&](CatalogueScene& scene) {
+        // Nothing stored: fetched, stored and announced once; the refresh that follows finds
+        // the same hash and stays quiet.
+        auto first = scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        EXPECT_EQ(first.id(), "GET_APPLICATIONS1");
+        EXPECT_EQ(first.result(), listJson({recargas, servicios}));
+        EXPECT_EQ(scene.appsUpdates, 1);
+        EXPECT_EQ(catalogue.requestsTo("getAppsByPersonAndOrganization"), 2);
+
+        // Another user of the same organization is never answered ana's list.
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS", "2", request("beto", kOrganization)).result(),
+                  listJson({viajes}));
+        EXPECT_EQ(scene.appsUpdates, 2);
+        // Nor is ana within another organization.
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS", "3", request("ana", kOtherOrganization)).result(),
+                  listJson({viajes, recargas}));
+        EXPECT_EQ(scene.appsUpdates, 3);
+
+        // Cached: answered during the publish, without asking for a token.
+        const int tokens = scene.tokenRequests;
+        auto cached = scene.publish("GET_APPLICATIONS", "4", request("ana", kOrganization));
+        ASSERT_EQ(cached->size(), 1u);
+        EXPECT_EQ(cached->front().result(), listJson({recargas, servicios}));
+        scene.settle();
+        EXPECT_EQ(scene.tokenRequests, tokens + 1);  // only the refresh asked
+        EXPECT_EQ(scene.appsUpdates, 3);
+
+        // A changed backend list: the cached answer first, then the refresh replaces it and
+        // tells the host; beto's cache is untouched.
+        catalogue.setUserList("ana", kOrganization, {servicios, recargas});
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS", "5", request("ana", kOrganization)).result(),
+                  listJson({recargas, servicios}));
+        EXPECT_EQ(scene.appsUpdates, 4);
+        EXPECT_EQ(
+            scene.publish("GET_APPLICATIONS", "6", request("ana", kOrganization))->front().result(),
+            listJson({servicios, recargas}));
+        EXPECT_EQ(scene.publish("GET_APPLICATIONS", "7", request("beto", kOrganization))
+                      ->front()
+                      .result(),
+                  listJson({viajes}));
+        scene.settle();
+        EXPECT_EQ(scene.appsUpdates, 4);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, DefaultListHasItsOwnCacheBesideTheUsersList) {
+    catalogue.setUserList("ana", kOrganization, {recargas, servicios});
+    catalogue.setDefaultList(kOrganization, {viajes});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        auto defaults = scene.ask("GET_APPLICATIONS", "2", request("", kOrganization));
+        EXPECT_EQ(defaults.result(), listJson({viajes}));
+        EXPECT_EQ(scene.appsUpdates, 2);
+
+        // Both answered from their own cache afterwards.
+        EXPECT_EQ(
+            scene.publish("GET_APPLICATIONS", "3", request("", kOrganization))->front().result(),
+            listJson({viajes}));
+        EXPECT_EQ(
+            scene.publish("GET_APPLICATIONS", "4", request("ana", kOrganization))->front().result(),
+            listJson({recargas, servicios}));
+        scene.settle();
+        EXPECT_EQ(scene.appsUpdates, 2);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, EmptyOrFailedFreshListKeepsTheCache) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        catalogue.failLists(true);
+        EXPECT_EQ(scene.ask("IS_APPS_UPDATE", "2", request("ana", kOrganization)).result(), "[]");
+        catalogue.failLists(false);
+        catalogue.setUserList("ana", kOrganization, {});
+        EXPECT_EQ(scene.ask("IS_APPS_UPDATE", "3", request("ana", kOrganization)).result(), "[]");
+        EXPECT_EQ(
+            scene.publish("GET_APPLICATIONS", "4", request("ana", kOrganization))->front().result(),
+            listJson({recargas}));
+        scene.settle();
+        EXPECT_EQ(scene.appsUpdates, 1);
+        EXPECT_EQ(scene.row("app-recargas").name, "Recargas");
+
+        // Without a session nothing is fetched and an empty list is answered.
+        scene.token = "";
+        const int before = catalogue.requestsTo("getAppsByPersonAndOrganization");
+        EXPECT_EQ(scene.ask("IS_APPS_UPDATE", "5", request("ana", kOrganization)).result(), "[]");
+        EXPECT_EQ(catalogue.requestsTo("getAppsByPersonAndOrganization"), before);
+    });
+}
+
+// The page's event as the classic frame reads it.
+struct PageEvent {
+    std::string id;
+    nlohmann::json headers;
+    nlohmann::json bundle;
+};
+
+PageEvent pageEvent(const bus::RequestMessage& event) {
+    return {event.id(), nlohmann::json::parse(event.headers().value_or("null")),
+            nlohmann::json::parse(event.parameters().value_or("null"))};
+}
+
+TEST_F(CatalogueScenarioTest, BootInformationGatheredBeforeThePageIsReady) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("name","email")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        auto open = scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        EXPECT_EQ(open.id(), "o1");
+        const auto configuration = nlohmann::json::parse(open.result().value_or("null"));
+        EXPECT_EQ(configuration["url"], recargas.url);
+        EXPECT_EQ(configuration["idApp"], "app-recargas");
+        EXPECT_TRUE(scene.pageEvents.empty());  // gathered, but the page is not ready
+        EXPECT_EQ(scene.row("app-recargas").status, "opening");
+
+        auto ready = scene.ask("SET_ID_OPEN_APPLICATION", "s1",
+                               appRequest("app-recargas", R"(,"idOpen":"X1")"));
+        EXPECT_EQ(ready.id(), "SET_ID_OPEN_APPLICATION" + std::string("s1"));
+        EXPECT_EQ(ready.result(), kYes);
+        ASSERT_EQ(scene.pageEvents.size(), 1u);
+        const auto event = pageEvent(scene.pageEvents.front());
+        EXPECT_EQ(event.id, "send-MICROAPP_EVENTSapp-recargas");
+        EXPECT_EQ(scene.pageEvents.front().headers(),
+                  R"({   "instanceId": "X1",   "eventName":"sendBootInformation"})");
+        EXPECT_EQ(event.bundle, nlohmann::json::parse(
+                                    R"({"infoResource":{},"profileInformation":{"name":"Ana"}})"));
+        EXPECT_EQ(scene.store().getState("maWithBI-app-recargas"), "");
+        EXPECT_EQ(scene.store().getState("maOnshow-app-recargas"), "");
+
+        // Open again while shown: the short form, and no second delivery.
+        auto again = scene.ask("OPEN_APPLICATION", "o2", appRequest("app-recargas"));
+        EXPECT_EQ(again.result(), R"({"tokenSession":"","idOpen": "X1"})");
+        EXPECT_EQ(scene.pageEvents.size(), 1u);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, BootInformationGatheredAfterThePageIsReady) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("username")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        scene.holdUserInfo = true;
+        scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        EXPECT_EQ(scene
+                      .ask("SET_ID_OPEN_APPLICATION", "s1",
+                           appRequest("app-recargas", R"(,"idOpen":"X2")"))
+                      .result(),
+                  kYes);
+        EXPECT_TRUE(scene.pageEvents.empty());
+        EXPECT_EQ(scene.store().getState("maOnshow-app-recargas"), "X2");
+
+        scene.answerUserInfo();  // the bundle is complete now and goes to the page
+        ASSERT_EQ(scene.pageEvents.size(), 1u);
+        const auto event = pageEvent(scene.pageEvents.front());
+        EXPECT_EQ(event.headers["instanceId"], "X2");
+        EXPECT_EQ(event.bundle["profileInformation"],
+                  nlohmann::json::parse(R"({"username":"ana"})"));
+        EXPECT_EQ(scene.store().getState("maOnshow-app-recargas"), "");
+    });
+}
+
+TEST_F(CatalogueScenarioTest, BootInformationWithoutUserInformationStillReachesThePage) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("name")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        scene.userInfo.reset();
+        scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        scene.ask("SET_ID_OPEN_APPLICATION", "s1", appRequest("app-recargas", R"(,"idOpen":"X3")"));
+        ASSERT_EQ(scene.pageEvents.size(), 1u);
+        EXPECT_EQ(pageEvent(scene.pageEvents.front()).bundle["profileInformation"],
+                  nlohmann::json::object());
+    });
+}
+
+TEST_F(CatalogueScenarioTest, PageEventHeadersStayJsonWhateverTheOpenInstanceId) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("name")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        const std::string idOpen = "X\"4\\";
+        scene.ask("SET_ID_OPEN_APPLICATION", "s1",
+                  nlohmann::json{{"idApp", "app-recargas"}, {"idOpen", idOpen}}.dump());
+        ASSERT_EQ(scene.pageEvents.size(), 1u);
+        EXPECT_EQ(pageEvent(scene.pageEvents.front()).headers["instanceId"], idOpen);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, RefreshRequestStaysJsonWhateverTheUserId) {
+    const std::string user = "a\"na";
+    catalogue.setUserList(user, kOrganization, {recargas});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request(user, kOrganization));
+        catalogue.setUserList(user, kOrganization, {recargas, servicios});
+        scene.ask("GET_APPLICATIONS", "2", request(user, kOrganization));
+        // The refresh behind the cached answer reached the backend and stored the new list.
+        EXPECT_EQ(scene.appsUpdates, 2);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, InstallingACachedAppKeepsItsRowAndItOpensWithItsUrl) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("name")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        auto installed =
+            scene.ask("INSTALL_APPLICATION", "i1", R"({"userId":"ana","idApp":"app-recargas"})");
+        EXPECT_EQ(installed.id(), "INSTALL_APPLICATION" + std::string("i1"));
+        EXPECT_EQ(installed.result(), kYes);
+        const App row = scene.row("app-recargas");
+        EXPECT_EQ(row.name, "Recargas");
+        EXPECT_EQ(row.url, recargas.url);
+        EXPECT_EQ(row.hash, "h1");  // the installation's opening cached the configuration
+
+        // Backend unreachable for configurations: the cached one opens, with the list's url.
+        catalogue.setConfiguration("app-recargas", "not json");
+        auto open = scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        const auto configuration = nlohmann::json::parse(open.result().value_or("null"));
+        EXPECT_EQ(configuration["url"], recargas.url);
+        EXPECT_EQ(configuration["message"], "");
+        EXPECT_EQ(configuration["topBar"]["titleText"], "T");
+    });
+}
+
+TEST_F(CatalogueScenarioTest, InstallingAnUnlistedAppOpensItWithTheBackendsUrl) {
+    const std::string url = "http://127.0.0.1/apps/nueva/index.html";
+    catalogue.setConfiguration("app-nueva", configurationJson("app-nueva", "h9", url, ""));
+    inScene([&](CatalogueScene& scene) {
+        EXPECT_EQ(scene.ask("INSTALL_APPLICATION", "i1", R"({"userId":"ana","idApp":"app-nueva"})")
+                      .result(),
+                  kYes);
+        EXPECT_EQ(scene.row("app-nueva").url, url);
+        auto open = scene.ask("OPEN_APPLICATION", "o1", appRequest("app-nueva"));
+        EXPECT_EQ(nlohmann::json::parse(open.result().value_or("null"))["url"], url);
+    });
+}
+
+TEST_F(CatalogueScenarioTest, OpeningKeepsChangesMadeWhileTheBackendAnswers) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas",
+                               configurationJson("app-recargas", "h1", "", R"("name")"), 300);
+    catalogue.setMicrofront("app-recargas",
+                            R"({"id":"app-recargas","hash":"m1","data":"ZGF0YQ=="})");
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        auto open = scene.publish("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        // While the launch configuration is on its way, the page reports and a micro-front
+        // configuration is stored.
+        scene.publish("SET_ID_OPEN_APPLICATION", "s1",
+                      appRequest("app-recargas", R"(,"idOpen":"X5")"));
+        scene.publish("OPEN_MICROFRONT", "m1", appRequest("app-recargas"));
+        scene.settle();
+        ASSERT_EQ(open->size(), 1u);
+        EXPECT_EQ(open->front().result(), R"({"tokenSession":"","idOpen": "X5"})");
+        const App row = scene.row("app-recargas");
+        EXPECT_EQ(row.idOpen, "X5");
+        EXPECT_EQ(row.data, "ZGF0YQ==");
+        EXPECT_EQ(row.hash, "h1");
+    });
+}
+
+TEST_F(CatalogueScenarioTest, ClosingAllowsTheNextOpenInstance) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        const std::string idX = appRequest("app-recargas", R"(,"idOpen":"X6")");
+        EXPECT_EQ(scene.ask("SET_ID_OPEN_APPLICATION", "s1", idX).result(), kYes);
+        EXPECT_EQ(messageOf(scene.ask("SET_ID_OPEN_APPLICATION", "s2", idX)),
+                  "La aplicación ya se encuentra abierta.");
+        EXPECT_EQ(scene.ask("CLOSE_APPLICATION", "c1", appRequest("app-recargas")).result(), kYes);
+        const App row = scene.row("app-recargas");
+        EXPECT_EQ(row.status, "closed");
+        EXPECT_EQ(row.idOpen, "");
+        EXPECT_EQ(scene.store().getState("maOnshow-app-recargas"), "");
+        EXPECT_EQ(scene.ask("SET_ID_OPEN_APPLICATION", "s3", idX).result(), kYes);
+    });
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(CatalogueScene&, FakeCatalogue&)> setup;
+    const char* topic;
+    std::optional<std::string> parameters;
+    std::optional<std::string> headers;
+    std::string answerId;
+    std::string message;
+};
+
+TEST_F(CatalogueScenarioTest, EveryFailureIsAnsweredOnceUnderItsAnswerId) {
+    const auto none = [](CatalogueScene&, FakeCatalogue&) {};
+    const std::vector<FailureCase> cases = {
+        {"installation without user or session",
+         [](CatalogueScene& s, FakeCatalogue&) { s.token = ""; }, "INSTALL_APPLICATION",
+         R"({"idApp":"app-recargas"})", std::nullopt, "INSTALL_APPLICATIONr",
+         "No cuenta con el usuario para instalar la aplicación."},
+        {"installation refused by the backend",
+         [](CatalogueScene&, FakeCatalogue& c) {
+             c.setInstallAnswer(R"({"error":"E1","description":"D1"})");
+         },
+         "INSTALL_APPLICATION", R"({"userId":"ana","idApp":"app-recargas"})", std::nullopt,
+         "INSTALL_APPLICATIONr", "E1, D1"},
+        {"installation without parameters", none, "INSTALL_APPLICATION", std::nullopt, std::nullopt,
+         "INSTALL_APPLICATIONr", "null"},
+        {"open instance of an unknown app", none, "SET_ID_OPEN_APPLICATION",
+         R"({"idApp":"nada","idOpen":"X"})", std::nullopt, "SET_ID_OPEN_APPLICATIONr",
+         "No se encontró la aplicación."},
+        {"closing an unknown app", none, "CLOSE_APPLICATION", R"({"idApp":"nada"})", std::nullopt,
+         "CLOSE_APPLICATIONr", "No se encontró la aplicación."},
+        {"boot information trigger without headers", none, "SEND_BOOT_INFORMATION", "nada",
+         std::nullopt, "SEND_BOOT_INFORMATIONr", "null"},
+        {"apps cache without user information",
+         [](CatalogueScene& s, FakeCatalogue&) { s.userInfo.reset(); }, "GET_APPS_CACHE", "{}",
+         std::nullopt, "GET_APPS_CACHEr", ""},
+        {"apps cache with user information answered late and unreadable",
+         [](CatalogueScene& s, FakeCatalogue&) {
+             s.userInfo = R"({"sub":"s-1"})";
+             s.holdUserInfo = true;
+         },
+         "GET_APPS_CACHE", "{}", std::nullopt, "GET_APPS_CACHEr", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        inScene([&](CatalogueScene& scene) {
+            c.setup(scene, catalogue);
+            auto answers = scene.publish(c.topic, "r", c.parameters, c.headers);
+            scene.answerUserInfo();
+            scene.settle();
+            ASSERT_EQ(answers->size(), 1u);
+            const auto& answer = answers->front();
+            EXPECT_EQ(answer.id(), c.answerId);
+            EXPECT_FALSE(answer.result().has_value());
+            ASSERT_TRUE(answer.error().has_value());
+            if (!c.message.empty()) {
+                EXPECT_EQ(answer.error()->messageOrNull(), c.message);
+            }
+        });
+    }
+}
+
+TEST_F(CatalogueScenarioTest, OpeningAnUnknownAppAnswersTheFullFormWithItsMessage) {
+    inScene([&](CatalogueScene& scene) {
+        auto open = scene.ask("OPEN_APPLICATION", "o1", appRequest("nada"));
+        EXPECT_EQ(open.id(), "o1");
+        EXPECT_EQ(nlohmann::json::parse(open.result().value_or("null"))["message"],
+                  "No se encontró la aplicación.");
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::appmanagement::scenario
