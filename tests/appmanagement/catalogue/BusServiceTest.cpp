@@ -1,0 +1,134 @@
+#include "appmanagement/catalogue/periphery/service/BusService.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bus/service/Bus.hpp"
+#include "platform/headless/CapturedLog.hpp"
+
+namespace tarvo::appmanagement {
+namespace {
+
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::rx::Observable;
+using foundation::rx::Single;
+using Lines = std::vector<std::string>;
+
+class BusServiceTest : public ::testing::Test {
+  protected:
+    // A thread's bus keeps its topics for the thread's life: each test gets a fresh one.
+    static void onFreshBus(const std::function<void()>& body) { std::thread(body).join(); }
+
+    // Serves `topic` with `answer` (a result, or an error when absent) and records requests.
+    void serve(const std::string& topic, std::optional<std::string> answer) {
+        bus::Bus::bus().subscribe(topic, [this, answer](const RequestMessage& request) {
+            requests.push_back(request);
+            if (answer) return Single<ResponseMessage>::just(ResponseMessage(request.id(), answer));
+            return Single<ResponseMessage>::just(
+                ResponseMessage(request.id(), std::nullopt, foundation::Failure("no session")));
+        });
+    }
+
+    template <class T>
+    static std::vector<T> values(const Observable<T>& stream) {
+        std::vector<T> got;
+        stream.subscribe([&](const T& value) { got.push_back(value); }).dispose();
+        return got;
+    }
+
+    platform::headless::ScopedLogCapture log;
+    std::vector<RequestMessage> requests;
+    BusService service;
+};
+
+TEST_F(BusServiceTest, AppsUpdateWithoutHostIsLoggedAndYieldsTheEmptyText) {
+    onFreshBus([&] {
+        EXPECT_EQ(values(service.sendAppsUpdate()), Lines{""});
+        EXPECT_EQ(log->lines(),
+                  (Lines{"Avisando que hay apps nuevas sendAppsUpdate", "appsUpdate:::: Error ",
+                         "null", "No topic is registered under key: appsUpdate"}));
+    });
+}
+
+TEST_F(BusServiceTest, AppsUpdateReachesTheHostAsACompletedRequest) {
+    onFreshBus([&] {
+        serve("appsUpdate", "ignored");
+        EXPECT_EQ(values(service.sendAppsUpdate()), Lines{"{'status':'delivered'}"});
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].id(), "appsUpdate");
+        EXPECT_EQ(requests[0].headers(), "");
+        EXPECT_EQ(requests[0].parameters(), R"({  "appsUpdate":true })");
+    });
+}
+
+TEST_F(BusServiceTest, TokenOrTheEmptyText) {
+    onFreshBus([&] {
+        EXPECT_EQ(values(service.getToken()), Lines{""});
+        serve("getToken", std::nullopt);
+        log.log().clear();
+        EXPECT_EQ(values(service.getToken()), Lines{""});
+        EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", "no session"}));
+    });
+    onFreshBus([&] {
+        serve("getToken", "tok-1");
+        EXPECT_EQ(values(service.getToken()), Lines{"tok-1"});
+    });
+}
+
+TEST_F(BusServiceTest, BootInformationGathersRequestedProfileFieldsAndRequiredResources) {
+    onFreshBus([&] {
+        serve("getUserInfo", R"({"sub":"s-1","username":"ana"})");
+        serve("b", "data-b");
+        serve("usercard", "card");
+        Resources a, b, card, c;
+        a.resource = "a";
+        b.resource = "b";
+        b.requiredLoad = true;
+        card.resource = "UserCard";
+        card.requiredLoad = true;
+        c.resource = "c";  // required, but nobody serves it
+        c.requiredLoad = true;
+        auto boot =
+            values(service.applicationBootInformation({"username", "email"}, {a, b, card, c}));
+        ASSERT_EQ(boot.size(), 1u);
+        EXPECT_EQ(boot[0].profileInformation, (foundation::record::TextMap{{"username", "ana"}}));
+        EXPECT_EQ(boot[0].infoResource,
+                  (foundation::record::TextMap{{"b", "data-b"}, {"UserCard", "card"}}));
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[0].id(), "id-getUserInfo");
+        EXPECT_EQ(requests[1].id(), "id-getDataResources0");
+        EXPECT_EQ(requests[2].id(), "id-getDataResources1");
+        EXPECT_TRUE(log->contains("getDataResources:::: Error "));
+        EXPECT_TRUE(log->contains("No topic is registered under key: c"));
+    });
+}
+
+TEST_F(BusServiceTest, BootInformationWithoutUserInformationStillCarriesTheResources) {
+    Resources b;
+    b.resource = "b";
+    b.requiredLoad = true;
+    onFreshBus([&] {
+        serve("b", "data-b");
+        auto boot = values(service.applicationBootInformation({"username"}, {b}));
+        ASSERT_EQ(boot.size(), 1u);
+        EXPECT_TRUE(boot[0].profileInformation.empty());
+        EXPECT_EQ(boot[0].infoResource, (foundation::record::TextMap{{"b", "data-b"}}));
+        EXPECT_TRUE(log->contains("getProfileInformation:::: Error "));
+    });
+    onFreshBus([&] {
+        serve("getUserInfo", R"({"username":{"nested":1}})");
+        auto boot = values(service.applicationBootInformation({"username"}, {}));
+        ASSERT_EQ(boot.size(), 1u);
+        EXPECT_TRUE(boot[0].profileInformation.empty());
+        EXPECT_TRUE(boot[0].infoResource.empty());
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::appmanagement
