@@ -1,5 +1,8 @@
 #include "corefunctionality/periphery/service/SivlanBusService.hpp"
 
+#include <memory>
+#include <utility>
+
 #include "bus/service/Bus.hpp"
 #include "platform/Log.hpp"
 
@@ -13,22 +16,28 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
     try {
         bus::RequestMessage request("getToken", "", "");
         auto answers = bus::Bus::bus().publishAsync("getToken", request);
-        // The observer holds the request until its answer has come; completing the request
-        // then lets both go. A later second answer is refused by the completed request.
-        answers.subscribe(foundation::rx::Observer<bus::ResponseMessage>{
+        // The observer holds the request until its answer has come (a request nobody holds
+        // takes no answers); then the lookup completes the request and lets go of it. A later
+        // second answer finds nobody listening.
+        auto subscription = std::make_shared<foundation::rx::Disposable>();
+        auto finish = [emitter, request, subscription](std::string value) {
+            emitter.onSuccess(std::move(value));
+            request.complete();
+            subscription->dispose();
+        };
+        *subscription = answers.subscribe(foundation::rx::Observer<bus::ResponseMessage>{
             .onNext =
-                [emitter, request](const bus::ResponseMessage& answer) {
+                [finish](const bus::ResponseMessage& answer) {
                     printLine("Se obtuvo el token");
-                    emitter.onSuccess(answer.result().value_or(""));
-                    request.complete();
+                    finish(answer.result().value_or(""));
                 },
             .onError =
-                [emitter, request](const Failure& failure) {
+                [finish](const Failure& failure) {
                     printLine("Error:" + failure.messageOrNull());
-                    emitter.onSuccess("");
-                    request.complete();
+                    finish("");
                 },
         });
+        if (token.isSettled()) subscription->dispose();  // answered during the publish
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();
