@@ -105,5 +105,28 @@ TEST(RequestStream, AnswersNobodyCanReadAreDroppedWithoutLeaking) {
     EXPECT_TRUE(kept.onNext(ResponseMessage("late")));  // accepted, reaches nobody
 }
 
+TEST(RequestStream, ACompletedRequestLetsGoOfObserversThatHoldIt) {
+    // The usual publisher: its callback keeps the request to complete it.
+    std::weak_ptr<int> probe;
+    {
+        RequestMessage request("1");
+        auto token = std::make_shared<int>(0);
+        probe = token;
+        request.observable().subscribe([request, token](const ResponseMessage&) { request.complete(); });
+        request.emitter().onNext(ResponseMessage("1", "answer"));
+    }
+    EXPECT_TRUE(probe.expired());
+
+    // Completed before anybody observed: the first observer still gets the backlog, no notice,
+    // and is not kept.
+    RequestMessage request("2");
+    request.emitter().onNext(ResponseMessage("2", "before"));
+    request.complete();
+    Answers late;
+    late.observe(request.observable());
+    EXPECT_EQ(late.texts, (std::vector<std::string>{"before"}));
+    EXPECT_TRUE(late.handle.isDisposed());
+}
+
 }  // namespace
 }  // namespace tarvo::bus

@@ -46,6 +46,19 @@ public:
 
     void onComplete() const { complete(state_); }
 
+    // Drops every observer without a notice and refuses later values, like completing but
+    // without telling anybody: an observer attached later still receives the backlog when it
+    // is the first, then nothing. Runs the dispose action. Lets a finished stream stop holding
+    // observers that may hold the stream's owner.
+    void release() const {
+        std::shared_ptr<State> keep = state_;
+        if (keep->disposed || keep->completed) return;
+        keep->disposed = true;
+        Disposable action = std::move(keep->onDispose);
+        action.dispose();
+        keep->observers.clear();
+    }
+
     // Attaches an observer; disposing the returned handle detaches it.
     Disposable attach(Observer<T> observer) const {
         std::shared_ptr<State> s = state_;

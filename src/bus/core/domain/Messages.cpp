@@ -44,10 +44,17 @@ Streams makeStreams() {
     rx::Disposable disposable([emitter] { emitter.onComplete(); });
     rx::Emitter<ResponseMessage> inner(disposable);
     // The forwarding observer holds the inner emitter weakly: answers nobody can read any more
-    // are dropped, and the request's streams form no reference cycle.
-    emitter.attach(rx::nextOnly<ResponseMessage>([weakInner = inner.weak()](const ResponseMessage& answer) {
-        if (auto target = weakInner.lock()) target->onNext(answer);
-    }));
+    // are dropped, and the request's streams form no reference cycle. Once the request has
+    // completed no answer can reach the publisher's observers, so they are let go without a
+    // notice: publishers' callbacks usually hold the request itself to complete it.
+    emitter.attach(rx::Observer<ResponseMessage>{
+        [weakInner = inner.weak()](const ResponseMessage& answer) {
+            if (auto target = weakInner.lock()) target->onNext(answer);
+        },
+        {},
+        [weakInner = inner.weak()] {
+            if (auto target = weakInner.lock()) target->release();
+        }});
     return Streams{emitter, disposable, rx::Observable<ResponseMessage>::fromEmitter(inner)};
 }
 
