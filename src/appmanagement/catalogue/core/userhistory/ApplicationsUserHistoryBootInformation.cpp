@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
@@ -17,17 +18,17 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::applicationBoot
     const std::vector<std::string>& profileFields, const std::vector<Resources>& resources,
     const std::string& idApp) {
     auto [result, emitter] = Single<BootInformation>::pending();
-    busService_->applicationBootInformation(profileFields, resources)
-        .subscribe([this, idApp, emitter](const BootInformation& gathered) {
-            try {
-                appsRepositoryService_->insertState(
-                    PREFIX_MA_BOOT_INFO + idApp,
-                    appTransformationService_->bootInformationToJson(gathered));
-                emitter.onSuccess(gathered);
-            } catch (...) {
-                emitter.onError(foundation::Failure::fromCurrentException());
-            }
-        });
+    onFirstValue(busService_->applicationBootInformation(profileFields, resources),
+                 [this, idApp, emitter](const BootInformation& gathered) {
+                     try {
+                         appsRepositoryService_->insertState(
+                             PREFIX_MA_BOOT_INFO + idApp,
+                             appTransformationService_->bootInformationToJson(gathered));
+                         emitter.onSuccess(gathered);
+                     } catch (...) {
+                         emitter.onError(foundation::Failure::fromCurrentException());
+                     }
+                 });
     return result;
 }
 

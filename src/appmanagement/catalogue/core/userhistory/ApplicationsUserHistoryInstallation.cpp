@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
@@ -21,13 +22,14 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::installApplicat
     const std::string& userId, const std::string& idApp) {
     printLine("agregar validacion del usuario");
     auto [result, emitter] = Single<ResponseBoolean>::pending();
-    busService_->getToken().subscribe([this, userId, idApp, emitter](const std::string& token) {
+    onFirstValue(busService_->getToken(), [this, userId, idApp, emitter](const std::string& token) {
         if (userId.empty() && token.empty()) {
             emitter.onSuccess(setResponseBoolean(false, kNoUser));
             return;
         }
-        usersService_->installApplication(userId, idApp, token)
-            .subscribe([this, idApp, emitter](const ResponseBoolean& installed) {
+        onFirstValue(
+            usersService_->installApplication(userId, idApp, token),
+            [this, idApp, emitter](const ResponseBoolean& installed) {
                 if (!installed.status) {
                     emitter.onSuccess(installed);
                     return;

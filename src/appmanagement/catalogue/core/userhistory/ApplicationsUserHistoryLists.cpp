@@ -1,6 +1,7 @@
 #include "appmanagement/catalogue/FailureLines.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationListCache.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
 
@@ -41,18 +42,18 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                      const ApplicationListCache& cache, const std::string& storedHash,
                      const rx::Observable<AppList>& backend, const std::string& organizationId,
                      const rx::Emitter<AppList>& out) {
-    backend.subscribe(
-        [&self, userList, cache, storedHash, organizationId, out](const AppList& fresh) {
-            AppList list = fresh;
-            try {
-                refresh(self, userList, cache, storedHash, list, organizationId);
-            } catch (...) {
-                const auto failure = foundation::Failure::fromCurrentException();
-                printLine("refresh of the application list failed:");
-                printMessageAndCause(failure);
-            }
-            out.onNext(list);
-        });
+    onFirstValue(backend,
+                 [&self, userList, cache, storedHash, organizationId, out](const AppList& fresh) {
+                     AppList list = fresh;
+                     try {
+                         refresh(self, userList, cache, storedHash, list, organizationId);
+                     } catch (...) {
+                         const auto failure = foundation::Failure::fromCurrentException();
+                         printLine("refresh of the application list failed:");
+                         printMessageAndCause(failure);
+                     }
+                     out.onNext(list);
+                 });
 }
 
 }  // namespace
@@ -77,17 +78,17 @@ foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getApplica
             return rx::Observable<AppList>::fromEmitter(out);
         }
     }
-    busService_->getToken().subscribe(
-        [this, userId, organizationId, cache, storedHash, out](const std::string& token) {
-            if (token.empty()) {
-                out.onNext({});
-                return;
-            }
-            printLine("obteniendo apps del servicio");
-            pushWhenFetched(*this, true, cache, storedHash,
-                            usersService_->getAppsList(userId, organizationId, token),
-                            organizationId, out);
-        });
+    onFirstValue(busService_->getToken(),
+                 [this, userId, organizationId, cache, storedHash, out](const std::string& token) {
+                     if (token.empty()) {
+                         out.onNext({});
+                         return;
+                     }
+                     printLine("obteniendo apps del servicio");
+                     pushWhenFetched(*this, true, cache, storedHash,
+                                     usersService_->getAppsList(userId, organizationId, token),
+                                     organizationId, out);
+                 });
     return rx::Observable<AppList>::fromEmitter(out);
 }
 
@@ -115,15 +116,15 @@ foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getDefault
 foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getAllApplications(
     const std::string& userId, const std::string& organizationId) {
     rx::Emitter<AppList> out;
-    busService_->getToken().subscribe(
-        [this, userId, organizationId, out](const std::string& token) {
-            if (token.empty()) {
-                out.onNext({});
-                return;
-            }
-            usersService_->getAllAppsList(userId, organizationId, token)
-                .subscribe([out](const AppList& list) { out.onNext(list); });
-        });
+    onFirstValue(busService_->getToken(),
+                 [this, userId, organizationId, out](const std::string& token) {
+                     if (token.empty()) {
+                         out.onNext({});
+                         return;
+                     }
+                     onFirstValue(usersService_->getAllAppsList(userId, organizationId, token),
+                                  [out](const AppList& list) { out.onNext(list); });
+                 });
     return rx::Observable<AppList>::fromEmitter(out);
 }
 

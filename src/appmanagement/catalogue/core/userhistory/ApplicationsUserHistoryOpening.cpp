@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
 
@@ -55,13 +56,14 @@ foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
         emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
         return result;
     }
-    busService_->getToken().subscribe([this, idApp, row, emitter](const std::string& token) {
+    onFirstValue(busService_->getToken(), [this, idApp, row, emitter](const std::string& token) {
         printLine("voy por la conf openApplication: ");
-        usersService_->getAppConfiguration(idApp, row.hash, token)
-            .subscribe([this, idApp, row, emitter](const Configuration& received) {
-                settleGuarded<Configuration>(
-                    emitter, [&] { emitter.onSuccess(openedConfiguration(idApp, row, received)); });
-            });
+        onFirstValue(usersService_->getAppConfiguration(idApp, row.hash, token),
+                     [this, idApp, row, emitter](const Configuration& received) {
+                         settleGuarded<Configuration>(emitter, [&] {
+                             emitter.onSuccess(openedConfiguration(idApp, row, received));
+                         });
+                     });
     });
     return result;
 }
@@ -159,8 +161,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
         return result;
     }
     printLine("voy por la conf openMicrofront: app:: " + idApp + " con hash " + row.hash);
-    usersService_->getConfiguration(idApp, row.hash)
-        .subscribe([this, idApp, row, emitter](const DataConfigurationBase64& received) {
+    onFirstValue(
+        usersService_->getConfiguration(idApp, row.hash),
+        [this, idApp, row, emitter](const DataConfigurationBase64& received) {
             settleGuarded<ResponseBoolean>(emitter, [&] {
                 App current = appsRepositoryService_->get(idApp);
                 if (current.id.empty()) current = row;
@@ -186,13 +189,13 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
 foundation::rx::Single<BasicConfiguration> ApplicationsUserHistory::getConfiguration(
     const std::string& idApp) {
     auto [result, emitter] = Single<BasicConfiguration>::pending();
-    usersService_->getBasicConfiguration(PREFIX_BASIC_CONFIGURATION + idApp)
-        .subscribe([emitter](const BasicConfiguration& received) {
-            BasicConfiguration details = received;
-            if (details.description.empty())
-                details.message = "No se encontró datos de la aplicación.";
-            emitter.onSuccess(std::move(details));
-        });
+    onFirstValue(usersService_->getBasicConfiguration(PREFIX_BASIC_CONFIGURATION + idApp),
+                 [emitter](const BasicConfiguration& received) {
+                     BasicConfiguration details = received;
+                     if (details.description.empty())
+                         details.message = "No se encontró datos de la aplicación.";
+                     emitter.onSuccess(std::move(details));
+                 });
     return result;
 }
 
