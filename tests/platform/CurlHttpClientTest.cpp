@@ -209,11 +209,15 @@ TEST_F(CurlHttpClientTest, ACompletionThatThrowsIsLoggedAndTheQueueGoesOn) {
     headless::ScopedLogCapture log;
     backend.script("GET", "/x", Answer::text(200, "ok"));
     auto client = makeClient();
+    bool first = false;
     bool second = false;
-    client->send(get(backend.baseUrl() + "/x"),
-                 [](HttpResult) { throw std::runtime_error("observer broke"); });
+    client->send(get(backend.baseUrl() + "/x"), [&](HttpResult) {
+        first = true;
+        throw std::runtime_error("observer broke");
+    });
     client->send(get(backend.baseUrl() + "/x"), [&](HttpResult) { second = true; });
-    ASSERT_TRUE(queue->runUntil([&] { return second; }));
+    // The two transfers run side by side and may finish in either order.
+    ASSERT_TRUE(queue->runUntil([&] { return first && second; }));
     EXPECT_TRUE(log.log().contains("HttpClient: a completion failed"));
     EXPECT_TRUE(log.log().contains("observer broke"));
 }
