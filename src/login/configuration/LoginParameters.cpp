@@ -1,0 +1,52 @@
+#include "login/configuration/LoginParameters.hpp"
+
+#include "foundation/record/Record.hpp"
+#include "login/model/DeviceDataChild.hpp"
+#include "login/periphery/service/LogMask.hpp"
+#include "platform/Secret.hpp"
+
+namespace tarvo::login {
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
+
+std::string maskedMembers(std::string_view text, std::initializer_list<std::string_view> keys) {
+    std::string shown = LogMask::maskedJson(text, keys);
+    if (shown != text) return shown;
+    for (std::string_view key : keys) {
+        if (text.find(key) != std::string_view::npos) return platform::masked(text);
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::string LoginParameters::trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos) return "";
+    const std::size_t last = text.find_last_not_of(kWhiteSpace);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::shared_ptr<DeviceData> LoginParameters::device(const std::string& text) {
+    if (text.size() <= 2 || text.front() != '{' || text.back() != '}') return nullptr;
+    return std::make_shared<DeviceData>(
+        foundation::record::read<DeviceDataChild>(text, foundation::record::Mode::Strict));
+}
+
+std::string LoginParameters::shown(std::string_view text, Secrets secrets) {
+    switch (secrets) {
+        case Secrets::Profile:
+            return maskedMembers(text, {"RFC", "CURP", "INE", "profileImage", "answer"});
+        case Secrets::Pin:
+            return maskedMembers(text, {"value", "nip"});
+        case Secrets::Code:
+            return maskedMembers(text, {"otp"});
+        case Secrets::PasswordRecovery:
+            return maskedMembers(text, {"password", "confirmationCode"});
+    }
+    return platform::masked(text);
+}
+
+}  // namespace tarvo::login
