@@ -118,7 +118,9 @@ struct Validation final : ValidateAuthenticationDataService {
                                                  const Text& n, const Device& d) override {
         return check("validate", LoginCredentialsNewPassword(u, p, n, d));
     }
-    Single<Device> validateGetToken(const Device& d) override { return check("validateGetToken", d); }
+    Single<Device> validateGetToken(const Device& d) override {
+        return check(std::string("validateGetToken") + (d ? ":" + d->deviceId : ""), d);
+    }
     Single<ChangePasswordData> validateChangePassword(const std::string& p, const std::string& n,
                                                       const Device&) override {
         return check("validateChangePassword", ChangePasswordData(p, n));
@@ -147,7 +149,9 @@ struct Validation final : ValidateAuthenticationDataService {
                                                   const std::string& type) override {
         return check("validateCreateDevice", CreateDeviceData(id, model, id, type, true));
     }
-    Single<Device> validateLogout(const Device& d) override { return check("validateLogout", d); }
+    Single<Device> validateLogout(const Device& d) override {
+        return check(std::string("validateLogout") + (d ? ":" + d->deviceId : ""), d);
+    }
     Single<ProfileData> validateProfile(const ProfileData& p) override {
         return check("validateProfile", p);
     }
