@@ -34,9 +34,11 @@ struct SdkConfig {
     BackendEndpoint catalogue{"", "dev"};
     // Configuration gateway: launch and store-page configurations.
     BackendEndpoint configuration{"", "development"};
-    // Backends of later features; empty until those features are configured.
-    BackendEndpoint identity;
-    BackendEndpoint metadataAndPin;
+    // Identity gateway: sign-in, tokens, user info, sign-up, profile.
+    BackendEndpoint identity{"", "dev"};
+    // Profile-metadata and PIN gateway, a host of its own; takes the bearer token, never the
+    // gateway key.
+    BackendEndpoint metadataAndPin{"", "dev"};
     // Payment gateway of QR generation and external validation.
     BackendEndpoint paymentGateway{"", "tarvo"};
     // Recharge gateway, a host of its own.

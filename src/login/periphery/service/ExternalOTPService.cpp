@@ -1,0 +1,143 @@
+#include "login/periphery/service/ExternalOTPService.hpp"
+
+#include <memory>
+#include <random>
+
+#include "bus/service/Bus.hpp"
+#include "foundation/Failure.hpp"
+#include "foundation/json/JsonEscape.hpp"
+#include "foundation/record/Record.hpp"
+#include "foundation/text/Utf16.hpp"
+#include "login/periphery/service/LogMask.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::login {
+
+namespace {
+
+using foundation::Failure;
+using foundation::json::escaped;
+using platform::printLine;
+
+// What tells the two exchanges apart.
+struct Exchange {
+    const char* requestTopic;
+    std::string replyTopic;
+    std::string requestId;
+    // The operation's name in its answer lines ("respuesta <name>:", "Error <name>:").
+    const char* name;
+};
+
+// The number without its first three characters (UTF-16 units, as the host counts them).
+std::string shortened(const std::string& mdn) {
+    const auto units = foundation::text::toUtf16(mdn);
+    if (units.size() < 3) {
+        throw Failure("StringIndexOutOfBoundsException",
+                      "The number needs at least 3 characters, it has " +
+                          std::to_string(units.size()));
+    }
+    return foundation::text::toUtf8(std::u16string_view(units).substr(3));
+}
+
+std::string randomId() {
+    std::random_device seed;
+    std::mt19937_64 generator(seed());
+    return std::to_string(static_cast<std::int64_t>(generator()));
+}
+
+void unsubscribe(const std::string& replyTopic, const std::string& subscriptionId) {
+    bus::Bus::bus().unsubscribe(subscriptionId).subscribe(
+        [replyTopic](const bus::ResponseMessage& answer) {
+            printLine("unsubscribe " + replyTopic + ":" + (answer.isSuccess() ? "true" : "false"));
+            printLine("Se completo unsubscribe " + replyTopic);
+        },
+        [replyTopic](const Failure& failure) {
+            printLine(replyTopic + " it.toString():" + failure.text());
+        });
+}
+
+// Subscribes the one-shot reply handler, then publishes the request.
+template <class R>
+foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& parameters) {
+    auto [result, emitter] = foundation::rx::Single<R>::pending();
+    auto subscriptionId = std::make_shared<std::string>();
+    const std::string replyTopic = exchange.replyTopic;
+
+    bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
+        printLine("Request id from subscriber to " + replyTopic + ":" + s.id());
+        printLine("parameters en " + replyTopic + "::" + s.parameters().value_or("null"));
+        std::optional<Failure> failure;
+        if (s.parameters()) {
+            try {
+                emitter.onSuccess(
+                    foundation::record::read<R>(*s.parameters(), foundation::record::Mode::Strict));
+                unsubscribe(replyTopic, *subscriptionId);
+                return foundation::rx::Single<bus::ResponseMessage>::just(
+                    bus::ResponseMessage(s.id(), "OK"));
+            } catch (...) {
+                failure.emplace(Failure::fromCurrentException());
+            }
+        } else {
+            printLine("Se recibió null en el s.parameters del " + replyTopic);
+            failure.emplace("Ocurrió un error interno");
+        }
+        printLine("Ocurrió un error en " + replyTopic + " dentro del subscribe");
+        printLine(failure->text());
+        emitter.onError(*failure);
+        unsubscribe(replyTopic, *subscriptionId);
+        return foundation::rx::Single<bus::ResponseMessage>::just(
+            bus::ResponseMessage(s.id(), std::nullopt, *failure));
+    };
+
+    auto& bus = bus::Bus::bus();
+    bus.subscribe(replyTopic, reply).subscribe([subscriptionId](const bus::ResponseMessage& m) {
+        *subscriptionId = m.id().value_or("");
+    });
+    printLine("subscriptionId:" + *subscriptionId);
+
+    bus::RequestMessage request(exchange.requestId, std::nullopt, parameters);
+    const std::string name = exchange.name;
+    try {
+        bus.publishAsync(exchange.requestTopic, request)
+            .subscribe(
+                [request, name](const bus::ResponseMessage& answer) {
+                    printLine("respuesta " + name + ":" + answer.result().value_or("null"));
+                    request.complete();
+                },
+                [request, name](const Failure& failure) {
+                    printLine("Error " + name + ":" + failure.text());
+                    request.complete();
+                });
+    } catch (...) {
+        // Nobody will reply to a request that was not delivered.
+        unsubscribe(replyTopic, *subscriptionId);
+        throw;
+    }
+    return result;
+}
+
+}  // namespace
+
+OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
+    const std::string& mdn) {
+    return sendOTPRequest(GenerateOTPTDataChild(mdn));
+}
+
+OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
+    const GenerateOTPTData& data) {
+    const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) + "\"}";
+    printLine("requestSend:" + parameters);
+    return exchange<GenerateOTPTResponseChild>(
+        {"GENERAR_OTP_T", "GENERAR_OTP_T_RESPONSE", "1", "sendOTPRequest"}, parameters);
+}
+
+OTPService::Single<ValidateOTPTResponse> ExternalOTPService::validateOTP(
+    const ValidateOTPTData& data) {
+    const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) +
+                                   R"(","otp":")" + escaped(data.otp) + "\"}";
+    printLine("requestValidate:" + LogMask::maskedJson(parameters, {"otp"}));
+    return exchange<ValidateOTPTResponseChild>(
+        {"VALIDAR_OTP_T", "VALIDAR_OTP_T_RESPONSE", randomId(), "validateOTP"}, parameters);
+}
+
+}  // namespace tarvo::login

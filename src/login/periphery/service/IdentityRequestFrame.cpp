@@ -1,0 +1,138 @@
+#include "login/periphery/service/IdentityRequestFrame.hpp"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "foundation/json/JsonDecodingFailure.hpp"
+#include "login/model/LoginBadResponseChild.hpp"
+#include "login/periphery/service/LoginBadResponseManager.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::login {
+
+namespace {
+
+using foundation::Failure;
+using platform::printLine;
+
+constexpr char kJson[] = "application/json";
+constexpr std::string_view kUnknownHost = "java.net.UnknownHostException: Unable to resolve host ";
+constexpr char kNoCommunication[] = "No hay comunicación con el servidor, intentar mas tarde";
+
+struct GatewayFailure {
+    std::string_view page;
+    std::string_view code;
+    std::string_view error;
+};
+
+constexpr std::array kGatewayFailures{
+    GatewayFailure{"<html><body><h1>Resource not found</h1></body></html>", "LoginCode-2000",
+                   "Resource not found"},
+    GatewayFailure{"503 Service Temporarily Unavailable", "LoginCode-2001",
+                   "Service Temporarily Unavailable"},
+    GatewayFailure{R"({"message": "Endpoint request timed out"})", "LoginCode-2003",
+                   "Service Temporarily Unavailable"},
+};
+
+// The transport's failure; an unresolvable host carries the marker that the failure mapping and
+// the error table look for.
+Failure transportFailure(const std::string& message) {
+    if (message.find("resolve host") != std::string::npos) {
+        return Failure("java.net.UnknownHostException", "Unable to resolve host " + message);
+    }
+    return Failure("TransportFailure", message);
+}
+
+// The user sentence for an error body. A body that is no error record (a gateway's own error
+// object, an HTML page) has no known cause.
+std::string userTextOf(const std::string& body) {
+    try {
+        return LoginBadResponseManager::shared().getCause(body);
+    } catch (const foundation::json::JsonDecodingFailure&) {
+        return "Ocurrió un error en el sistema";
+    }
+}
+
+// Fails with the user sentence of an error record, or with the token store's failure when the
+// sentence needed the stored token removed and that failed.
+void failWithCause(const std::string& errorBody, const std::function<void(const Failure&)>& fail) {
+    std::optional<Failure> outcome;
+    try {
+        outcome.emplace(userTextOf(errorBody));
+    } catch (...) {
+        outcome.emplace(Failure::fromCurrentException());
+    }
+    fail(*outcome);
+}
+
+std::string label(const IdentityCall& call) {
+    return "Estoy en catch de " + call.operation + ":";
+}
+
+}  // namespace
+
+std::string IdentityRequestFrame::gatewayRewritten(std::string body) {
+    for (const GatewayFailure& known : kGatewayFailures) {
+        if (body.find(known.page) == std::string::npos) continue;
+        body = foundation::record::write(LoginBadResponseChild(
+            std::string(known.code), std::string(known.error), "Servicio no disponible"));
+    }
+    return body;
+}
+
+void IdentityRequestFrame::requireJson(const platform::HttpResponse& response) {
+    if (response.hasMediaType(kJson)) return;
+    throw Failure("NoTransformationFoundException",
+                  "Expected response body of type application/json but was " +
+                      response.header("Content-Type").value_or("no content type"));
+}
+
+void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) const {
+    const platform::NsQueueDispatcher& dispatcher = dispatcher_->get();
+    dispatcher.dispatch([client = client_, call = std::move(call), accept = std::move(accept),
+                         fail = std::move(fail)] {
+        auto request = call.request;
+        client->send(std::move(request), [call, accept, fail](platform::HttpResult result) {
+            try {
+                settle(call, result, accept, fail);
+            } catch (...) {
+                // A subscriber that throws while it is told of the failure.
+                printLine(label(call) + Failure::fromCurrentException().text());
+            }
+        });
+    });
+}
+
+void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
+                                  const Accept& accept, const Fail& fail) {
+    if (result.ok() && result.response->status >= 300) {
+        printLine("BadResponse:" + result.response->body);
+        failWithCause(gatewayRewritten(result.response->body), fail);
+        return;
+    }
+    try {
+        if (!result.ok()) throw transportFailure(result.failure);
+        accept(*result.response);
+    } catch (...) {
+        failWithoutAnswer(call, Failure::fromCurrentException(), fail);
+    }
+}
+
+void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Failure& failure,
+                                             const Fail& fail) {
+    if (call.mapsEveryFailure) {
+        failWithCause(foundation::record::write(LoginBadResponseChild(
+                          "LoginCode-2004", "Exception inesperada", failure.text())),
+                      fail);
+        return;
+    }
+    if (failure.text().find(kUnknownHost) != std::string::npos) {
+        fail(Failure(kNoCommunication));
+        return;
+    }
+    printLine(label(call) + failure.text());
+    fail(failure);
+}
+
+}  // namespace tarvo::login
