@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CatalogueRoutes.hpp"
+#include "IdentityRoutes.hpp"
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     tarvo::mockbackend::MockBackend backend(port);
     tarvo::mockbackend::CatalogueRoutes{data}.addTo(backend);
     tarvo::mockbackend::PaymentRoutes{}.addTo(backend);
+    tarvo::mockbackend::IdentityRoutes{}.addTo(backend);
     std::printf("mock-backend: %s, data from %s\n", backend.baseUrl().c_str(), data.c_str());
     std::fflush(stdout);
 
