@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/CapturedLog.hpp"
+
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -155,8 +157,12 @@ PageEvent pageEvent(const bus::RequestMessage& event) {
 
 TEST_F(CatalogueScenarioTest, BootInformationGatheredBeforeThePageIsReady) {
     catalogue.setUserList("ana", kOrganization, {recargas});
-    catalogue.setConfiguration("app-recargas",
-                               configurationJson("app-recargas", "h1", "", R"("name","email")"));
+    // A configuration that carries a session token for the page.
+    std::string withToken = configurationJson("app-recargas", "h1", "", R"("name","email")");
+    withToken.replace(withToken.find(R"("data":{)"), 8,
+                      std::string(R"("data":{"tokenSession":")") + kToken + R"(",)");
+    catalogue.setConfiguration("app-recargas", withToken);
+    platform::headless::ScopedLogCapture log;
     inScene([&](CatalogueScene& scene) {
         scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
         auto open = scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
@@ -164,6 +170,7 @@ TEST_F(CatalogueScenarioTest, BootInformationGatheredBeforeThePageIsReady) {
         const auto configuration = nlohmann::json::parse(open.result().value_or("null"));
         EXPECT_EQ(configuration["url"], recargas.url);
         EXPECT_EQ(configuration["idApp"], "app-recargas");
+        EXPECT_EQ(configuration["tokenSession"], kToken);
         EXPECT_TRUE(scene.pageEvents.empty());  // gathered, but the page is not ready
         EXPECT_EQ(scene.row("app-recargas").status, "opening");
 
@@ -183,9 +190,13 @@ TEST_F(CatalogueScenarioTest, BootInformationGatheredBeforeThePageIsReady) {
 
         // Open again while shown: the short form, and no second delivery.
         auto again = scene.ask("OPEN_APPLICATION", "o2", appRequest("app-recargas"));
-        EXPECT_EQ(again.result(), R"({"tokenSession":"","idOpen": "X1"})");
+        EXPECT_EQ(again.result(),
+                  std::string(R"({"tokenSession":")") + kToken + R"(","idOpen": "X1"})");
         EXPECT_EQ(scene.pageEvents.size(), 1u);
     });
+    // The session token travels in the answers but never reaches a log line.
+    EXPECT_TRUE(log->contains("tengo conf openApplication::: "));
+    EXPECT_FALSE(log->contains(kToken));
 }
 
 TEST_F(CatalogueScenarioTest, BootInformationGatheredAfterThePageIsReady) {

@@ -1,3 +1,4 @@
+#include "appmanagement/catalogue/MaskedConfiguration.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "platform/Secret.hpp"
 
@@ -24,9 +25,8 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             const bool shortForm = !configuration.idOpen.empty();
             const std::string json =
                 jsonDeserializerService_.configurationToJson(configuration, shortForm);
-            Configuration shown = configuration;
-            shown.tokenSession = platform::masked(configuration.tokenSession);
-            platform::printLine(jsonDeserializerService_.configurationToJson(shown, shortForm));
+            platform::printLine(
+                jsonDeserializerService_.configurationToJson(maskedForLog(configuration), shortForm));
             if (!shortForm) {
                 platform::printLine("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(

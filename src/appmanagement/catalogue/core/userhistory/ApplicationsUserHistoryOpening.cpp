@@ -2,6 +2,7 @@
 #include <cctype>
 #include <memory>
 
+#include "appmanagement/catalogue/MaskedConfiguration.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
@@ -71,7 +72,7 @@ foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
                                                            const App& readRow,
                                                            Configuration received) {
-    printLine("tengo conf openApplication::: " + foundation::record::text(received));
+    printLine("tengo conf openApplication::: " + foundation::record::text(maskedForLog(received)));
     App row = appsRepositoryService_->get(idApp);
     if (row.id.empty()) row = readRow;
     const bool hasHash = !received.hash.empty();
