@@ -121,8 +121,9 @@ Answer confirmForgotPassword(Directory& d, const RecordedRequest& request) {
 }
 
 Answer delivery(const std::string& username) {
-    return Answer::json(200, R"({"deliveryMedium":"SMS","destination":"+52******7890","username":)" +
-                                 quoted(username) + "}");
+    return Answer::json(200,
+                        R"({"deliveryMedium":"SMS","destination":"+52******7890","username":)" +
+                            quoted(username) + "}");
 }
 
 Answer createUser(Directory& d, const RecordedRequest& request) {
@@ -141,14 +142,14 @@ Answer createDevice(Directory& d, const RecordedRequest& request) {
     const auto sivlanId = stringValue(request.body, "sivlanId");
     const auto type = stringValue(request.body, "type");
     const bool active = request.body.find(R"("active":true)") != std::string::npos;
-    return Answer::json(
-        200, R"({"lid":)" + quoted(n) + R"(,"model":)" + quoted(stringValue(request.body, "model")) +
-                 R"(,"sivlanId":)" + quoted(sivlanId) + R"(,"deviceTypeKey":)" + quoted(type) +
-                 R"(,"deviceTypeValue":)" + quoted(type) +
-                 R"(,"registrationDate":"2024-01-01T00:00:00Z","isActive":)" +
-                 (active ? "true" : "false") + R"(,"transactionId":)" + quoted("tx-" + n) +
-                 R"(,"id":)" + quoted("device-" + n) + R"(,"idSivlan":)" + quoted(sivlanId) +
-                 R"(,"deviceTypeId":"1"})");
+    return Answer::json(200, R"({"lid":)" + quoted(n) + R"(,"model":)" +
+                                 quoted(stringValue(request.body, "model")) + R"(,"sivlanId":)" +
+                                 quoted(sivlanId) + R"(,"deviceTypeKey":)" + quoted(type) +
+                                 R"(,"deviceTypeValue":)" + quoted(type) +
+                                 R"(,"registrationDate":"2024-01-01T00:00:00Z","isActive":)" +
+                                 (active ? "true" : "false") + R"(,"transactionId":)" +
+                                 quoted("tx-" + n) + R"(,"id":)" + quoted("device-" + n) +
+                                 R"(,"idSivlan":)" + quoted(sivlanId) + R"(,"deviceTypeId":"1"})");
 }
 
 Answer profile(const RecordedRequest& request) {
@@ -213,8 +214,8 @@ Answer queryMetadata(Directory& d, const RecordedRequest& request) {
         if (!entries.empty()) entries += ",";
         entries += R"({"key":)" + quoted(k) + R"(,"value":)" + quoted(v) + "}";
     }
-    return Answer::json(200, R"({"sivlanId":)" + quoted(sivlanId) + R"(,"metadata":[)" + entries +
-                                 "]}");
+    return Answer::json(200,
+                        R"({"sivlanId":)" + quoted(sivlanId) + R"(,"metadata":[)" + entries + "]}");
 }
 
 IdentityRoutes::User* userOfIdentity(Directory& d, const std::string& sivlanId) {
@@ -247,9 +248,9 @@ std::string IdentityRoutes::errorRecord(const std::string& code, const std::stri
 
 std::string IdentityRoutes::accessToken(const std::string& username, long long exp) {
     const std::string header = base64Url(R"({"alg":"none","typ":"JWT"})");
-    const std::string payload = base64Url(R"({"auth_time":)" + std::to_string(exp - 3600) +
-                                          R"(,"exp":)" + std::to_string(exp) +
-                                          R"(,"username":)" + quoted(username) + "}");
+    const std::string payload =
+        base64Url(R"({"auth_time":)" + std::to_string(exp - 3600) + R"(,"exp":)" +
+                  std::to_string(exp) + R"(,"username":)" + quoted(username) + "}");
     return header + "." + payload + ".signature";
 }
 
@@ -297,7 +298,8 @@ void IdentityRoutes::addTo(MockBackend& backend) const {
     });
     identity("POST", "/resendConfirmationCode", [](Directory&, const RecordedRequest&) {
         return Answer::json(
-            200, R"({"attributeName":"phone_number","deliveryMedium":"SMS","destination":"+52******7890"})");
+            200,
+            R"({"attributeName":"phone_number","deliveryMedium":"SMS","destination":"+52******7890"})");
     });
     identity("POST", "/createUser", createUser);
     identity("POST", "/event/device", createDevice);

@@ -73,7 +73,8 @@ const char* const kNullDevice =
 // headers in order and body. Values holding quotes are escaped in every body.
 TEST_F(IdentityClientTest, EveryOperationSendsItsRequest) {
     std::vector<Shape> shapes = {
-        {"login", [](auto& c, auto&) { c.login("demo.user", "s3cr3t\"pass", std::nullopt, nullptr); },
+        {"login",
+         [](auto& c, auto&) { c.login("demo.user", "s3cr3t\"pass", std::nullopt, nullptr); },
          "POST", "/dev/tarvoID/oauth2/token", "", kIdentityPost,
          R"({"username":"demo.user","password":"s3cr3t\"pass","newPassword":null,"device":null})"},
         {"refresh without device", [](auto& c, auto& t) { c.refreshToken(t, nullptr); }, "POST",
@@ -83,10 +84,19 @@ TEST_F(IdentityClientTest, EveryOperationSendsItsRequest) {
          "/dev/tarvoID/oauth2/token", "", kIdentityPost,
          std::string(R"({"deviceId":"d1","model":"m1","type":"phone",)") + kNullDevice +
              R"(,"grant_type":"refresh_token", "refresh_token": "refresh-demo.user-1"})"},
-        {"user info", [](auto& c, auto& t) { c.userInfo(t, false); }, "GET",
-         "/dev/tarvoID/oauth2/userinfo", "", {"Authorization", "x-api-key", "Accept"}, ""},
-        {"user info complete", [](auto& c, auto& t) { c.userInfo(t, true); }, "GET",
-         "/dev/tarvoID/oauth2/userinfo", "type=complete", {"Authorization", "x-api-key", "Accept"},
+        {"user info",
+         [](auto& c, auto& t) { c.userInfo(t, false); },
+         "GET",
+         "/dev/tarvoID/oauth2/userinfo",
+         "",
+         {"Authorization", "x-api-key", "Accept"},
+         ""},
+        {"user info complete",
+         [](auto& c, auto& t) { c.userInfo(t, true); },
+         "GET",
+         "/dev/tarvoID/oauth2/userinfo",
+         "type=complete",
+         {"Authorization", "x-api-key", "Accept"},
          ""},
         {"change password",
          [](auto& c, auto& t) { c.changePassword("OldPass77", "NuevoSecreto9", t, nullptr); },
@@ -96,8 +106,8 @@ TEST_F(IdentityClientTest, EveryOperationSendsItsRequest) {
          "POST", "/dev/confirmForgotPassword", "", kIdentityPost,
          R"({"username":"demo.user","password":"s3cr3t\"pass","confirmationCode":"482913"})"},
         {"forgot password",
-         [](auto& c, auto&) { c.forgotPassword("demo.user", std::nullopt, std::nullopt); },
-         "POST", "/dev/forgotPassword", "", kIdentityPost,
+         [](auto& c, auto&) { c.forgotPassword("demo.user", std::nullopt, std::nullopt); }, "POST",
+         "/dev/forgotPassword", "", kIdentityPost,
          R"({"username":"demo.user","question":null,"answer":null})"},
         {"confirm sign-up",
          [](auto& c, auto&) {
@@ -107,30 +117,42 @@ TEST_F(IdentityClientTest, EveryOperationSendsItsRequest) {
          R"({"name":null,"fathersName":null,"mothersName":null,"emailAddress":null,"phoneNumber":null,"device":null,"password":null,"username":"new.user","confirmationCode":"482913","terms":null})"},
         {"logout", [](auto& c, auto& t) { c.logout(t, nullptr); }, "POST",
          "/dev/tarvoID/oauth2/revoke", "", kBearerPost, "{}"},
-        {"create device", [](auto& c, auto&) { c.createDevice("d1", "m\"1", "id-1", "phone", false); },
-         "POST", "/dev/event/device", "", kIdentityPost,
+        {"create device",
+         [](auto& c, auto&) { c.createDevice("d1", "m\"1", "id-1", "phone", false); }, "POST",
+         "/dev/event/device", "", kIdentityPost,
          R"({"deviceId":"d1","model":"m\"1","sivlanId":"id-1","type":"phone","active":false})"},
         {"metadata without token",
          [](auto& c, auto&) { c.addMetadataToProfile("id-demo.user", "k", "v", std::nullopt); },
-         "POST", "/dev/metadata", "", {"Accept", "Content-Type"},
+         "POST",
+         "/dev/metadata",
+         "",
+         {"Accept", "Content-Type"},
          R"({"username":"id-demo.user","key":"k","value":"v"})"},
         {"metadata with token",
          [](auto& c, auto& t) { c.addMetadataToProfile("id-demo.user", "k", "v", t); }, "POST",
          "/dev/metadata", "", kGatewayPost, R"({"username":"id-demo.user","key":"k","value":"v"})"},
-        {"metadata query", [](auto& c, auto& t) { c.queryMetadataFromProfile("id demo&x=1", "a b/c", t); },
-         "GET", "/dev/metadata", "sivlanId=id%20demo%26x%3D1&key=a%20b%2Fc",
-         {"Authorization", "Accept"}, ""},
+        {"metadata query",
+         [](auto& c, auto& t) { c.queryMetadataFromProfile("id demo&x=1", "a b/c", t); },
+         "GET",
+         "/dev/metadata",
+         "sivlanId=id%20demo%26x%3D1&key=a%20b%2Fc",
+         {"Authorization", "Accept"},
+         ""},
         {"metadata query without key",
-         [](auto& c, auto& t) { c.queryMetadataFromProfile("id-demo.user", "", t); }, "GET",
-         "/dev/metadata", "sivlanId=id-demo.user", {"Authorization", "Accept"}, ""},
+         [](auto& c, auto& t) { c.queryMetadataFromProfile("id-demo.user", "", t); },
+         "GET",
+         "/dev/metadata",
+         "sivlanId=id-demo.user",
+         {"Authorization", "Accept"},
+         ""},
         {"verification code", [](auto& c, auto&) { c.sendVerificationCode("demo\"user"); }, "POST",
          "/dev/resendConfirmationCode", "", kIdentityPost, R"({"username":"demo\"user"})"},
-        {"create PIN",
-         [](auto& c, auto& t) { c.createNIP(NIPDataChild(std::nullopt, "8642"), t); }, "POST",
-         "/dev/nip", "", kGatewayPost, R"({"username":null,"value":"8642"})"},
+        {"create PIN", [](auto& c, auto& t) { c.createNIP(NIPDataChild(std::nullopt, "8642"), t); },
+         "POST", "/dev/nip", "", kGatewayPost, R"({"username":null,"value":"8642"})"},
         {"validate PIN",
          [](auto& c, auto& t) { c.validateNIP(ValidateNIPDataChild("id-demo.user", "8642"), t); },
-         "POST", "/dev/nip/validate", "", kGatewayPost, R"({"sivlanId":"id-demo.user","nip":"8642"})"},
+         "POST", "/dev/nip/validate", "", kGatewayPost,
+         R"({"sivlanId":"id-demo.user","nip":"8642"})"},
     };
     run([&] {
         SivlanAuthenticateService client;
@@ -161,10 +183,11 @@ TEST_F(IdentityClientTest, ChangePasswordCarriesTheTokenAndEscapesThePasswords) 
         const TokenData token = signIn(client);
         EXPECT_EQ(valueOf(client.changePassword("Secreto123", "s3cr3t\"pass", token, device())),
                   R"({"status":"success"})");
-        EXPECT_EQ(lastRequest().body,
-                  R"({"previousPassword":"Secreto123","newPassword":"s3cr3t\"pass","accessToken":")" +
-                      token.accessToken + R"(","device":{"deviceId":"d1","model":"m1","type":"phone",)" +
-                      kNullDevice + "}}");
+        EXPECT_EQ(
+            lastRequest().body,
+            R"({"previousPassword":"Secreto123","newPassword":"s3cr3t\"pass","accessToken":")" +
+                token.accessToken + R"(","device":{"deviceId":"d1","model":"m1","type":"phone",)" +
+                kNullDevice + "}}");
         // The new password now signs in.
         valueOf(client.login("demo.user", "s3cr3t\"pass", std::nullopt, nullptr));
     });
@@ -177,24 +200,36 @@ TEST_F(IdentityClientTest, SessionOperationsAnswerTheBackendsValues) {
         EXPECT_EQ(token.tokenType, "Bearer");
 
         // A refresh answer without "refresh_token" keeps the old one; a new one replaces it.
-        backend.script("POST", "/dev/tarvoID/oauth2/token",
-                       Answer::json(200, R"({"access_token":"a.b.c","expires_in":5,"id_token":"i","token_type":"Bearer"})"));
+        backend.script(
+            "POST", "/dev/tarvoID/oauth2/token",
+            Answer::json(
+                200,
+                R"({"access_token":"a.b.c","expires_in":5,"id_token":"i","token_type":"Bearer"})"));
         EXPECT_EQ(valueOf(client.refreshToken(token, nullptr)).refreshToken, token.refreshToken);
-        backend.script("POST", "/dev/tarvoID/oauth2/token",
-                       Answer::json(200, R"({"access_token":"a.b.c","expires_in":5,"id_token":"i","refresh_token":"","token_type":"Bearer"})"));
+        backend.script(
+            "POST", "/dev/tarvoID/oauth2/token",
+            Answer::json(
+                200,
+                R"({"access_token":"a.b.c","expires_in":5,"id_token":"i","refresh_token":"","token_type":"Bearer"})"));
         EXPECT_EQ(valueOf(client.refreshToken(token, nullptr)).refreshToken, token.refreshToken);
 
         EXPECT_THAT(valueOf(client.userInfo(token, true)), HasSubstr("XEXX010101HNEXXXA4"));
-        EXPECT_TRUE(log->contains("uri:" + backend.baseUrl() + "/dev/tarvoID/oauth2/userinfo?type=complete"));
+        EXPECT_TRUE(log->contains("uri:" + backend.baseUrl() +
+                                  "/dev/tarvoID/oauth2/userinfo?type=complete"));
 
-        EXPECT_EQ(valueOf(client.createNIP(NIPDataChild("id-demo.user", "8642"), token)).status, "OK");
-        EXPECT_TRUE(valueOf(client.validateNIP(ValidateNIPDataChild("id-demo.user", "8642"), token)).isValid);
-        EXPECT_FALSE(valueOf(client.validateNIP(ValidateNIPDataChild("id-demo.user", "0000"), token)).isValid);
+        EXPECT_EQ(valueOf(client.createNIP(NIPDataChild("id-demo.user", "8642"), token)).status,
+                  "OK");
+        EXPECT_TRUE(valueOf(client.validateNIP(ValidateNIPDataChild("id-demo.user", "8642"), token))
+                        .isValid);
+        EXPECT_FALSE(
+            valueOf(client.validateNIP(ValidateNIPDataChild("id-demo.user", "0000"), token))
+                .isValid);
         // Any answer but "{ }" means the PIN was not stored; still a value, not a failure.
         EXPECT_EQ(valueOf(client.createNIP(NIPDataChild("nobody", "8642"), token)).message,
                   "Huno un error al guardar el NIP");
 
-        const auto written = valueOf(client.addMetadataToProfile("id-demo.user", "color", "azul", token));
+        const auto written =
+            valueOf(client.addMetadataToProfile("id-demo.user", "color", "azul", token));
         EXPECT_TRUE(written.active);
         EXPECT_EQ(valueOf(client.queryMetadataFromProfile("id-demo.user", "color", token)),
                   R"({"sivlanId":"id-demo.user","metadata":[{"key":"color","value":"azul"}]})");
@@ -219,7 +254,8 @@ TEST_F(IdentityClientTest, AcceptedAnswersOtherThanTheEmptyObjectAreNotedAndSucc
             log.log().clear();
             backend.script("POST", "/dev/tarvoID/oauth2/revoke", Answer::json(200, body));
             EXPECT_TRUE(valueOf(client.logout(token, nullptr)).success);
-            EXPECT_EQ(log->contains("Respuesta no esperada de logout:"), std::string(body) != "{ }");
+            EXPECT_EQ(log->contains("Respuesta no esperada de logout:"),
+                      std::string(body) != "{ }");
         }
         EXPECT_TRUE(log->contains("tokenData:********"));
         EXPECT_TRUE(log->contains("device:null"));
@@ -229,16 +265,18 @@ TEST_F(IdentityClientTest, AcceptedAnswersOtherThanTheEmptyObjectAreNotedAndSucc
 TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
     run([&] {
         SivlanAuthenticateService client;
-        const auto created = valueOf(client.createUser("Ana", {}, {}, "ana@example.test", {}, nullptr,
-                                                       "Secreto123", "ana", {}, "true"));
+        const auto created = valueOf(client.createUser("Ana", {}, {}, "ana@example.test", {},
+                                                       nullptr, "Secreto123", "ana", {}, "true"));
         EXPECT_EQ(created.userName, "ana");
         EXPECT_TRUE(log->contains(R"("password":"********")"));
-        EXPECT_EQ(failureOf(client.createUser({}, {}, {}, {}, {}, nullptr, "Secreto123", "ana", {}, {})),
-                  "El usuario ya se encuentra registrado");
+        EXPECT_EQ(
+            failureOf(client.createUser({}, {}, {}, {}, {}, nullptr, "Secreto123", "ana", {}, {})),
+            "El usuario ya se encuentra registrado");
 
         backend.script("POST", "/dev/createUser",
                        Answer::json(200, R"({"userName":"ana","temporalPassword":"TmpPass77"})"));
-        EXPECT_EQ(valueOf(client.createUser({}, {}, {}, {}, {}, nullptr, {}, "ana", {}, {})).temporalPassword,
+        EXPECT_EQ(valueOf(client.createUser({}, {}, {}, {}, {}, nullptr, {}, "ana", {}, {}))
+                      .temporalPassword,
                   "TmpPass77");
         EXPECT_TRUE(log->contains(R"(QUITAR:{"userName":"ana","temporalPassword":"********"})"));
 
@@ -269,14 +307,19 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
          "Servicio no disponible", "BadResponse:503 Service Temporarily Unavailable"},
-        {"resource not found page", {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
-         "Servicio no disponible", "BadResponse:<!DOCTYPE html>"},
+        {"resource not found page",
+         {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
+         "Servicio no disponible",
+         "BadResponse:<!DOCTYPE html>"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
          "Servicio no disponible", "BadResponse:"},
-        {"error record", Answer::json(400, IdentityRoutes::errorRecord("NotAuthorizedException", "x",
-                                           "NotAuthorizedException: Incorrect username or password.")),
+        {"error record",
+         Answer::json(400, IdentityRoutes::errorRecord(
+                               "NotAuthorizedException", "x",
+                               "NotAuthorizedException: Incorrect username or password.")),
          "Incorrect username or password", "BadResponse:"},
-        {"unknown description", Answer::json(400, IdentityRoutes::errorRecord("E", "x", "Otra cosa")),
+        {"unknown description",
+         Answer::json(400, IdentityRoutes::errorRecord("E", "x", "Otra cosa")),
          "Ocurrió un error en el sistema", "loginBadResponse.description:Otra cosa"},
         {"record without description", Answer::json(400, R"({"code":"E"})"),
          "No es posible obtener la causa del error", "BadResponse:"},
@@ -285,7 +328,9 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",
          "BadResponse:boom"},
         {"token with an undeclared key",
-         Answer::json(200, R"({"access_token":"a","expires_in":1,"id_token":"i","token_type":"B","scope":"x"})"),
+         Answer::json(
+             200,
+             R"({"access_token":"a","expires_in":1,"id_token":"i","token_type":"B","scope":"x"})"),
          "Invalid JSON at", "Estoy en catch de login:JsonDecodingFailure"},
         {"token not marked as JSON", Answer::text(200, R"({"access_token":"a"})"),
          "Expected response body of type application/json but was text/plain",
@@ -355,7 +400,8 @@ TEST_F(IdentityClientTest, RevokedSessionWithoutTheStoreFailsWithTheStoresFailur
             SivlanAuthenticateService client;
             TokenData token;
             token.accessToken = "revoked.token";
-            EXPECT_EQ(failureOf(client.userInfo(token, false)), "No fué posible almacenar el token");
+            EXPECT_EQ(failureOf(client.userInfo(token, false)),
+                      "No fué posible almacenar el token");
         },
         false);
 }

@@ -18,10 +18,19 @@ TEST(Base64Test, DecodesBothAlphabetsWithOrWithoutPadding) {
         std::string decoded;
     };
     const std::vector<Case> cases = {
-        {"QUJD", "ABC"},      {"QUJ", "AB"},         {"QU", "A"},         {"Q", ""},
-        {"QQ==", "A"},        {"QQ==QUJD", "AABC"},  {"=QUJD", "ABC"},    {"QUJD\nQUJD", "ABCABC"},
-        {"Pz8/", "???"},      {"Pz8_", "???"},       {"-_-_", "\xfb\xff\xbf"},
-        {"QU JD", "A@"},      {"", ""},
+        {"QUJD", "ABC"},
+        {"QUJ", "AB"},
+        {"QU", "A"},
+        {"Q", ""},
+        {"QQ==", "A"},
+        {"QQ==QUJD", "AABC"},
+        {"=QUJD", "ABC"},
+        {"QUJD\nQUJD", "ABCABC"},
+        {"Pz8/", "???"},
+        {"Pz8_", "???"},
+        {"-_-_", "\xfb\xff\xbf"},
+        {"QU JD", "A@"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> in(c.input.begin(), c.input.end());
@@ -70,7 +79,8 @@ TEST_F(JwtReaderTest, ReadsTheExpiryAndUserNameOfThePayload) {
         EXPECT_EQ(*reader.getUsername(token(access)).value(), "u~~~") << access;
         EXPECT_EQ(*reader.decrypt(token(access)).value(), payload) << access;
     }
-    EXPECT_EQ(*reader.getActTime(token(jwt(R"({"auth_time":1,"exp":2147483647,"username":"u"})"))).value(),
+    EXPECT_EQ(*reader.getActTime(token(jwt(R"({"auth_time":1,"exp":2147483647,"username":"u"})")))
+                   .value(),
               2147483647);
 }
 
@@ -105,10 +115,11 @@ TEST_F(JwtReaderTest, UserInfoGivesTheIdentityIdAndTheProfile) {
     EXPECT_EQ(empty.instabug, "false");
     EXPECT_EQ(empty.username, std::nullopt);
 
-    const auto profile = *reader
-                              .getProfileFromString(
-                                  R"({"username":"id-1","tarvo-profile.person.name":"Ana","tarvo-profile":{"person":{"name":"X"}},"tarvo-profile.identifiers.CURP":"C","tarvo-profile.person.birthDate":5})")
-                              .value();
+    const auto profile =
+        *reader
+             .getProfileFromString(
+                 R"({"username":"id-1","tarvo-profile.person.name":"Ana","tarvo-profile":{"person":{"name":"X"}},"tarvo-profile.identifiers.CURP":"C","tarvo-profile.person.birthDate":5})")
+             .value();
     EXPECT_EQ(profile.username, "id-1");
     EXPECT_EQ(profile.sivlanId, std::nullopt);
     EXPECT_EQ(profile.name, "Ana");

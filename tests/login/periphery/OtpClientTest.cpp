@@ -25,7 +25,8 @@ class OtpClientTest : public PeripheryFixture {
         bus::Bus::bus().subscribe(topic, [this, replyTopic](const RequestMessage& request) {
             received.push_back(request.parameters().value_or("null"));
             if (reply) {
-                auto answers = bus::Bus::bus().publishAsync(replyTopic, RequestMessage("h1", "", *reply));
+                auto answers =
+                    bus::Bus::bus().publishAsync(replyTopic, RequestMessage("h1", "", *reply));
                 answers.subscribe([this](const ResponseMessage& a) { hostAnswers.push_back(a); });
             }
             return Single<ResponseMessage>::just(ResponseMessage(request.id(), "recibido"));
@@ -86,15 +87,16 @@ TEST_F(OtpClientTest, BadRepliesFailTheResultAndAreAnsweredWithTheFailure) {
     };
     const std::vector<Case> cases = {
         {std::nullopt, "Ocurrió un error interno"},
-        {R"({"responseCode":"0","isMercova":false,"ivrPhoneNumber":"1","extra":1})", "Invalid JSON"},
+        {R"({"responseCode":"0","isMercova":false,"ivrPhoneNumber":"1","extra":1})",
+         "Invalid JSON"},
         {R"({"responseCode":"0","isMercova":false})", "Field 'ivrPhoneNumber' is required"},
     };
     run([&] {
         serve("GENERAR_OTP_T", "GENERAR_OTP_T_RESPONSE");  // replies later, on its own
         for (const Case& c : cases) {
             auto result = ExternalOTPService().sendOTPRequest("52155");
-            auto answers = bus::Bus::bus().publishAsync(
-                "GENERAR_OTP_T_RESPONSE", RequestMessage("h2", "", c.parameters));
+            auto answers = bus::Bus::bus().publishAsync("GENERAR_OTP_T_RESPONSE",
+                                                        RequestMessage("h2", "", c.parameters));
             std::vector<ResponseMessage> got;
             answers.subscribe([&](const ResponseMessage& a) { got.push_back(a); });
             EXPECT_THAT(failureOf(result), ::testing::HasSubstr(c.failure));

@@ -26,9 +26,10 @@ namespace tarvo::login::testing {
 // The passwords, codes, PINs and token parts that the tests hand to the periphery. No log line
 // of the suite may show one of them (SecretLogCheck).
 inline const std::vector<std::string> kSecrets = {
-    "Secreto123", "NuevoSecreto9", "s3cr3t\"pass", "482913", "8642", "refresh-demo.user",
-    "signature", "XEXX010101HNEXXXA4", "RFCX800101AB1", "fotoBase64Secreta", "TmpPass77",
-    "OldPass77", "otp-775533"};
+    "Secreto123",    "NuevoSecreto9",     "s3cr3t\"pass", "482913",
+    "8642",          "refresh-demo.user", "signature",    "XEXX010101HNEXXXA4",
+    "RFCX800101AB1", "fotoBase64Secreta", "TmpPass77",    "OldPass77",
+    "otp-775533"};
 
 // Every line the suite's fixtures captured, checked for secrets once all tests have run.
 class SecretLogCheck : public ::testing::Environment {

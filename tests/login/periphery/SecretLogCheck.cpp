@@ -5,8 +5,8 @@ namespace tarvo::login::testing {
 void SecretLogCheck::TearDown() {
     for (const std::string& line : lines()) {
         for (const std::string& secret : kSecrets) {
-            EXPECT_EQ(line.find(secret), std::string::npos) << "a log line shows a secret: "
-                                                            << line;
+            EXPECT_EQ(line.find(secret), std::string::npos)
+                << "a log line shows a secret: " << line;
         }
     }
 }

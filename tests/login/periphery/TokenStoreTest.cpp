@@ -38,8 +38,8 @@ TEST_F(TokenStoreTest, SavedTokensReadBackAndRemovalBlanksThem) {
         EXPECT_TRUE(SivlanEventBusClientService().initializeRepository());
         EXPECT_EQ(failureOf(tokens().getToken()), "No existe token");
 
-        for (const auto& refresh : {std::optional<std::string>("refresh-demo.user-9"),
-                                    std::optional<std::string>()}) {
+        for (const auto& refresh :
+             {std::optional<std::string>("refresh-demo.user-9"), std::optional<std::string>()}) {
             const TokenData saved = token(refresh);
             ASSERT_TRUE(tokens().saveToken(saved));
             EXPECT_EQ(valueOf(tokens().getToken()), saved);
@@ -94,9 +94,9 @@ TEST_F(TokenStoreTest, AStoreAnswerWithoutResultFailsTheReadWithItsMessage) {
         [&] {
             // A store whose reading fails answers with an error and no result.
             bus::Bus::bus().subscribe("GET_STATE_ENCRYPTED", [](const bus::RequestMessage& r) {
-                return foundation::rx::Single<bus::ResponseMessage>::just(bus::ResponseMessage(
-                    "GET_STATE_ENCRYPTED" + r.id(), std::nullopt,
-                    foundation::Failure("no se pudo leer")));
+                return foundation::rx::Single<bus::ResponseMessage>::just(
+                    bus::ResponseMessage("GET_STATE_ENCRYPTED" + r.id(), std::nullopt,
+                                         foundation::Failure("no se pudo leer")));
             });
             EXPECT_EQ(failureOf(tokens().getToken()), "no se pudo leer");
         },

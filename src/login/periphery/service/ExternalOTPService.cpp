@@ -32,9 +32,9 @@ struct Exchange {
 std::string shortened(const std::string& mdn) {
     const auto units = foundation::text::toUtf16(mdn);
     if (units.size() < 3) {
-        throw Failure("StringIndexOutOfBoundsException",
-                      "The number needs at least 3 characters, it has " +
-                          std::to_string(units.size()));
+        throw Failure(
+            "StringIndexOutOfBoundsException",
+            "The number needs at least 3 characters, it has " + std::to_string(units.size()));
     }
     return foundation::text::toUtf8(std::u16string_view(units).substr(3));
 }
@@ -46,14 +46,17 @@ std::string randomId() {
 }
 
 void unsubscribe(const std::string& replyTopic, const std::string& subscriptionId) {
-    bus::Bus::bus().unsubscribe(subscriptionId).subscribe(
-        [replyTopic](const bus::ResponseMessage& answer) {
-            printLine("unsubscribe " + replyTopic + ":" + (answer.isSuccess() ? "true" : "false"));
-            printLine("Se completo unsubscribe " + replyTopic);
-        },
-        [replyTopic](const Failure& failure) {
-            printLine(replyTopic + " it.toString():" + failure.text());
-        });
+    bus::Bus::bus()
+        .unsubscribe(subscriptionId)
+        .subscribe(
+            [replyTopic](const bus::ResponseMessage& answer) {
+                printLine("unsubscribe " + replyTopic + ":" +
+                          (answer.isSuccess() ? "true" : "false"));
+                printLine("Se completo unsubscribe " + replyTopic);
+            },
+            [replyTopic](const Failure& failure) {
+                printLine(replyTopic + " it.toString():" + failure.text());
+            });
 }
 
 // Subscribes the one-shot reply handler, then publishes the request.
@@ -133,8 +136,8 @@ OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
 
 OTPService::Single<ValidateOTPTResponse> ExternalOTPService::validateOTP(
     const ValidateOTPTData& data) {
-    const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) +
-                                   R"(","otp":")" + escaped(data.otp) + "\"}";
+    const std::string parameters =
+        R"({"mdn":")" + escaped(shortened(data.mdn)) + R"(","otp":")" + escaped(data.otp) + "\"}";
     printLine("requestValidate:" + LogMask::maskedJson(parameters, {"otp"}));
     return exchange<ValidateOTPTResponseChild>(
         {"VALIDAR_OTP_T", "VALIDAR_OTP_T_RESPONSE", randomId(), "validateOTP"}, parameters);

@@ -41,7 +41,8 @@ class IdentityRequestFrame {
     foundation::rx::Single<T> start(IdentityCall call,
                                     std::function<T(const platform::HttpResponse&)> read) const {
         auto [single, emitter] = foundation::rx::Single<T>::pending();
-        run(std::move(call),
+        run(
+            std::move(call),
             [emitter, read = std::move(read)](const platform::HttpResponse& response) {
                 emitter.onSuccess(read(response));
             },

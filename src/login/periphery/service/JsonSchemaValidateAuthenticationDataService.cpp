@@ -61,7 +61,8 @@ std::optional<std::string> firstFailure(const Checks& checks) {
 // A stream failed with the first failing test, or holding what `make` builds.
 template <class T, class Make>
 foundation::rx::Single<T> verdict(const Checks& checks, Make make) {
-    if (auto message = firstFailure(checks)) return foundation::rx::Single<T>::error(Failure(*message));
+    if (auto message = firstFailure(checks))
+        return foundation::rx::Single<T>::error(Failure(*message));
     return foundation::rx::Single<T>::just(make());
 }
 
@@ -96,7 +97,8 @@ JsonSchemaValidateAuthenticationDataService::validate(const std::string& usernam
                                                       const Text& newPassword,
                                                       const Device& device) {
     const auto response = validations(username, password, newPassword, device);
-    if (!response.valid) return Single<LoginCredentialsNewPassword>::error(Failure(response.message));
+    if (!response.valid)
+        return Single<LoginCredentialsNewPassword>::error(Failure(response.message));
     return Single<LoginCredentialsNewPassword>::just(
         LoginCredentialsNewPasswordChild(username, password, newPassword, device));
 }
@@ -125,8 +127,7 @@ JsonSchemaValidateAuthenticationDataService::validateChangePassword(
 
 JsonSchemaValidateAuthenticationDataService::Single<ConfirmForgotPasswordData>
 JsonSchemaValidateAuthenticationDataService::validateConfirmForgotPassword(
-    const std::string& username, const std::string& password,
-    const std::string& confirmationCode) {
+    const std::string& username, const std::string& password, const std::string& confirmationCode) {
     const Checks checks = {
         {username.empty(), "El nombre de usuario no puede ir vacío"},
         {tooShort(password), "La longitud del password no puede ser menor que 6 caracteres"},
@@ -203,8 +204,7 @@ JsonSchemaValidateAuthenticationDataService::validateMetadata(const std::string&
     const Checks checks = {{username.empty(), "El username no puede ir vacío"},
                            {key.empty(), "El key no puede ir vacío"},
                            {value.empty(), "El value no puede ir vacío"}};
-    return verdict<MetadataData>(checks,
-                                 [&] { return MetadataDataChild(username, key, value); });
+    return verdict<MetadataData>(checks, [&] { return MetadataDataChild(username, key, value); });
 }
 
 JsonSchemaValidateAuthenticationDataService::Single<MetadataQueryData>

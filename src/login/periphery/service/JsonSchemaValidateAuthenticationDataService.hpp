@@ -7,8 +7,7 @@ namespace tarvo::login {
 
 // The login input checks: fixed hand-written tests per operation, the first failing one giving
 // the Spanish sentence the user sees. Stateless; touches neither network, bus nor storage.
-class JsonSchemaValidateAuthenticationDataService final
-    : public ValidateAuthenticationDataService {
+class JsonSchemaValidateAuthenticationDataService final : public ValidateAuthenticationDataService {
   public:
     Single<LoginCredentialsNewPassword> validate(const std::string& username,
                                                  const std::string& password,

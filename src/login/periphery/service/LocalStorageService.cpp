@@ -31,15 +31,17 @@ foundation::rx::Single<bool> LocalStorageService::setState(const std::string& id
                                                            const std::string& state) {
     bus::RequestMessage request("2222", "", record::write(StateLocal(idState, state)));
     auto [single, emitter] = foundation::rx::Single<bool>::pending();
-    bus::Bus::bus().publishAsync("SET_STATE_ENCRYPTED", request).subscribe(
-        [emitter, request](const bus::ResponseMessage& answer) {
-            emitter.onSuccess(answer.isSuccess());
-            request.complete();
-        },
-        [emitter, request](const Failure& failure) {
-            emitter.onError(failure);
-            request.complete();
-        });
+    bus::Bus::bus()
+        .publishAsync("SET_STATE_ENCRYPTED", request)
+        .subscribe(
+            [emitter, request](const bus::ResponseMessage& answer) {
+                emitter.onSuccess(answer.isSuccess());
+                request.complete();
+            },
+            [emitter, request](const Failure& failure) {
+                emitter.onError(failure);
+                request.complete();
+            });
     return single;
 }
 
@@ -51,23 +53,25 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
     // can only fail the stream.
     auto during = std::make_shared<bool>(true);
     auto raised = std::make_shared<std::optional<Failure>>();
-    bus::Bus::bus().publishAsync("GET_STATE_ENCRYPTED", request).subscribe(
-        [emitter, request, during, raised](const bus::ResponseMessage& answer) {
-            try {
-                emitter.onSuccess(storedText(answer));
-            } catch (...) {
-                if (*during) {
-                    raised->emplace(Failure::fromCurrentException());
-                } else {
-                    emitter.onError(Failure::fromCurrentException());
+    bus::Bus::bus()
+        .publishAsync("GET_STATE_ENCRYPTED", request)
+        .subscribe(
+            [emitter, request, during, raised](const bus::ResponseMessage& answer) {
+                try {
+                    emitter.onSuccess(storedText(answer));
+                } catch (...) {
+                    if (*during) {
+                        raised->emplace(Failure::fromCurrentException());
+                    } else {
+                        emitter.onError(Failure::fromCurrentException());
+                    }
                 }
-            }
-            request.complete();
-        },
-        [emitter, request](const Failure& failure) {
-            emitter.onError(failure);
-            request.complete();
-        });
+                request.complete();
+            },
+            [emitter, request](const Failure& failure) {
+                emitter.onError(failure);
+                request.complete();
+            });
     *during = false;
     if (*raised) throw **raised;
     return single;

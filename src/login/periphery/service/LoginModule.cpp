@@ -23,8 +23,7 @@ void LoginModule::install(std::shared_ptr<const LoginEnvironment> environment) {
 std::shared_ptr<const LoginEnvironment> LoginModule::environment() {
     auto environment = slot().load();
     if (!environment) {
-        throw foundation::Failure("IllegalStateException",
-                                  "The login module has not been started");
+        throw foundation::Failure("IllegalStateException", "The login module has not been started");
     }
     return environment;
 }

@@ -97,23 +97,23 @@ IdentityCall SivlanAuthenticateService::call(std::string operation, std::string 
     return c;
 }
 
-IdentityCall SivlanAuthenticateService::identityPost(std::string operation,
-                                                     const std::string& path,
+IdentityCall SivlanAuthenticateService::identityPost(std::string operation, const std::string& path,
                                                      std::string body) const {
     return call(std::move(operation), "POST", baseUrl_ + path, Gateway::Identity, nullptr,
                 std::move(body));
 }
 
-IdentityCall SivlanAuthenticateService::gatewayPost(std::string operation,
-                                                    const std::string& path, std::string body,
+IdentityCall SivlanAuthenticateService::gatewayPost(std::string operation, const std::string& path,
+                                                    std::string body,
                                                     const TokenData* bearer) const {
-    return call(std::move(operation), "POST", gatewayUrl_ + path, Gateway::MetadataAndPin,
-                bearer, std::move(body));
+    return call(std::move(operation), "POST", gatewayUrl_ + path, Gateway::MetadataAndPin, bearer,
+                std::move(body));
 }
 
-AuthenticateService::Single<TokenData> SivlanAuthenticateService::login(
-    const std::string& username, const std::string& password, const Text& newPassword,
-    const Device& device) {
+AuthenticateService::Single<TokenData> SivlanAuthenticateService::login(const std::string& username,
+                                                                        const std::string& password,
+                                                                        const Text& newPassword,
+                                                                        const Device& device) {
     const auto body =
         record::write(LoginCredentialsNewPasswordChild(username, password, newPassword, device));
     return frame_.start<TokenData>(identityPost("login", "/tarvoID/oauth2/token", body),
@@ -133,10 +133,10 @@ AuthenticateService::Single<TokenData> SivlanAuthenticateService::refreshToken(
         });
 }
 
-AuthenticateService::Single<std::string> SivlanAuthenticateService::userInfo(
-    const TokenData& token, bool complete) {
-    const std::string url =
-        baseUrl_ + (complete ? "/tarvoID/oauth2/userinfo?type=complete" : "/tarvoID/oauth2/userinfo");
+AuthenticateService::Single<std::string> SivlanAuthenticateService::userInfo(const TokenData& token,
+                                                                             bool complete) {
+    const std::string url = baseUrl_ + (complete ? "/tarvoID/oauth2/userinfo?type=complete"
+                                                 : "/tarvoID/oauth2/userinfo");
     printLine("uri:" + url);
     auto c = call("userInfo", "GET", url, Gateway::Identity, &token, std::nullopt);
     c.mapsEveryFailure = true;
@@ -150,18 +150,16 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::changePasswo
                              R"(","newPassword":")" + escaped(newPassword) +
                              R"(","accessToken":")" + escaped(token.accessToken) +
                              R"(","device":)" + deviceJson(device) + "}";
-    return frame_.start<std::string>(
-        call("changePassword", "POST", baseUrl_ + "/changePassword", Gateway::Identity, &token,
-             body),
-        [](const HttpResponse& response) {
-            noteUnexpected("changePassword", response.body);
-            return std::string(kSuccess);
-        });
+    return frame_.start<std::string>(call("changePassword", "POST", baseUrl_ + "/changePassword",
+                                          Gateway::Identity, &token, body),
+                                     [](const HttpResponse& response) {
+                                         noteUnexpected("changePassword", response.body);
+                                         return std::string(kSuccess);
+                                     });
 }
 
 AuthenticateService::Single<std::string> SivlanAuthenticateService::confirmForgotPassword(
-    const std::string& username, const std::string& password,
-    const std::string& confirmationCode) {
+    const std::string& username, const std::string& password, const std::string& confirmationCode) {
     const std::string body = R"({"username":")" + escaped(username) + R"(","password":")" +
                              escaped(password) + R"(","confirmationCode":")" +
                              escaped(confirmationCode) + "\"}";
@@ -177,8 +175,7 @@ AuthenticateService::Single<ForgotPasswordResponse> SivlanAuthenticateService::f
     const std::string& username, const Text& question, const Text& answer) {
     const auto body = record::write(ForgotPasswordDataChid(username, question, answer));
     return frame_.start<ForgotPasswordResponse>(
-        identityPost("forgotPassword", "/forgotPassword", body),
-        [](const HttpResponse& response) {
+        identityPost("forgotPassword", "/forgotPassword", body), [](const HttpResponse& response) {
             printLine("QUITAR:" + response.body);
             return record::read<ForgotPasswordResponseChild>(response.body, record::Mode::Strict);
         });
@@ -237,8 +234,7 @@ AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfil
     printLine(maskedProfile(body));
     return frame_.start<ProfileData>(
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
-            printLine("response_createProfile:" +
-                      maskedProfile(response.body));
+            printLine("response_createProfile:" + maskedProfile(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
             printLine(stored.sivlanId.value_or("null"));
             return stored;
@@ -260,8 +256,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::queryMetadat
     if (key && !key->empty()) url += "&key=" + platform::percentEncode(*key);
     printLine("Peticion:" + url);
     return frame_.start<std::string>(
-        call("queryMetadataFromProfile", "GET", url, Gateway::MetadataAndPin, &token,
-             std::nullopt),
+        call("queryMetadataFromProfile", "GET", url, Gateway::MetadataAndPin, &token, std::nullopt),
         text);
 }
 

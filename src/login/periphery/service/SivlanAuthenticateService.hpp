@@ -36,20 +36,17 @@ class SivlanAuthenticateService final : public AuthenticateService {
     Single<std::string> confirmForgotPassword(const std::string& username,
                                               const std::string& password,
                                               const std::string& confirmationCode) override;
-    Single<ForgotPasswordResponse> forgotPassword(const std::string& username,
-                                                  const Text& question,
+    Single<ForgotPasswordResponse> forgotPassword(const std::string& username, const Text& question,
                                                   const Text& answer) override;
     Single<CreateUserResponse> createUser(const Text& name, const Text& fathersName,
                                           const Text& mothersName, const Text& emailAddress,
                                           const Text& phoneNumber, const Device& device,
                                           const Text& password, const Text& username,
-                                          const Text& confirmationCode,
-                                          const Text& terms) override;
+                                          const Text& confirmationCode, const Text& terms) override;
     Single<LogoutResponse> logout(const TokenData& token, const Device& device) override;
-    Single<CreateDeviceResponse> createDevice(const std::string& deviceId,
-                                              const std::string& model,
-                                              const std::string& sivlanId,
-                                              const std::string& type, bool active) override;
+    Single<CreateDeviceResponse> createDevice(const std::string& deviceId, const std::string& model,
+                                              const std::string& sivlanId, const std::string& type,
+                                              bool active) override;
     Single<ProfileData> createProfile(const ProfileData& profile) override;
     Single<MetadataDataResponse> addMetadataToProfile(
         const std::string& username, const std::string& key, const std::string& value,
@@ -67,9 +64,8 @@ class SivlanAuthenticateService final : public AuthenticateService {
     // and PIN gateway does not.
     enum class Gateway { Identity, MetadataAndPin };
 
-    IdentityCall call(std::string operation, std::string method, std::string url,
-                      Gateway gateway, const TokenData* bearer,
-                      std::optional<std::string> body) const;
+    IdentityCall call(std::string operation, std::string method, std::string url, Gateway gateway,
+                      const TokenData* bearer, std::optional<std::string> body) const;
     // A POST of `body` to the identity gateway's `path`, with the gateway key.
     IdentityCall identityPost(std::string operation, const std::string& path,
                               std::string body) const;

@@ -44,8 +44,9 @@ foundation::rx::Single<TokenData> SivlanEventBusClientService::getToken() {
                                 std::string(R"({"idState":")") + kTokenState + R"("})");
     try {
         auto [single, emitter] = foundation::rx::Single<TokenData>::pending();
-        bus::Bus::bus().publishAsync(kGetTopic, request).subscribe(
-            [emitter](const bus::ResponseMessage& answer) {
+        bus::Bus::bus()
+            .publishAsync(kGetTopic, request)
+            .subscribe([emitter](const bus::ResponseMessage& answer) {
                 if (emitter.isSettled()) return;
                 if (!answer.result()) {
                     // A store that could not answer says why; waiting for another answer would
@@ -86,16 +87,18 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
     bus::RequestMessage request(requestId, "", parameters);
     auto done = std::make_shared<bool>(false);
     try {
-        bus::Bus::bus().publishAsync(kSetTopic, request).subscribe(
-            [request, done, outcome](const bus::ResponseMessage& answer) {
-                *done = outcome == Outcome::Answered || answer.isSuccess();
-                request.complete();
-            },
-            [request, done](const Failure& failure) {
-                platform::printLine(failure.text());
-                *done = false;
-                request.complete();
-            });
+        bus::Bus::bus()
+            .publishAsync(kSetTopic, request)
+            .subscribe(
+                [request, done, outcome](const bus::ResponseMessage& answer) {
+                    *done = outcome == Outcome::Answered || answer.isSuccess();
+                    request.complete();
+                },
+                [request, done](const Failure& failure) {
+                    platform::printLine(failure.text());
+                    *done = false;
+                    request.complete();
+                });
     } catch (const Failure& failure) {
         request.complete();
         if (isUnserved(failure, kSetTopic)) throw Failure("No fué posible almacenar el token");

@@ -25,7 +25,6 @@ namespace tarvo::login {
 // operation. Every operation must be called on the main thread (a call from another thread
 // throws before anything is sent) and returns at once a stream that settles later, on the main
 // thread, with the answer or with a failure whose message is the sentence shown to the user.
-// A subscriber that comes after the answer has arrived receives nothing.
 //
 // An absent device is a null pointer.
 class AuthenticateService {
@@ -58,8 +57,7 @@ class AuthenticateService {
                                                           const Text& answer) = 0;
     // Sign-up; with only `username` and `confirmationCode` it confirms a sign-up.
     virtual Single<CreateUserResponse> createUser(const Text& name, const Text& fathersName,
-                                                  const Text& mothersName,
-                                                  const Text& emailAddress,
+                                                  const Text& mothersName, const Text& emailAddress,
                                                   const Text& phoneNumber, const Device& device,
                                                   const Text& password, const Text& username,
                                                   const Text& confirmationCode,

@@ -52,11 +52,13 @@ class ValidateAuthenticationDataService {
     virtual Single<ForgotPasswordData> validateForgotPassword(const std::string& username,
                                                               const Text& question,
                                                               const Text& answer) = 0;
-    virtual Single<CreateUserData> validateCreateUser(
-        const Text& name, const Text& fathersName, const Text& mothersName,
-        const Text& emailAddress, const Text& phoneNumber, const Device& device,
-        const Text& password, const Text& username, const Text& confirmationCode,
-        const Text& terms) = 0;
+    virtual Single<CreateUserData> validateCreateUser(const Text& name, const Text& fathersName,
+                                                      const Text& mothersName,
+                                                      const Text& emailAddress,
+                                                      const Text& phoneNumber, const Device& device,
+                                                      const Text& password, const Text& username,
+                                                      const Text& confirmationCode,
+                                                      const Text& terms) = 0;
     // A device record whose identity id is the device id, active.
     virtual Single<CreateDeviceData> validateCreateDevice(const std::string& deviceId,
                                                           const std::string& model,
