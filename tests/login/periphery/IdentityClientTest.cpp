@@ -406,6 +406,14 @@ TEST_F(IdentityClientTest, RevokedSessionWithoutTheStoreFailsWithTheStoresFailur
         false);
 }
 
+TEST_F(IdentityClientTest, AnswersOutliveTheClientThatAskedForThem) {
+    run([&] {
+        auto stream =
+            SivlanAuthenticateService().login("demo.user", "Secreto123", std::nullopt, nullptr);
+        EXPECT_EQ(valueOf(stream).tokenType, "Bearer");
+    });
+}
+
 TEST_F(IdentityClientTest, OperationsRefuseOtherThreadsBeforeSending) {
     run([&] {
         SivlanAuthenticateService client;

@@ -93,7 +93,9 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
     dispatcher.dispatch([client = client_, call = std::move(call), accept = std::move(accept),
                          fail = std::move(fail)] {
         auto request = call.request;
-        client->send(std::move(request), [call, accept, fail](platform::HttpResult result) {
+        // The completion keeps the client: the request's service is often gone by the time
+        // the answer comes, and a client that goes away drops its completions.
+        client->send(std::move(request), [client, call, accept, fail](platform::HttpResult result) {
             try {
                 settle(call, result, accept, fail);
             } catch (...) {
