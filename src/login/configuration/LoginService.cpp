@@ -50,7 +50,8 @@ LoginService::LoginService(std::shared_ptr<LoginUserStoryService> loginUserStory
     : loginUserStory_(std::move(loginUserStory)) {}
 
 LoginService::Single<std::string> LoginService::login(const std::string& parameters) {
-    const auto credentials = record::read<LoginCredentialsNewPasswordChild>(parameters, Mode::Strict);
+    const auto credentials =
+        record::read<LoginCredentialsNewPasswordChild>(parameters, Mode::Strict);
     return written(loginUserStory().login(credentials.username, credentials.password,
                                           credentials.newPassword, credentials.device));
 }
@@ -83,10 +84,9 @@ LoginService::Single<std::string> LoginService::confirmForgotPassword(
 
 LoginService::Single<std::string> LoginService::createUser(const std::string& parameters) {
     const auto d = record::read<CreateUserDataChild>(parameters, Mode::Strict);
-    return written(loginUserStory().createUser(d.name, d.fathersName, d.mothersName,
-                                               d.emailAddress, d.phoneNumber, d.device,
-                                               d.password, d.username, d.confirmationCode,
-                                               d.terms));
+    return written(loginUserStory().createUser(d.name, d.fathersName, d.mothersName, d.emailAddress,
+                                               d.phoneNumber, d.device, d.password, d.username,
+                                               d.confirmationCode, d.terms));
 }
 
 LoginService::Single<std::string> LoginService::logout(const std::string& parameters) {
@@ -100,7 +100,8 @@ LoginService::Single<std::string> LoginService::createDevice(const std::string& 
 }
 
 LoginService::Single<std::string> LoginService::createProfile(const std::string& parameters) {
-    platform::printLine("data:" + LoginParameters::shown(parameters, LoginParameters::Secrets::Profile));
+    platform::printLine("data:" +
+                        LoginParameters::shown(parameters, LoginParameters::Secrets::Profile));
     const auto profile = record::read<ProfileDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().createProfile(profile));
 }
@@ -109,8 +110,9 @@ LoginService::Single<std::string> LoginService::addMetadataToProfile(
     const std::string& parameters) {
     platform::printLine("data:" + parameters);
     const auto entry = record::read<MetadataDataChild>(parameters, Mode::Strict);
-    return loginUserStory().addMetadataToProfile(entry.key, entry.value).map(
-        [](const MetadataDataResponse& stored) { return stored.value; });
+    return loginUserStory()
+        .addMetadataToProfile(entry.key, entry.value)
+        .map([](const MetadataDataResponse& stored) { return stored.value; });
 }
 
 LoginService::Single<std::string> LoginService::queryMetadataFromProfile(
@@ -131,13 +133,15 @@ LoginService::Single<std::string> LoginService::removeToken() {
 }
 
 LoginService::Single<std::string> LoginService::createNIP(const std::string& parameters) {
-    platform::printLine("data:" + LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
+    platform::printLine("data:" +
+                        LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
     const auto nip = record::read<NIPDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().createNIP(nip));
 }
 
 LoginService::Single<std::string> LoginService::validateNIP(const std::string& parameters) {
-    platform::printLine("data:" + LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
+    platform::printLine("data:" +
+                        LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
     const auto nip = record::read<ValidateNIPDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().validateNIP(nip));
 }
@@ -157,7 +161,8 @@ LoginService::Single<std::string> LoginService::generateOTPT(const std::string& 
 }
 
 LoginService::Single<std::string> LoginService::validateOTPT(const std::string& parameters) {
-    platform::printLine("data:" + LoginParameters::shown(parameters, LoginParameters::Secrets::Code));
+    platform::printLine("data:" +
+                        LoginParameters::shown(parameters, LoginParameters::Secrets::Code));
     const auto data = record::read<ValidateOTPTDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().validateOTPT(data));
 }

@@ -125,8 +125,9 @@ struct Validation final : ValidateAuthenticationDataService {
                                                       const Device&) override {
         return check("validateChangePassword", ChangePasswordData(p, n));
     }
-    Single<ConfirmForgotPasswordData> validateConfirmForgotPassword(
-        const std::string& u, const std::string& p, const std::string& c) override {
+    Single<ConfirmForgotPasswordData> validateConfirmForgotPassword(const std::string& u,
+                                                                    const std::string& p,
+                                                                    const std::string& c) override {
         return check("validateConfirmForgotPassword", ConfirmForgotPasswordData(u, p, c));
     }
     Single<ForgotPasswordData> validateForgotPassword(const std::string& u, const Text& q,
@@ -161,7 +162,8 @@ struct Validation final : ValidateAuthenticationDataService {
         return check("validateMetadata:" + k + "=" + v, MetadataData(u, k, v));
     }
     Single<MetadataQueryData> validateMetadataQuery(const std::string& id, const Text& k) override {
-        return check("validateMetadataQuery:" + id + "/" + k.value_or("-"), MetadataQueryData(id, k));
+        return check("validateMetadataQuery:" + id + "/" + k.value_or("-"),
+                     MetadataQueryData(id, k));
     }
     Single<SendVerificationCodeData> validateSendVerificationCode(const std::string& u) override {
         return check("validateSendVerificationCode", SendVerificationCodeData(u));
@@ -211,6 +213,12 @@ struct Authenticate final : AuthenticateService {
     }
     Single<std::string> changePassword(const std::string&, const std::string&, const TokenData& t,
                                        const Device&) override {
+        if (holdChangePassword) {
+            // Like an HTTP client, the port alone keeps the pending request.
+            auto [pending, emitter] = Single<std::string>::pending();
+            heldAnswer.emplace(emitter);
+            return pending;
+        }
         return reply<std::string>("changePassword:" + t.accessToken, "changePassword",
                                   R"({"status":"success"})");
     }
@@ -255,9 +263,9 @@ struct Authenticate final : AuthenticateService {
                                                       const std::optional<TokenData>& t) override {
         MetadataDataResponse response;
         response.value = "stored-" + v;
-        return reply("addMetadataToProfile:" + u + "/" + k + "=" + v +
-                         (t ? "+" + t->accessToken : ""),
-                     "addMetadataToProfile", response);
+        return reply(
+            "addMetadataToProfile:" + u + "/" + k + "=" + v + (t ? "+" + t->accessToken : ""),
+            "addMetadataToProfile", response);
     }
     Single<std::string> queryMetadataFromProfile(const std::string& id, const Text& k,
                                                  const TokenData& t) override {
@@ -275,8 +283,9 @@ struct Authenticate final : AuthenticateService {
     }
     Single<ValidateNIPDataResponse> validateNIP(const ValidateNIPData& n,
                                                 const TokenData& t) override {
-        return reply("validateNIP:" + n.userName.value_or("-") + "/" + n.value + "+" + t.accessToken,
-                     "validateNIP", ValidateNIPDataResponse());
+        return reply(
+            "validateNIP:" + n.userName.value_or("-") + "/" + n.value + "+" + t.accessToken,
+            "validateNIP", ValidateNIPDataResponse());
     }
 
     Journal& journal;
@@ -286,6 +295,8 @@ struct Authenticate final : AuthenticateService {
     std::string userInfoText = R"({"username":"sid-ana"})";
     std::string completeUserInfoText = R"({"username":"sid-ana","name":"Ana"})";
     std::string signUpUser = "new-user";
+    bool holdChangePassword = false;
+    std::optional<Single<std::string>::Emitter> heldAnswer;
 };
 
 struct Otp final : OTPService {

@@ -32,10 +32,10 @@ TEST_F(LoginUserStoryTest, SignInStoresTheTokenAndClearsTheCacheOfThePayloadUser
     auto outcome = ports.story()->login("typed-name", "secret1", std::nullopt, nullptr);
     ASSERT_TRUE(outcome.value());
     EXPECT_EQ(outcome.value()->accessToken, "acc-payload-user");
-    EXPECT_EQ(ports.journal,
-              (Journal{"validate", "login:typed-name/secret1", "saveToken:acc-payload-user",
-                       "setState:payload-user_UserInfo=",
-                       "setState:payload-user_UserInfoComplete="}));
+    EXPECT_EQ(
+        ports.journal,
+        (Journal{"validate", "login:typed-name/secret1", "saveToken:acc-payload-user",
+                 "setState:payload-user_UserInfo=", "setState:payload-user_UserInfoComplete="}));
     EXPECT_EQ(log->lines(), Lines{"INFO_COMPLETE payload-user_UserInfoComplete"});
 }
 
@@ -79,7 +79,7 @@ TEST_F(LoginUserStoryTest, ExpiredTokenIsRefreshedWithTheDeviceAndUsedEvenWhenNo
     auto outcome = ports.story()->getToken(device);
     ASSERT_TRUE(outcome.value());
     EXPECT_EQ(*outcome.value(), "acc-ana#refreshed");
-    EXPECT_EQ(ports.journal, (Journal{"validateGetToken", "getToken", "refreshToken:acc-ana+device",
+    EXPECT_EQ(ports.journal, (Journal{"validateGetToken:d", "getToken", "refreshToken:acc-ana+device",
                                       "saveToken:acc-ana#refreshed"}));
     EXPECT_EQ(log->lines(), Lines{"tokenManagementService.isTokenExpired(it):true"});
 }
@@ -182,15 +182,16 @@ TEST_F(LoginUserStoryTest, CreateProfileClearsTheEntriesOfTheGivenUser) {
     profile.username = "ana";
     auto stored = ports.story()->createProfile(profile);
     EXPECT_EQ(stored.value()->username, "stored-ana");
-    EXPECT_EQ(ports.journal, (Journal{"validateProfile", "createProfile", "setState:ana_UserInfo=",
-                                      "setState:ana_UserInfoComplete="}));
+    EXPECT_EQ(ports.journal, (Journal{"validateProfile", "createProfile",
+                                      "setState:ana_UserInfo=", "setState:ana_UserInfoComplete="}));
 
     ports.journal.clear();
     ports.story()->createProfile(ProfileData());
     EXPECT_EQ(ports.journal.back(), "setState:null_UserInfoComplete=");
 
     ports.journal.clear();
-    ports.backend->failures["createProfile"] = "No hay comunicación con el servidor, intentar mas tarde";
+    ports.backend->failures["createProfile"] =
+        "No hay comunicación con el servidor, intentar mas tarde";
     EXPECT_EQ(failureOf(ports.story()->createProfile(profile)),
               "No hay comunicación con el servidor, intentar mas tarde");
     EXPECT_EQ(ports.journal, (Journal{"validateProfile", "createProfile"}));
@@ -203,9 +204,9 @@ TEST_F(LoginUserStoryTest, MetadataKeysCarryTheIdentityIdOfTheCompleteUserInfo) 
     auto written = ports.story()->addMetadataToProfile("color", "blue");
     ASSERT_TRUE(written.value()) << failureOf(written);
     EXPECT_EQ(written.value()->value, "stored-blue");
-    EXPECT_EQ(ports.journal,
-              (Journal{"getToken", "userInfo:acc-ana+complete", "validateMetadata:sid-anacolor=blue",
-                       "addMetadataToProfile:sid-ana/sid-anacolor=blue+acc-ana"}));
+    EXPECT_EQ(ports.journal, (Journal{"getToken", "userInfo:acc-ana+complete",
+                                      "validateMetadata:sid-anacolor=blue",
+                                      "addMetadataToProfile:sid-ana/sid-anacolor=blue+acc-ana"}));
 
     ports.journal.clear();
     EXPECT_EQ(*ports.story()->queryMetadataFromProfile("color").value(), "entries");
@@ -229,11 +230,10 @@ TEST_F(LoginUserStoryTest, PinRecordsTravelWithTheIdentityIdInPlaceOfTheGivenUse
     auto created = ports.story()->createNIP(NIPData("someone-else", "1234"));
     ASSERT_TRUE(created.value()) << failureOf(created);
     EXPECT_EQ(created.value()->status, "OK");
-    EXPECT_EQ(ports.journal, (Journal{"getToken", "refreshToken:acc-ana",
-                                      "saveToken:acc-ana#refreshed",
-                                      "userInfo:acc-ana#refreshed+complete",
-                                      "validateCreateNIP:sid-ana",
-                                      "createNIP:sid-ana/1234+acc-ana#refreshed"}));
+    EXPECT_EQ(ports.journal,
+              (Journal{"getToken", "refreshToken:acc-ana", "saveToken:acc-ana#refreshed",
+                       "userInfo:acc-ana#refreshed+complete", "validateCreateNIP:sid-ana",
+                       "createNIP:sid-ana/1234+acc-ana#refreshed"}));
 
     ports.journal.clear();
     ports.story()->validateNIP(ValidateNIPData(std::nullopt, "9999"));
@@ -244,9 +244,9 @@ TEST_F(LoginUserStoryTest, PinRecordsTravelWithTheIdentityIdInPlaceOfTheGivenUse
 
 CreateUserResponse signUpWith(fake::Ports& ports, LoginUserStory::Text phone,
                               LoginUserStory::Text password, std::string* failure) {
-    auto outcome = ports.story()->createUser("Ana", std::nullopt, std::nullopt, std::nullopt,
-                                             phone, nullptr, password, std::nullopt,
-                                             std::nullopt, std::nullopt);
+    auto outcome =
+        ports.story()->createUser("Ana", std::nullopt, std::nullopt, std::nullopt, phone, nullptr,
+                                  password, std::nullopt, std::nullopt, std::nullopt);
     *failure = failureOf(outcome);
     return outcome.value() ? *outcome.value() : CreateUserResponse();
 }
@@ -287,9 +287,9 @@ TEST_F(LoginUserStoryTest, SignUpJudgesTheCodeAnswerAndThePhoneNumber) {
         GenerateOTPTResponse answer;
         LoginUserStory::Text phone;
         LoginUserStory::Text password;
-        std::string failure;      // "<value>" for success
-        std::string transfer;     // the transfer-account text stored, "" for none
-        std::string passwordText; // the password text stored, "" for none
+        std::string failure;       // "<value>" for success
+        std::string transfer;      // the transfer-account text stored, "" for none
+        std::string passwordText;  // the password text stored, "" for none
     };
     const Case cases[] = {
         {codeAnswer("0", false, "x"), "5512345678", "p", "Ya cuenta con transfer-quenvar", "", ""},
@@ -340,12 +340,11 @@ TEST_F(LoginUserStoryTest, AcceptedCodeConfirmsSignsInAndMarksTheProfile) {
     auto outcome = ports.story()->validateOTPT(otpRequest("ana"));
     ASSERT_TRUE(outcome.value());
     EXPECT_EQ(outcome.value()->userName, "confirmed");
-    EXPECT_EQ(ports.journal,
-              (Journal{"validateOTP:+525512345678/4321", "validateOTPTResponse",
-                       "createUser:ana/4321/-", "getState:confirmed_PASSWORD",
-                       "login:5512345678/secret1", "saveToken:acc-ana",
-                       "validateMetadata:anaHASACCOUNTN2=false",
-                       "addMetadataToProfile:ana/anaHASACCOUNTN2=false"}));
+    EXPECT_EQ(ports.journal, (Journal{"validateOTP:+525512345678/4321", "validateOTPTResponse",
+                                      "createUser:ana/4321/-", "getState:confirmed_PASSWORD",
+                                      "login:5512345678/secret1", "saveToken:acc-ana",
+                                      "validateMetadata:anaHASACCOUNTN2=false",
+                                      "addMetadataToProfile:ana/anaHASACCOUNTN2=false"}));
 }
 
 TEST_F(LoginUserStoryTest, VerificationFailuresAnswerOnce) {
@@ -387,28 +386,20 @@ TEST_F(LoginUserStoryTest, GenerateOTPTAnswersTheHostReplyWhateverItsCode) {
 }
 
 TEST_F(LoginUserStoryTest, StoryOutlivesItsCallerUntilTheAnswer) {
-    // A chain waiting for a later answer keeps its use case alive by itself.
-    struct SlowStorage final : StorageService {
-        Single<bool> setState(const std::string&, const std::string&) override {
-            return Single<bool>::just(true);
-        }
-        Single<std::string> getState(const std::string&) override { return pending.first; }
-        std::pair<Single<std::string>, Single<std::string>::Emitter> pending =
-            Single<std::string>::pending();
-    };
-    auto slow = std::make_shared<SlowStorage>();
+    // The last step waits on a port that alone keeps its pending request, as the identity
+    // client does; dropping the use case must not drop the request.
+    auto backend = std::make_shared<fake::Authenticate>(ports.journal);
+    backend->holdChangePassword = true;
+    std::weak_ptr<fake::Authenticate> watch = backend;
     ports.tokens->stored = fake::token("ana");
-    Single<std::string> outcome = Single<std::string>::just("");
-    {
-        auto story = std::make_shared<LoginUserStory>(ports.validation, ports.backend, ports.tokens,
-                                                      ports.jwt, ports.otp, slow);
-        outcome = story->getUserInfo();
-    }
-    std::weak_ptr<SlowStorage> watch = slow;
-    slow.reset();
-    EXPECT_FALSE(watch.expired());
-    watch.lock()->pending.second.onSuccess("cached");
-    EXPECT_EQ(*outcome.value(), "cached");
+    auto outcome =
+        std::make_shared<LoginUserStory>(ports.validation, std::move(backend), ports.tokens,
+                                         ports.jwt, ports.otp, ports.storage)
+            ->changePassword("123456", "654321", nullptr);
+    ASSERT_FALSE(watch.expired());
+    watch.lock()->heldAnswer->onSuccess("done");
+    ASSERT_TRUE(outcome.value());
+    EXPECT_EQ(*outcome.value(), "done");
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace {
 
 constexpr char kTokenNotSaved[] = "Token can't not be saved";
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -40,8 +42,9 @@ LoginUserStory::Single<TokenData> LoginUserStory::freshToken(ExpiryLine line,
             }
             if (!tokens.isTokenExpired(token)) return Single<TokenData>::just(token);
             // The refreshed token is used even when the store refuses it.
-            return self->authenticateService().refreshToken(token, device).map(
-                [self](const TokenData& refreshed) {
+            return self->authenticateService()
+                .refreshToken(token, device)
+                .map([self](const TokenData& refreshed) {
                     self->tokenManagementService().saveToken(refreshed);
                     return refreshed;
                 });
@@ -50,8 +53,9 @@ LoginUserStory::Single<TokenData> LoginUserStory::freshToken(ExpiryLine line,
 
 LoginUserStory::Single<std::string> LoginUserStory::identityId(const TokenData& token) {
     auto self = shared_from_this();
-    return authenticateService().userInfo(token, true).flatMap(
-        [self](const std::string& userInfo) { return self->jwtService().getSivlanId(userInfo); });
+    return authenticateService().userInfo(token, true).flatMap([self](const std::string& userInfo) {
+        return self->jwtService().getSivlanId(userInfo);
+    });
 }
 
 void LoginUserStory::clearUserInfo(const std::string& user) {
@@ -64,7 +68,7 @@ LoginUserStory::Single<TokenData> LoginUserStory::keepToken(const TokenData& tok
                                                             const std::string& refusal) {
     if (tokenManagementService().saveToken(token)) return Single<TokenData>::just(token);
     // A token nobody can find again is revoked; the revocation's outcome is not awaited.
-    authenticateService().logout(token, device);
+    held(authenticateService().logout(token, device));
     return Single<TokenData>::error(Failure(refusal));
 }
 
@@ -73,58 +77,60 @@ LoginUserStory::Single<TokenData> LoginUserStory::login(const std::string& usern
                                                         const Text& newPassword,
                                                         const Device& device) {
     auto self = shared_from_this();
-    return validateAuthenticationDataService()
-        .validate(username, password, newPassword, device)
-        .flatMap([self](const LoginCredentialsNewPassword& credentials) {
-            return self->authenticateService().login(credentials.username, credentials.password,
-                                                     credentials.newPassword, credentials.device);
-        })
-        .flatMap([self, device](const TokenData& token) {
-            return self->keepToken(token, device, kTokenNotSaved);
-        })
-        .flatMap([self](const TokenData& token) {
-            return self->jwtService().getUsername(token).map(
-                [self, token](const std::string& user) {
-                    printLine("INFO_COMPLETE " + user + "_UserInfoComplete");
-                    self->clearUserInfo(user);
-                    return token;
-                });
-        });
+    return held(validateAuthenticationDataService()
+                    .validate(username, password, newPassword, device)
+                    .flatMap([self](const LoginCredentialsNewPassword& credentials) {
+                        return self->authenticateService().login(
+                            credentials.username, credentials.password, credentials.newPassword,
+                            credentials.device);
+                    })
+                    .flatMap([self, device](const TokenData& token) {
+                        return self->keepToken(token, device, kTokenNotSaved);
+                    })
+                    .flatMap([self](const TokenData& token) {
+                        return self->jwtService().getUsername(token).map(
+                            [self, token](const std::string& user) {
+                                printLine("INFO_COMPLETE " + user + "_UserInfoComplete");
+                                self->clearUserInfo(user);
+                                return token;
+                            });
+                    }));
 }
 
 LoginUserStory::Single<std::string> LoginUserStory::getToken(const Device& device) {
     auto self = shared_from_this();
-    return validateAuthenticationDataService()
-        .validateGetToken(device)
-        .flatMap([self, device](const Device&) {
-            return self->freshToken(ExpiryLine::Printed, device);
-        })
-        .map([](const TokenData& token) { return token.accessToken; });
+    return held(validateAuthenticationDataService()
+                    .validateGetToken(device)
+                    .flatMap([self, device](const Device&) {
+                        return self->freshToken(ExpiryLine::Printed, device);
+                    })
+                    .map([](const TokenData& token) { return token.accessToken; }));
 }
 
 LoginUserStory::Single<std::string> LoginUserStory::removeToken() {
     const bool removed = tokenManagementService().removeToken();
-    return Single<std::string>::just(removed ? R"({"removed":true})" : R"({"removed":false})");
+    return held(
+        Single<std::string>::just(removed ? R"({"removed":true})" : R"({"removed":false})"));
 }
 
 LoginUserStory::Single<LogoutResponse> LoginUserStory::logout(const Device& device) {
     auto self = shared_from_this();
-    return validateAuthenticationDataService()
-        .validateLogout(device)
-        .flatMap([self, device](const Device&) {
-            return self->freshToken(ExpiryLine::Silent, device);
-        })
-        .flatMap([self, device](const TokenData& token) {
-            return self->jwtService().getUsername(token).flatMap(
-                [self, token, device](const std::string& user) {
-                    self->clearUserInfo(user);
-                    return self->authenticateService().logout(token, device);
-                });
-        })
-        .map([self](const LogoutResponse& response) {
-            if (response.success) self->tokenManagementService().removeToken();
-            return response;
-        });
+    return held(validateAuthenticationDataService()
+                    .validateLogout(device)
+                    .flatMap([self, device](const Device&) {
+                        return self->freshToken(ExpiryLine::Silent, device);
+                    })
+                    .flatMap([self, device](const TokenData& token) {
+                        return self->jwtService().getUsername(token).flatMap(
+                            [self, token, device](const std::string& user) {
+                                self->clearUserInfo(user);
+                                return self->authenticateService().logout(token, device);
+                            });
+                    })
+                    .map([self](const LogoutResponse& response) {
+                        if (response.success) self->tokenManagementService().removeToken();
+                        return response;
+                    }));
 }
 
 }  // namespace tarvo::login

@@ -14,16 +14,17 @@
 namespace tarvo::login {
 
 // The identity use cases as chains of the six identity ports. One instance serves one request;
-// every chain keeps the instance alive until its answer has been given, so the caller may let
-// go of it as soon as an operation has returned. Main thread only.
+// every operation keeps the instance alive until its answer has been given, so the caller may
+// let go of it as soon as an operation has returned. Main thread only.
 class LoginUserStory final : public LoginUserStoryService,
                              public std::enable_shared_from_this<LoginUserStory> {
   public:
-    LoginUserStory(std::shared_ptr<ValidateAuthenticationDataService> validateAuthenticationDataService,
-                   std::shared_ptr<AuthenticateService> authenticateService,
-                   std::shared_ptr<TokenManagementService> tokenManagementService,
-                   std::shared_ptr<JWTService> jwtService, std::shared_ptr<OTPService> otpService,
-                   std::shared_ptr<StorageService> storageService);
+    LoginUserStory(
+        std::shared_ptr<ValidateAuthenticationDataService> validateAuthenticationDataService,
+        std::shared_ptr<AuthenticateService> authenticateService,
+        std::shared_ptr<TokenManagementService> tokenManagementService,
+        std::shared_ptr<JWTService> jwtService, std::shared_ptr<OTPService> otpService,
+        std::shared_ptr<StorageService> storageService);
 
     // Sign-in, session token and sign-out.
     Single<TokenData> login(const std::string& username, const std::string& password,
@@ -36,8 +37,7 @@ class LoginUserStory final : public LoginUserStoryService,
     Single<std::string> changePassword(const std::string& previousPassword,
                                        const std::string& newPassword,
                                        const Device& device) override;
-    Single<ForgotPasswordResponse> forgotPassword(const std::string& username,
-                                                  const Text& question,
+    Single<ForgotPasswordResponse> forgotPassword(const std::string& username, const Text& question,
                                                   const Text& answer) override;
     Single<std::string> confirmForgotPassword(const std::string& username,
                                               const std::string& password,
@@ -61,11 +61,9 @@ class LoginUserStory final : public LoginUserStoryService,
                                           const Text& mothersName, const Text& emailAddress,
                                           const Text& phoneNumber, const Device& device,
                                           const Text& password, const Text& username,
-                                          const Text& confirmationCode,
-                                          const Text& terms) override;
-    Single<CreateDeviceResponse> createDevice(const std::string& deviceId,
-                                              const std::string& model, const std::string& type,
-                                              bool active) override;
+                                          const Text& confirmationCode, const Text& terms) override;
+    Single<CreateDeviceResponse> createDevice(const std::string& deviceId, const std::string& model,
+                                              const std::string& type, bool active) override;
     Single<SendVerificationCodeDataResponse> sendVerificationCode(
         const std::string& username) override;
     Single<GenerateOTPTResponse> generateOTPT(const GenerateOTPTData& data) override;
@@ -84,6 +82,14 @@ class LoginUserStory final : public LoginUserStoryService,
     OTPService& otpService() const { return *otpService_; }
     StorageService& storageService() const { return *storageService_; }
 
+    // `outcome`, with this use case (and so its ports and their HTTP clients) kept alive until
+    // it settles: the caller may drop the use case while a request is in flight.
+    template <class T>
+    Single<T> held(Single<T> outcome) {
+        auto self = shared_from_this();
+        outcome.subscribe([self](const T&) {}, [self](const foundation::Failure&) {});
+        return outcome;
+    }
     // The stored token, refreshed with `device` and saved again when it has expired.
     Single<TokenData> freshToken(ExpiryLine line, const Device& device);
     // The identity id of the token's user: "username" of the complete user info.

@@ -54,8 +54,7 @@ class LoginUserStoryService {
                                                       const std::string& password,
                                                       const std::string& confirmationCode) = 0;
     virtual Single<CreateUserResponse> createUser(const Text& name, const Text& fathersName,
-                                                  const Text& mothersName,
-                                                  const Text& emailAddress,
+                                                  const Text& mothersName, const Text& emailAddress,
                                                   const Text& phoneNumber, const Device& device,
                                                   const Text& password, const Text& username,
                                                   const Text& confirmationCode,

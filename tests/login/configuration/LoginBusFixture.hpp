@@ -1,0 +1,143 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MockBackend.hpp"
+#include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "appmanagement/store/configuration/DBHelper.hpp"
+#include "bus/service/Bus.hpp"
+#include "login/configuration/LoginFactory.hpp"
+#include "login/periphery/service/LocalStorageService.hpp"
+#include "login/periphery/service/LoginModule.hpp"
+#include "platform/TempDirectory.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/InMemorySecureKeyValueStore.hpp"
+#include "platform/headless/ManualClock.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+#include "platform/linux/CurlHttpClient.hpp"
+
+namespace tarvo::login::testing {
+
+// The identity topics as the library serves them: on the bus of a fresh thread (a thread's bus
+// keeps its topics for the thread's life), next to the real catalogue over a database in a
+// temp directory and the in-memory secure store, with the identity and gateway backends on the
+// loopback mock and the log captured. `run` executes a test's body on that thread, which is
+// the main thread of its main queue.
+class LoginBusFixture : public ::testing::Test {
+  protected:
+    LoginBusFixture() : helper_(dir_.path()), database_(helper_.createDb()) {}
+
+    // Without `withCatalogue` nobody serves the secure state topics.
+    void run(const std::function<void()>& body, bool withCatalogue = true) {
+        std::thread thread([&] {
+            queue = std::make_shared<platform::headless::ManualMainQueue>();
+            std::shared_ptr<appmanagement::AppManagementBus> catalogue;
+            if (withCatalogue) {
+                appmanagement::CatalogueEnvironment environment;
+                environment.mainQueue = queue;
+                environment.httpClient =
+                    std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
+                environment.keychain = keychain;
+                catalogue = std::make_shared<appmanagement::AppManagementBus>(environment);
+                catalogue->initAppManagementBus(database_);
+            }
+            auto environment = std::make_shared<LoginEnvironment>();
+            environment->config.identity = {backend.baseUrl(), "dev"};
+            environment->config.metadataAndPin = {backend.baseUrl(), "dev"};
+            environment->config.apiGatewayKey = kKey;
+            environment->applicationDispatcher =
+                std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
+            environment->newHttpClient = [q = queue] {
+                return std::make_shared<platform::linux_impl::CurlHttpClient>(q);
+            };
+            environment->clock = clock;
+            LoginModule::install(environment);
+            log.log().clear();
+            body();
+            queue->runUntilIdle();
+        });
+        thread.join();
+    }
+
+    // Every answer of one request, once it has one and the queue has nothing more to do.
+    std::vector<bus::ResponseMessage> answers(const std::string& topic,
+                                              std::optional<std::string> parameters,
+                                              const std::string& id = "r1") {
+        auto collected = std::make_shared<std::vector<bus::ResponseMessage>>();
+        bus::RequestMessage request(id, std::nullopt, std::move(parameters));
+        auto handle = bus::Bus::bus()
+                          .publishAsync(topic, request)
+                          .subscribe([collected](const bus::ResponseMessage& answer) {
+                              collected->push_back(answer);
+                          });
+        queue->runUntil([&] { return !collected->empty(); });
+        queue->runUntilIdle();
+        handle.dispose();
+        return *collected;
+    }
+
+    // The one answer of a request; its id must be the request's.
+    bus::ResponseMessage ask(const std::string& topic, std::optional<std::string> parameters,
+                             const std::string& id = "r1") {
+        auto all = answers(topic, std::move(parameters), id);
+        EXPECT_EQ(all.size(), 1u) << topic;
+        if (all.empty())
+            std::cerr << "REQS " << backend.requests().size() << " pending " << queue->pending()
+                      << "\n";
+        if (all.empty()) return bus::ResponseMessage();
+        EXPECT_EQ(all.front().id(), id) << topic;
+        return all.front();
+    }
+
+    static std::string errorOf(const bus::ResponseMessage& answer) {
+        if (!answer.error()) return "<no error>: " + answer.result().value_or("null");
+        return answer.error()->messageOrNull();
+    }
+
+    static std::string resultOf(const bus::ResponseMessage& answer) {
+        if (answer.error()) return "<error>: " + answer.error()->text();
+        return answer.result().value_or("<null>");
+    }
+
+    // A state of the secure store, as the identity side reads it.
+    static std::string state(const std::string& id) {
+        auto text = LocalStorageService().getState(id);
+        return text.value() ? *text.value() : "<failed>";
+    }
+    static void setState(const std::string& id, const std::string& text) {
+        LocalStorageService().setState(id, text);
+    }
+
+    // The texts no log line may show: passwords, codes, PINs and token signatures of the tests.
+    void expectNoSecretInLog() const {
+        for (const std::string& line : log->lines()) {
+            for (const char* secret : kSecrets) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+        }
+    }
+
+    static constexpr const char* kKey = "gateway-key-for-tests";
+    static constexpr const char* kSecrets[] = {"Pw-secret-1", "Pw-secret-2",  "Pin-9081",
+                                               "Otp-7364",    "sig-of-token", "Code-5521"};
+
+    tarvo::testing::TempDirectory dir_;
+    appmanagement::DBHelper helper_;
+    std::shared_ptr<appmanagement::Database> database_;
+    std::shared_ptr<platform::headless::InMemorySecureKeyValueStore> keychain =
+        std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+    std::shared_ptr<platform::headless::ManualClock> clock =
+        std::make_shared<platform::headless::ManualClock>(1'700'000'000'000);
+    mockbackend::MockBackend backend;
+    std::shared_ptr<platform::headless::ManualMainQueue> queue;
+    platform::headless::ScopedLogCapture log;
+};
+
+}  // namespace tarvo::login::testing

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LoginBusFixture.hpp"
+
+namespace tarvo::login::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::vector<std::string> kTopics{"login",
+                                       "getUserInfo",
+                                       "getToken",
+                                       "changePassword",
+                                       "forgotPassword",
+                                       "confirmForgotPassword",
+                                       "createUser",
+                                       "logout",
+                                       "createDevice",
+                                       "createProfile",
+                                       "addMetadataToProfile",
+                                       "queryMetadataFromProfile",
+                                       "sendVerificationCode",
+                                       "removeToken",
+                                       "createNIP",
+                                       "validateNIP",
+                                       "getUserInfoComplete",
+                                       "getProfile",
+                                       "generateOTPT",
+                                       "validateOTPT"};
+
+Lines acknowledgements() {
+    Lines lines;
+    for (const auto& topic : kTopics) {
+        lines.push_back(topic == "login" ? "Servicio de login suscrito correctamente"
+                                         : "Servicio " + topic + " suscrito correctamente");
+    }
+    return lines;
+}
+
+class LoginFactoryTest : public LoginBusFixture {};
+
+TEST_F(LoginFactoryTest, RegistrationAcknowledgesEveryTopicInOrderThenPrimesTheStore) {
+    run([&] {
+        LoginFactory::shared().initLoginServiceFactory();
+        const Lines lines = log->lines();
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + 20), acknowledgements());
+        EXPECT_EQ(lines[20], "llegando a SET_STATE_ENCRYPTED dentro de subscribe");
+        EXPECT_EQ(keychain->size(), 1u);  // the empty state under "foo"
+    });
+}
+
+TEST_F(LoginFactoryTest, WithoutTheSecureStoreTheTopicsStayRegisteredAndStartUpFails) {
+    run(
+        [&] {
+            try {
+                LoginFactory::shared().initLoginServiceFactory();
+                ADD_FAILURE() << "no failure";
+            } catch (const foundation::Failure& failure) {
+                EXPECT_EQ(failure.messageOrNull(), "No fué posible almacenar el token");
+            }
+            EXPECT_EQ(log->lines(), acknowledgements());
+            // Served, and failing at the first store access.
+            EXPECT_EQ(errorOf(ask("getToken", "")), "No fué posible obtener el token");
+        },
+        false);
+}
+
+TEST_F(LoginFactoryTest, RequiredParametersMissingAnswerAFailureWithoutMessage) {
+    run([&] {
+        LoginFactory::shared().initLoginServiceFactory();
+        for (const auto& topic : kTopics) {
+            if (topic == "getUserInfo" || topic == "getToken" || topic == "logout" ||
+                topic == "getUserInfoComplete" || topic == "getProfile")
+                continue;
+            log.log().clear();
+            const auto answer = ask(topic, std::nullopt, "id-" + topic);
+            ASSERT_TRUE(answer.error()) << topic;
+            EXPECT_FALSE(answer.error()->message()) << topic;
+            Lines expected{"Request id from subscriber to " + topic + ":id-" + topic};
+            if (topic == "confirmForgotPassword") expected.push_back("s.parameters:null");
+            expected.push_back("Ocurrió un error en " + topic + " dentro del subscribe");
+            expected.push_back(answer.error()->text());
+            EXPECT_EQ(log->lines(), expected);
+        }
+        EXPECT_TRUE(backend.requests().empty());
+    });
+}
+
+TEST_F(LoginFactoryTest, TopicsAreMatchedWithoutRegardToCaseAndPrintedAsRegistered) {
+    run([&] {
+        LoginFactory::shared().initLoginServiceFactory();
+        log.log().clear();
+        const auto answer = ask("LOGIN", std::nullopt, "A7");
+        EXPECT_TRUE(answer.error());
+        EXPECT_EQ(log->lines().front(), "Request id from subscriber to login:A7");
+        EXPECT_EQ(log->lines()[1], "Ocurrió un error en login dentro del subscribe");
+    });
+}
+
+TEST_F(LoginFactoryTest, ASecondRegistrationServesEveryRequestTwice) {
+    run([&] {
+        LoginFactory::shared().initLoginServiceFactory();
+        LoginFactory::shared().initLoginServiceFactory();
+        EXPECT_EQ(answers("removeToken", "{}").size(), 2u);
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::login::testing
