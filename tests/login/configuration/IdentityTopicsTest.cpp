@@ -390,5 +390,26 @@ TEST_F(IdentityTopicsTest, SignUpAndVerificationRequestsThatCannotGoOnAnswerOneE
     });
 }
 
+TEST_F(IdentityTopicsTest, AStoreThatAnswersAnErrorEndsTheRequestWithOneError) {
+    run([&] {
+        start();
+        signIn();
+        FakeOtpHost host(queue);
+        host.validateReply = R"({"responseCode":"0","isOtpValid":true})";
+        backend.script("POST", "/dev/createUser", Answer::json(200, R"({"userName":"new-user"})"));
+        bus::Bus::bus().intercept("GET_STATE_ENCRYPTED", 1, [](const bus::RequestMessage& r) {
+            return foundation::rx::Single<bus::ResponseMessage>::just(bus::ResponseMessage(
+                r.id(), std::nullopt, foundation::Failure("almacén bloqueado")));
+        });
+        EXPECT_NE(errorOf(ask("getToken", "")).find("almacén bloqueado"), std::string::npos);
+        EXPECT_NE(errorOf(ask("getUserInfo", std::nullopt)).find("almacén bloqueado"),
+                  std::string::npos);
+        EXPECT_NE(errorOf(ask("validateOTPT",
+                              R"({"mdn":"+525512345678","otp":"Otp-7364","userName":"new-user"})"))
+                      .find("almacén bloqueado"),
+                  std::string::npos);
+    });
+}
+
 }  // namespace
 }  // namespace tarvo::login::testing
