@@ -44,7 +44,8 @@ TEST(LoginBadResponseChild, ReadsWritesAndPrints) {
     EXPECT_EQ(full.hashCode(), same.hashCode());
     EXPECT_NE(full, LoginBadResponseChild("LoginCode-2004", "Exception inesperada"));
     // 31 * (31 * hash(code) + 0) + 0 for the absent texts.
-    EXPECT_EQ(LoginBadResponseChild("c").hashCode(), 31 * 31 * record::hash(std::string("c")));
+    EXPECT_EQ(LoginBadResponseChild("c").hashCode(),
+              static_cast<std::int32_t>(31u * 31u * static_cast<std::uint32_t>(record::hash(std::string("c")))));
 }
 
 TEST(LoginResponseMessage, StrictStateAnswerIsAPlainObject) {

@@ -24,7 +24,8 @@ TEST(StateLocal, WrittenWithBothKeys) {
     EXPECT_EQ(StateLocal("k", std::nullopt).toString(), "StateLocal(idState=k, state=null)");
     EXPECT_EQ(StateLocal("k", "v"), StateLocal("k", "v"));
     EXPECT_NE(StateLocal("k", ""), StateLocal("k", std::nullopt));
-    EXPECT_EQ(StateLocal("k", std::nullopt).hashCode(), 31 * record::hash(std::string("k")));
+    EXPECT_EQ(StateLocal("k", std::nullopt).hashCode(),
+              static_cast<std::int32_t>(31u * static_cast<std::uint32_t>(record::hash(std::string("k")))));
 }
 
 TEST(StateResponseLocal, StrictAnswerOfTwoKeys) {
