@@ -11,15 +11,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\n\r\f\v";
 
-std::string maskedMembers(std::string_view text, std::initializer_list<std::string_view> keys) {
-    std::string shown = LogMask::maskedJson(text, keys);
-    if (shown != text) return shown;
-    for (std::string_view key : keys) {
-        if (text.find(key) != std::string_view::npos) return platform::masked(text);
-    }
-    return shown;
-}
-
 }  // namespace
 
 std::string LoginParameters::trimmed(std::string_view text) {
@@ -38,13 +29,13 @@ std::shared_ptr<DeviceData> LoginParameters::device(const std::string& text) {
 std::string LoginParameters::shown(std::string_view text, Secrets secrets) {
     switch (secrets) {
         case Secrets::Profile:
-            return maskedMembers(text, {"RFC", "CURP", "INE", "profileImage", "answer"});
+            return LogMask::maskedProfile(text);
         case Secrets::Pin:
-            return maskedMembers(text, {"value", "nip"});
+            return LogMask::maskedJson(text, {"value", "nip"});
         case Secrets::Code:
-            return maskedMembers(text, {"otp"});
+            return LogMask::maskedJson(text, {"otp"});
         case Secrets::PasswordRecovery:
-            return maskedMembers(text, {"password", "confirmationCode"});
+            return LogMask::maskedJson(text, {"password", "confirmationCode"});
     }
     return platform::masked(text);
 }

@@ -71,8 +71,15 @@ std::string LogMask::maskedJson(std::string_view text, Keys keys) {
         in.expectEnd();
         return out;
     } catch (...) {
+        for (std::string_view key : keys) {
+            if (text.find(key) != std::string_view::npos) return platform::masked(text);
+        }
         return std::string(text);
     }
+}
+
+std::string LogMask::maskedProfile(std::string_view text) {
+    return maskedJson(text, {"CURP", "RFC", "INE", "profileImage", "answer"});
 }
 
 }  // namespace tarvo::login

@@ -56,10 +56,6 @@ std::string refreshBody(const AuthenticateService::Device& device, const std::st
     return body + "," + grant;
 }
 
-// A profile text with its identifiers and photo masked.
-std::string maskedProfile(const std::string& json) {
-    return LogMask::maskedJson(json, {"CURP", "RFC", "INE", "profileImage"});
-}
 
 }  // namespace
 
@@ -231,10 +227,10 @@ AuthenticateService::Single<CreateDeviceResponse> SivlanAuthenticateService::cre
 AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfile(
     const ProfileData& profile) {
     const auto body = record::write(profile);
-    printLine(maskedProfile(body));
+    printLine(LogMask::maskedProfile(body));
     return frame_.start<ProfileData>(
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
-            printLine("response_createProfile:" + maskedProfile(response.body));
+            printLine("response_createProfile:" + LogMask::maskedProfile(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
             printLine(stored.sivlanId.value_or("null"));
             return stored;
