@@ -17,6 +17,23 @@
 namespace tarvo::login::testing {
 namespace {
 
+// Answers every request with one transport failure, posted like a real client's.
+class FailingHttpClient final : public platform::HttpClient {
+  public:
+    FailingHttpClient(std::shared_ptr<platform::MainQueue> queue, std::string failure)
+        : queue_(std::move(queue)), failure_(std::move(failure)) {}
+
+    void send(platform::HttpRequest, Completion completion) override {
+        queue_->post([completion = std::move(completion), failure = failure_] {
+            completion(platform::HttpResult::transportFailure(failure));
+        });
+    }
+
+  private:
+    std::shared_ptr<platform::MainQueue> queue_;
+    std::string failure_;
+};
+
 using mockbackend::Answer;
 using mockbackend::IdentityRoutes;
 using mockbackend::RecordedRequest;
@@ -368,7 +385,13 @@ TEST_F(IdentityClientTest, FailuresWithoutAnAnswer) {
         EXPECT_TRUE(log->contains("loginBadResponse.description:TransportFailure: "));
 
         log.log().clear();
-        SivlanAuthenticateService unresolvable("https://identity.nonexistent.invalid/dev");
+        // libcurl's words for a name that does not resolve, without looking one up for real.
+        auto offline = std::make_shared<LoginEnvironment>(*LoginModule::environment());
+        offline->newHttpClient = [q = queue] {
+            return std::make_shared<FailingHttpClient>(
+                q, "Could not resolve host: identity.nonexistent.invalid");
+        };
+        SivlanAuthenticateService unresolvable("https://identity.nonexistent.invalid/dev", offline);
         EXPECT_EQ(failureOf(unresolvable.login("demo.user", "Secreto123", std::nullopt, nullptr)),
                   "No hay comunicación con el servidor, intentar mas tarde");
         EXPECT_EQ(failureOf(unresolvable.userInfo(token, true)),
