@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MockBackend.hpp"
+#include "login/LoginWorld.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "bus/service/Bus.hpp"
@@ -25,46 +26,10 @@
 
 namespace tarvo::login::testing {
 
-// The identity topics as the library serves them: on the bus of a fresh thread (a thread's bus
-// keeps its topics for the thread's life), next to the real catalogue over a database in a
-// temp directory and the in-memory secure store, with the identity and gateway backends on the
-// loopback mock and the log captured. `run` executes a test's body on that thread, which is
-// the main thread of its main queue.
-class LoginBusFixture : public ::testing::Test {
+// The identity topics as the library serves them, in a LoginWorld.
+class LoginBusFixture : public LoginWorld {
   protected:
-    LoginBusFixture() : helper_(dir_.path()), database_(helper_.createDb()) {}
-
-    // Without `withCatalogue` nobody serves the secure state topics.
-    void run(const std::function<void()>& body, bool withCatalogue = true) {
-        std::thread thread([&] {
-            queue = std::make_shared<platform::headless::ManualMainQueue>();
-            std::shared_ptr<appmanagement::AppManagementBus> catalogue;
-            if (withCatalogue) {
-                appmanagement::CatalogueEnvironment environment;
-                environment.mainQueue = queue;
-                environment.httpClient =
-                    std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
-                environment.keychain = keychain;
-                catalogue = std::make_shared<appmanagement::AppManagementBus>(environment);
-                catalogue->initAppManagementBus(database_);
-            }
-            auto environment = std::make_shared<LoginEnvironment>();
-            environment->config.identity = {backend.baseUrl(), "dev"};
-            environment->config.metadataAndPin = {backend.baseUrl(), "dev"};
-            environment->config.apiGatewayKey = kKey;
-            environment->applicationDispatcher =
-                std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-            environment->newHttpClient = [q = queue] {
-                return std::make_shared<platform::linux_impl::CurlHttpClient>(q);
-            };
-            environment->clock = clock;
-            LoginModule::install(environment);
-            log.log().clear();
-            body();
-            queue->runUntilIdle();
-        });
-        thread.join();
-    }
+    LoginBusFixture() : LoginWorld(kKey) {}
 
     // Every answer of one request, once it has one and the queue has nothing more to do.
     std::vector<bus::ResponseMessage> answers(const std::string& topic,
@@ -88,9 +53,6 @@ class LoginBusFixture : public ::testing::Test {
                              const std::string& id = "r1") {
         auto all = answers(topic, std::move(parameters), id);
         EXPECT_EQ(all.size(), 1u) << topic;
-        if (all.empty())
-            std::cerr << "REQS " << backend.requests().size() << " pending " << queue->pending()
-                      << "\n";
         if (all.empty()) return bus::ResponseMessage();
         EXPECT_EQ(all.front().id(), id) << topic;
         return all.front();
@@ -127,17 +89,6 @@ class LoginBusFixture : public ::testing::Test {
     static constexpr const char* kKey = "gateway-key-for-tests";
     static constexpr const char* kSecrets[] = {"Pw-secret-1", "Pw-secret-2",  "Pin-9081",
                                                "Otp-7364",    "sig-of-token", "Code-5521"};
-
-    tarvo::testing::TempDirectory dir_;
-    appmanagement::DBHelper helper_;
-    std::shared_ptr<appmanagement::Database> database_;
-    std::shared_ptr<platform::headless::InMemorySecureKeyValueStore> keychain =
-        std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
-    std::shared_ptr<platform::headless::ManualClock> clock =
-        std::make_shared<platform::headless::ManualClock>(1'700'000'000'000);
-    mockbackend::MockBackend backend;
-    std::shared_ptr<platform::headless::ManualMainQueue> queue;
-    platform::headless::ScopedLogCapture log;
 };
 
 }  // namespace tarvo::login::testing

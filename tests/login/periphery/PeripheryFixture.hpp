@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "IdentityRoutes.hpp"
+#include "login/LoginWorld.hpp"
 #include "MockBackend.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
@@ -41,55 +42,21 @@ class SecretLogCheck : public ::testing::Environment {
     void TearDown() override;
 };
 
-// The login periphery on the bus of a fresh thread (a thread's bus keeps its topics for the
-// thread's life), next to the real catalogue over a temp database and the in-memory secure
-// store, with both gateways on the loopback mock and the log captured. `run` executes a test's
-// body on that thread, which is the main thread of its main queue.
-class PeripheryFixture : public ::testing::Test {
+// The login periphery in a LoginWorld, with the mock's identity and gateway routes.
+class PeripheryFixture : public LoginWorld {
   protected:
     static constexpr const char* kKey = "dummyKey0123456789dummyKey0123456789abcd";
 
-    PeripheryFixture() : helper_(dir_.path()), database_(helper_.createDb()) {
-        routes.apiKey = kKey;
-    }
+    PeripheryFixture() : LoginWorld(kKey) { routes.apiKey = kKey; }
     ~PeripheryFixture() override {
         auto captured = log->lines();
         auto& all = SecretLogCheck::lines();
         all.insert(all.end(), captured.begin(), captured.end());
     }
 
-    // Without `withCatalogue` nobody serves the secure-state topics.
     void run(const std::function<void()>& body, bool withCatalogue = true) {
         routes.addTo(backend);
-        std::thread thread([&] {
-            queue = std::make_shared<platform::headless::ManualMainQueue>();
-            std::shared_ptr<appmanagement::AppManagementBus> catalogue;
-            if (withCatalogue) {
-                appmanagement::CatalogueEnvironment environment;
-                environment.mainQueue = queue;
-                environment.httpClient =
-                    std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
-                environment.keychain = keychain;
-                catalogue = std::make_shared<appmanagement::AppManagementBus>(environment);
-                catalogue->initAppManagementBus(database_);
-            }
-            auto environment = std::make_shared<LoginEnvironment>();
-            environment->config.identity = {backend.baseUrl(), "dev"};
-            environment->config.metadataAndPin = {backend.baseUrl(), "dev"};
-            environment->config.apiGatewayKey = kKey;
-            environment->applicationDispatcher =
-                std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-            environment->newHttpClient = [q = queue] {
-                return std::make_shared<platform::linux_impl::CurlHttpClient>(q);
-            };
-            environment->clock = clock;
-            LoginModule::install(environment);
-            log.log().clear();
-            body();
-            queue->runUntilIdle();
-            LoginModule::install(nullptr);
-        });
-        thread.join();
+        LoginWorld::run(body, withCatalogue);
     }
 
     // The outcome of a stream once it has settled, pumping the main queue meanwhile.
@@ -113,16 +80,6 @@ class PeripheryFixture : public ::testing::Test {
         return stream.failure() ? stream.failure()->messageOrNull() : "<no failure>";
     }
 
-    tarvo::testing::TempDirectory dir_;
-    appmanagement::DBHelper helper_;
-    std::shared_ptr<appmanagement::Database> database_;
-    std::shared_ptr<platform::headless::InMemorySecureKeyValueStore> keychain =
-        std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
-    std::shared_ptr<platform::headless::ManualClock> clock =
-        std::make_shared<platform::headless::ManualClock>(1'700'000'000'000);
-    std::shared_ptr<platform::headless::ManualMainQueue> queue;
-    platform::headless::ScopedLogCapture log;
-    mockbackend::MockBackend backend;
     mockbackend::IdentityRoutes routes;
 };
 
