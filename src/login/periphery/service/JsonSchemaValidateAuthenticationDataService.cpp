@@ -166,18 +166,8 @@ JsonSchemaValidateAuthenticationDataService::validateCreateUser(
          {givenEmpty(terms), "El terms no puede ir vacío"}},
     });
     return verdict<CreateUserData>(checks, [&] {
-        CreateUserDataChild user;
-        user.name = name;
-        user.fathersName = fathersName;
-        user.mothersName = mothersName;
-        user.emailAddress = emailAddress;
-        user.phoneNumber = phoneNumber;
-        user.device = device;
-        user.password = password;
-        user.username = username;
-        user.confirmationCode = confirmationCode;
-        user.terms = terms;
-        return user;
+        return CreateUserDataChild(name, fathersName, mothersName, emailAddress, phoneNumber,
+                                   device, password, username, confirmationCode, terms);
     });
 }
 

@@ -181,18 +181,9 @@ AuthenticateService::Single<CreateUserResponse> SivlanAuthenticateService::creat
     const Text& name, const Text& fathersName, const Text& mothersName, const Text& emailAddress,
     const Text& phoneNumber, const Device& device, const Text& password, const Text& username,
     const Text& confirmationCode, const Text& terms) {
-    CreateUserDataChild user;
-    user.name = name;
-    user.fathersName = fathersName;
-    user.mothersName = mothersName;
-    user.emailAddress = emailAddress;
-    user.phoneNumber = phoneNumber;
-    user.device = device;
-    user.password = password;
-    user.username = username;
-    user.confirmationCode = confirmationCode;
-    user.terms = terms;
-    const auto body = record::write(user);
+    const auto body =
+        record::write(CreateUserDataChild(name, fathersName, mothersName, emailAddress, phoneNumber,
+                                          device, password, username, confirmationCode, terms));
     printLine(LogMask::maskedJson(body, {"password", "confirmationCode"}));
     return frame_.start<CreateUserResponse>(
         identityPost("createUser", "/createUser", body), [](const HttpResponse& response) {
