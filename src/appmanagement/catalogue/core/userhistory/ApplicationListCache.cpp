@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
@@ -11,8 +12,10 @@ namespace record = foundation::record;
 
 namespace {
 
-constexpr const char* kAppsHash = "appHash-";
-constexpr const char* kDefaultAppsHash = "defaultAppHash-";
+// The hash keys keep the catalogue's prefixes, with the owner added; the lists beside them
+// are ours.
+constexpr const char* kAppsHash = ApplicationsUserHistory::PREFIX_APPS_HASH;
+constexpr const char* kDefaultAppsHash = ApplicationsUserHistory::PREFIX_DEFAULT_APPS_HASH;
 constexpr const char* kAppsList = "appList-";
 constexpr const char* kDefaultAppsList = "defaultAppList-";
 
