@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Failure.hpp"
+
+namespace tarvo::platform {
+
+// A value that crossed the page boundary: a script's result or a script message's body.
+class JsValue {
+public:
+    enum class Kind { Null, Boolean, Number, String, Json };
+
+    static JsValue null();
+    static JsValue boolean(bool value);
+    static JsValue number(double value);
+    static JsValue string(std::string value);
+    // An object or array, as its JSON text.
+    static JsValue json(std::string text);
+
+    Kind kind() const { return kind_; }
+    // The value's text: a string as it is, a number in the library's number text ("1.0",
+    // "2.5", "1.0E7"), "true" or "false", "null", an object or array as its JSON text.
+    const std::string& text() const { return text_; }
+    // The number, for a number; absent otherwise.
+    std::optional<double> number() const;
+
+    bool operator==(const JsValue& other) const = default;
+
+private:
+    JsValue(Kind kind, std::string text, double number)
+        : kind_(kind), text_(std::move(text)), number_(number) {}
+
+    Kind kind_;
+    std::string text_;
+    double number_;
+};
+
+// What a page posted with `window.webkit.messageHandlers.NAME.postMessage(body)`.
+struct ScriptMessage {
+    std::string name;
+    JsValue body;
+};
+
+// The page's scroll position, in points from the top left corner of the document.
+struct ScrollOffset {
+    double x = 0.0;
+    double y = 0.0;
+
+    bool operator==(const ScrollOffset&) const = default;
+};
+
+// What the web view shows, as a PNG image of `width` × `height` pixels.
+struct WebViewSnapshot {
+    int width = 0;
+    int height = 0;
+    std::string png;
+};
+
+// A web view showing one page. Every method is called on the main thread, and every
+// completion and handler is called later on the main thread, never inside the call that
+// started it, and never after the web view has been destroyed. A completion or handler that
+// throws is reported on the log; the exception goes no further.
+class WebView {
+public:
+    // `result` is absent when the script ended with `undefined` or failed; `error` is present
+    // exactly when it failed (a thrown exception, a syntax error, no page).
+    using Completion =
+        std::function<void(std::optional<JsValue> result, std::optional<foundation::Failure> error)>;
+    using MessageHandler = std::function<void(const ScriptMessage& message)>;
+    // Absent when no image could be taken.
+    using SnapshotCompletion = std::function<void(std::optional<WebViewSnapshot> snapshot)>;
+
+    WebView() = default;
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+    virtual ~WebView() = default;
+
+    // Starts loading `url`. A text that is not an absolute URL (a scheme, and for http and
+    // https a host; no spaces, controls or stray percent signs) throws a Failure without a
+    // message, and nothing is loaded.
+    virtual void loadUrl(std::string_view url) = 0;
+
+    // Runs `script` in the page; `completion`, when given, receives the outcome. Values put
+    // into a script go through the string-literal encoder (foundation/json/JsStringLiteral).
+    virtual void evaluateJavaScript(std::string script, Completion completion = {}) = 0;
+
+    // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
+    // kept in registration order. A name already registered throws a Failure and leaves the
+    // first handler in place.
+    virtual void addScriptMessageHandler(std::string name, MessageHandler handler) = 0;
+    // Removes the handler of that name; an unknown name is ignored.
+    virtual void removeScriptMessageHandler(std::string_view name) = 0;
+    // The registered names, in registration order.
+    virtual std::vector<std::string> scriptMessageHandlerNames() const = 0;
+
+    virtual void setJavaScriptEnabled(bool enabled) = 0;
+    virtual bool javaScriptEnabled() const = 0;
+    // Whether a page's script may open windows without a user gesture.
+    virtual void setJavaScriptCanOpenWindowsAutomatically(bool allowed) = 0;
+    virtual bool javaScriptCanOpenWindowsAutomatically() const = 0;
+
+    // The last known scroll position of the page, and a jump to another one.
+    virtual ScrollOffset scrollOffset() const = 0;
+    virtual void setScrollOffset(ScrollOffset offset) = 0;
+
+    // Takes an image of what the web view shows.
+    virtual void snapshot(SnapshotCompletion completion) = 0;
+
+    // Whether `url` is an absolute URL that loadUrl accepts.
+    static bool isAbsoluteUrl(std::string_view url);
+
+protected:
+    // Throws loadUrl's failure unless `url` is an absolute URL.
+    static void requireAbsoluteUrl(std::string_view url);
+    // Runs a completion or handler: whatever it throws is logged under `what`.
+    static void guarded(std::string_view what, const std::function<void()>& callback);
+};
+
+}  // namespace tarvo::platform

@@ -1,0 +1,128 @@
+#include "platform/headless/HeadlessWebView.hpp"
+
+#include <algorithm>
+
+namespace tarvo::platform::headless {
+
+struct HeadlessWebView::State {
+    std::vector<std::string> loadedUrls;
+    std::vector<std::string> scripts;
+    std::vector<std::pair<std::string, MessageHandler>> handlers;
+    bool javaScriptEnabled = true;
+    bool canOpenWindows = false;
+    ScrollOffset scroll;
+    std::optional<WebViewSnapshot> pageImage;
+    Responder responder;
+    std::deque<Completion> waiting;
+
+    MessageHandler* handler(std::string_view name) {
+        auto it = std::find_if(handlers.begin(), handlers.end(),
+                               [&](const auto& entry) { return entry.first == name; });
+        return it == handlers.end() ? nullptr : &it->second;
+    }
+};
+
+HeadlessWebView::HeadlessWebView(MainQueue& mainQueue)
+    : mainQueue_(mainQueue), state_(std::make_shared<State>()) {}
+
+HeadlessWebView::~HeadlessWebView() = default;
+
+void HeadlessWebView::later(std::function<void(State&)> task) {
+    mainQueue_.post([weak = std::weak_ptr<State>(state_), task = std::move(task)] {
+        if (auto state = weak.lock()) task(*state);
+    });
+}
+
+void HeadlessWebView::loadUrl(std::string_view url) {
+    requireAbsoluteUrl(url);
+    state_->loadedUrls.emplace_back(url);
+}
+
+void HeadlessWebView::evaluateJavaScript(std::string script, Completion completion) {
+    state_->scripts.push_back(script);
+    if (!completion) return;
+    if (!state_->responder) {
+        state_->waiting.push_back(std::move(completion));
+        return;
+    }
+    Outcome outcome;
+    guarded("a page responder", [&] { outcome = state_->responder(script); });
+    later([completion = std::move(completion), outcome = std::move(outcome)](State&) {
+        guarded("an evaluation's completion", [&] { completion(outcome.result, outcome.error); });
+    });
+}
+
+void HeadlessWebView::addScriptMessageHandler(std::string name, MessageHandler handler) {
+    if (state_->handler(name)) {
+        throw foundation::Failure("IllegalArgumentException",
+                                  "A script message handler is already registered under " + name);
+    }
+    state_->handlers.emplace_back(std::move(name), std::move(handler));
+}
+
+void HeadlessWebView::removeScriptMessageHandler(std::string_view name) {
+    std::erase_if(state_->handlers, [&](const auto& entry) { return entry.first == name; });
+}
+
+std::vector<std::string> HeadlessWebView::scriptMessageHandlerNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : state_->handlers) names.push_back(entry.first);
+    return names;
+}
+
+void HeadlessWebView::setJavaScriptEnabled(bool enabled) { state_->javaScriptEnabled = enabled; }
+bool HeadlessWebView::javaScriptEnabled() const { return state_->javaScriptEnabled; }
+
+void HeadlessWebView::setJavaScriptCanOpenWindowsAutomatically(bool allowed) {
+    state_->canOpenWindows = allowed;
+}
+bool HeadlessWebView::javaScriptCanOpenWindowsAutomatically() const {
+    return state_->canOpenWindows;
+}
+
+ScrollOffset HeadlessWebView::scrollOffset() const { return state_->scroll; }
+void HeadlessWebView::setScrollOffset(ScrollOffset offset) { state_->scroll = offset; }
+
+void HeadlessWebView::snapshot(SnapshotCompletion completion) {
+    // The image the page shows now, delivered later as WebKit delivers it.
+    later([completion = std::move(completion), image = state_->pageImage](State&) {
+        guarded("a snapshot's completion", [&] { completion(image); });
+    });
+}
+
+const std::vector<std::string>& HeadlessWebView::loadedUrls() const { return state_->loadedUrls; }
+const std::vector<std::string>& HeadlessWebView::evaluatedScripts() const {
+    return state_->scripts;
+}
+
+bool HeadlessWebView::postMessage(std::string name, JsValue body) {
+    if (!state_->handler(name)) return false;
+    later([message = ScriptMessage{std::move(name), std::move(body)}](State& state) {
+        // Looked up at delivery, as WebKit does: a handler removed meanwhile gets nothing.
+        if (auto* handler = state.handler(message.name)) {
+            auto keep = *handler;  // the handler may remove itself
+            guarded("a script message handler", [&] { keep(message); });
+        }
+    });
+    return true;
+}
+
+void HeadlessWebView::setResponder(Responder responder) { state_->responder = std::move(responder); }
+
+bool HeadlessWebView::answer(Outcome outcome) {
+    if (state_->waiting.empty()) return false;
+    auto completion = std::move(state_->waiting.front());
+    state_->waiting.pop_front();
+    later([completion = std::move(completion), outcome = std::move(outcome)](State&) {
+        guarded("an evaluation's completion", [&] { completion(outcome.result, outcome.error); });
+    });
+    return true;
+}
+
+std::size_t HeadlessWebView::waitingEvaluations() const { return state_->waiting.size(); }
+
+void HeadlessWebView::setPageImage(std::optional<WebViewSnapshot> image) {
+    state_->pageImage = std::move(image);
+}
+
+}  // namespace tarvo::platform::headless

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/MainQueue.hpp"
+#include "platform/WebView.hpp"
+
+namespace tarvo::platform::headless {
+
+// A web view without a page: it records what it is asked to do, and the test plays the page:
+// it posts script messages, answers evaluations and sets the page's image. Completions and
+// handlers run later, as tasks on the main queue, and never after the web view is gone.
+class HeadlessWebView final : public WebView {
+public:
+    struct Outcome {
+        std::optional<JsValue> result;
+        std::optional<foundation::Failure> error;
+    };
+    // Answers an evaluated script as the page would.
+    using Responder = std::function<Outcome(const std::string& script)>;
+
+    explicit HeadlessWebView(MainQueue& mainQueue);
+    ~HeadlessWebView() override;
+
+    void loadUrl(std::string_view url) override;
+    void evaluateJavaScript(std::string script, Completion completion = {}) override;
+    void addScriptMessageHandler(std::string name, MessageHandler handler) override;
+    void removeScriptMessageHandler(std::string_view name) override;
+    std::vector<std::string> scriptMessageHandlerNames() const override;
+    void setJavaScriptEnabled(bool enabled) override;
+    bool javaScriptEnabled() const override;
+    void setJavaScriptCanOpenWindowsAutomatically(bool allowed) override;
+    bool javaScriptCanOpenWindowsAutomatically() const override;
+    ScrollOffset scrollOffset() const override;
+    void setScrollOffset(ScrollOffset offset) override;
+    void snapshot(SnapshotCompletion completion) override;
+
+    // --- the page's side, for tests ---
+
+    // Every URL loaded, in order.
+    const std::vector<std::string>& loadedUrls() const;
+    // Every script evaluated, in order.
+    const std::vector<std::string>& evaluatedScripts() const;
+
+    // Posts a message as the page would; false, and nothing delivered, when no handler is
+    // registered under `name` (the page's call would throw there).
+    bool postMessage(std::string name, JsValue body);
+
+    // Answers every later evaluation through `responder`. Without one, evaluations that have a
+    // completion wait for `answer`.
+    void setResponder(Responder responder);
+    // Completes the oldest waiting evaluation; false when none is waiting.
+    bool answer(Outcome outcome);
+    std::size_t waitingEvaluations() const;
+
+    // The image `snapshot` answers; absent by default.
+    void setPageImage(std::optional<WebViewSnapshot> image);
+
+private:
+    struct State;
+    // Queues `task` on the main queue; it runs only while this web view is alive.
+    void later(std::function<void(State&)> task);
+
+    MainQueue& mainQueue_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace tarvo::platform::headless

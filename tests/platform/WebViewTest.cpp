@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+
+namespace tarvo::platform::headless {
+namespace {
+
+TEST(JsValue, TextFormsFollowTheKind) {
+    const struct {
+        JsValue value;
+        std::string text;
+    } cases[] = {
+        {JsValue::string("it's \"x\"\n"), "it's \"x\"\n"},
+        {JsValue::string(""), ""},
+        {JsValue::number(1), "1.0"},
+        {JsValue::number(2.5), "2.5"},
+        {JsValue::number(-0.0), "-0.0"},
+        {JsValue::number(1e7), "1.0E7"},
+        {JsValue::boolean(true), "true"},
+        {JsValue::null(), "null"},
+        {JsValue::json(R"({"a":[1,2]})"), R"({"a":[1,2]})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.text(), c.text);
+    EXPECT_EQ(JsValue::number(1).number(), 1.0);
+    EXPECT_EQ(JsValue::string("1.0").number(), std::nullopt);
+    EXPECT_NE(JsValue::string("1.0"), JsValue::number(1));
+}
+
+TEST(WebViewUrl, OnlyAbsoluteUrlsAreLoaded) {
+    for (const char* url : {"https://example.com", "http://127.0.0.1:8080/a/b?c=d%20e#f",
+                            "HTTPS://user@host/", "about:blank", "file:///tmp/x.html",
+                            "data:text/html,hi", "https://ex.com/ñ"}) {
+        EXPECT_TRUE(WebView::isAbsoluteUrl(url)) << url;
+    }
+    for (const char* url : {"", "example.com/path", "/relative", "1http://x", "https://",
+                            "https:///path", "http:x", "https://host/a b", "https://host/%zz",
+                            "https://host/%4", "https://host/<script>", "https://:80/",
+                            "https://host/\n"}) {
+        EXPECT_FALSE(WebView::isAbsoluteUrl(url)) << url;
+    }
+
+    ManualMainQueue queue;
+    HeadlessWebView view(queue);
+    try {
+        view.loadUrl("not a url");
+        FAIL() << "accepted";
+    } catch (const foundation::Failure& failure) {
+        // Callers print the message of this failure, "null" when it has none.
+        EXPECT_EQ(failure.messageOrNull(), "null");
+    }
+    EXPECT_TRUE(view.loadedUrls().empty());
+    view.loadUrl("https://example.com/app");
+    EXPECT_EQ(view.loadedUrls(), std::vector<std::string>{"https://example.com/app"});
+}
+
+struct HeadlessWebViewTest : ::testing::Test {
+    ManualMainQueue queue;
+    std::unique_ptr<HeadlessWebView> view = std::make_unique<HeadlessWebView>(queue);
+};
+
+TEST_F(HeadlessWebViewTest, HandlersKeepTheirOrderAndASecondRegistrationIsRefused) {
+    std::vector<std::string> got;
+    auto record = [&](const ScriptMessage& m) { got.push_back(m.name + "=" + m.body.text()); };
+    view->addScriptMessageHandler("_tarvoBridge_", record);
+    view->addScriptMessageHandler("appLoadFinish", record);
+    view->addScriptMessageHandler("switchGoBackButton", record);
+    EXPECT_THROW(view->addScriptMessageHandler("appLoadFinish", [](const ScriptMessage&) {}),
+                 foundation::Failure);
+    EXPECT_EQ(view->scriptMessageHandlerNames(),
+              (std::vector<std::string>{"_tarvoBridge_", "appLoadFinish", "switchGoBackButton"}));
+
+    EXPECT_TRUE(view->postMessage("appLoadFinish", JsValue::string("app1")));
+    EXPECT_TRUE(view->postMessage("_tarvoBridge_", JsValue::json("{}")));
+    EXPECT_TRUE(view->postMessage("switchGoBackButton", JsValue::boolean(true)));
+    EXPECT_FALSE(view->postMessage("AppLoadFinish", JsValue::null()));
+    EXPECT_TRUE(got.empty()) << "delivered inside the page's call";
+    queue.runUntilIdle();
+    // The first registration is the one that still receives.
+    EXPECT_EQ(got, (std::vector<std::string>{"appLoadFinish=app1", "_tarvoBridge_={}",
+                                              "switchGoBackButton=true"}));
+
+    view->removeScriptMessageHandler("appLoadFinish");
+    view->removeScriptMessageHandler("unknown");
+    EXPECT_FALSE(view->postMessage("appLoadFinish", JsValue::null()));
+    view->addScriptMessageHandler("appLoadFinish", record);  // free again after removal
+    EXPECT_EQ(view->scriptMessageHandlerNames().back(), "appLoadFinish");
+}
+
+TEST_F(HeadlessWebViewTest, EvaluationsCompleteLaterInOrder) {
+    std::vector<std::string> got;
+    auto record = [&](std::optional<JsValue> result, std::optional<foundation::Failure> error) {
+        got.push_back((result ? result->text() : "absent") + "/" +
+                      (error ? error->messageOrNull() : "none"));
+    };
+    view->evaluateJavaScript("window.history.length;", record);
+    view->evaluateJavaScript("goBackAction()");  // no completion: nothing waits
+    view->evaluateJavaScript("boom()", record);
+    EXPECT_EQ(view->evaluatedScripts(),
+              (std::vector<std::string>{"window.history.length;", "goBackAction()", "boom()"}));
+    EXPECT_EQ(view->waitingEvaluations(), 2u);
+
+    EXPECT_TRUE(view->answer({JsValue::number(1), std::nullopt}));
+    EXPECT_TRUE(view->answer({std::nullopt, foundation::Failure("ReferenceError: boom")}));
+    EXPECT_FALSE(view->answer({}));
+    EXPECT_TRUE(got.empty());
+    queue.runUntilIdle();
+    EXPECT_EQ(got, (std::vector<std::string>{"1.0/none", "absent/ReferenceError: boom"}));
+
+    got.clear();
+    view->setResponder([](const std::string& script) {
+        return HeadlessWebView::Outcome{JsValue::string("ran " + script), std::nullopt};
+    });
+    view->evaluateJavaScript("x", record);
+    EXPECT_TRUE(got.empty());
+    queue.runUntilIdle();
+    EXPECT_EQ(got, (std::vector<std::string>{"ran x/none"}));
+}
+
+TEST_F(HeadlessWebViewTest, NothingReachesADestroyedViewAndThrowingCallbacksStayInside) {
+    ScopedLogCapture log;
+    int calls = 0;
+    view->addScriptMessageHandler("a", [&](const ScriptMessage&) {
+        ++calls;
+        throw std::runtime_error("handler broke");
+    });
+    view->postMessage("a", JsValue::null());
+    queue.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log->contains("handler broke"));
+
+    view->setResponder([](const std::string&) { return HeadlessWebView::Outcome{}; });
+    view->postMessage("a", JsValue::null());
+    view->evaluateJavaScript("x", [&](auto, auto) { ++calls; });
+    view->snapshot([&](auto) { ++calls; });
+    view.reset();
+    queue.runUntilIdle();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HeadlessWebViewTest, SettingsScrollAndSnapshot) {
+    EXPECT_TRUE(view->javaScriptEnabled());
+    EXPECT_FALSE(view->javaScriptCanOpenWindowsAutomatically());
+    view->setJavaScriptEnabled(false);
+    view->setJavaScriptCanOpenWindowsAutomatically(true);
+    EXPECT_FALSE(view->javaScriptEnabled());
+    EXPECT_TRUE(view->javaScriptCanOpenWindowsAutomatically());
+
+    view->setScrollOffset({3.0, 300.0});
+    EXPECT_EQ(view->scrollOffset(), (ScrollOffset{3.0, 300.0}));
+
+    std::vector<std::optional<WebViewSnapshot>> shots;
+    view->snapshot([&](auto shot) { shots.push_back(shot); });
+    view->setPageImage(WebViewSnapshot{2, 1, "png"});
+    view->snapshot([&](auto shot) { shots.push_back(shot); });
+    queue.runUntilIdle();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_FALSE(shots[0]);
+    ASSERT_TRUE(shots[1]);
+    EXPECT_EQ(shots[1]->png, "png");
+}
+
+}  // namespace
+}  // namespace tarvo::platform::headless
