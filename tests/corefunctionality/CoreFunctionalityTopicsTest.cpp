@@ -84,7 +84,7 @@ struct Host {
     ResponseMessage answer(const std::string& topic, std::optional<std::string> parameters) {
         auto answers = publish(topic, std::move(parameters));
         EXPECT_TRUE(gateways.queue->runUntil([&] { return !answers->empty(); })) << topic;
-        gateways.queue->runUntil([] { return false; }, 50ms);
+        EXPECT_TRUE(tarvo::testing::settle(*gateways.queue, *gateways.traffic)) << topic;
         EXPECT_EQ(answers->size(), 1u) << topic;
         return answers->empty() ? ResponseMessage() : answers->front();
     }

@@ -164,9 +164,10 @@ TEST_F(GatewayClientsTest, EveryClientSendsItsExactRequestFromALaterTurnOfTheMai
     };
     for (const auto& c : cases) {
         backend.clearRequests();
+        const int sentBefore = gateways.traffic->sent;
         const auto answer = c.call(*this);
         EXPECT_EQ(gateways.queue->pending(), 1u) << c.name;  // the task, not yet run
-        EXPECT_FALSE(backend.waitForRequests(1, 20ms)) << c.name;
+        EXPECT_EQ(gateways.traffic->sent, sentBefore) << c.name;
         EXPECT_TRUE(gateways.settle(answer)) << c.name;
         ASSERT_EQ(backend.requests().size(), 1u) << c.name;
         const auto request = backend.requests().at(0);
@@ -263,7 +264,7 @@ TEST_F(GatewayClientsTest, BalanceWithoutServiceOrContractAnswersAtOnceWithoutAR
         EXPECT_EQ(*answer.value(), kBalanceEmpty);
     }
     EXPECT_EQ(gateways.queue->pending(), 0u);
-    EXPECT_FALSE(backend.waitForRequests(1, 20ms));
+    EXPECT_EQ(gateways.traffic->sent, 0);
     EXPECT_TRUE(log->lines().empty());
 }
 
@@ -323,7 +324,7 @@ TEST_F(GatewayClientsTest, QrParametersThatAreNotAQrRequestThrowAtOnceAndSendNot
         EXPECT_THROW(qr(parameters), foundation::Failure) << parameters;
     }
     EXPECT_EQ(gateways.queue->pending(), 0u);
-    EXPECT_FALSE(backend.waitForRequests(1, 20ms));
+    EXPECT_EQ(gateways.traffic->sent, 0);
     EXPECT_TRUE(log->lines().empty());
 }
 
@@ -346,7 +347,7 @@ TEST_F(GatewayClientsTest, CallsOffTheMainThreadThrowBeforeAnythingIsSent) {
         EXPECT_EQ(thrown, "IllegalThreadAccess");
     }
     EXPECT_EQ(gateways.queue->pending(), 0u);
-    EXPECT_FALSE(backend.waitForRequests(1, 20ms));
+    EXPECT_EQ(gateways.traffic->sent, 0);
 }
 
 TEST_F(GatewayClientsTest, AnswersOutliveTheClientAndBackToBackCallsGetTheirOwn) {

@@ -12,7 +12,7 @@
 #include "corefunctionality/configuration/CoreFunctionalityEnvironment.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
-#include "platform/linux/CurlHttpClient.hpp"
+#include "platform/CountingHttpClient.hpp"
 
 namespace tarvo::corefunctionality::testing {
 
@@ -39,8 +39,8 @@ struct Gateways {
         environment->config = config;
         environment->applicationDispatcher =
             std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-        environment->newHttpClient = [queue = queue] {
-            return std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
+        environment->newHttpClient = [queue = queue, traffic = traffic] {
+            return std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
         };
     }
 
@@ -66,6 +66,8 @@ struct Gateways {
 
     std::shared_ptr<platform::headless::ManualMainQueue> queue =
         std::make_shared<platform::headless::ManualMainQueue>();
+    std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
+        std::make_shared<tarvo::testing::HttpTraffic>();
     std::shared_ptr<CoreFunctionalityEnvironment> environment =
         std::make_shared<CoreFunctionalityEnvironment>();
 };

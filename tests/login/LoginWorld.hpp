@@ -16,7 +16,7 @@
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/headless/ManualClock.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
-#include "platform/linux/CurlHttpClient.hpp"
+#include "platform/CountingHttpClient.hpp"
 
 namespace tarvo::login::testing {
 
@@ -38,7 +38,7 @@ class LoginWorld : public ::testing::Test {
                 appmanagement::CatalogueEnvironment environment;
                 environment.mainQueue = queue;
                 environment.httpClient =
-                    std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
+                    std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
                 environment.keychain = keychain;
                 catalogue = std::make_shared<appmanagement::AppManagementBus>(environment);
                 catalogue->initAppManagementBus(database_);
@@ -49,8 +49,8 @@ class LoginWorld : public ::testing::Test {
             environment->config.apiGatewayKey = gatewayKey_;
             environment->applicationDispatcher =
                 std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-            environment->newHttpClient = [q = queue] {
-                return std::make_shared<platform::linux_impl::CurlHttpClient>(q);
+            environment->newHttpClient = [q = queue, t = traffic] {
+                return std::make_shared<tarvo::testing::CountingHttpClient>(t, q);
             };
             environment->clock = clock;
             LoginModule::install(environment);
@@ -72,6 +72,9 @@ class LoginWorld : public ::testing::Test {
         std::make_shared<platform::headless::ManualClock>(1'700'000'000'000);
     mockbackend::MockBackend backend;
     std::shared_ptr<platform::headless::ManualMainQueue> queue;
+    // Every request of the world's clients, so a test can wait until all answers have run.
+    std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
+        std::make_shared<tarvo::testing::HttpTraffic>();
     platform::headless::ScopedLogCapture log;
 };
 

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/TempDirectory.hpp"
+#include "platform/WriterReports.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 
@@ -231,22 +232,18 @@ TEST_F(FileSecureStore, KilledWriterLeavesOldOrNewValue) {
             }
         }
         ::close(fds[1]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(random));
+        // The random delay starts once the writer is under way (see the store's crash test).
+        std::string reported = testing::firstReport(fds[0]);
+        if (reported.find('\n') != std::string::npos)
+            ::usleep(std::uniform_int_distribution<useconds_t>(500, 20000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with " << WEXITSTATUS(status);
-
-        std::string reported;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-            reported.append(buffer, n);
+        ASSERT_NE(reported.find('\n'), std::string::npos)
+            << "round " << round << ": the writer reported no write within the bound";
+        int committed = testing::lastReported(fds[0], std::move(reported), current);
         ::close(fds[0]);
-        int committed = current;
-        if (auto end = reported.rfind('\n'); end != std::string::npos) {
-            auto start = reported.rfind('\n', end - 1);
-            committed = std::stoi(reported.substr(start == std::string::npos ? 0 : start + 1));
-        }
         std::string value = store.get("s", "k", "garbage");
         EXPECT_TRUE(value == "value-" + std::to_string(committed) ||
                     value == "value-" + std::to_string(committed + 1))

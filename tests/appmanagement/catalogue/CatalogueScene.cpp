@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/record/Record.hpp"
-#include "platform/linux/CurlHttpClient.hpp"
 
 namespace tarvo::appmanagement::scenario {
 
@@ -104,30 +103,10 @@ int FakeCatalogue::requestsTo(const std::string& pathPart) const {
     return count;
 }
 
-// Counts requests in flight, so that a test can wait until every backend answer has run.
-class CatalogueScene::CountingClient final : public platform::HttpClient {
-  public:
-    explicit CountingClient(std::shared_ptr<platform::MainQueue> queue)
-        : inner_(std::move(queue)) {}
-
-    void send(platform::HttpRequest request, Completion completion) override {
-        ++sent;
-        inner_.send(std::move(request), [this, completion](platform::HttpResult result) {
-            ++done;
-            completion(std::move(result));
-        });
-    }
-
-    int sent = 0;
-    int done = 0;
-
-  private:
-    platform::linux_impl::CurlHttpClient inner_;
-};
-
 CatalogueScene::CatalogueScene(const std::string& backendUrl)
     : queue_(std::make_shared<platform::headless::ManualMainQueue>()),
-      client_(std::make_shared<CountingClient>(queue_)) {
+      traffic_(std::make_shared<testing::HttpTraffic>()),
+      client_(std::make_shared<testing::CountingHttpClient>(traffic_, queue_)) {
     DBHelper helper(directory_.path());
     database_ = helper.createDb();
     repository_ = std::make_shared<SQLiterAppsRepositoryService>(database_);
@@ -208,7 +187,7 @@ bus::ResponseMessage CatalogueScene::ask(const std::string& topic, const std::st
 }
 
 void CatalogueScene::settle() {
-    EXPECT_TRUE(queue_->runUntil([this] { return client_->sent == client_->done; }));
+    EXPECT_TRUE(testing::settle(*queue_, *traffic_));
 }
 
 App listed(const std::string& id, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "bus/service/Bus.hpp"
+#include "platform/CountingHttpClient.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -91,11 +92,10 @@ class CatalogueScene {
     App row(const std::string& id) { return repository_->get(id); }
 
   private:
-    class CountingClient;
-
     testing::TempDirectory directory_;
     std::shared_ptr<platform::headless::ManualMainQueue> queue_;
-    std::shared_ptr<CountingClient> client_;
+    std::shared_ptr<testing::HttpTraffic> traffic_;
+    std::shared_ptr<testing::CountingHttpClient> client_;
     std::shared_ptr<Database> database_;
     std::shared_ptr<SQLiterAppsRepositoryService> repository_;
     std::shared_ptr<AppManagementBus> catalogue_;

@@ -13,7 +13,7 @@
 #include "MockBackend.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
-#include "platform/linux/CurlHttpClient.hpp"
+#include "platform/CountingHttpClient.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -38,7 +38,7 @@ class SivlanServiceTest : public ::testing::Test {
         config.configuration.baseUrl = base;
         config.apiGatewayKey = kKey;
         config.organizationId = kOrganization;
-        auto client = std::make_shared<platform::linux_impl::CurlHttpClient>(queue, http);
+        auto client = std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue, http);
         return std::make_unique<SivlanService>(client, dispatcher, config);
     }
 
@@ -48,7 +48,7 @@ class SivlanServiceTest : public ::testing::Test {
         auto got = std::make_shared<std::vector<T>>();
         stream.subscribe([got](const T& v) { got->push_back(v); });
         EXPECT_TRUE(queue->runUntil([&] { return !got->empty(); }));
-        queue->runUntilIdle();
+        EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
         return *got;
     }
 
@@ -71,6 +71,8 @@ class SivlanServiceTest : public ::testing::Test {
 
     std::shared_ptr<platform::headless::ManualMainQueue> queue =
         std::make_shared<platform::headless::ManualMainQueue>();
+    std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
+        std::make_shared<tarvo::testing::HttpTraffic>();
     std::shared_ptr<ApplicationDispatcher> dispatcher =
         std::make_shared<ApplicationDispatcher>(queue);
     platform::headless::ScopedLogCapture log;
@@ -171,10 +173,11 @@ std::vector<ExpectedRequest> everyOperation() {
 TEST_F(SivlanServiceTest, EveryOperationSendsItsExactRequestOnlyAfterTheQueueIsPumped) {
     for (const auto& op : everyOperation()) {
         backend.clearRequests();
+        const int sentBefore = traffic->sent;
         bool done = false;
         op.call(*service, done);
         EXPECT_EQ(queue->pending(), 1u) << op.operation;  // the task, not yet run
-        EXPECT_FALSE(backend.waitForRequests(1, 20ms)) << op.operation;
+        EXPECT_EQ(traffic->sent, sentBefore) << op.operation;
         queue->runOnce();
         ASSERT_TRUE(backend.waitForRequests(1)) << op.operation;
 
@@ -206,7 +209,7 @@ TEST_F(SivlanServiceTest, CallsFromAnotherThreadThrowAndSendNothing) {
         EXPECT_TRUE(threw) << op.operation;
     }
     EXPECT_EQ(queue->pending(), 0u);
-    EXPECT_FALSE(backend.waitForRequests(1, 50ms));
+    EXPECT_EQ(traffic->sent, 0);
 }
 
 TEST_F(SivlanServiceTest, CallLogLinesNeverShowTheToken) {
@@ -418,7 +421,7 @@ TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {
     bool hotEmitted = false;
     hot.subscribe([&](const std::vector<App>&) { hotEmitted = true; });
     ASSERT_TRUE(queue->runUntil([&] { return hotEmitted; }));
-    queue->runUntil([] { return false; }, 200ms);  // the cold value has come too, or soon will
+    ASSERT_TRUE(tarvo::testing::settle(*queue, *traffic));  // the cold value has come too
 
     int coldValues = 0;
     int hotValues = 0;
@@ -436,8 +439,8 @@ TEST_F(SivlanServiceTest, DisposingDoesNotCancelTheRequest) {
         service->getConfiguration("a1", "h1").subscribe([&](const auto&) { ++got; });
     subscription.dispose();
     queue->runOnce();
-    EXPECT_TRUE(backend.waitForRequests(1));
-    queue->runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
+    EXPECT_EQ(backend.requests().size(), 1u);
     EXPECT_EQ(got, 0);
 }
 
@@ -450,8 +453,7 @@ TEST_F(SivlanServiceTest, AnObserverThatThrowsGetsNoSecondFallbackValue) {
         EXPECT_EQ(apps.size(), 1u);
         throw std::runtime_error("observer broke");
     });
-    queue->runUntil([&] { return calls > 0; });
-    queue->runUntil([] { return false; }, 200ms);
+    EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(log->contains("SivlanService: getDefaultAppsList, Error!"));
     EXPECT_TRUE(log->contains("observer broke"));

@@ -11,6 +11,7 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "platform/TempDirectory.hpp"
+#include "platform/WriterReports.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -46,17 +47,6 @@ namespace {
     }
 }
 
-// The last complete number the child reported, or `none`.
-int lastReported(int fd, int none) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-    auto end = text.rfind('\n');
-    if (end == std::string::npos) return none;
-    auto start = text.rfind('\n', end - 1);
-    return std::stoi(text.substr(start == std::string::npos ? 0 : start + 1));
-}
-
 TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
     testing::TempDirectory dir;
     DBHelper helper(dir.path());
@@ -73,12 +63,18 @@ TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
             writeForever(dir.path(), next, fds[1]);
         }
         ::close(fds[1]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
+        // The random delay starts once the writer is under way, so a slow disk or a busy
+        // machine still kills it in the middle of its writes.
+        std::string reported = testing::firstReport(fds[0]);
+        if (reported.find('\n') != std::string::npos)
+            ::usleep(std::uniform_int_distribution<useconds_t>(1000, 40000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped with " << WEXITSTATUS(status);
-        int committed = lastReported(fds[0], next - 1);
+        ASSERT_NE(reported.find('\n'), std::string::npos)
+            << "round " << round << ": the writer reported no write within the bound";
+        int committed = testing::lastReported(fds[0], std::move(reported), next - 1);
         ::close(fds[0]);
 
         // Opening recovers the write-ahead log; the file must then be intact and complete.
@@ -102,7 +98,7 @@ TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
             ++next;  // committed but killed before it was reported
         }
     }
-    EXPECT_GT(next, rounds);  // the child got work done in most rounds
+    EXPECT_GT(next, rounds);  // every round got at least one write done
 }
 
 }  // namespace

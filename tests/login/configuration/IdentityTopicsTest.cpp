@@ -98,9 +98,8 @@ TEST_F(IdentityTopicsTest, SignInFailuresAnswerTheirMessageAndStoreNothing) {
         keychain->setRefuseWrites(true);
         backend.clearRequests();
         EXPECT_EQ(errorOf(ask("login", kSignIn)), "Token can't not be saved");
-        backend.waitForRequests(2);
         // Let the revoke's answer arrive, so its client is released before the mock stops.
-        queue->runUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
         EXPECT_EQ(paths(), (std::vector<std::string>{"POST /dev/tarvoID/oauth2/token",
                                                      "POST /dev/tarvoID/oauth2/revoke"}));
     });

@@ -43,7 +43,7 @@ class LoginBusFixture : public LoginWorld {
                               collected->push_back(answer);
                           });
         queue->runUntil([&] { return !collected->empty(); });
-        queue->runUntilIdle();
+        EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic)) << topic;
         handle.dispose();
         return *collected;
     }
