@@ -1,7 +1,9 @@
 #pragma once
 
+#include "nubrik/Export.hpp"
+
 // The companion library's version symbols, exported under their plain names.
 extern "C" {
-extern const double SDKNubrikVersionNumber;
-extern const unsigned char SDKNubrikVersionString[];
+NUBRIK_EXPORT extern const double SDKNubrikVersionNumber;
+NUBRIK_EXPORT extern const unsigned char SDKNubrikVersionString[];
 }
