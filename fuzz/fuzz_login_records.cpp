@@ -4,9 +4,9 @@
 // written text must read again and write the same text.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "RecordRoundTrip.hpp"
 #include "login/model/ChangePasswordDataChild.hpp"
 #include "login/model/ConfirmForgotPasswordDataChild.hpp"
 #include "login/model/CreateDeviceDataChild.hpp"
@@ -47,24 +47,9 @@ using foundation::record::Mode;
 
 namespace {
 
-template <class T>
-void exercise(std::string_view input, Mode mode) {
-    std::string json;
-    try {
-        const T value = record::read<T>(input, mode);
-        json = record::write(value);
-        (void)record::text(value);
-        (void)record::hash(value);
-    } catch (const foundation::Failure&) {
-        return;
-    }
-    // What was written reads again, in the strictest mode, and writes the same text.
-    if (record::write(record::read<T>(json, Mode::Strict)) != json) __builtin_trap();
-}
-
 template <class... T>
 void exerciseAll(std::string_view input) {
-    for (Mode mode : {Mode::Strict, Mode::Lenient}) (exercise<T>(input, mode), ...);
+    for (Mode mode : {Mode::Strict, Mode::Lenient}) (fuzzing::roundTrip<T>(input, mode), ...);
 }
 
 }  // namespace
