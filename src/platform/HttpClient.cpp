@@ -56,4 +56,11 @@ std::string percentEncode(std::string_view value) {
     return out;
 }
 
+std::string pathSegment(std::string_view value) {
+    std::string segment = percentEncode(value);
+    if (segment == ".") return "%2E";
+    if (segment == "..") return "%2E%2E";
+    return segment;
+}
+
 }  // namespace tarvo::platform

@@ -74,4 +74,8 @@ class HttpClient {
 // so that a value put into a path segment or a query stays one value.
 std::string percentEncode(std::string_view value);
 
+// `value` as one path segment: percent-encoded, and "." and ".." with their dots encoded too,
+// since a client would otherwise remove them as dot segments and climb the path.
+std::string pathSegment(std::string_view value);
+
 }  // namespace tarvo::platform

@@ -167,6 +167,20 @@ std::vector<ExpectedRequest> everyOperation() {
              markWhenDone(s.getAppConfiguration("a/b&c?d", "h 1&x=2", kToken), d);
          },
          "GET", "/dev/configuration/a%2Fb%26c%3Fd", "hash=h%201%26x%3D2", kGetWithToken, ""},
+        // Dot segments would otherwise be removed and the request would climb the path.
+        {"an id \"..\" stays one segment",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration("..", "", kToken), d); },
+         "GET", "/dev/configuration/%2E%2E", "hash=", kGetWithToken, ""},
+        {"an id \".\" stays one segment",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getAppConfiguration(".", "h", ""), d); },
+         "GET",
+         "/development/configuration/%2E",
+         "hash=h",
+         {{"x-api-key", kKey}, {"Auhtorization", "Bearer "}, {"Accept", "application/json"}},
+         ""},
+        {"a micro-front id \"..\" stays one segment",
+         [](SivlanService& s, bool& d) { markWhenDone(s.getConfiguration("..", ""), d); }, "GET",
+         "/development/configuration/%2E%2E", "hash=&type=base64&response=json", kGet, ""},
     };
 }
 

@@ -61,13 +61,6 @@ platform::HttpRequest GatewayExchange::complete(GatewayRequest request) const {
     return out;
 }
 
-std::string GatewayExchange::pathSegment(std::string_view value) {
-    std::string segment = platform::percentEncode(value);
-    if (segment == ".") return "%2E";
-    if (segment == "..") return "%2E%2E";
-    return segment;
-}
-
 std::string GatewayExchange::bodyText(const platform::HttpResponse& response) {
     const std::string charset = charsetOf(response.header("Content-Type").value_or(""));
     if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii") {

@@ -73,10 +73,6 @@ class GatewayExchange {
         return stream;
     }
 
-    // `value` as one path segment: percent-encoded, and never "." or "..", which would step
-    // out of the path it is put in.
-    static std::string pathSegment(std::string_view value);
-
     // The body as text, decoded from the charset that the answer declares (UTF-8 when it
     // declares none). Throws for a charset it cannot read.
     static std::string bodyText(const platform::HttpResponse& response);

@@ -33,8 +33,8 @@ foundation::rx::Single<CheckBalanceResponse> SivlanCheckBalanceService::checkBal
     }
     // The values are the user's: each stays one path segment.
     std::string url = baseUrl_ + "/balances/v1/serviceId/" +
-                      GatewayExchange::pathSegment(*request.serviceId) + "/contract/" +
-                      GatewayExchange::pathSegment(*request.contractNumber);
+                      platform::pathSegment(*request.serviceId) + "/contract/" +
+                      platform::pathSegment(*request.contractNumber);
     return gateway_.send<CheckBalanceResponse>(
         [url = std::move(url), token] {
             return GatewayRequest{"GET", url, {{"Authorization", "Bearer " + token}}, std::nullopt};

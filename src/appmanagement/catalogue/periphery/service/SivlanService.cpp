@@ -150,7 +150,7 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
                                                              const std::string& token) {
     // Without a token only the configuration gateway answers.
     const auto& gateway = token.empty() ? configuration_ : catalogue_;
-    auto url = gateway.url("/configuration/" + platform::percentEncode(idApp) +
+    auto url = gateway.url("/configuration/" + platform::pathSegment(idApp) +
                            "?hash=" + platform::percentEncode(hash));
     auto [stream, emit] = coldStream<Configuration>();
     launch<Configuration>(
@@ -168,7 +168,7 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
 Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::string& idApp,
                                                                     const std::string& hash) {
     printLine("obteniendo getConfiguration");
-    auto url = configuration_.url("/configuration/" + platform::percentEncode(idApp) + "?hash=" +
+    auto url = configuration_.url("/configuration/" + platform::pathSegment(idApp) + "?hash=" +
                                   platform::percentEncode(hash) + "&type=base64&response=json");
     printLine(url);
     auto [stream, emit] = coldStream<DataConfigurationBase64>();
@@ -180,7 +180,7 @@ Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::s
 
 Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
     const std::string& idConfiguration) {
-    auto url = configuration_.url("/configuration/" + platform::percentEncode(idConfiguration));
+    auto url = configuration_.url("/configuration/" + platform::pathSegment(idConfiguration));
     auto [stream, emit] = hotSubject<BasicConfiguration>();
     launch<BasicConfiguration>(
         *dispatcher_, client_, request("GET", std::move(url), nullptr), emit,
