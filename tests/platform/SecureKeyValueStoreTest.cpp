@@ -15,6 +15,7 @@
 
 #include "platform/TempDirectory.hpp"
 #include "platform/WriterReports.hpp"
+#include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 
@@ -186,6 +187,28 @@ TEST_F(FileSecureStore, ABrokenKeyFileIsNeitherUsedNorReplaced) {
     EXPECT_FALSE(store.put("s", "k", "v"));
     EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
     EXPECT_EQ(read(dir() / "key"), "short");
+}
+
+TEST_F(FileSecureStore, AKeyFileOthersMayReadOrWriteIsRefusedWithOneErrorLine) {
+    {
+        FileSecureKeyValueStore store(dir());
+        ASSERT_TRUE(store.put("s", "k", "v"));
+    }
+    const auto entry = entries().at(0);
+    for (unsigned open : {0644u, 0620u, 0604u, 0602u}) {
+        ::chmod((dir() / "key").c_str(), open);
+        headless::ScopedLogCapture log;
+        FileSecureKeyValueStore store(dir());
+        EXPECT_EQ(store.get("s", "k", "dflt"), "dflt") << std::oct << open;
+        EXPECT_FALSE(store.put("s", "k2", "v2")) << std::oct << open;
+        EXPECT_EQ(store.get("s", "k", "dflt"), "dflt") << std::oct << open;
+        ASSERT_EQ(log->lines().size(), 1u) << std::oct << open;
+        EXPECT_NE(log->lines()[0].find("chmod 600"), std::string::npos);
+    }
+    // Nothing was deleted: a private key file opens the entry again.
+    EXPECT_TRUE(fs::exists(entry));
+    ::chmod((dir() / "key").c_str(), 0600);
+    EXPECT_EQ(FileSecureKeyValueStore(dir()).get("s", "k", "dflt"), "v");
 }
 
 TEST_F(FileSecureStore, AWriteThatCannotLandAnswersFalse) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/text/Utf16.hpp"
+#include "platform/Log.hpp"
 #include "platform/SdkConfig.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -75,13 +76,15 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-std::optional<Bytes> readFile(const std::filesystem::path& path) {
+// The file's bytes; `mode`, when given, receives its permission bits.
+std::optional<Bytes> readFile(const std::filesystem::path& path, mode_t* mode = nullptr) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::size_t>(info.st_size) > kMaxFileSize) {
         return std::nullopt;
     }
+    if (mode) *mode = info.st_mode & 07777;
     Bytes data(static_cast<std::size_t>(info.st_size));
     std::size_t done = 0;
     while (done < data.size()) {
@@ -151,9 +154,22 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
     if (suppliedKey_) return suppliedKey_;
     auto keyPath = directory_ / "key";
     Key key;
-    if (auto stored = readFile(keyPath)) {
+    mode_t mode = 0;
+    if (auto stored = readFile(keyPath, &mode)) {
         // A key file of another size is not ours to replace: every entry depends on it.
         if (stored->size() != key.size()) return std::nullopt;
+        // A key that others could read or replace protects nothing: it is not used, and
+        // nothing is deleted, so that the owner can tighten the mode and read the entries again.
+        if ((mode & (S_IRWXG | S_IRWXO)) != 0) {
+            sodium_memzero(stored->data(), stored->size());
+            if (!reportedOpenKey_) {
+                reportedOpenKey_ = true;
+                printLine("FileSecureKeyValueStore: the key file " + keyPath.string() +
+                          " can be read or written by other users; the secure store is not "
+                          "used until it is made private (chmod 600)");
+            }
+            return std::nullopt;
+        }
         std::copy(stored->begin(), stored->end(), key.begin());
         sodium_memzero(stored->data(), stored->size());
         return key;

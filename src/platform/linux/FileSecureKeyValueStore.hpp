@@ -18,6 +18,8 @@ namespace tarvo::platform::linux_impl {
 //   key are the associated data, so a file renamed to another entry does not open.
 // - The 32-byte master key is supplied by the host or kept in "<directory>/key" (0600),
 //   created with random bytes on first use. Cipher and file-name keys are derived from it.
+//   A key file that others may read or write is refused: one error line, then every entry
+//   reads as its default and writes fail until its mode is 0600 again (nothing is deleted).
 // - A write goes to a temp file that is fsynced and renamed over the entry, so a crash leaves
 //   the old or the new value. Files are 0600, a directory the store creates is 0700.
 // - A missing, unreadable or tampered entry reads as the default; no value is ever logged.
@@ -54,6 +56,7 @@ class FileSecureKeyValueStore final : public SecureKeyValueStore {
     std::optional<Key> suppliedKey_;
     mutable std::mutex mutex_;
     mutable std::optional<Keys> keys_;
+    mutable bool reportedOpenKey_ = false;
 };
 
 }  // namespace tarvo::platform::linux_impl
