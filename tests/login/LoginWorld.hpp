@@ -40,6 +40,8 @@ class LoginWorld : public ::testing::Test {
                 environment.httpClient =
                     std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
                 environment.keychain = keychain;
+                environment.config.catalogue = {backend.baseUrl(), "dev"};
+                environment.config.configuration = {backend.baseUrl(), "development"};
                 catalogue = std::make_shared<appmanagement::AppManagementBus>(environment);
                 catalogue->initAppManagementBus(database_);
             }

@@ -36,30 +36,6 @@ int hexValue(char c) {
     return -1;
 }
 
-bool isWellFormedUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const auto [cp, length] = text::decodeUtf8(text);
-        if (cp == kReplacement && !(length == 3 && text.substr(0, 3) == "\xEF\xBF\xBD")) {
-            return false;
-        }
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
-// Appends raw input, each malformed UTF-8 sequence replaced by U+FFFD.
-void appendSanitized(std::string& out, std::string_view raw) {
-    if (isWellFormedUtf8(raw)) {
-        out.append(raw);
-        return;
-    }
-    while (!raw.empty()) {
-        const auto [cp, length] = text::decodeUtf8(raw);
-        text::appendUtf8(out, cp);
-        raw.remove_prefix(length);
-    }
-}
-
 }  // namespace
 
 void JsonReader::skipWhitespace() {
@@ -221,9 +197,9 @@ void JsonReader::expectEnd() {
 }
 
 std::string_view JsonReader::sanitized(std::string_view raw, std::string& scratch) const {
-    if (isWellFormedUtf8(raw)) return raw;
+    if (text::isWellFormedUtf8(raw)) return raw;
     scratch.clear();
-    appendSanitized(scratch, raw);
+    text::appendWellFormedUtf8(scratch, raw);
     return scratch;
 }
 
@@ -253,7 +229,7 @@ std::string_view JsonReader::readString(std::string& scratch) {
     }
     // Escapes: decode into the scratch buffer from here on.
     scratch.clear();
-    appendSanitized(scratch, input_.substr(start, pos_ - start));
+    text::appendWellFormedUtf8(scratch, input_.substr(start, pos_ - start));
     while (true) {
         if (pos_ >= input_.size()) failAt(input_.size(), "Unexpected EOF");
         const char c = input_[pos_];
@@ -268,7 +244,7 @@ std::string_view JsonReader::readString(std::string& scratch) {
         }
         const std::size_t runStart = pos_;
         while (pos_ < input_.size() && input_[pos_] != '"' && input_[pos_] != '\\') ++pos_;
-        appendSanitized(scratch, input_.substr(runStart, pos_ - runStart));
+        text::appendWellFormedUtf8(scratch, input_.substr(runStart, pos_ - runStart));
     }
 }
 

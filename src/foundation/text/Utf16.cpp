@@ -92,4 +92,33 @@ std::size_t utf16Length(std::string_view utf8) {
     return count;
 }
 
+bool isWellFormedUtf8(std::string_view utf8) noexcept {
+    while (!utf8.empty()) {
+        const auto [cp, length] = decodeUtf8(utf8);
+        if (cp == kReplacement && !(length == 3 && utf8.substr(0, 3) == "\xEF\xBF\xBD")) {
+            return false;
+        }
+        utf8.remove_prefix(length);
+    }
+    return true;
+}
+
+void appendWellFormedUtf8(std::string& out, std::string_view utf8) {
+    if (isWellFormedUtf8(utf8)) {
+        out.append(utf8);
+        return;
+    }
+    while (!utf8.empty()) {
+        const auto [cp, length] = decodeUtf8(utf8);
+        appendUtf8(out, cp);
+        utf8.remove_prefix(length);
+    }
+}
+
+std::string toWellFormedUtf8(std::string_view utf8) {
+    std::string out;
+    appendWellFormedUtf8(out, utf8);
+    return out;
+}
+
 }  // namespace tarvo::foundation::text

@@ -33,6 +33,14 @@ Decoded decodeUtf8(std::string_view utf8) noexcept;
 // Appends the UTF-8 form of a code point (surrogates become U+FFFD).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Whether the text is well-formed UTF-8 (an encoded U+FFFD counts as well-formed).
+bool isWellFormedUtf8(std::string_view utf8) noexcept;
+
+// Appends the text, each maximal ill-formed subsequence replaced by U+FFFD; well-formed text is
+// appended unchanged.
+void appendWellFormedUtf8(std::string& out, std::string_view utf8);
+std::string toWellFormedUtf8(std::string_view utf8);
+
 template <class Sink>
 void forEachUtf16(std::string_view utf8, Sink&& sink) {
     while (!utf8.empty()) {

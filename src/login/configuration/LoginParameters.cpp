@@ -2,7 +2,7 @@
 
 #include "foundation/record/Record.hpp"
 #include "login/model/DeviceDataChild.hpp"
-#include "login/periphery/service/LogMask.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
 namespace tarvo::login {
@@ -29,13 +29,13 @@ std::shared_ptr<DeviceData> LoginParameters::device(const std::string& text) {
 std::string LoginParameters::shown(std::string_view text, Secrets secrets) {
     switch (secrets) {
         case Secrets::Profile:
-            return LogMask::maskedProfile(text);
+            return platform::LogMask::maskedProfile(text);
         case Secrets::Pin:
-            return LogMask::maskedJson(text, {"value", "nip"});
+            return platform::LogMask::maskedJson(text, {"value", "nip"});
         case Secrets::Code:
-            return LogMask::maskedJson(text, {"otp"});
+            return platform::LogMask::maskedJson(text, {"otp"});
         case Secrets::PasswordRecovery:
-            return LogMask::maskedJson(text, {"password", "confirmationCode"});
+            return platform::LogMask::maskedJson(text, {"password", "confirmationCode"});
     }
     return platform::masked(text);
 }

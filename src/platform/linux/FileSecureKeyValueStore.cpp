@@ -56,15 +56,6 @@ Bytes identity(std::string_view service, std::string_view key) {
     return out;
 }
 
-bool isUtf8(std::string_view text) {
-    while (!text.empty()) {
-        auto [codePoint, length] = foundation::text::decodeUtf8(text);
-        if (codePoint == 0xFFFD && text.substr(0, length) != "\xEF\xBF\xBD") return false;
-        text.remove_prefix(length);
-    }
-    return true;
-}
-
 bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
@@ -246,7 +237,7 @@ std::string FileSecureKeyValueStore::get(std::string_view service, std::string_v
         reinterpret_cast<unsigned char*>(value.data()), &length, nullptr,
         sealed->data() + kHeaderSize, sealed->size() - kHeaderSize, ad.data(), ad.size(), nonce,
         k->cipher.data());
-    if (opened != 0 || length == 0 || !isUtf8(value)) {
+    if (opened != 0 || length == 0 || !foundation::text::isWellFormedUtf8(value)) {
         sodium_memzero(value.data(), value.size());
         return std::string(defaultValue);
     }

@@ -355,8 +355,19 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
         EXPECT_FALSE(result.data.has_value());
         EXPECT_FALSE(result.url.has_value());
     }
-    EXPECT_TRUE(log->contains("BadResponse:bad input"));
-    EXPECT_TRUE(log->contains("BadResponse:busy"));
+    // Bodies that are no JSON show only their length.
+    EXPECT_TRUE(log->contains("BadResponse:<9 bytes>"));
+    EXPECT_TRUE(log->contains("BadResponse:<4 bytes>"));
+
+    // A backend that echoes the request's headers in its error shows neither token nor key.
+    answer("POST", path,
+           Answer::json(400, std::string(R"({"headers":{"Auhtorization":"Bearer )") + kToken +
+                                 R"(","x-api-key":")" + kKey + R"("}})"));
+    log.log().clear();
+    EXPECT_EQ(install(*service).message, "Service Temporarily Unavailabl");
+    EXPECT_TRUE(log->contains(R"(BadResponse:{"headers":{"Auhtorization":"<secret, )"));
+    EXPECT_FALSE(log->contains(kToken));
+    EXPECT_FALSE(log->contains(kKey));
 
     auto refused = makeService("http://127.0.0.1:1");
     log.log().clear();
@@ -417,6 +428,10 @@ TEST_F(SivlanServiceTest, RawListTextIsPassedOnAndFailuresBecomeErrorText) {
     const char* path = "/dev/sivlanID/getAppsByPersonAndOrganization";
     answer("POST", path, Answer::text(200, "not even JSON"));
     EXPECT_EQ(value(service->getAppsListString("u1")), "not even JSON");
+    // Bytes that are not UTF-8 are handed on as U+FFFD, so the text stays valid UTF-8.
+    answer("POST", path, Answer::json(200, "[{\"name\":\"caf\xE9\"},\"\xFF\xFE\"]"));
+    EXPECT_EQ(value(service->getAppsListString("u1")),
+              "[{\"name\":\"caf\xEF\xBF\xBD\"},\"\xEF\xBF\xBD\xEF\xBF\xBD\"]");
 
     answer("POST", path, Answer::json(502, "[]"));
     const auto text = value(service->getAppsListString("u1"));

@@ -410,5 +410,54 @@ TEST_F(IdentityTopicsTest, AStoreThatAnswersAnErrorEndsTheRequestWithOneError) {
     });
 }
 
+// A micro-app whose launch configuration asks for the session token as a resource and for the
+// user's CURP: the bundle reaches the page whole, and no log line shows either (TearDown).
+TEST_F(IdentityTopicsTest, BootInformationWithTheTokenAndTheCurpReachesOnlyThePage) {
+    run([&] {
+        start();
+        signIn();
+        backend.script(
+            "GET", "/dev/tarvoID/oauth2/userinfo",
+            Answer::json(200, R"({"username":"sid-ana","tarvo-profile.identifiers.CURP":)"
+                              R"("CURP-XEXX010101","name":"Ana"})"));
+        backend.script("POST", "/dev/sivlanID/getAppsByPersonAndOrganization",
+                       Answer::json(200, R"([{"id":"app-1","name":"One","url":"https://a.test"}])"));
+        backend.script(
+            "GET", "/dev/configuration/app-1",
+            Answer::json(
+                200,
+                R"({"id":"app-1","hash":"h1","data":{"topBar":null,"idApp":"app-1",)"
+                R"("resourceAccess":[{"resource":"getToken","requiredLoad":true}],)"
+                R"("profileInformation":{"profileInformation":)"
+                R"(["tarvo-profile.identifiers.CURP","name"]}}})"));
+        std::vector<std::string> pageEvents;
+        bus::Bus::bus().subscribe("MICROAPP_EVENTS", [&](const bus::RequestMessage& event) {
+            pageEvents.push_back(event.parameters().value_or(""));
+            return foundation::rx::Single<bus::ResponseMessage>::just(
+                bus::ResponseMessage(event.id(), "ok"));
+        });
+        answers("GET_APPLICATIONS", R"({"userId":"ana","organizationId":"o1"})");
+
+        answers("OPEN_APPLICATION", R"({"idApp":"app-1"})");
+        EXPECT_TRUE(pageEvents.empty());
+        // The waiting bundle is in no state a page could read.
+        const auto waiting = answers("GET_STATE", R"({"id":"maWithBI-app-1"})");
+        ASSERT_EQ(waiting.size(), 1u);
+        EXPECT_EQ(resultOf(waiting[0]), R"({"id":"","data":""})");
+        answers("SET_ID_OPEN_APPLICATION", R"({"idApp":"app-1","idOpen":"X1"})");
+
+        // The user's information may still be on its way: either moment may come first.
+        queue->runUntil([&] { return !pageEvents.empty(); });
+        ASSERT_EQ(pageEvents.size(), 1u);
+        EXPECT_NE(pageEvents[0].find(accessToken("ana", kFuture)), std::string::npos)
+            << pageEvents[0];
+        EXPECT_NE(pageEvents[0].find(R"("tarvo-profile.identifiers.CURP":"CURP-XEXX010101")"),
+                  std::string::npos);
+        EXPECT_TRUE(log->contains(R"("getToken":"<secret, )"));
+        EXPECT_TRUE(log->contains(R"("tarvo-profile.identifiers.CURP":"<secret, 15 bytes>")"));
+        EXPECT_TRUE(log->contains(R"("name":"Ana")"));
+    });
+}
+
 }  // namespace
 }  // namespace tarvo::login::testing

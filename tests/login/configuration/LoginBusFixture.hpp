@@ -88,7 +88,8 @@ class LoginBusFixture : public LoginWorld {
 
     static constexpr const char* kKey = "gateway-key-for-tests";
     static constexpr const char* kSecrets[] = {"Pw-secret-1", "Pw-secret-2",  "Pin-9081",
-                                               "Otp-7364",    "sig-of-token", "Code-5521"};
+                                               "Otp-7364",    "sig-of-token", "Code-5521",
+                                               "CURP-XEXX010101"};
 };
 
 }  // namespace tarvo::login::testing

@@ -285,7 +285,7 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         const auto created = valueOf(client.createUser("Ana", {}, {}, "ana@example.test", {},
                                                        nullptr, "Secreto123", "ana", {}, "true"));
         EXPECT_EQ(created.userName, "ana");
-        EXPECT_TRUE(log->contains(R"("password":"********")"));
+        EXPECT_TRUE(log->contains(R"("password":"<secret, 10 bytes>")"));
         EXPECT_EQ(
             failureOf(client.createUser({}, {}, {}, {}, {}, nullptr, "Secreto123", "ana", {}, {})),
             "El usuario ya se encuentra registrado");
@@ -295,7 +295,7 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(valueOf(client.createUser({}, {}, {}, {}, {}, nullptr, {}, "ana", {}, {}))
                       .temporalPassword,
                   "TmpPass77");
-        EXPECT_TRUE(log->contains(R"(QUITAR:{"userName":"ana","temporalPassword":"********"})"));
+        EXPECT_TRUE(log->contains(R"(QUITAR:{"userName":"ana","temporalPassword":"<secret, 9 bytes>"})"));
 
         ProfileDataChild profile;
         profile.username = "ana";
@@ -307,7 +307,7 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(stored.curp, "XEXX010101HNEXXXA4");
         EXPECT_EQ(lastRequest().header("Authorization"), std::nullopt);
         EXPECT_THAT(lastRequest().body, HasSubstr(R"("CURP":"XEXX010101HNEXXXA4")"));
-        EXPECT_TRUE(log->contains(R"("CURP":"********")"));
+        EXPECT_TRUE(log->contains(R"("CURP":"<secret, 18 bytes>")"));
         EXPECT_TRUE(log->contains("id-ana"));
     });
 }
@@ -323,11 +323,11 @@ struct FailureCase {
 TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
-         "Servicio no disponible", "BadResponse:503 Service Temporarily Unavailable"},
+         "Servicio no disponible", "BadResponse:<35 bytes>"},
         {"resource not found page",
          {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
          "Servicio no disponible",
-         "BadResponse:<!DOCTYPE html>"},
+         "BadResponse:<"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
          "Servicio no disponible", "BadResponse:"},
         {"error record",
@@ -343,7 +343,13 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
         {"gateway's own error object", Answer::json(403, R"({"message":"Forbidden"})"),
          "Ocurrió un error en el sistema", "BadResponse:{\"message\":\"Forbidden\"}"},
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",
-         "BadResponse:boom"},
+         "BadResponse:<4 bytes>"},
+        {"error body that echoes the request",
+         Answer::json(400, R"({"message":"bad","request":{"username":"demo.user",)"
+                           R"("password":"Secreto123"}})"),
+         "Ocurrió un error en el sistema",
+         R"(BadResponse:{"message":"bad","request":{"username":"demo.user",)"
+         R"("password":"<secret, 10 bytes>"}})"},
         {"token with an undeclared key",
          Answer::json(
              200,

@@ -76,7 +76,7 @@ TEST_F(OtpClientTest, ValidationSendsNumberAndCodeOnly) {
         data.userName = "ana";
         EXPECT_TRUE(valueOf(ExternalOTPService().validateOTP(data)).isOtpValid);
         EXPECT_EQ(received, std::vector<std::string>{R"({"mdn":"","otp":"otp-775533"})"});
-        EXPECT_TRUE(log->contains(R"(requestValidate:{"mdn":"","otp":"********"})"));
+        EXPECT_TRUE(log->contains(R"(requestValidate:{"mdn":"","otp":"<secret, 10 bytes>"})"));
     });
 }
 

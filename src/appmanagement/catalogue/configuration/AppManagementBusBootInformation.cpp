@@ -1,5 +1,6 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "foundation/json/JsonEscape.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -35,7 +36,8 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         [this, topic, configuration,
          id = topic.answerId(request)](const BootInformation& bootInformation) {
             topic.printResult();
-            platform::printLine(jsonDeserializerService_.bootInformationToJson(bootInformation));
+            platform::printLine(platform::LogMask::maskedBootInformation(
+                jsonDeserializerService_.bootInformationToJson(bootInformation)));
             const std::string& idApp = configuration->idApp;
             CatalogueTopic::publishAndComplete(
                 "SEND_BOOT_INFORMATION",
@@ -61,7 +63,7 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         [request, id = topic.answerId(request)](const BootInformation& result) {
             platform::printLine("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
             platform::printLine("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
-            platform::printLine(result.info);
+            platform::printLine(platform::LogMask::maskedBootInformation(result.info));
             if (!result.info.empty()) {
                 platform::printLine(
                     "envío la petición para obtener datos de arranque a:::: MICROAPP_EVENTS");

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "foundation/text/Utf16.hpp"
+
 namespace tarvo::corefunctionality {
 
 namespace {
@@ -64,7 +66,7 @@ platform::HttpRequest GatewayExchange::complete(GatewayRequest request) const {
 std::string GatewayExchange::bodyText(const platform::HttpResponse& response) {
     const std::string charset = charsetOf(response.header("Content-Type").value_or(""));
     if (charset.empty() || charset == "utf-8" || charset == "utf8" || charset == "us-ascii") {
-        return response.body;
+        return foundation::text::toWellFormedUtf8(response.body);
     }
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso_8859-1") {
         return latin1ToUtf8(response.body);

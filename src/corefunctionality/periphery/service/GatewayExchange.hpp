@@ -12,6 +12,7 @@
 #include "foundation/rx/Single.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/NsQueueDispatcher.hpp"
 
 namespace tarvo::corefunctionality {
@@ -118,7 +119,7 @@ class GatewayExchange {
 };
 
 // The answer of the clients whose stream never fails: the body of an accepted answer; for a
-// rejected one "BadResponse:" and its body on the log, then `rejectedText` (the body itself
+// rejected one "BadResponse:" and its masked body on the log, then `rejectedText` (the body itself
 // when absent); for any other failure `failureLine` and the failure on one log line, then
 // `unexpectedText`. A rejected body that cannot be read counts as any other failure.
 template <class T>
@@ -132,7 +133,7 @@ GatewayAnswer<T> answerAsText(std::string failureLine, std::optional<std::string
         .rejected =
             [rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
                 std::string body = GatewayExchange::bodyText(response);
-                platform::printLine("BadResponse:" + body);
+                platform::printLine("BadResponse:" + platform::LogMask::maskedBody(body));
                 return T(rejectedText.value_or(std::move(body)));
             },
         .failed =

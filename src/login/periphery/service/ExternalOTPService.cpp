@@ -8,7 +8,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "login/periphery/service/LogMask.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::login {
@@ -138,7 +138,7 @@ OTPService::Single<ValidateOTPTResponse> ExternalOTPService::validateOTP(
     const ValidateOTPTData& data) {
     const std::string parameters =
         R"({"mdn":")" + escaped(shortened(data.mdn)) + R"(","otp":")" + escaped(data.otp) + "\"}";
-    printLine("requestValidate:" + LogMask::maskedJson(parameters, {"otp"}));
+    printLine("requestValidate:" + platform::LogMask::maskedJson(parameters, {"otp"}));
     return exchange<ValidateOTPTResponseChild>(
         {"VALIDAR_OTP_T", "VALIDAR_OTP_T_RESPONSE", randomId(), "validateOTP"}, parameters);
 }

@@ -8,6 +8,7 @@
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/LoginBadResponseManager.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -109,7 +110,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
 void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
-        printLine("BadResponse:" + result.response->body);
+        printLine("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
         failWithCause(gatewayRewritten(result.response->body), fail);
         return;
     }

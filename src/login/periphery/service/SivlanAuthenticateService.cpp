@@ -4,6 +4,7 @@
 
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
+#include "foundation/text/Utf16.hpp"
 #include "login/model/ChangePasswordDataChild.hpp"
 #include "login/model/CreateDeviceDataChild.hpp"
 #include "login/model/CreateUserDataChild.hpp"
@@ -13,9 +14,9 @@
 #include "login/model/ValidNipLocalResponse.hpp"
 #include "login/model/ValidateNIPDataChild.hpp"
 #include "login/periphery/service/CryptoUtilService.hpp"
-#include "login/periphery/service/LogMask.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
 namespace tarvo::login {
@@ -32,8 +33,9 @@ constexpr char kSuccess[] = R"({"status":"success"})";
 // What the backends answer to a write that went through.
 constexpr char kEmptyAnswer[] = "{ }";
 
+// An answer handed on as text: bytes that are not UTF-8 become U+FFFD.
 std::string text(const HttpResponse& response) {
-    return response.body;
+    return foundation::text::toWellFormedUtf8(response.body);
 }
 
 // The device's JSON object, or null.
@@ -184,10 +186,10 @@ AuthenticateService::Single<CreateUserResponse> SivlanAuthenticateService::creat
     const auto body =
         record::write(CreateUserDataChild(name, fathersName, mothersName, emailAddress, phoneNumber,
                                           device, password, username, confirmationCode, terms));
-    printLine(LogMask::maskedJson(body, {"password", "confirmationCode"}));
+    printLine(platform::LogMask::maskedJson(body, {"password", "confirmationCode"}));
     return frame_.start<CreateUserResponse>(
         identityPost("createUser", "/createUser", body), [](const HttpResponse& response) {
-            printLine("QUITAR:" + LogMask::maskedJson(response.body, {"temporalPassword"}));
+            printLine("QUITAR:" + platform::LogMask::maskedJson(response.body, {"temporalPassword"}));
             return record::read<CreateUserResponseChild>(response.body, record::Mode::Strict);
         });
 }
@@ -218,10 +220,10 @@ AuthenticateService::Single<CreateDeviceResponse> SivlanAuthenticateService::cre
 AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfile(
     const ProfileData& profile) {
     const auto body = record::write(profile);
-    printLine(LogMask::maskedProfile(body));
+    printLine(platform::LogMask::maskedProfile(body));
     return frame_.start<ProfileData>(
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
-            printLine("response_createProfile:" + LogMask::maskedProfile(response.body));
+            printLine("response_createProfile:" + platform::LogMask::maskedProfile(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
             printLine(stored.sivlanId.value_or("null"));
             return stored;
@@ -258,7 +260,7 @@ SivlanAuthenticateService::sendVerificationCode(const std::string& username) {
 AuthenticateService::Single<NIPDataResponse> SivlanAuthenticateService::createNIP(
     const NIPData& nip, const TokenData& token) {
     const auto body = record::write(NIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printLine(LogMask::maskedJson(body, {"value"}));
+    printLine(platform::LogMask::maskedJson(body, {"value"}));
     return frame_.start<NIPDataResponse>(
         gatewayPost("createNIP", "/nip", body, &token), [](const HttpResponse& response) {
             printLine("createNIP_response:" + response.body);
@@ -273,7 +275,7 @@ AuthenticateService::Single<ValidateNIPDataResponse> SivlanAuthenticateService::
     const ValidateNIPData& nip, const TokenData& token) {
     const auto body =
         record::write(ValidateNIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printLine(LogMask::maskedJson(body, {"nip"}));
+    printLine(platform::LogMask::maskedJson(body, {"nip"}));
     return frame_.start<ValidateNIPDataResponse>(
         gatewayPost("validateNIP", "/nip/validate", body, &token),
         [](const HttpResponse& response) {

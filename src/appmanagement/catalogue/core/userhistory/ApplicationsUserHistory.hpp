@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "appmanagement/catalogue/core/boundary/enter/ApplicationsService.hpp"
@@ -15,8 +16,10 @@
 namespace tarvo::appmanagement {
 
 // The catalogue's use cases over their five exit ports. Everything runs on the main thread;
-// the object keeps no state of its own beyond the ports: every operation reads and writes
-// through them.
+// the object keeps no state of its own beyond the ports (every operation reads and writes
+// through them), but for the gathered boot-information bundles waiting for their page: they
+// hold the session token and the user's identity data, so they wait in memory, where no state
+// topic can read them.
 //
 // The operations live in one source file per concern: validations, state, favourites and
 // recents, lists, opening and closing, boot information and installation.
@@ -150,6 +153,9 @@ class ApplicationsUserHistory final : public ApplicationsService {
     std::shared_ptr<AppsRepositoryService> appsRepositoryService_;
     std::shared_ptr<EventBusService> busService_;
     std::shared_ptr<AppsRepositoryEncryptedService> appsRepositoryEncryptedService_;
+    // Gathered bundles not yet delivered, by PREFIX_MA_BOOT_INFO + idApp; a later launch of the
+    // same micro-app replaces its bundle, a delivery removes it.
+    std::unordered_map<std::string, std::string> bootBundles_;
 
     // Lists, opening, boot information and installation.
     // The answer of an open once the backend's configuration came, from the row as it is now.

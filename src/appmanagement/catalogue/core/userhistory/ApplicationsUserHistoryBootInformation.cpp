@@ -10,9 +10,9 @@ using platform::printLine;
 
 }  // namespace
 
-// Two moments meet per micro-app through two marks in the plain state: the gathered bundle
-// ("maWithBI-") and the open instance ("maOnshow-"). Whichever trigger finds the other mark
-// present delivers the bundle and removes both.
+// Two moments meet per micro-app through two marks: the gathered bundle ("maWithBI-", kept in
+// memory) and the open instance ("maOnshow-", in the plain state). Whichever trigger finds the
+// other mark present delivers the bundle and removes both.
 
 foundation::rx::Single<BootInformation> ApplicationsUserHistory::applicationBootInformation(
     const std::vector<std::string>& profileFields, const std::vector<Resources>& resources,
@@ -21,9 +21,8 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::applicationBoot
     onFirstValue(busService_->applicationBootInformation(profileFields, resources),
                  [this, idApp, emitter](const BootInformation& gathered) {
                      try {
-                         appsRepositoryService_->insertState(
-                             PREFIX_MA_BOOT_INFO + idApp,
-                             appTransformationService_->bootInformationToJson(gathered));
+                         bootBundles_[PREFIX_MA_BOOT_INFO + idApp] =
+                             appTransformationService_->bootInformationToJson(gathered);
                          emitter.onSuccess(gathered);
                      } catch (...) {
                          emitter.onError(foundation::Failure::fromCurrentException());
@@ -36,7 +35,8 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::getBootInformat
     const std::string& trigger, const std::string& idApp) {
     const std::string bundleKey = PREFIX_MA_BOOT_INFO + idApp;
     const std::string onShowKey = PREFIX_MA_ON_SHOW + idApp;
-    const std::string bundle = appsRepositoryService_->getState(bundleKey);
+    const auto waiting = bootBundles_.find(bundleKey);
+    const std::string bundle = waiting == bootBundles_.end() ? "" : waiting->second;
     const std::string idOpen = appsRepositoryService_->getState(onShowKey);
 
     bool ready = false;
@@ -62,7 +62,7 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::getBootInformat
     }
     printLine("eliminar state");
     printLine(bundleKey);
-    printLine(appsRepositoryService_->deleteState(bundleKey) ? "true" : "false");
+    printLine(bootBundles_.erase(bundleKey) > 0 ? "true" : "false");
     printLine(onShowKey);
     printLine(appsRepositoryService_->deleteState(onShowKey) ? "true" : "false");
     return Single<BootInformation>::just(

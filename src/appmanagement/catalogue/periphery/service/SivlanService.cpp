@@ -11,7 +11,9 @@
 #include "foundation/record/Record.hpp"
 #include "foundation/rx/Emitter.hpp"
 #include "foundation/rx/PublishSubject.hpp"
+#include "foundation/text/Utf16.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
 namespace tarvo::appmanagement {
@@ -217,7 +219,7 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             printLine(failureLine("installApplication"));
             printLine(failure.messageOrNull());
             if (rejected) {
-                printLine("BadResponse:" + rejected->body);
+                printLine("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
                 return ResponseBoolean(false, "Service Temporarily Unavailabl");
             }
             return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
@@ -269,7 +271,10 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
     auto [stream, emit] = hotSubject<std::string>();
     launch<std::string>(
         *dispatcher_, client_, std::move(post), emit,
-        [](const HttpResponse& response) { return response.body; },
+        // Handed on as text: bytes that are not UTF-8 become U+FFFD.
+        [](const HttpResponse& response) {
+            return foundation::text::toWellFormedUtf8(response.body);
+        },
         [](const Failure& failure, const HttpResponse*) {
             printLine(failureLine("getAppsListString"));
             printLine(failure.messageOrNull());
