@@ -1,5 +1,8 @@
 # Shared compile settings for every target of ours.
 
+include(GNUInstallDirs)
+find_package(Threads REQUIRED)
+
 if(TARVO_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                         -fno-sanitize-recover=undefined)
@@ -8,6 +11,11 @@ endif()
 
 function(tarvo_compile_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        # GCC 12 at -O3 warns about libstdc++'s own copy in `"text" + std::string(...)`
+        # (GCC bug 105329), a false positive that would fail every Release build.
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     if(TARVO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
@@ -16,6 +24,37 @@ function(tarvo_compile_options target)
         # once the sanitizers instrument the code.
         target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
     endif()
+endfunction()
+
+# tarvo_library(NAME): the static library NAME of every source of one deliverable, compiled
+# with hidden symbols, and the shared library NAME_shared (file libNAME.so, exported and
+# installed as SDKTarvo::NAME) built from all of it. Public headers live in include/NAME/,
+# laid out like src/, so that our own code includes them by the same path as any other header
+# ("platform/Log.hpp") and a host by <NAME/platform/Log.hpp>.
+function(tarvo_library name)
+    add_library(${name} STATIC)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name}_internal
+                                             CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include
+                                              ${PROJECT_SOURCE_DIR}/include/${name}
+                                              ${PROJECT_SOURCE_DIR}/src)
+    tarvo_compile_options(${name})
+
+    # A target needs a source of its own; the code comes whole from the static library.
+    set(placeholder ${PROJECT_BINARY_DIR}/${name}_shared.cpp)
+    file(CONFIGURE OUTPUT ${placeholder} CONTENT "// ${name}: the static library, linked whole.\n")
+    add_library(${name}_shared SHARED ${placeholder})
+    set_target_properties(${name}_shared PROPERTIES OUTPUT_NAME ${name} EXPORT_NAME ${name}
+                                                    VERSION ${PROJECT_VERSION} SOVERSION 0)
+    target_link_libraries(${name}_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+    # Every dependency of the library is linked into it; nothing is left for the host to supply.
+    target_link_options(${name}_shared PRIVATE -Wl,--no-undefined)
+    target_link_libraries(${name}_shared PUBLIC Threads::Threads)
+    target_include_directories(${name}_shared PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    add_library(SDKTarvo::${name} ALIAS ${name}_shared)
 endfunction()
 
 # tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.

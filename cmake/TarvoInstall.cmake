@@ -1,0 +1,35 @@
+# Install rules: the two shared libraries, their public headers, the CMake package SDKTarvo and
+# the pkg-config files sdktarvo.pc and sdknubrik.pc.
+
+include(CMakePackageConfigHelpers)
+
+set(TARVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SDKTarvo)
+
+install(TARGETS sdktarvo_shared sdknubrik_shared
+        EXPORT SDKTarvoTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_BINARY_DIR}/include/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+        FILES_MATCHING PATTERN "*.hpp")
+install(EXPORT SDKTarvoTargets NAMESPACE SDKTarvo:: DESTINATION ${TARVO_CMAKE_DIR})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SDKTarvoConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/SDKTarvoConfig.cmake
+                              INSTALL_DESTINATION ${TARVO_CMAKE_DIR})
+# 0.x: a new minor version may change the interface.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/SDKTarvoConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/SDKTarvoConfig.cmake
+              ${PROJECT_BINARY_DIR}/SDKTarvoConfigVersion.cmake
+        DESTINATION ${TARVO_CMAKE_DIR})
+
+# The .pc files find the prefix from their own place, so a staged or relocated install works.
+file(RELATIVE_PATH TARVO_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
+     ${CMAKE_INSTALL_PREFIX})
+file(RELATIVE_PATH TARVO_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})
+file(RELATIVE_PATH TARVO_PC_INCLUDEDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+foreach(pc sdktarvo sdknubrik)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
