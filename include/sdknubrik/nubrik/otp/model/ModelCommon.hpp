@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "nubrik/Export.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
 
 namespace nubrik {
 

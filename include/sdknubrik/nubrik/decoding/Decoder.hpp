@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "nubrik/Export.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
 
 namespace nubrik {
 

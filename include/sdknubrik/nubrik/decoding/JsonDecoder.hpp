@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "nubrik/Export.hpp"
-#include "nubrik/decoding/Decoder.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
+#include "sdknubrik/nubrik/decoding/Decoder.hpp"
 
 namespace nubrik {
 

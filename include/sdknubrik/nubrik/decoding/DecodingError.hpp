@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "nubrik/Export.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
 
 namespace nubrik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nubrik/Export.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
 
 // The companion library's version symbols, exported under their plain names.
 extern "C" {

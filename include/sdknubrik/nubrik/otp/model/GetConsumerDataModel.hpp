@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "nubrik/Export.hpp"
-#include "nubrik/decoding/Decoder.hpp"
-#include "nubrik/otp/model/ModelCommon.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
+#include "sdknubrik/nubrik/decoding/Decoder.hpp"
+#include "sdknubrik/nubrik/otp/model/ModelCommon.hpp"
 
 namespace nubrik {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "nubrik/Export.hpp"
-#include "nubrik/otp/model/GetConsumerDataModel.hpp"
-#include "nubrik/otp/model/ValidateOTPModel.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
+#include "sdknubrik/nubrik/otp/model/GetConsumerDataModel.hpp"
+#include "sdknubrik/nubrik/otp/model/ValidateOTPModel.hpp"
 
 namespace nubrik {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "nubrik/Export.hpp"
+#include "sdknubrik/nubrik/Export.hpp"
 
 namespace nubrik {
 
