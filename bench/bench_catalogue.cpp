@@ -29,7 +29,7 @@ constexpr char kOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000
 
 class DroppedLog final : public platform::Log {
   public:
-    void line(std::string_view) override {}
+    void line(platform::LogLevel, std::string_view) override {}
 };
 
 // Answers every list request with `list` and every configuration read with "nothing newer".

@@ -12,7 +12,7 @@ namespace {
 // The library's own diagnostic lines would bury the answers; they go nowhere here.
 class QuietLog final : public tarvo::platform::Log {
   public:
-    void line(std::string_view) override {}
+    void line(tarvo::platform::LogLevel, std::string_view) override {}
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/Log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -10,7 +11,8 @@ namespace {
 
 struct Current {
     std::mutex mutex;
-    std::shared_ptr<Log> sink = std::make_shared<StdoutLog>();
+    std::shared_ptr<Log> sink = std::make_shared<StderrLog>();
+    std::atomic<LogThreshold> threshold{LogThreshold::info};
 };
 
 Current& current() {
@@ -18,7 +20,33 @@ Current& current() {
     return *instance;
 }
 
+// A host's function as a sink.
+class FunctionLog final : public Log {
+public:
+    explicit FunctionLog(LogSink sink) : sink_(std::move(sink)) {}
+    void line(LogLevel level, std::string_view text) override { sink_(level, text); }
+
+private:
+    LogSink sink_;
+};
+
+bool passes(LogLevel level, LogThreshold threshold) {
+    switch (threshold) {
+        case LogThreshold::off:
+            return false;
+        case LogThreshold::error:
+            return level == LogLevel::error;
+        case LogThreshold::info:
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string_view levelName(LogLevel level) {
+    return level == LogLevel::error ? "error" : "info";
+}
 
 std::shared_ptr<Log> Log::current() {
     auto& c = platform::current();
@@ -28,19 +56,35 @@ std::shared_ptr<Log> Log::current() {
 
 std::shared_ptr<Log> Log::setCurrent(std::shared_ptr<Log> sink) {
     auto& c = platform::current();
-    if (!sink) sink = std::make_shared<StdoutLog>();
+    if (!sink) sink = std::make_shared<StderrLog>();
     std::lock_guard lock(c.mutex);
     return std::exchange(c.sink, std::move(sink));
 }
 
-void printLine(std::string_view text) { Log::current()->line(text); }
+LogThreshold Log::threshold() { return platform::current().threshold.load(); }
 
-void StdoutLog::line(std::string_view text) {
+void Log::setThreshold(LogThreshold threshold) { platform::current().threshold.store(threshold); }
+
+void setLogSink(LogSink sink, LogThreshold threshold) {
+    Log::setCurrent(sink ? std::make_shared<FunctionLog>(std::move(sink)) : nullptr);
+    Log::setThreshold(threshold);
+}
+
+void printLine(LogLevel level, std::string_view text) {
+    if (!passes(level, Log::threshold())) return;
+    try {
+        Log::current()->line(level, text);
+    } catch (...) {
+        // A host's sink that throws loses its line; the library goes on.
+    }
+}
+
+void StderrLog::line(LogLevel, std::string_view text) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace tarvo::platform

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
 namespace tarvo::platform {
 
-// Where the library's diagnostic lines go. Lines are plain text without levels; many of them
-// are fixed texts that hosts and tests look for, so a sink writes each line unchanged.
+// How much a line matters: `error` for the lines that report a failure, `info` for the rest.
+enum class LogLevel { error, info };
+// Which lines reach the sink: none, the errors, or every line.
+enum class LogThreshold { off, error, info };
+
+// "error" or "info".
+std::string_view levelName(LogLevel level);
+
+// Where the library's diagnostic lines go. Many lines are fixed texts that hosts and tests look
+// for, so a sink writes each text unchanged. Secrets are masked where a line is made, before it
+// reaches any sink.
 class Log {
 public:
     Log() = default;
@@ -14,23 +24,39 @@ public:
     Log& operator=(const Log&) = delete;
     virtual ~Log() = default;
 
-    // Writes one line; `text` has no line feed at its end. Safe to call from any thread.
-    virtual void line(std::string_view text) = 0;
+    // Writes one line; `text` has no line feed at its end. Called from any thread.
+    virtual void line(LogLevel level, std::string_view text) = 0;
 
-    // The process-wide sink, standard output unless replaced.
+    // The process-wide sink, standard error unless replaced.
     static std::shared_ptr<Log> current();
     // Replaces the process-wide sink and returns the previous one; nullptr restores standard
-    // output.
+    // error.
     static std::shared_ptr<Log> setCurrent(std::shared_ptr<Log> sink);
+
+    // Lines of a level the threshold leaves out never reach the sink. `info` unless changed.
+    static LogThreshold threshold();
+    static void setThreshold(LogThreshold threshold);
 };
 
-// Writes one line on the process-wide sink.
-void printLine(std::string_view text);
+// What a host hands in to receive the library's lines.
+using LogSink = std::function<void(LogLevel level, std::string_view text)>;
 
-// Lines on standard output, each flushed at once so they interleave with the host's output.
-class StdoutLog final : public Log {
+// The host's one call: every line the threshold lets through goes to `sink`, which may be
+// called from any thread and must not throw; an empty sink restores standard error.
+// LogThreshold::off silences the library.
+void setLogSink(LogSink sink, LogThreshold threshold);
+
+// Writes one line of the level on the process-wide sink, when the threshold lets it through.
+void printLine(LogLevel level, std::string_view text);
+// An `info` line.
+inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }
+// An `error` line: a failure, or a line that goes with one (its message, its cause).
+inline void printError(std::string_view text) { printLine(LogLevel::error, text); }
+
+// Lines on standard error, each flushed at once, so a host's standard output stays its own.
+class StderrLog final : public Log {
 public:
-    void line(std::string_view text) override;
+    void line(LogLevel level, std::string_view text) override;
 };
 
 }  // namespace tarvo::platform

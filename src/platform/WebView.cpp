@@ -88,7 +88,7 @@ void WebView::guarded(std::string_view what, const std::function<void()>& callba
     try {
         if (callback) callback();
     } catch (...) {
-        printLine("WebView: " + std::string(what) + " failed: " +
+        printError("WebView: " + std::string(what) + " failed: " +
                   foundation::Failure::fromCurrentException().text());
     }
 }

@@ -15,8 +15,8 @@ inline std::string causeOrNull(const foundation::Failure& failure) {
 
 // The two lines that follow the catalogue's line naming where a failure was caught.
 inline void printMessageAndCause(const foundation::Failure& failure) {
-    platform::printLine(failure.messageOrNull());
-    platform::printLine(causeOrNull(failure));
+    platform::printError(failure.messageOrNull());
+    platform::printError(causeOrNull(failure));
 }
 
 }  // namespace tarvo::appmanagement

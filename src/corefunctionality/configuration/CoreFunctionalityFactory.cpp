@@ -18,6 +18,7 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
+using platform::printError;
 using platform::printLine;
 
 using Method = std::function<Single<std::optional<std::string>>(CoreFunctionalityService&,
@@ -78,8 +79,8 @@ bus::Handler handlerOf(const Route& route,
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printLine("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printLine(failure.text());
+            printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
+            printError(failure.text());
             if (route.fallback)
                 return Single<ResponseMessage>::just(
                     ResponseMessage(request.id(), *route.fallback));
@@ -113,7 +114,7 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
     acknowledge(
         bus::Bus::bus().subscribe(qr.topic, handlerOf(qr, environment),
                                   [](const Failure& failure) {
-                                      printLine("Error ocurrido en la subscripcion de generarQR:" +
+                                      printError("Error ocurrido en la subscripcion de generarQR:" +
                                                 failure.text());
                                   }),
         qr.topic);

@@ -15,7 +15,7 @@ void GenerateObserver::onError(const foundation::Failure& failure) const {
         // An emitter that has already answered refuses quietly.
         singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::nullopt, failure));
     } catch (...) {
-        platform::printLine("Ignorada:" + foundation::Failure::fromCurrentException().text());
+        platform::printError("Ignorada:" + foundation::Failure::fromCurrentException().text());
     }
 }
 

@@ -19,6 +19,7 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
+using platform::printError;
 using platform::printLine;
 
 // How a topic takes the request's parameter text.
@@ -105,8 +106,8 @@ bus::Handler handlerOf(const Route& route) {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printLine("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printLine(failure.text());
+            printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
+            printError(failure.text());
             return Single<ResponseMessage>::just(
                 ResponseMessage(request.id(), std::nullopt, failure));
         }

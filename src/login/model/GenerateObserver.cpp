@@ -12,7 +12,7 @@ void GenerateObserver::onError(const foundation::Failure& failure) const {
     try {
         singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::nullopt, failure));
     } catch (...) {
-        platform::printLine("Ignorada:" + foundation::Failure::fromCurrentException().text());
+        platform::printError("Ignorada:" + foundation::Failure::fromCurrentException().text());
     }
 }
 

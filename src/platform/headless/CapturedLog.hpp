@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.hpp"
@@ -13,14 +14,24 @@ namespace tarvo::platform::headless {
 // Keeps every line, for tests that check the exact lines a feature prints.
 class CapturedLog final : public Log {
 public:
-    void line(std::string_view text) override {
+    void line(LogLevel level, std::string_view text) override {
         std::lock_guard lock(mutex_);
         lines_.emplace_back(text);
+        levels_.push_back(level);
     }
 
+    // The texts, in order.
     std::vector<std::string> lines() const {
         std::lock_guard lock(mutex_);
         return lines_;
+    }
+
+    // The lines with their levels, in order.
+    std::vector<std::pair<LogLevel, std::string>> entries() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::pair<LogLevel, std::string>> all;
+        for (std::size_t i = 0; i < lines_.size(); ++i) all.emplace_back(levels_[i], lines_[i]);
+        return all;
     }
 
     // Whether some line contains `part`.
@@ -35,19 +46,29 @@ public:
     void clear() {
         std::lock_guard lock(mutex_);
         lines_.clear();
+        levels_.clear();
     }
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<LogLevel> levels_;
 };
 
-// Captures the process-wide log for its lifetime and then puts the previous sink back.
+// Captures every line of the process-wide log for its lifetime and then puts the previous sink
+// and threshold back.
 class ScopedLogCapture {
 public:
     ScopedLogCapture()
-        : log_(std::make_shared<CapturedLog>()), previous_(Log::setCurrent(log_)) {}
-    ~ScopedLogCapture() { Log::setCurrent(previous_); }
+        : log_(std::make_shared<CapturedLog>()),
+          previous_(Log::setCurrent(log_)),
+          previousThreshold_(Log::threshold()) {
+        Log::setThreshold(LogThreshold::info);
+    }
+    ~ScopedLogCapture() {
+        Log::setThreshold(previousThreshold_);
+        Log::setCurrent(previous_);
+    }
     ScopedLogCapture(const ScopedLogCapture&) = delete;
     ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
@@ -57,6 +78,7 @@ public:
 private:
     std::shared_ptr<CapturedLog> log_;
     std::shared_ptr<Log> previous_;
+    LogThreshold previousThreshold_;
 };
 
 }  // namespace tarvo::platform::headless

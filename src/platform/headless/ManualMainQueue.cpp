@@ -1,7 +1,6 @@
 #include "platform/headless/ManualMainQueue.hpp"
 
-#include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/MainQueueTask.hpp"
 
 namespace tarvo::platform::headless {
 
@@ -25,18 +24,10 @@ std::function<void()> ManualMainQueue::take() {
     return task;
 }
 
-void ManualMainQueue::run(const std::function<void()>& task) {
-    try {
-        if (task) task();
-    } catch (...) {
-        printLine("MainQueue: a task failed: " + foundation::Failure::fromCurrentException().text());
-    }
-}
-
 bool ManualMainQueue::runOnce() {
     auto task = take();
     if (!task) return false;
-    run(task);
+    runMainQueueTask(task);
     return true;
 }
 

@@ -35,7 +35,6 @@ public:
 
 private:
     std::function<void()> take();
-    static void run(const std::function<void()>& task);
 
     const std::thread::id mainThread_;
     mutable std::mutex mutex_;

@@ -360,7 +360,7 @@ class CurlHttpClient::Worker {
             try {
                 completion(std::move(result));
             } catch (...) {
-                printLine("HttpClient: a completion failed: " +
+                printError("HttpClient: a completion failed: " +
                           foundation::Failure::fromCurrentException().text());
             }
         });

@@ -155,7 +155,7 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
             sodium_memzero(stored->data(), stored->size());
             if (!reportedOpenKey_) {
                 reportedOpenKey_ = true;
-                printLine("FileSecureKeyValueStore: the key file " + keyPath.string() +
+                printError("FileSecureKeyValueStore: the key file " + keyPath.string() +
                           " can be read or written by other users; the secure store is not "
                           "used until it is made private (chmod 600)");
             }

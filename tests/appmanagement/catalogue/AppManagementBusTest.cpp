@@ -26,6 +26,13 @@ TEST_F(AppManagementBusTest, RequestWithoutParametersAnswersAnErrorWithoutMessag
                          "ya imprimi parametros",
                          "algo fallo en VALIDATE_FUNCTIONAL_ACCESS dentro del subscribe", "null",
                          "null"}));
+        // The request's three lines are information, the failure's three are errors.
+        const auto entries = log->entries();
+        ASSERT_EQ(entries.size(), 6u);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].first, i < 3 ? platform::LogLevel::info : platform::LogLevel::error)
+                << entries[i].second;
+        }
 
         EXPECT_EQ(ask("CLOSE_APPLICATION", "A1", std::nullopt).id(), "CLOSE_APPLICATIONA1");
         log.log().clear();

@@ -85,6 +85,13 @@ TEST_F(LoginFactoryTest, RequiredParametersMissingAnswerAFailureWithoutMessage) 
             expected.push_back("Ocurrió un error en " + topic + " dentro del subscribe");
             expected.push_back(answer.error()->text());
             EXPECT_EQ(log->lines(), expected);
+            // The request lines are information; the failure line and its text are errors.
+            const auto entries = log->entries();
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                EXPECT_EQ(entries[i].first, i + 2 < entries.size() ? platform::LogLevel::info
+                                                                   : platform::LogLevel::error)
+                    << entries[i].second;
+            }
         }
         EXPECT_TRUE(backend.requests().empty());
     });

@@ -72,7 +72,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                 return bus::ResponseMessage(id, json);
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printLine("algo fallo en " + topicName + " dentro del Single" +
+                platform::printError("algo fallo en " + topicName + " dentro del Single" +
                                     (byDefault ? " default" : ""));
                 printMessageAndCause(failure);
                 return bus::ResponseMessage(id, std::nullopt, failure);
@@ -137,7 +137,7 @@ namespace tarvo::appmanagement {
 AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) {
     const std::string errorId = "GET_APPS_CACHE" + request.id();
     auto failed = [errorId](const std::string& line, const foundation::Failure& failure) {
-        platform::printLine(line);
+        platform::printError(line);
         printMessageAndCause(failure);
         return bus::ResponseMessage(errorId, std::nullopt, failure);
     };
@@ -209,7 +209,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                 },
                 [emitter, errorId, userInfo](const foundation::Failure& failure) {
                     userInfo.complete();
-                    platform::printLine("Error:" + failure.messageOrNull());
+                    platform::printError("Error:" + failure.messageOrNull());
                     emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
                 });
         return answer;

@@ -76,7 +76,7 @@ class CatalogueTopic {
             auto [answer, emitter] = Single<bus::ResponseMessage>::pending();
             const std::string answerLine = lines.answer.value_or(defaultAnswerLine());
             auto fail = [emitter, errorId, answerLine](const Failure& failure) {
-                if (!answerLine.empty()) platform::printLine(answerLine);
+                if (!answerLine.empty()) platform::printError(answerLine);
                 printMessageAndCause(failure);
                 emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
             };
@@ -92,7 +92,7 @@ class CatalogueTopic {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            platform::printLine(lines.request.value_or(defaultRequestLine()));
+            platform::printError(lines.request.value_or(defaultRequestLine()));
             printMessageAndCause(failure);
             return Single<bus::ResponseMessage>::just(
                 bus::ResponseMessage(errorId, std::nullopt, failure));

@@ -31,8 +31,8 @@ bool EncryptedService::putString(const std::string& key, const std::string& valu
 
 void EncryptedService::printFailure(const foundation::Failure& failure) {
     auto cause = failure.cause();
-    platform::printLine(cause ? cause->text() : "null");
-    platform::printLine(failure.messageOrNull());
+    platform::printError(cause ? cause->text() : "null");
+    platform::printError(failure.messageOrNull());
 }
 
 }  // namespace tarvo::appmanagement

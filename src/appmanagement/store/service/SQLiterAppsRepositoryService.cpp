@@ -17,9 +17,9 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
         return body();
     } catch (...) {
         auto failure = foundation::Failure::fromCurrentException();
-        platform::printLine("SQLiterAppsRepositoryService: " + std::string(operation) +
+        platform::printError("SQLiterAppsRepositoryService: " + std::string(operation) +
                             ", Error DB");
-        platform::printLine(failure.messageOrNull());
+        platform::printError(failure.messageOrNull());
         return fallback;
     }
 }

@@ -133,13 +133,13 @@ GatewayAnswer<T> answerAsText(std::string failureLine, std::optional<std::string
         .rejected =
             [rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
                 std::string body = GatewayExchange::bodyText(response);
-                platform::printLine("BadResponse:" + platform::LogMask::maskedBody(body));
+                platform::printError("BadResponse:" + platform::LogMask::maskedBody(body));
                 return T(rejectedText.value_or(std::move(body)));
             },
         .failed =
             [failureLine = std::move(failureLine),
              unexpectedText = std::move(unexpectedText)](const foundation::Failure& failure) {
-                platform::printLine(failureLine + failure.text());
+                platform::printError(failureLine + failure.text());
                 return T(unexpectedText);
             },
     };

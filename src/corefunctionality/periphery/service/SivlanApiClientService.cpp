@@ -44,7 +44,7 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
                     "Unexpected status " + std::to_string(response.status) + " for POST " + url);
             },
             .failed = [](const Failure& failure) -> QRResponse {
-                platform::printLine("Estoy en catch de getQR:" + failure.text());
+                platform::printError("Estoy en catch de getQR:" + failure.text());
                 throw failure;
             },
         });

@@ -9,6 +9,7 @@
 namespace tarvo::corefunctionality {
 
 using foundation::Failure;
+using platform::printError;
 using platform::printLine;
 
 foundation::rx::Single<std::string> SivlanBusService::getToken() {
@@ -33,7 +34,7 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
                 },
             .onError =
                 [finish](const Failure& failure) {
-                    printLine("Error:" + failure.messageOrNull());
+                    printError("Error:" + failure.messageOrNull());
                     finish("");
                 },
         });
@@ -41,9 +42,9 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();
-        printLine("getToken:::: Error ");
-        printLine(cause ? cause->text() : "null");
-        printLine(failure.messageOrNull());
+        printError("getToken:::: Error ");
+        printError(cause ? cause->text() : "null");
+        printError(failure.messageOrNull());
         emitter.onSuccess("");
     }
     return token;

@@ -17,6 +17,7 @@ namespace {
 
 using foundation::Failure;
 using foundation::json::escaped;
+using platform::printError;
 using platform::printLine;
 
 // What tells the two exchanges apart.
@@ -55,7 +56,7 @@ void unsubscribe(const std::string& replyTopic, const std::string& subscriptionI
                 printLine("Se completo unsubscribe " + replyTopic);
             },
             [replyTopic](const Failure& failure) {
-                printLine(replyTopic + " it.toString():" + failure.text());
+                printError(replyTopic + " it.toString():" + failure.text());
             });
 }
 
@@ -81,11 +82,11 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
                 failure.emplace(Failure::fromCurrentException());
             }
         } else {
-            printLine("Se recibió null en el s.parameters del " + replyTopic);
+            printError("Se recibió null en el s.parameters del " + replyTopic);
             failure.emplace("Ocurrió un error interno");
         }
-        printLine("Ocurrió un error en " + replyTopic + " dentro del subscribe");
-        printLine(failure->text());
+        printError("Ocurrió un error en " + replyTopic + " dentro del subscribe");
+        printError(failure->text());
         emitter.onError(*failure);
         unsubscribe(replyTopic, *subscriptionId);
         return foundation::rx::Single<bus::ResponseMessage>::just(
@@ -108,7 +109,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
                     request.complete();
                 },
                 [request, name](const Failure& failure) {
-                    printLine("Error " + name + ":" + failure.text());
+                    printError("Error " + name + ":" + failure.text());
                     request.complete();
                 });
     } catch (...) {

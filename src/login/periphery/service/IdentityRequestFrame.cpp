@@ -15,6 +15,7 @@ namespace tarvo::login {
 namespace {
 
 using foundation::Failure;
+using platform::printError;
 using platform::printLine;
 
 constexpr char kJson[] = "application/json";
@@ -101,7 +102,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
                 settle(call, result, accept, fail);
             } catch (...) {
                 // A subscriber that throws while it is told of the failure.
-                printLine(label(call) + Failure::fromCurrentException().text());
+                printError(label(call) + Failure::fromCurrentException().text());
             }
         });
     });
@@ -110,7 +111,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
 void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
-        printLine("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
+        printError("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
         failWithCause(gatewayRewritten(result.response->body), fail);
         return;
     }
@@ -134,7 +135,7 @@ void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Fai
         fail(Failure(kNoCommunication));
         return;
     }
-    printLine(label(call) + failure.text());
+    printError(label(call) + failure.text());
     fail(failure);
 }
 

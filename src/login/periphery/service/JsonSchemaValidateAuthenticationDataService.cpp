@@ -234,7 +234,7 @@ JsonSchemaValidateAuthenticationDataService::validateOTPTResponse(
         confirmation.confirmationCode = request.otp;
         return Single<CreateUserData>::just(std::move(confirmation));
     }
-    platform::printLine("Error de validacion");
+    platform::printError("Error de validacion");
     if (response.responseMessage) {
         return Single<CreateUserData>::error(Failure(*response.responseMessage));
     }

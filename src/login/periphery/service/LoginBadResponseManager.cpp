@@ -80,7 +80,7 @@ std::string LoginBadResponseManager::getCause(const std::string& json) const {
         if (cause.signsOut) SivlanTokenManagementService::shared().removeToken();
         return std::string(cause.result);
     }
-    platform::printLine("loginBadResponse.description:" + description);
+    platform::printError("loginBadResponse.description:" + description);
     return "Ocurrió un error en el sistema";
 }
 

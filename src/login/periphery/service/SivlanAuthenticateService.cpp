@@ -26,6 +26,7 @@ namespace {
 namespace record = foundation::record;
 using foundation::json::escaped;
 using platform::HttpResponse;
+using platform::printError;
 using platform::printLine;
 
 constexpr char kJson[] = "application/json";
@@ -45,7 +46,7 @@ std::string deviceJson(const AuthenticateService::Device& device) {
 
 // Prints the line of an accepted answer that is not the empty object the backend usually sends.
 void noteUnexpected(const std::string& operation, const std::string& body) {
-    if (body != kEmptyAnswer) printLine("Respuesta no esperada de " + operation + ":" + body);
+    if (body != kEmptyAnswer) printError("Respuesta no esperada de " + operation + ":" + body);
 }
 
 // The refresh-token grant: alone, or added inside the device's object.

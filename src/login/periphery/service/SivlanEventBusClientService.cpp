@@ -95,7 +95,7 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
                     request.complete();
                 },
                 [request, done](const Failure& failure) {
-                    platform::printLine(failure.text());
+                    platform::printError(failure.text());
                     *done = false;
                     request.complete();
                 });

@@ -10,6 +10,7 @@ namespace tarvo::appmanagement {
 namespace {
 
 namespace rx = foundation::rx;
+using platform::printError;
 using platform::printLine;
 using AppList = std::vector<App>;
 
@@ -49,7 +50,7 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                          refresh(self, userList, cache, storedHash, list, organizationId);
                      } catch (...) {
                          const auto failure = foundation::Failure::fromCurrentException();
-                         printLine("refresh of the application list failed:");
+                         printError("refresh of the application list failed:");
                          printMessageAndCause(failure);
                      }
                      out.onNext(list);

@@ -61,7 +61,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::validateResourc
                 resources = appTransformationService_->jsonToResourcesList(app.resourceAccess);
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printLine("Error:: validateResources, ");
+                platform::printError("Error:: validateResources, ");
                 printMessageAndCause(failure);
             }
             const bool status = isResourceAccess(resources, idResources);
@@ -99,7 +99,7 @@ bool ApplicationsUserHistory::appWithExposedFunctionalities(
         });
     } catch (...) {
         const auto failure = foundation::Failure::fromCurrentException();
-        platform::printLine("Error: " + failure.messageOrNull() + " " + causeOrNull(failure));
+        platform::printError("Error: " + failure.messageOrNull() + " " + causeOrNull(failure));
         return false;
     }
 }

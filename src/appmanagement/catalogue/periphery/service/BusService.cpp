@@ -20,9 +20,9 @@ namespace {
 
 // The three lines of a failure caught in `operation`: where, the cause, the message.
 void printCaught(const std::string& operation, const Failure& failure) {
-    platform::printLine(operation + ":::: Error ");
-    platform::printLine(causeOrNull(failure));
-    platform::printLine(failure.messageOrNull());
+    platform::printError(operation + ":::: Error ");
+    platform::printError(causeOrNull(failure));
+    platform::printError(failure.messageOrNull());
 }
 
 void printCaughtNow(const std::string& operation) {
@@ -36,7 +36,7 @@ const std::string& resultOf(const ResponseMessage& answer) {
 }
 
 void printStreamFailure(const Failure& failure) {
-    platform::printLine("Error:" + failure.messageOrNull());
+    platform::printError("Error:" + failure.messageOrNull());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using platform::HttpResponse;
 using platform::HttpResult;
+using platform::printError;
 using platform::printLine;
 
 constexpr char kJson[] = "application/json";
@@ -86,8 +87,8 @@ template <class T>
 Recover<T> fallbackTo(std::string failureLine, T fallback) {
     return [failureLine = std::move(failureLine), fallback = std::move(fallback)](
                const Failure& failure, const HttpResponse*) {
-        if (!failureLine.empty()) printLine(failureLine);
-        printLine(failure.messageOrNull());
+        if (!failureLine.empty()) printError(failureLine);
+        printError(failure.messageOrNull());
         return fallback;
     };
 }
@@ -216,10 +217,10 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             return ResponseBoolean(false, answer.error + ", " + answer.description);
         },
         [](const Failure& failure, const HttpResponse* rejected) {
-            printLine(failureLine("installApplication"));
-            printLine(failure.messageOrNull());
+            printError(failureLine("installApplication"));
+            printError(failure.messageOrNull());
             if (rejected) {
-                printLine("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
+                printError("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
                 return ResponseBoolean(false, "Service Temporarily Unavailabl");
             }
             return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
@@ -276,8 +277,8 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
             return foundation::text::toWellFormedUtf8(response.body);
         },
         [](const Failure& failure, const HttpResponse*) {
-            printLine(failureLine("getAppsListString"));
-            printLine(failure.messageOrNull());
+            printError(failureLine("getAppsListString"));
+            printError(failure.messageOrNull());
             return "Error:   " + failure.messageOrNull();
         });
     return stream;

@@ -36,7 +36,7 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
             connection.exec("PRAGMA user_version = " + std::to_string(target));
         });
     } catch (...) {
-        platform::printLine("attempted to run migration and failed. closing connection.");
+        platform::printError("attempted to run migration and failed. closing connection.");
         throw;
     }
     driver->statementConnection_ = std::make_unique<SqliteConnection>(path);

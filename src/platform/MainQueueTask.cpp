@@ -1,0 +1,17 @@
+#include "platform/MainQueueTask.hpp"
+
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::platform {
+
+void runMainQueueTask(const std::function<void()>& task) {
+    try {
+        if (task) task();
+    } catch (...) {
+        printError("MainQueue: a task failed: " +
+                   foundation::Failure::fromCurrentException().text());
+    }
+}
+
+}  // namespace tarvo::platform

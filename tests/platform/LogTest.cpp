@@ -1,0 +1,85 @@
+#include "platform/Log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless/CapturedLog.hpp"
+
+namespace tarvo::platform {
+namespace {
+
+using Entries = std::vector<std::pair<LogLevel, std::string>>;
+
+// Puts standard error and the full threshold back after each test.
+class LogTest : public ::testing::Test {
+protected:
+    ~LogTest() override { setLogSink({}, LogThreshold::info); }
+
+    void installHostSink(LogThreshold threshold) {
+        setLogSink([this](LogLevel level, std::string_view text) {
+            seen.emplace_back(level, std::string(text));
+        }, threshold);
+    }
+    static void printBoth() {
+        printLine("llegando a GET_STATE dentro de subscribe");
+        printError("algo fallo en GET_STATE dentro del subscribe");
+    }
+
+    Entries seen;
+};
+
+TEST_F(LogTest, AHostSinkSeesEachLineWithItsLevelUnderItsThreshold) {
+    installHostSink(LogThreshold::info);
+    printBoth();
+    EXPECT_EQ(seen, (Entries{{LogLevel::info, "llegando a GET_STATE dentro de subscribe"},
+                             {LogLevel::error, "algo fallo en GET_STATE dentro del subscribe"}}));
+
+    seen.clear();
+    installHostSink(LogThreshold::error);
+    printBoth();
+    EXPECT_EQ(seen, (Entries{{LogLevel::error, "algo fallo en GET_STATE dentro del subscribe"}}));
+
+    seen.clear();
+    installHostSink(LogThreshold::off);
+    printBoth();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(levelName(LogLevel::error), "error");
+    EXPECT_EQ(levelName(LogLevel::info), "info");
+}
+
+TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
+    setLogSink({}, LogThreshold::info);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    printLine("ya imprimi parametros");
+    printError("Error:: validateResources, ");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, "ya imprimi parametros\nError:: validateResources, \n");
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(LogTest, ASinkThatThrowsLosesItsLineAndTheCallerGoesOn) {
+    setLogSink([](LogLevel, std::string_view) { throw std::runtime_error("sink down"); },
+               LogThreshold::info);
+    EXPECT_NO_THROW(printError("HttpClient: a completion failed: x"));
+}
+
+TEST_F(LogTest, ACaptureSeesEveryLevelAndPutsTheHostsThresholdBack) {
+    installHostSink(LogThreshold::off);
+    {
+        headless::ScopedLogCapture capture;
+        printBoth();
+        EXPECT_EQ(capture->entries().size(), 2u);
+    }
+    EXPECT_EQ(Log::threshold(), LogThreshold::off);
+    printBoth();
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace tarvo::platform

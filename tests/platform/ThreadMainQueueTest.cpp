@@ -1,0 +1,135 @@
+#include "platform/ThreadMainQueue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "foundation/Failure.hpp"
+#include "platform/headless/CapturedLog.hpp"
+
+namespace tarvo::platform {
+namespace {
+
+// Stops the queue if a test has not finished within its bound, so a fault fails the test
+// instead of hanging it.
+class Watchdog {
+public:
+    explicit Watchdog(ThreadMainQueue& queue)
+        : thread_([this, &queue] {
+              std::unique_lock lock(mutex_);
+              if (!released_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+                  fired = true;
+                  queue.stop();
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        released_.notify_all();
+        thread_.join();
+    }
+    std::atomic<bool> fired{false};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+TEST(ThreadMainQueue, RunsPostsFromEveryThreadOnTheMainThreadInOrderUntilStopped) {
+    ThreadMainQueue queue;
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 50;
+    std::vector<std::vector<int>> seen(kThreads);
+    std::atomic<int> offMain{0};
+    std::atomic<int> remaining{kThreads * kPerThread};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                queue.post([&, t, i] {
+                    if (!queue.isMainThread()) ++offMain;
+                    seen[t].push_back(i);
+                    if (--remaining == 0) queue.stop();
+                });
+            }
+        });
+    }
+    Watchdog watchdog(queue);
+    queue.run();
+    for (auto& p : posters) p.join();
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_EQ(offMain, 0);
+    for (const auto& s : seen) {
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(kPerThread));
+        for (int i = 0; i < kPerThread; ++i) EXPECT_EQ(s[i], i);
+    }
+}
+
+TEST(ThreadMainQueue, APostFromATaskRunsAfterItAndStopLeavesLaterTasksForTheNextRun) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    std::vector<int> ran;
+    queue.post([&] {
+        queue.post([&] { ran.push_back(3); });
+        ran.push_back(1);
+    });
+    queue.post([&] {
+        ran.push_back(2);
+        queue.stop();
+    });
+    queue.run();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+
+    queue.post([&] { queue.stop(); });
+    queue.run();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+
+    // A stop before run() makes it return at once, running nothing.
+    queue.post([&] { ran.push_back(4); });
+    queue.stop();
+    queue.run();
+    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_FALSE(watchdog.fired);
+}
+
+TEST(ThreadMainQueue, AThrowingTaskIsAnErrorLineAndTheQueueGoesOn) {
+    headless::ScopedLogCapture log;
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    queue.post([] { throw std::runtime_error("boom"); });
+    queue.post([&] { queue.stop(); });
+    queue.run();
+    ASSERT_EQ(log->entries().size(), 1u);
+    EXPECT_EQ(log->entries()[0].first, LogLevel::error);
+    EXPECT_NE(log->entries()[0].second.find("MainQueue: a task failed: "), std::string::npos);
+    EXPECT_NE(log->entries()[0].second.find("boom"), std::string::npos);
+}
+
+TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {
+    ThreadMainQueue queue;
+    bool ran = false;
+    queue.post([&] { ran = true; });
+    std::string type;
+    std::thread([&] {
+        try {
+            queue.run();
+        } catch (const foundation::Failure& failure) {
+            type = failure.typeName();
+        }
+    }).join();
+    EXPECT_EQ(type, "IllegalThreadAccess");
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
+}  // namespace tarvo::platform
