@@ -37,6 +37,7 @@ function(tarvo_library name)
                                              CXX_VISIBILITY_PRESET hidden
                                              VISIBILITY_INLINES_HIDDEN ON)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include
+                                              ${PROJECT_BINARY_DIR}/include
                                               ${PROJECT_SOURCE_DIR}/include/${name}
                                               ${PROJECT_SOURCE_DIR}/src)
     tarvo_compile_options(${name})
@@ -49,12 +50,36 @@ function(tarvo_library name)
                                                     VERSION ${PROJECT_VERSION} SOVERSION 0)
     target_link_libraries(${name}_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
     # Every dependency of the library is linked into it; nothing is left for the host to supply.
-    target_link_options(${name}_shared PRIVATE -Wl,--no-undefined)
+    target_link_options(${name}_shared PRIVATE -Wl,--no-undefined
+                        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    set_target_properties(${name}_shared PROPERTIES
+                          LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
     target_link_libraries(${name}_shared PUBLIC Threads::Threads)
     target_include_directories(${name}_shared PUBLIC
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+        $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     add_library(SDKTarvo::${name} ALIAS ${name}_shared)
+endfunction()
+
+# tarvo_public_header_check(): one object library that compiles every public header alone,
+# with nothing but the public include roots on the path, so a header that needs another one it
+# does not include, or an internal header, fails the build.
+function(tarvo_public_header_check)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/include
+         ${PROJECT_SOURCE_DIR}/include/*.hpp)
+    list(APPEND headers sdktarvo/Version.hpp)
+    set(sources)
+    foreach(header IN LISTS headers)
+        string(MAKE_C_IDENTIFIER ${header} stem)
+        set(source ${PROJECT_BINARY_DIR}/public-header-check/${stem}.cpp)
+        file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(public_header_check OBJECT ${sources})
+    target_include_directories(public_header_check PRIVATE ${PROJECT_SOURCE_DIR}/include
+                                                           ${PROJECT_BINARY_DIR}/include)
+    target_compile_options(public_header_check PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
 # tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.

@@ -2,7 +2,7 @@
 
 // The settings a host hands to the library at start-up.
 
-#include "platform/SdkConfig.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 
 using SDKTSdkConfig = tarvo::platform::SdkConfig;
 using SDKTBackendEndpoint = tarvo::platform::BackendEndpoint;

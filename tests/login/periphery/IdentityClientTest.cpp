@@ -13,27 +13,12 @@
 #include "login/model/NIPDataChild.hpp"
 #include "login/model/ValidateNIPDataChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
+#include "platform/FailingHttpClient.hpp"
 
 namespace tarvo::login::testing {
 namespace {
 
-// Answers every request with one transport failure, posted like a real client's.
-class FailingHttpClient final : public platform::HttpClient {
-  public:
-    FailingHttpClient(std::shared_ptr<platform::MainQueue> queue, std::string failure)
-        : queue_(std::move(queue)), failure_(std::move(failure)) {}
-
-    void send(platform::HttpRequest, Completion completion) override {
-        queue_->post([completion = std::move(completion), failure = failure_] {
-            completion(platform::HttpResult::transportFailure(failure));
-        });
-    }
-
-  private:
-    std::shared_ptr<platform::MainQueue> queue_;
-    std::string failure_;
-};
-
+using tarvo::testing::FailingHttpClient;
 using mockbackend::Answer;
 using mockbackend::IdentityRoutes;
 using mockbackend::RecordedRequest;

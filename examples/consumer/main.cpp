@@ -1,0 +1,228 @@
+// A host of the library, built only against its installed headers and shared library: it
+// starts the catalogue, identity and core-function topics on its main thread against a backend
+// (the loopback mock in the demo and in CI), signs in through the identity topic "login",
+// lists, installs and opens micro-apps, and shows the failure of a topic nobody serves.
+//   consumer BACKEND_URL [--verbose]
+// --verbose shows the library's own lines with their level; otherwise the library is silent.
+// Exits 1 when a step does not answer as a working library answers.
+
+#include <sdktarvo/SDKTarvo.hpp>
+#include <stdlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using tarvo::bus::Bus;
+using tarvo::bus::RequestMessage;
+using tarvo::bus::ResponseMessage;
+using tarvo::platform::LogLevel;
+
+constexpr const char* kOrganization = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
+
+// Stops the main queue when an answer has not come within its bound, so a broken backend ends
+// the host instead of hanging it.
+class Deadline {
+public:
+    Deadline(tarvo::platform::ThreadMainQueue& queue, std::chrono::seconds bound)
+        : thread_([this, &queue, bound] {
+              std::unique_lock lock(mutex_);
+              if (!cancelled_.wait_for(lock, bound, [this] { return done_; })) queue.stop();
+          }) {}
+    ~Deadline() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cancelled_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cancelled_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// The answer as a reader wants it: the result as indented JSON (token values shortened to
+// their length, as a token is nobody's to read), or the error's message.
+std::string readable(const std::optional<ResponseMessage>& answer) {
+    if (!answer) return "   no answer\n";
+    if (answer->error()) return "   error: " + answer->error()->messageOrNull() + "\n";
+    const std::string result = answer->result().value_or("");
+    auto json = nlohmann::ordered_json::parse(result, nullptr, false);
+    if (json.is_discarded()) return "   " + result + "\n";
+    if (json.is_object()) {
+        for (auto& [key, value] : json.items()) {
+            if (key.find("token") != std::string::npos && value.is_string()) {
+                value = "<" + std::to_string(value.get<std::string>().size()) + " characters>";
+            }
+        }
+    }
+    std::string text;
+    std::string indented = json.dump(2);
+    std::size_t start = 0;
+    while (start < indented.size()) {
+        const std::size_t end = indented.find('\n', start);
+        text += "   " + indented.substr(start, end - start) + "\n";
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return text;
+}
+
+class Host {
+public:
+    Host(const std::string& backendUrl, std::filesystem::path dataDirectory)
+        : queue_(std::make_shared<tarvo::platform::ThreadMainQueue>()) {
+        tarvo::platform::SdkConfig config;
+        for (auto* endpoint : {&config.catalogue, &config.configuration, &config.identity,
+                               &config.metadataAndPin, &config.paymentGateway,
+                               &config.rechargeGateway, &config.balanceService}) {
+            endpoint->baseUrl = backendUrl;
+        }
+        config.apiGatewayKey = "consumer-demo-key";
+        config.organizationId = kOrganization;
+        config.dataDirectory = std::move(dataDirectory);
+
+        tarvo::appmanagement::CatalogueEnvironment catalogue;
+        catalogue.httpClient = std::make_shared<tarvo::platform::linux_impl::CurlHttpClient>(queue_);
+        catalogue.mainQueue = queue_;
+        catalogue.keychain = std::make_shared<tarvo::platform::linux_impl::FileSecureKeyValueStore>(
+            config.dataDirectory / "secure");
+        catalogue.config = config;
+        tarvo::appmanagement::startCatalogueTopics(catalogue);
+
+        auto login = std::make_shared<tarvo::login::LoginEnvironment>();
+        login->config = config;
+        login->applicationDispatcher =
+            std::make_shared<tarvo::platform::MainThreadDispatcher>("login", queue_);
+        login->newHttpClient = [queue = queue_] {
+            return std::make_shared<tarvo::platform::linux_impl::CurlHttpClient>(queue);
+        };
+        tarvo::login::LoginModule::install(login);
+        tarvo::login::LoginFactory::shared().initLoginServiceFactory();
+
+        auto core = std::make_shared<tarvo::corefunctionality::CoreFunctionalityEnvironment>();
+        core->config = config;
+        core->applicationDispatcher =
+            std::make_shared<tarvo::platform::MainThreadDispatcher>("core", queue_);
+        core->newHttpClient = login->newHttpClient;
+        tarvo::corefunctionality::CoreFunctionalityFactory::shared()
+            .initCoreFunctionalityServiceFactory(core);
+
+        // A topic the library publishes for its host: a newer application list was stored.
+        Bus::bus().subscribe("appsUpdate", [](const RequestMessage& notice) {
+            std::cout << "   (notice on appsUpdate: a newer application list was stored)\n";
+            return tarvo::foundation::rx::Single<ResponseMessage>::just(ResponseMessage(notice.id()));
+        });
+    }
+
+    // Publishes a request on the main thread's bus and runs the main queue until its first
+    // answer has come, or 20 seconds have passed.
+    std::optional<ResponseMessage> ask(const std::string& topic, const std::string& parameters) {
+        auto answer = std::make_shared<std::optional<ResponseMessage>>();
+        const RequestMessage request(std::to_string(++lastId_), std::nullopt, parameters);
+        auto queue = queue_;
+        Bus::bus().publishAsync(topic, request).subscribe([answer, request, queue](
+                                                              const ResponseMessage& response) {
+            if (*answer) return;
+            *answer = response;
+            request.complete();
+            queue->stop();
+        });
+        Deadline deadline(*queue_, std::chrono::seconds(20));
+        queue_->run();
+        return *answer;
+    }
+
+private:
+    std::shared_ptr<tarvo::platform::ThreadMainQueue> queue_;
+    int lastId_ = 0;
+};
+
+std::filesystem::path freshDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sdktarvo-host-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::cerr << "usage: consumer BACKEND_URL [--verbose]\n";
+        return 2;
+    }
+    const std::string backendUrl = argv[1];
+    const bool verbose = argc > 2 && std::string(argv[2]) == "--verbose";
+    if (verbose) {
+        tarvo::platform::setLogSink(
+            [](LogLevel level, std::string_view text) {
+                std::cout << "      [" << tarvo::platform::levelName(level) << "] " << text << "\n";
+            },
+            tarvo::platform::LogThreshold::info);
+    } else {
+        tarvo::platform::setLogSink({}, tarvo::platform::LogThreshold::off);
+    }
+
+    const auto dataDirectory = freshDirectory();
+    int faults = 0;
+    try {
+        std::cout << "SDKTarvo " << tarvo::version() << " host, backend " << backendUrl << "\n\n";
+        Host host(backendUrl, dataDirectory);
+
+        const auto step = [&](const std::string& purpose, const std::string& topic,
+                              const std::string& parameters) {
+            std::cout << "== " << purpose << " (" << topic << ")\n";
+            auto answer = host.ask(topic, parameters);
+            std::cout << readable(answer) << "\n";
+            if (!answer || !answer->isSuccess()) ++faults;
+            return answer;
+        };
+
+        step("Sign in as demo.user through the identity topics", "login",
+             R"({"username":"demo.user","password":"Secreto123"})");
+        const auto user = step("Read the signed-in user", "getUserInfo", "");
+        std::string userId = "demo.user";
+        if (user && user->result()) {
+            const auto json = nlohmann::json::parse(*user->result(), nullptr, false);
+            if (json.is_object() && json.contains("username")) userId = json["username"];
+        }
+        const std::string owner =
+            R"({"userId":")" + userId + R"(","organizationId":")" + kOrganization + R"("})";
+        step("List the user's micro-apps, fetched from the catalogue backend", "GET_APPLICATIONS",
+             owner);
+        step("Install a micro-app", "INSTALL_APPLICATION",
+             R"({"userId":")" + userId + R"(","idApp":"app-servicios"})");
+        step("Open a micro-app: its launch configuration", "OPEN_APPLICATION",
+             R"({"idApp":"app-recargas"})");
+
+        std::cout << "== Publish a topic the host is meant to serve but does not "
+                     "(PAYMENT_SERVICE)\n";
+        try {
+            Bus::bus().publishAsync("PAYMENT_SERVICE", RequestMessage("payment-1"));
+            std::cout << "   no failure\n";
+            ++faults;
+        } catch (const tarvo::foundation::Failure& failure) {
+            std::cout << "   the library's failure, caught: " << failure.messageOrNull() << "\n";
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "host failed: " << e.what() << "\n";
+        ++faults;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDirectory, ignored);
+    return faults == 0 ? 0 : 1;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Marks a declaration that the shared library exports. The library is built with hidden
+// symbols, so everything without this mark stays internal.
+#ifndef SDKT_EXPORT
+#define SDKT_EXPORT __attribute__((visibility("default")))
+#endif

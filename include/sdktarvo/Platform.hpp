@@ -1,0 +1,14 @@
+#pragma once
+
+// What the library takes from its host's platform: the main queue, the log, HTTP, the secure
+// store and the clock, each a port with the implementations a Linux host uses.
+
+#include "sdktarvo/platform/Clock.hpp"
+#include "sdktarvo/platform/HttpClient.hpp"
+#include "sdktarvo/platform/Log.hpp"
+#include "sdktarvo/platform/MainQueue.hpp"
+#include "sdktarvo/platform/NsQueueDispatcher.hpp"
+#include "sdktarvo/platform/SecureKeyValueStore.hpp"
+#include "sdktarvo/platform/ThreadMainQueue.hpp"
+#include "sdktarvo/platform/linux/CurlHttpClient.hpp"
+#include "sdktarvo/platform/linux/FileSecureKeyValueStore.hpp"

@@ -1,0 +1,10 @@
+#pragma once
+
+// Everything a host of the library includes.
+
+#include "sdktarvo/Bus.hpp"
+#include "sdktarvo/Platform.hpp"
+#include "sdktarvo/SdkConfig.hpp"
+#include "sdktarvo/Topics.hpp"
+#include "sdktarvo/Version.hpp"
+#include "sdktarvo/foundation/Failure.hpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/bus/core/boundary/Subscribable.hpp"
+#include "sdktarvo/bus/core/boundary/SubscribableService.hpp"
+
+namespace tarvo::bus {
+
+// The face of the bus over an engine: lower-cases topics, creates a topic when a handler
+// subscribes to it, refuses to publish on a topic nobody serves, finishes fire-and-forget
+// requests, and turns the engine's results into answers with fixed texts.
+class SDKT_EXPORT BusStory final : public SubscribableService {
+public:
+    explicit BusStory(std::shared_ptr<Subscribable> subscribable);
+
+    using SubscribableService::subscribe;
+    rx::Single<ResponseMessage> unsubscribe(const std::string& subscriptionId) override;
+    rx::Single<ResponseMessage> subscribe(const std::string& topic, Handler function,
+                                          ErrorHandler ex) override;
+    rx::Single<std::vector<ResponseMessage>> publish(const std::string& topic,
+                                                     const RequestMessage& message) override;
+    rx::Observable<ResponseMessage> publishAsync(const std::string& topic,
+                                                 const RequestMessage& message) override;
+    rx::Single<ResponseMessage> publishAsyncWithoutResponse(const std::string& topic,
+                                                            const RequestMessage& message) override;
+    bool intercept(const std::string& topic, std::int32_t priority, Handler function) override;
+
+    Subscribable& subscribable() const { return *subscribable_; }
+
+private:
+    // The lower-cased topic; throws "No topic is registered under key: " + topic as passed.
+    std::string servedTopic(const std::string& topic) const;
+
+    std::shared_ptr<Subscribable> subscribable_;
+};
+
+}  // namespace tarvo::bus

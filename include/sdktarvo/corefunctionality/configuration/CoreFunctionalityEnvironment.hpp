@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "sdktarvo/platform/HttpClient.hpp"
+#include "sdktarvo/platform/NsQueueDispatcher.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
+
+namespace tarvo::corefunctionality {
+
+// What the core functions take from the platform, handed over once at start-up.
+struct CoreFunctionalityEnvironment {
+    // The gateways (paymentGateway, rechargeGateway, balanceService) and the gateway key.
+    platform::SdkConfig config;
+    // The one dispatcher of the gateway tasks: posts to the main queue, and is read on the main
+    // thread only, so a gateway request started elsewhere fails before anything is sent.
+    std::shared_ptr<const platform::MainThreadDispatcher> applicationDispatcher;
+    // Makes the HTTP client of one gateway client; each request builds its clients afresh.
+    std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+};
+
+}  // namespace tarvo::corefunctionality

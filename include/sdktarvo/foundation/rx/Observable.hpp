@@ -1,0 +1,65 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <type_traits>
+#include <memory>
+#include <utility>
+
+#include "sdktarvo/foundation/rx/Disposable.hpp"
+#include "sdktarvo/foundation/rx/Emitter.hpp"
+#include "sdktarvo/foundation/rx/Observer.hpp"
+
+namespace tarvo::foundation::rx {
+
+// A multi-value stream: something an observer can subscribe to. Copies share one stream.
+template <class T>
+class Observable {
+public:
+    // `subscribe` attaches an observer and answers the handle that detaches it.
+    template <class F>
+        requires std::is_invocable_r_v<Disposable, const F&, Observer<T>> &&
+                 (!std::same_as<std::decay_t<F>, Observable>)
+    explicit Observable(F subscribe) : source_(std::make_shared<const Source<F>>(std::move(subscribe))) {}
+
+    // The stream of a buffering emitter: subscribing attaches to it.
+    static Observable fromEmitter(Emitter<T> emitter) {
+        return Observable([emitter](Observer<T> o) { return emitter.attach(std::move(o)); });
+    }
+
+    Disposable subscribe(Observer<T> observer) const { return source_->subscribe(std::move(observer)); }
+
+    Disposable subscribe(std::function<void(const T&)> onNext,
+                         std::function<void(const Failure&)> onError = {},
+                         std::function<void()> onComplete = {}) const {
+        return subscribe(Observer<T>{std::move(onNext), std::move(onError), std::move(onComplete)});
+    }
+
+    // Passes on only the values for which `keep` is true; notices pass unchanged.
+    Observable filter(std::function<bool(const T&)> keep) const {
+        auto source = source_;
+        return Observable([source, keep = std::move(keep)](Observer<T> down) {
+            auto next = [keep, onNext = down.onNext](const T& value) {
+                if (onNext && keep(value)) onNext(value);
+            };
+            return source->subscribe(Observer<T>{next, std::move(down.onError), std::move(down.onComplete)});
+        });
+    }
+
+private:
+    // One allocation per stream: the subscribe function is stored in place.
+    struct SourceBase {
+        virtual ~SourceBase() = default;
+        virtual Disposable subscribe(Observer<T> observer) const = 0;
+    };
+    template <class F>
+    struct Source final : SourceBase {
+        explicit Source(F f) : fn(std::move(f)) {}
+        Disposable subscribe(Observer<T> observer) const override { return fn(std::move(observer)); }
+        F fn;
+    };
+
+    std::shared_ptr<const SourceBase> source_;
+};
+
+}  // namespace tarvo::foundation::rx

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "sdktarvo/foundation/rx/Observer.hpp"
+
+namespace tarvo::foundation::rx {
+
+// The observers of one stream, in the order they were attached.
+//
+// Re-entrant: an observer may attach or detach observers (itself included) while being
+// notified. A notification goes to the observers attached when it started that are still
+// attached when their turn comes; observers attached during it wait for the next one.
+// Detached slots are swept once the outermost notification has finished.
+//
+// Most streams have one observer (a request's stream, a topic with one handler), so the first
+// slot is held in place and the vector is used only from the second on.
+template <class T>
+class ObserverList {
+public:
+    struct Slot {
+        Observer<T> observer;
+        bool attached = true;
+    };
+    using SlotPtr = std::shared_ptr<Slot>;
+
+    SlotPtr add(Observer<T> observer) {
+        auto slot = std::make_shared<Slot>(Slot{std::move(observer), true});
+        if (!first_) {
+            first_ = slot;
+        } else {
+            rest_.push_back(slot);
+        }
+        ++live_;
+        return slot;
+    }
+
+    // Returns whether the slot was attached.
+    bool remove(const SlotPtr& slot) {
+        if (!slot || !slot->attached) return false;
+        slot->attached = false;
+        --live_;
+        sweep();
+        return true;
+    }
+
+    void clear() {
+        if (first_) first_->attached = false;
+        for (auto& slot : rest_) slot->attached = false;
+        live_ = 0;
+        sweep();
+    }
+
+    bool empty() const { return live_ == 0; }
+    std::size_t size() const { return live_; }
+
+    // Calls fn(observer) for every attached observer, in attach order.
+    template <class Fn>
+    void forEach(Fn&& fn) {
+        ++depth_;
+        struct Guard {
+            ObserverList* list;
+            ~Guard() {
+                --list->depth_;
+                list->sweep();
+            }
+        } guard{this};
+        if (!first_) return;
+        const std::size_t count = rest_.size();
+        {
+            SlotPtr slot = first_;  // keeps the callback alive while it runs
+            if (slot->attached) fn(slot->observer);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            SlotPtr slot = rest_[i];
+            if (slot->attached) fn(slot->observer);
+        }
+    }
+
+private:
+    std::size_t stored() const { return (first_ ? 1 : 0) + rest_.size(); }
+
+    // Drops detached slots, keeping the order; only outside notifications, so that indices
+    // stay valid while one runs.
+    void sweep() {
+        if (depth_ != 0 || live_ == stored()) return;
+        std::vector<SlotPtr> kept;
+        kept.reserve(live_);
+        if (first_ && first_->attached) kept.push_back(first_);
+        for (auto& slot : rest_) {
+            if (slot->attached) kept.push_back(slot);
+        }
+        first_ = kept.empty() ? nullptr : kept.front();
+        rest_.clear();
+        if (kept.size() > 1) rest_.assign(kept.begin() + 1, kept.end());
+    }
+
+    SlotPtr first_;
+    std::vector<SlotPtr> rest_;
+    std::size_t live_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace tarvo::foundation::rx

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "sdktarvo/foundation/Failure.hpp"
+#include "sdktarvo/foundation/rx/Disposable.hpp"
+#include "sdktarvo/foundation/rx/ObserverList.hpp"
+
+namespace tarvo::foundation::rx {
+
+template <class T>
+class Single;
+
+namespace detail {
+template <class T>
+struct SingleState {
+    std::variant<std::monostate, T, Failure> outcome;
+    ObserverList<T> observers;
+};
+}  // namespace detail
+
+// The settling side of a Single. The first settlement wins; later ones are ignored.
+template <class T>
+class SingleEmitter {
+public:
+    // Answer whether this call settled the stream.
+    bool onSuccess(T value) const {
+        if (isSettled()) return false;
+        state_->outcome.template emplace<1>(std::move(value));
+        settle();
+        return true;
+    }
+    bool onError(Failure failure) const {
+        if (isSettled()) return false;
+        state_->outcome.template emplace<2>(std::move(failure));
+        settle();
+        return true;
+    }
+    bool isSettled() const { return state_->outcome.index() != 0; }
+
+private:
+    friend class Single<T>;
+    using State = detail::SingleState<T>;
+    explicit SingleEmitter(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    // Tells the waiting observers, in subscription order, and lets them go.
+    void settle() const {
+        std::shared_ptr<State> keep = state_;
+        keep->observers.forEach([&](const Observer<T>& o) {
+            if (keep->outcome.index() == 1) {
+                o.next(std::get<1>(keep->outcome));
+            } else {
+                o.error(std::get<2>(keep->outcome));
+            }
+        });
+        keep->observers.clear();
+    }
+
+    std::shared_ptr<State> state_;
+};
+
+// A single-value stream that settles once, with a value or a failure, now or later.
+//
+// It is hot: its work starts when it is made, not when somebody subscribes, and every observer
+// receives the outcome: at once inside subscribe when it is already settled, else at the
+// moment it settles. Copies share one stream. Single-threaded.
+template <class T>
+class Single {
+public:
+    using Emitter = SingleEmitter<T>;
+
+    static Single just(T value) {
+        Single single;
+        single.state_->outcome.template emplace<1>(std::move(value));
+        return single;
+    }
+
+    static Single error(Failure failure) {
+        Single single;
+        single.state_->outcome.template emplace<2>(std::move(failure));
+        return single;
+    }
+
+    // Runs `body` now with the stream's emitter; `body` may settle it at once or keep the
+    // emitter and settle it later. A failure thrown by `body` settles the stream with it.
+    static Single create(const std::function<void(Emitter)>& body) {
+        Single single;
+        Emitter emitter(single.state_);
+        try {
+            body(emitter);
+        } catch (...) {
+            emitter.onError(Failure::fromCurrentException());
+        }
+        return single;
+    }
+
+    // An unsettled stream and the emitter that will settle it.
+    static std::pair<Single, Emitter> pending() {
+        Single single;
+        return {single, Emitter(single.state_)};
+    }
+
+    // Disposing the handle before the stream settles detaches the observer. A settled stream
+    // calls back at once, without storing the callbacks.
+    template <class OnSuccess, class OnError = std::nullptr_t>
+    Disposable subscribe(OnSuccess&& onSuccess, OnError&& onError = nullptr) const {
+        constexpr bool hasSuccess = !std::is_null_pointer_v<std::decay_t<OnSuccess>>;
+        constexpr bool hasError = !std::is_null_pointer_v<std::decay_t<OnError>>;
+        State& s = *state_;
+        if (s.outcome.index() == 1) {
+            if constexpr (hasSuccess) {
+                if (isCallable(onSuccess)) onSuccess(std::get<1>(s.outcome));
+            }
+            return Disposable();
+        }
+        if (s.outcome.index() == 2) {
+            if constexpr (hasError) {
+                if (isCallable(onError)) onError(std::get<2>(s.outcome));
+            }
+            return Disposable();
+        }
+        Observer<T> observer;
+        if constexpr (hasSuccess) observer.onNext = std::forward<OnSuccess>(onSuccess);
+        if constexpr (hasError) observer.onError = std::forward<OnError>(onError);
+        auto slot = s.observers.add(std::move(observer));
+        std::weak_ptr<State> weak = state_;
+        std::weak_ptr<typename ObserverList<T>::Slot> weakSlot = slot;
+        return Disposable([weak, weakSlot] {
+            if (auto state = weak.lock()) state->observers.remove(weakSlot.lock());
+        });
+    }
+
+    bool isSettled() const { return state_->outcome.index() != 0; }
+    // The value, when settled with one.
+    const T* value() const { return std::get_if<1>(&state_->outcome); }
+    // The failure, when settled with one.
+    const Failure* failure() const { return std::get_if<2>(&state_->outcome); }
+
+    // A stream settled with fn(value), or with the failure of this one or the one fn throws.
+    template <class Fn>
+    auto map(Fn fn) const -> Single<std::invoke_result_t<Fn, const T&>> {
+        using R = std::invoke_result_t<Fn, const T&>;
+        auto [out, emitter] = Single<R>::pending();
+        subscribe(
+            [emitter, fn = std::move(fn)](const T& value) {
+                try {
+                    emitter.onSuccess(fn(value));
+                } catch (...) {
+                    emitter.onError(Failure::fromCurrentException());
+                }
+            },
+            [emitter](const Failure& failure) { emitter.onError(failure); });
+        return out;
+    }
+
+    // A stream settled like the Single that fn(value) returns.
+    template <class Fn>
+    auto flatMap(Fn fn) const -> std::invoke_result_t<Fn, const T&> {
+        using Out = std::invoke_result_t<Fn, const T&>;
+        auto [out, emitter] = Out::pending();
+        subscribe(
+            [emitter, fn = std::move(fn)](const T& value) {
+                try {
+                    fn(value).subscribe([emitter](const auto& v) { emitter.onSuccess(v); },
+                                        [emitter](const Failure& f) { emitter.onError(f); });
+                } catch (...) {
+                    emitter.onError(Failure::fromCurrentException());
+                }
+            },
+            [emitter](const Failure& failure) { emitter.onError(failure); });
+        return out;
+    }
+
+private:
+    using State = detail::SingleState<T>;
+
+    // An empty std::function is no callback; a lambda always is.
+    template <class F>
+    static bool isCallable(const F& f) {
+        if constexpr (std::is_constructible_v<bool, const F&>) {
+            return static_cast<bool>(f);
+        } else {
+            return true;
+        }
+    }
+
+    Single() : state_(std::make_shared<State>()) {}
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace tarvo::foundation::rx

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sdktarvo/Export.hpp"
+
+namespace tarvo::platform {
+
+struct HttpHeader {
+    std::string name;
+    std::string value;
+
+    bool operator==(const HttpHeader&) const = default;
+};
+
+struct HttpRequest {
+    std::string method = "GET";
+    // Absolute URL; its values are already percent-encoded by the caller.
+    std::string url;
+    // Sent in this order, after the transport's own (Host, Content-Length).
+    std::vector<HttpHeader> headers;
+    // Sent as is when not empty.
+    std::string body;
+};
+
+struct SDKT_EXPORT HttpResponse {
+    int status = 0;
+    // As received, in order.
+    std::vector<HttpHeader> headers;
+    std::string body;
+
+    // The first header of that name, compared without regard to case.
+    std::optional<std::string> header(std::string_view name) const;
+    // Whether the Content-Type's media type is `mediaType` (parameters such as charset are not
+    // compared; case is not significant).
+    bool hasMediaType(std::string_view mediaType) const;
+};
+
+// The outcome of one request: a response of any status, or a transport failure (no
+// connection, time-out, TLS refusal, refused URL) with its message.
+struct HttpResult {
+    std::optional<HttpResponse> response;
+    std::string failure;
+
+    static HttpResult of(HttpResponse response) { return {std::move(response), {}}; }
+    static HttpResult transportFailure(std::string message) {
+        return {std::nullopt, std::move(message)};
+    }
+    bool ok() const { return response.has_value(); }
+};
+
+// Asynchronous HTTP. Statuses of 300 and more are responses, not failures: reading them is
+// the caller's business.
+class SDKT_EXPORT HttpClient {
+  public:
+    using Completion = std::function<void(HttpResult)>;
+
+    HttpClient() = default;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    // Completions not yet run when the client goes away are dropped, never run.
+    virtual ~HttpClient() = default;
+
+    // Starts `request` and returns at once; may be called from any thread. `completion` runs
+    // exactly once, as a task of the main queue (never inside this call), unless the client is
+    // destroyed first. Several requests may be in flight. A completion that throws is caught
+    // and reported on the log.
+    virtual void send(HttpRequest request, Completion completion) = 0;
+};
+
+// Percent-encodes every byte but the unreserved ones (letters, digits, "-", ".", "_", "~"),
+// so that a value put into a path segment or a query stays one value.
+SDKT_EXPORT std::string percentEncode(std::string_view value);
+
+// `value` as one path segment: percent-encoded, and "." and ".." with their dots encoded too,
+// since a client would otherwise remove them as dot segments and climb the path.
+SDKT_EXPORT std::string pathSegment(std::string_view value);
+
+}  // namespace tarvo::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "sdktarvo/Export.hpp"
+
+namespace tarvo::platform {
+
+// How much a line matters: `error` for the lines that report a failure, `info` for the rest.
+enum class LogLevel { error, info };
+// Which lines reach the sink: none, the errors, or every line.
+enum class LogThreshold { off, error, info };
+
+// "error" or "info".
+SDKT_EXPORT std::string_view levelName(LogLevel level);
+
+// Where the library's diagnostic lines go. Many lines are fixed texts that hosts and tests look
+// for, so a sink writes each text unchanged. Secrets are masked where a line is made, before it
+// reaches any sink.
+class SDKT_EXPORT Log {
+public:
+    Log() = default;
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    virtual ~Log() = default;
+
+    // Writes one line; `text` has no line feed at its end. Called from any thread.
+    virtual void line(LogLevel level, std::string_view text) = 0;
+
+    // The process-wide sink, standard error unless replaced.
+    static std::shared_ptr<Log> current();
+    // Replaces the process-wide sink and returns the previous one; nullptr restores standard
+    // error.
+    static std::shared_ptr<Log> setCurrent(std::shared_ptr<Log> sink);
+
+    // Lines of a level the threshold leaves out never reach the sink. `info` unless changed.
+    static LogThreshold threshold();
+    static void setThreshold(LogThreshold threshold);
+};
+
+// What a host hands in to receive the library's lines.
+using LogSink = std::function<void(LogLevel level, std::string_view text)>;
+
+// The host's one call: every line the threshold lets through goes to `sink`, which may be
+// called from any thread and must not throw; an empty sink restores standard error.
+// LogThreshold::off silences the library.
+SDKT_EXPORT void setLogSink(LogSink sink, LogThreshold threshold);
+
+// Writes one line of the level on the process-wide sink, when the threshold lets it through.
+SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
+// An `info` line.
+inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }
+// An `error` line: a failure, or a line that goes with one (its message, its cause).
+inline void printError(std::string_view text) { printLine(LogLevel::error, text); }
+
+// Lines on standard error, each flushed at once, so a host's standard output stays its own.
+class SDKT_EXPORT StderrLog final : public Log {
+public:
+    void line(LogLevel level, std::string_view text) override;
+};
+
+}  // namespace tarvo::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "sdktarvo/Export.hpp"
+
+namespace tarvo::platform {
+
+// One backend gateway: requests go to baseUrl + "/" + stage + path.
+struct SDKT_EXPORT BackendEndpoint {
+    // Scheme and host (and port), without a trailing slash, e.g. "https://api.example.test".
+    std::string baseUrl;
+    // The gateway's stage segment, without slashes.
+    std::string stage;
+
+    // baseUrl + "/" + stage + path; `path` begins with "/".
+    std::string url(std::string_view path) const;
+};
+
+struct HttpSettings {
+    std::chrono::milliseconds connectTimeout{15000};
+    // The whole transfer, redirects included.
+    std::chrono::milliseconds totalTimeout{60000};
+    // A PEM file of trusted CAs; empty means the system's store.
+    std::string caBundle;
+};
+
+// What the host supplies at start-up: where the backends are, the gateway key, time-outs and
+// where data lives. Nothing here is secret by default: a host that leaves the key empty sends an
+// empty key.
+struct SDKT_EXPORT SdkConfig {
+    // Catalogue backend: installed/default apps, roles, installation.
+    BackendEndpoint catalogue{"", "dev"};
+    // Configuration gateway: launch and store-page configurations.
+    BackendEndpoint configuration{"", "development"};
+    // Identity gateway: sign-in, tokens, user info, sign-up, profile.
+    BackendEndpoint identity{"", "dev"};
+    // Profile-metadata and PIN gateway, a host of its own; takes the bearer token, never the
+    // gateway key.
+    BackendEndpoint metadataAndPin{"", "dev"};
+    // Payment gateway of QR generation and external validation.
+    BackendEndpoint paymentGateway{"", "tarvo"};
+    // Recharge gateway, a host of its own.
+    BackendEndpoint rechargeGateway{"", "dev"};
+    // Balance service, a host of its own; its base URL carries the service's port
+    // (e.g. "https://balance.example.test:11616").
+    BackendEndpoint balanceService{"", "uat-balance"};
+    BackendEndpoint ocr;
+
+    // The API-gateway key sent as "x-api-key" by every gateway client.
+    std::string apiGatewayKey;
+    // The organization whose catalogue the host shows (12 hex digits, a hyphen and a UUID).
+    std::string organizationId;
+
+    HttpSettings http;
+
+    // Databases and secure files; see defaultDataDirectory().
+    std::filesystem::path dataDirectory = defaultDataDirectory();
+
+    // $XDG_DATA_HOME/sdktarvo, else $HOME/.local/share/sdktarvo, else ./sdktarvo-data.
+    static std::filesystem::path defaultDataDirectory();
+};
+
+}  // namespace tarvo::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/MainQueue.hpp"
+
+namespace tarvo::platform {
+
+// The main queue of a host without a GUI toolkit: the host runs it on its main thread, the
+// thread that created it, and every task posted from any thread runs there, in order.
+//
+//   ThreadMainQueue queue;                 // on the main thread
+//   ... start the library's topics ...
+//   queue.run();                           // returns after queue.stop()
+class SDKT_EXPORT ThreadMainQueue final : public MainQueue {
+public:
+    ThreadMainQueue();
+    // Tasks still queued are dropped without running.
+    ~ThreadMainQueue() override;
+
+    void post(std::function<void()> task) override;
+    bool isMainThread() const override;
+
+    // Runs the queued tasks one by one, waiting for more when none is queued, until stop() is
+    // called; then returns after the task in progress, leaving later tasks queued for the next
+    // run(). Call on the main thread only: elsewhere it throws a Failure of type
+    // "IllegalThreadAccess" and runs nothing.
+    void run();
+    // Makes the current (or the next) run() return. Safe from any thread and from a task.
+    void stop();
+
+private:
+    const std::thread::id mainThread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    bool stopping_ = false;
+};
+
+}  // namespace tarvo::platform

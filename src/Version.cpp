@@ -1,0 +1,7 @@
+#include "sdktarvo/Version.hpp"
+
+namespace tarvo {
+
+const char* version() { return SDKTARVO_VERSION; }
+
+}  // namespace tarvo
