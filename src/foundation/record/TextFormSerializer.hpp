@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,23 @@ struct TextFormSerializer {
         std::string text;
         appendText(text, value);
         writer.string(text);
+    }
+};
+
+// The same for a shared member that always holds an object: the value's JSON object is read
+// into a new object, so JSON null (or any other kind) fails the read like a missing object.
+struct PresentTextFormSerializer {
+    std::string_view descriptorName;
+
+    template <class T>
+    void read(json::JsonReader& reader, Mode mode, std::shared_ptr<T>& out) const {
+        auto value = std::make_shared<T>();
+        readValue(reader, mode, *value);
+        out = std::move(value);
+    }
+    template <class T>
+    void write(json::JsonWriter& writer, const std::shared_ptr<T>& value) const {
+        TextFormSerializer{descriptorName}.write(writer, value);
     }
 };
 

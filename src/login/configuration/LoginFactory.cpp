@@ -1,4 +1,5 @@
 #include "login/configuration/LoginFactory.hpp"
+#include "login/configuration/IdentityTopics.hpp"
 
 #include <optional>
 #include <string>
@@ -115,6 +116,12 @@ bus::Handler handlerOf(const Route& route) {
 }
 
 }  // namespace
+
+std::vector<std::string> identityTopics() {
+    std::vector<std::string> names;
+    for (const Route& route : routes()) names.push_back(route.topic);
+    return names;
+}
 
 LoginFactory& LoginFactory::shared() {
     static LoginFactory factory;

@@ -4,6 +4,7 @@
 
 #include "foundation/text/TextHash.hpp"
 #include "foundation/text/Utf16.hpp"
+#include "foundation/text/WhiteSpace.hpp"
 
 namespace tarvo::foundation::text {
 namespace {
@@ -50,6 +51,26 @@ TEST(Utf16, MalformedInputDecodesToReplacementCharacters) {
     EXPECT_EQ(toUtf16("\xF4\x90\x80\x80"), u"\uFFFD\uFFFD\uFFFD\uFFFD");  // above U+10FFFF
     // A lone surrogate in UTF-16 comes back as U+FFFD in UTF-8.
     EXPECT_EQ(toUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+TEST(WhiteSpace, TrimsUnicodeSpacesAtBothEndsOnly) {
+    const struct {
+        std::string_view text;
+        std::string_view trimmed;
+    } cases[] = {
+        {"", ""},
+        {" \t\r\n", ""},
+        {"\u00a0 0.5 \u00a0", "0.5"},
+        {"\u3000a b\u2029", "a b"},
+        {"\u00a0\u00e9", "\u00e9"},   // a letter that shares the no-break space's lead byte
+        {"x\xA0", "x\xA0"},          // a lone continuation byte is no space
+        {"\x1Fx\x0B", "x"},
+        {"\u200Bx", "\u200Bx"},      // zero-width space is not white space
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimWhiteSpace(c.text), c.trimmed) << c.text;
+        EXPECT_EQ(isBlank(c.text), c.trimmed.empty()) << c.text;
+    }
 }
 
 }  // namespace

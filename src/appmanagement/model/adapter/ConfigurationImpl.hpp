@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "appmanagement/model/adapter/ConfigurationFields.hpp"
 #include "appmanagement/model/adapter/ExposedFunctionalitiesImpl.hpp"
 #include "appmanagement/model/adapter/FieldSerializers.hpp"
 #include "appmanagement/model/adapter/ProfileInformationImpl.hpp"
@@ -41,23 +43,15 @@ struct ConfigurationImpl : record::Value<ConfigurationImpl> {
     static constexpr auto fields() {
         using C = ConfigurationImpl;
         using record::optional;
-        return record::fields(
-            "com.orvalis.microapps.appmanagement.adapter.ConfigurationImpl",
-            optional("tokenSession", &C::tokenSession), optional("idOpen", &C::idOpen),
-            record::required("topBar", &C::topBar).with(TopBarSerializer),
-            optional("tabBar", &C::tabBar).with(TabBarSerializer),
-            optional("profileInformation", &C::profileInformation)
-                .with(ProfileInformationImplSerializer),
-            optional("resourceAccess", &C::resourceAccess).with(ResourcesImplSerializer),
-            optional("functionalAccess", &C::functionalAccess)
-                .with(StringFunctionalAccessSerializer),
-            optional("exposedFunctionalities", &C::exposedFunctionalities)
-                .with(ExposedFunctionalitiesImplSerializer),
-            optional("applicationRelated", &C::applicationRelated)
-                .with(StringFunctionalAccessSerializer),
-            optional("url", &C::url), optional("icon", &C::icon),
-            optional("iconMime", &C::iconMime), optional("message", &C::message),
-            optional("idApp", &C::idApp), optional("hash", &C::hash));
+        return std::apply(
+            [](auto... shared) {
+                return record::fields(
+                    "com.orvalis.microapps.appmanagement.adapter.ConfigurationImpl",
+                    optional("tokenSession", &C::tokenSession), optional("idOpen", &C::idOpen),
+                    record::required("topBar", &C::topBar).with(TopBarSerializer), shared...,
+                    optional("idApp", &C::idApp), optional("hash", &C::hash));
+            },
+            sharedConfigurationFields<C>());
     }
 };
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "foundation/Failure.hpp"
+
+namespace tarvo::foundation {
+
+// A property set after construction (or never). Reading it before it is set fails with
+// "lateinit property NAME has not been initialized", naming the property.
+template <class T>
+class LateInit {
+public:
+    explicit LateInit(std::string_view name) : name_(name) {}
+
+    const T& get() const {
+        if (!value_) {
+            throw Failure("UninitializedPropertyAccessException",
+                          "lateinit property " + std::string(name_) + " has not been initialized");
+        }
+        return *value_;
+    }
+    void set(T value) { value_ = std::move(value); }
+    bool isInitialized() const { return value_.has_value(); }
+
+private:
+    std::string_view name_;
+    std::optional<T> value_;
+};
+
+}  // namespace tarvo::foundation

@@ -1,0 +1,63 @@
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "login/configuration/IdentityTopics.hpp"
+#include "platform/LogMask.hpp"
+
+namespace tarvo::viewframe {
+
+namespace {
+
+thread_local bool privateTraffic = false;
+
+// The host's one-time-password topics, the encrypted state and the payment gateways.
+constexpr std::array<std::string_view, 8> kPrivateTopics = {
+    "GENERAR_OTP_T", "VALIDAR_OTP_T",   "GET_STATE_ENCRYPTED", "SET_STATE_ENCRYPTED",
+    "generarQR",     "checkBalance",    "recharge",            "externalValidation"};
+// Boot information carries the profile and resource data; a recharge answer the payment.
+constexpr std::array<std::string_view, 2> kPrivateEvents = {"sendBootInformation",
+                                                            "responseRecharge"};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+template <class Names>
+bool contains(const Names& names, std::string_view name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view known) { return equalsIgnoringCase(known, name); });
+}
+
+}  // namespace
+
+bool BridgeLogPrivacy::isPrivateTopic(std::string_view topic) {
+    static const std::vector<std::string> identityTopics = login::identityTopics();
+    return contains(kPrivateTopics, topic) || contains(identityTopics, topic);
+}
+
+bool BridgeLogPrivacy::isPrivateEvent(std::string_view eventName) {
+    return contains(kPrivateEvents, eventName);
+}
+
+std::string BridgeLogPrivacy::shown(std::string_view text) {
+    return privateTraffic ? platform::LogMask::lengthOnly(text) : std::string(text);
+}
+
+std::string BridgeLogPrivacy::shownEnvelope(std::string_view text, bool maskParameters) {
+    return maskParameters ? platform::LogMask::maskedJson(text, {"operationParameters"})
+                          : std::string(text);
+}
+
+BridgeLogPrivacy::PrivateTraffic::PrivateTraffic(bool isPrivate) : previous_(privateTraffic) {
+    privateTraffic = privateTraffic || isPrivate;
+}
+
+BridgeLogPrivacy::PrivateTraffic::~PrivateTraffic() { privateTraffic = previous_; }
+
+}  // namespace tarvo::viewframe

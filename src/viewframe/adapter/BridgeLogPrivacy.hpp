@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvo::viewframe {
+
+// Bridge log lines show what pages send and receive. For traffic that carries secrets or
+// identity data (the identity topics, the host's one-time-password topics, the encrypted-state
+// topics, the payment topics, and the boot-information and recharge events) they show only the
+// length of parameters, results and payloads; the markers and ids stay readable.
+//
+// The lines of one call are printed along the bridge chain inside the call that delivers the
+// answer or event, so the party that knows the topic opens a PrivateTraffic scope around that
+// delivery and every line printed within it is masked. Main thread only, like the bridges.
+class BridgeLogPrivacy {
+public:
+    // Whether a topic's traffic is private; topics compare in lower case, as the bus does.
+    static bool isPrivateTopic(std::string_view topic);
+    // Whether an event on "MICROAPP_EVENTS" is private, by its event name.
+    static bool isPrivateEvent(std::string_view eventName);
+
+    // A parameter, result or payload as a bridge log line shows it: only its length inside a
+    // private scope, unchanged outside.
+    static std::string shown(std::string_view text);
+    // A page's envelope text as a log line shows it: with its "operationParameters" masked
+    // when `maskParameters` (a private call, or an envelope whose topic cannot be read).
+    static std::string shownEnvelope(std::string_view text, bool maskParameters);
+
+    // Marks the lines printed during its lifetime private when `isPrivate`; scopes nest.
+    class PrivateTraffic {
+    public:
+        explicit PrivateTraffic(bool isPrivate);
+        ~PrivateTraffic();
+        PrivateTraffic(const PrivateTraffic&) = delete;
+        PrivateTraffic& operator=(const PrivateTraffic&) = delete;
+
+    private:
+        bool previous_;
+    };
+};
+
+}  // namespace tarvo::viewframe

@@ -1,0 +1,173 @@
+#include "viewframe/adapter/BusFacade.hpp"
+
+#include <functional>
+#include <utility>
+
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsonWriter.hpp"
+#include "foundation/record/Record.hpp"
+#include "foundation/rx/PublishSubject.hpp"
+#include "platform/Log.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/adapter/EventBoot.hpp"
+
+namespace tarvo::viewframe {
+
+namespace {
+
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::Failure;
+using foundation::rx::Observable;
+using foundation::rx::PublishSubject;
+using foundation::rx::Single;
+using platform::printLine;
+using Privacy = BridgeLogPrivacy;
+
+constexpr const char* kAnswerLine = "####  BusFacade publish publishAsync subscribe, ";
+
+// Runs a bus callback; what it throws is printed and goes no further.
+void guarded(const std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (...) {
+        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+    }
+}
+
+// The handshake's parameters: {"idApp":...,"idOpen":...}, the ids escaped as JSON strings.
+std::string handshakeParameters(const AppLoadFinishMsg& message) {
+    std::string text;
+    foundation::json::JsonWriter writer(text);
+    writer.beginObject();
+    writer.key("idApp");
+    writer.string(message.idApp);
+    writer.key("idOpen");
+    writer.string(message.idOpen);
+    writer.endObject();
+    return text;
+}
+
+std::string causeOrNull(const Failure& failure) {
+    const auto cause = failure.cause();
+    return cause ? cause->text() : "null";
+}
+
+}  // namespace
+
+BusFacade::BusFacade(BaseOnFinishedListenerInterface& interactor) : interactor_(interactor) {}
+
+BusFacade::~BusFacade() {
+    alive_.reset();
+    if (subscriptionId_) bus::Bus::bus().unsubscribe(*subscriptionId_);
+}
+
+Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& listener,
+                                           const MessageBridgeInterface& message) {
+    PublishSubject<std::string> results;
+    try {
+        const std::string id = message.getIdentifierFunction();
+        const bool isPrivate = Privacy::isPrivateTopic(message.getOperationName());
+        const RequestMessage request(id, std::string(), message.getOperationParameters());
+        std::weak_ptr<const bool> alive = alive_;
+        BaseOnFinishedListenerInterface* to = &listener;
+        bus::Bus::bus()
+            .publishAsync(message.getOperationName(), request)
+            .subscribe(
+                [alive, to, id, isPrivate, results](const ResponseMessage& answer) {
+                    if (alive.expired()) return;
+                    guarded([&] {
+                        const Privacy::PrivateTraffic scope(isPrivate);
+                        const auto& result = answer.result();
+                        printLine(kAnswerLine + id);
+                        printLine(kAnswerLine + (result ? Privacy::shown(*result) : "null"));
+                        if (!result) return;
+                        to->onResultSuccess(id, *result);
+                        results.onNext(*result);
+                    });
+                },
+                [alive](const Failure& failure) {
+                    if (alive.expired()) return;
+                    printLine("#### BusFacade publish error " + failure.messageOrNull());
+                });
+    } catch (...) {
+        printLine("#### BusFacade publish exception " +
+                  Failure::fromCurrentException().messageOrNull());
+    }
+    return results.asObservable();
+}
+
+void BusFacade::listening(const AppLoadFinishMsg& message) {
+    try {
+        auto& bus = bus::Bus::bus();
+        if (subscriptionId_) {
+            bus.unsubscribe(*subscriptionId_);
+            subscriptionId_.reset();
+        }
+        std::weak_ptr<const bool> alive = alive_;
+        const std::string idOpen = message.idOpen;
+        auto handler = [this, alive, idOpen](const RequestMessage& request) {
+            const ResponseMessage answer(request.id(), std::string());
+            if (alive.expired()) return Single<ResponseMessage>::just(answer);
+            const auto event = foundation::record::read<EventBoot>(
+                request.headers().value_or("null"), foundation::record::Mode::Lenient);
+            const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(event.eventName));
+            const auto& parameters = request.parameters();
+            if (event.instanceId == idOpen) {
+                printLine("#### BusFacade listening, " + event.instanceId + " == " + idOpen);
+                if (event.eventName.empty()) {
+                    printLine("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
+                } else {
+                    // An event for the page must carry its payload.
+                    if (!parameters) {
+                        throw Failure(std::string("NullPointerException"), std::nullopt);
+                    }
+                    interactor_.onEventSuccess(event.eventName, *parameters);
+                }
+            }
+            printLine("####  BusFacade listening, " +
+                      (parameters ? Privacy::shown(*parameters) : std::string("null")));
+            return Single<ResponseMessage>::just(answer);
+        };
+        auto onFailure = [this, alive](const Failure& failure) {
+            if (alive.expired()) return;
+            guarded([&] {
+                const std::string cause = causeOrNull(failure);
+                interactor_.onResultFail(cause);
+                printLine(cause);
+            });
+        };
+        const auto subscribed = bus.subscribe(std::string(TOPIC), handler, onFailure);
+        if (const auto* answer = subscribed.value(); answer && answer->id()) {
+            subscriptionId_ = *answer->id();
+        }
+    } catch (...) {
+        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+    }
+}
+
+Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message) {
+    PublishSubject<std::string> texts;
+    printLine("#### BusFacade firstPublish " + message.idOpen);
+    printLine("#### BusFacade firstPublish " + message.idApp);
+    if (message.idApp.empty() || message.idOpen.empty()) return texts.asObservable();
+    try {
+        const RequestMessage request("XXXXX0001", std::string(), handshakeParameters(message));
+        bus::Bus::bus()
+            .publishAsync("SET_ID_OPEN_APPLICATION", request)
+            .subscribe(
+                [texts](const ResponseMessage& answer) {
+                    guarded([&] {
+                        printLine("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
+                                  answer.toString());
+                        texts.onNext("#### " + answer.toString());
+                    });
+                },
+                [](const Failure& failure) { printLine("Error:" + failure.messageOrNull()); });
+    } catch (...) {
+        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+    }
+    return texts.asObservable();
+}
+
+}  // namespace tarvo::viewframe

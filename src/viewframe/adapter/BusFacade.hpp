@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "viewframe/core/userstory/BaseBusInterface.hpp"
+
+namespace tarvo::viewframe {
+
+// A classic frame's only contact with the calling thread's bus: it publishes the page's calls
+// and hands each answer with a result to a listener, passes on the events addressed to its
+// frame instance, and performs the load handshake with the catalogue.
+//
+// It keeps one "MICROAPP_EVENTS" subscription: a new handshake replaces it, so each event
+// reaches the page once, and destruction removes it, so no page gets events after its frame
+// is gone. Answers and events that come after destruction are dropped. Nothing thrown inside
+// the gateway leaves it: failures are printed. Main thread only.
+class BusFacade final : public BaseBusInterface {
+public:
+    static constexpr std::string_view TOPIC = "MICROAPP_EVENTS";
+
+    // `interactor` receives events and event failures; it must outlive the gateway.
+    explicit BusFacade(BaseOnFinishedListenerInterface& interactor);
+    ~BusFacade() override;
+    BusFacade(const BusFacade&) = delete;
+    BusFacade& operator=(const BusFacade&) = delete;
+
+    void listening(const AppLoadFinishMsg& message) override;
+    foundation::rx::Observable<std::string> publish(BaseOnFinishedListenerInterface& listener,
+                                                    const MessageBridgeInterface& message) override;
+    foundation::rx::Observable<std::string> firstPublish(const AppLoadFinishMsg& message) override;
+
+private:
+    BaseOnFinishedListenerInterface& interactor_;
+    // Expires with the gateway; what the bus keeps holds it weakly.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    std::optional<std::string> subscriptionId_;
+};
+
+}  // namespace tarvo::viewframe

@@ -1,0 +1,94 @@
+#include "viewframe/configuration/JavascriptInjector.hpp"
+
+#include <utility>
+
+#include "foundation/json/JsStringLiteral.hpp"
+#include "platform/Log.hpp"
+#include "viewframe/adapter/AppLoadFinishMsg.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/presenter/JavascriptPresenter.hpp"
+
+namespace tarvo::viewframe {
+
+namespace {
+
+using foundation::Failure;
+using platform::printLine;
+using Privacy = BridgeLogPrivacy;
+
+// One value between the single quotes of a page call.
+std::string quoted(const std::string& value) {
+    return foundation::json::jsEscaped(value, foundation::json::JsQuote::Single);
+}
+
+}  // namespace
+
+JavascriptInjector::JavascriptInjector(platform::WebView& webView, std::string type)
+    : webView_(webView), type_(std::move(type)) {
+    printLine("#### JavascriptInjector init begins...");
+    presenter_ = std::make_unique<JavascriptPresenter>(*this);
+}
+
+JavascriptInjector::~JavascriptInjector() = default;
+
+void JavascriptInjector::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+    }
+}
+
+void JavascriptInjector::jsToNative(const std::string& message) {
+    guarded([&] { presenter_->jsToNative(message); });
+}
+
+void JavascriptInjector::appLoadFinish(const std::string& idApp) {
+    guarded([&] {
+        printLine("#### JavascriptInjector appLoadFinish " + idApp);
+        sdkJsLoaded_ = true;
+        AppLoadFinishMsg message;
+        if (idApp.empty() || type_.empty()) {
+            nativeToJs("an error has occurred idApp/idOpen");
+            return;
+        }
+        message.setIdApp(idApp);
+        message.setIdOpen(type_);
+        printLine("#### JavascriptInjector appLoadFinish " + message.toString());
+        presenter_->appLoadFinish(message);
+    });
+}
+
+bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
+                                                       const std::string& result) {
+    printLine("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... " +
+              identifierFunction);
+    printLine("#### JavascriptInjector executeReturnOperationSuccess result... " +
+              Privacy::shown(result));
+    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + quoted(identifierFunction) +
+                                "', '" + quoted(result) + "')");
+    return true;
+}
+
+bool JavascriptInjector::nativeToJs(const std::string& text) {
+    webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
+    return true;
+}
+
+bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
+    printLine("#### IOS #### nativeToJs 2 eventName... " + eventName);
+    printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
+    webView_.evaluateJavaScript("_onEvent_('" + quoted(eventName) + "', '" + quoted(payload) +
+                                "')");
+    return true;
+}
+
+bool JavascriptInjector::goBackMicroAppAction() {
+    guarded([&] {
+        printLine("#### JavascriptInjector goBackMicroAppAction");
+        webView_.evaluateJavaScript(sdkJsLoaded_ ? "goBackAction()" : "window.history.go(-1);");
+    });
+    return true;
+}
+
+}  // namespace tarvo::viewframe

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "viewframe/adapter/AppLoadFinishMsg.hpp"
+
+namespace tarvo::viewframe {
+
+// Between a bridge's page side and its interactor: routes the handshake inwards and results,
+// events and failures outwards. The operations that answer yes/no answer true.
+class BaseJavaScriptPresenterInterface {
+public:
+    virtual ~BaseJavaScriptPresenterInterface() = default;
+
+    virtual void appLoadFinish(const AppLoadFinishMsg& message) = 0;
+    virtual bool onEvent(const std::string& eventName, const std::string& payload) = 0;
+    virtual bool onResultSuccess(const std::string& text) = 0;
+    virtual bool onResultFail(const std::string& text) = 0;
+    virtual bool executeReturnOperationSuccess(const std::string& identifierFunction,
+                                               const std::string& result) = 0;
+};
+
+}  // namespace tarvo::viewframe

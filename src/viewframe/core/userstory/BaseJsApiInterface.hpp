@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace tarvo::viewframe {
+
+// The page side of a frame's bridge: what reaches the page and what the page reports. The
+// operations that answer yes/no answer true.
+class BaseJsApiInterface {
+public:
+    virtual ~BaseJsApiInterface() = default;
+
+    // The page reported that it has loaded, with its app id.
+    virtual void appLoadFinish(const std::string& idApp) = 0;
+    // The result of the page call `identifierFunction`.
+    virtual bool executeReturnOperationSuccess(const std::string& identifierFunction,
+                                               const std::string& result) = 0;
+    // A message the page posted.
+    virtual void jsToNative(const std::string& message) = 0;
+    // A text for the page without callback id.
+    virtual bool nativeToJs(const std::string& text) = 0;
+    // An event for the page.
+    virtual bool nativeToJs(const std::string& eventName, const std::string& payload) = 0;
+    // The frame's go-back button, performed in the page.
+    virtual bool goBackMicroAppAction() = 0;
+};
+
+}  // namespace tarvo::viewframe

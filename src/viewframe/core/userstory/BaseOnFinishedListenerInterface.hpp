@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace tarvo::viewframe {
+
+// Receives what the bus gateway gets for a frame: results of page calls, events for the page
+// and failures of the event handler. Each answers true when handled.
+class BaseOnFinishedListenerInterface {
+public:
+    virtual ~BaseOnFinishedListenerInterface() = default;
+
+    // A failure text for the page.
+    virtual bool onResultFail(const std::string& text) = 0;
+    // A result without callback id.
+    virtual bool onResultSuccess(const std::string& text) = 0;
+    // The result of the page call whose callback id is `identifierFunction`.
+    virtual bool onResultSuccess(const std::string& identifierFunction,
+                                 const std::string& result) = 0;
+    // An event for the page.
+    virtual bool onEventSuccess(const std::string& eventName, const std::string& payload) = 0;
+};
+
+}  // namespace tarvo::viewframe

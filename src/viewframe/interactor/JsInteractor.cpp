@@ -1,0 +1,70 @@
+#include "viewframe/interactor/JsInteractor.hpp"
+
+#include <optional>
+
+#include "foundation/record/Record.hpp"
+#include "platform/Log.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/adapter/MessageBridge.hpp"
+
+namespace tarvo::viewframe {
+
+using foundation::Failure;
+using platform::printLine;
+using Privacy = BridgeLogPrivacy;
+
+JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter)
+    : presenter_(presenter), bus_(*this) {}
+
+void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
+    printLine("#### JsInteractor appLoadFinish");
+    bus_.listening(message);
+    bus_.firstPublish(message);
+}
+
+bool JsInteractor::sendMessage(const std::string& text) {
+    std::optional<MessageBridge> envelope;
+    std::optional<Failure> refusal;
+    try {
+        envelope = foundation::record::read<MessageBridge>(text, foundation::record::Mode::Strict);
+    } catch (...) {
+        refusal = Failure::fromCurrentException();
+    }
+    const bool maskParameters = !envelope || Privacy::isPrivateTopic(envelope->operationName);
+    printLine("#### Colocando mensaje en el bus...");
+    printLine("#### " + Privacy::shownEnvelope(text, maskParameters));
+    printLine("#### Colocando mensaje en el bus ends...");
+    if (!envelope) {
+        printLine("#### " + refusal->messageOrNull());
+        return true;
+    }
+    bus_.publish(*this, *envelope);
+    return true;
+}
+
+bool JsInteractor::onResultFail(const std::string& text) {
+    printLine("#### JsInteractor onResultFail");
+    presenter_.onResultFail(text);
+    return true;
+}
+
+bool JsInteractor::onResultSuccess(const std::string& text) {
+    printLine("#### JsInteractor onResultSuccess " + Privacy::shown(text));
+    presenter_.onResultSuccess(text);
+    return true;
+}
+
+bool JsInteractor::onResultSuccess(const std::string& identifierFunction,
+                                   const std::string& result) {
+    printLine("#### JsInteractor onResultSuccess " + identifierFunction + " #### " +
+              Privacy::shown(result));
+    presenter_.executeReturnOperationSuccess(identifierFunction, result);
+    return true;
+}
+
+bool JsInteractor::onEventSuccess(const std::string& eventName, const std::string& payload) {
+    presenter_.onEvent(eventName, payload);
+    return true;
+}
+
+}  // namespace tarvo::viewframe

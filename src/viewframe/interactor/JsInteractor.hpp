@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "viewframe/adapter/AppLoadFinishMsg.hpp"
+#include "viewframe/adapter/BusFacade.hpp"
+#include "viewframe/core/userstory/BaseJavaScriptPresenterInterface.hpp"
+#include "viewframe/core/userstory/BaseOnFinishedListenerInterface.hpp"
+
+namespace tarvo::viewframe {
+
+// Reads the page's envelopes and drives the bus gateway, whose listener it is. Every
+// operation that answers yes/no answers true.
+class JsInteractor final : public BaseOnFinishedListenerInterface {
+public:
+    // `presenter` must outlive the interactor.
+    explicit JsInteractor(BaseJavaScriptPresenterInterface& presenter);
+
+    BaseJavaScriptPresenterInterface& getPresenter() const { return presenter_; }
+
+    // Subscribes to the frame's events, then performs the handshake.
+    void appLoadFinish(const AppLoadFinishMsg& message);
+    // Publishes the call a page's envelope names. An envelope the strict reader refuses is
+    // printed ("#### " and the failure's message) and goes no further.
+    bool sendMessage(const std::string& text);
+
+    bool onResultFail(const std::string& text) override;
+    bool onResultSuccess(const std::string& text) override;
+    bool onResultSuccess(const std::string& identifierFunction,
+                         const std::string& result) override;
+    bool onEventSuccess(const std::string& eventName, const std::string& payload) override;
+
+private:
+    BaseJavaScriptPresenterInterface& presenter_;
+    BusFacade bus_;
+};
+
+}  // namespace tarvo::viewframe

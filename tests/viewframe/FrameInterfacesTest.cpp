@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sdktarvo/ViewFrame.hpp"
+
+namespace tarvo::viewframe {
+namespace {
+
+// A frame view that implements only what the interface leaves open.
+struct BareView final : SDKTOVMABBBaseViewFrameInterface {
+    std::shared_ptr<ViewFramePresenterInterface> presenter() const override { return nullptr; }
+    void setPresenter(std::shared_ptr<ViewFramePresenterInterface>) override {}
+    bool setActivityConfig(const ConfigurationImpl&) override { return true; }
+    bool setViewFrameTopBar() override { return true; }
+    bool mountComponents() override { return true; }
+    void hideSplashScreen() override {}
+    void showSplashScreen() override {}
+    void switchGoBackButton(bool) override {}
+};
+
+std::string failureOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const foundation::Failure& failure) {
+        return failure.text();
+    }
+    return "no failure";
+}
+
+TEST(BaseViewFrameInterface, UnsetTitleAndUrlFailNamingTheField) {
+    BareView view;
+    EXPECT_EQ(failureOf([&] { view.bvTitle(); }),
+              "UninitializedPropertyAccessException: lateinit property bvTitle has not been "
+              "initialized");
+    EXPECT_EQ(failureOf([&] { view.bvUrl(); }),
+              "UninitializedPropertyAccessException: lateinit property bvUrl has not been "
+              "initialized");
+    view.setBvTitle("T");
+    view.setBvUrl("https://x");
+    EXPECT_EQ(view.bvTitle() + " " + view.bvUrl(), "T https://x");
+}
+
+TEST(ExportedNames, NameTheFrameRecord) {
+    SDKTOVMABEConfigurationImpl configuration;
+    SDKTOVMABEConfiguration& asInterface = configuration;
+    SDKTOVMABETopBar& topBar = *asInterface.topBar;
+    topBar.titleText = "T";
+    EXPECT_EQ(configuration.topBar->titleText, "T");
+}
+
+}  // namespace
+}  // namespace tarvo::viewframe
