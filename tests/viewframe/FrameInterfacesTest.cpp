@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "sdktarvo/ViewFrame.hpp"
+#include "viewframe/ExportedNames.hpp"
 
 namespace tarvo::viewframe {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The classic frame's faces towards the host: its launch-configuration record with the record
-// interfaces, and the frame-view interfaces, under their exported names.
+// interfaces, and the frame-view interfaces, under their exported names. Internal for now: the
+// record rests on the record mechanism and the JSON reader, which are not public headers yet.
 
 #include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
