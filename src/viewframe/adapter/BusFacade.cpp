@@ -21,6 +21,7 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using foundation::rx::PublishSubject;
 using foundation::rx::Single;
+using platform::printError;
 using platform::printLine;
 using Privacy = BridgeLogPrivacy;
 
@@ -31,7 +32,7 @@ void guarded(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
-        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + Failure::fromCurrentException().messageOrNull());
     }
 }
 
@@ -88,10 +89,10 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                 },
                 [alive](const Failure& failure) {
                     if (alive.expired()) return;
-                    printLine("#### BusFacade publish error " + failure.messageOrNull());
+                    printError("#### BusFacade publish error " + failure.messageOrNull());
                 });
     } catch (...) {
-        printLine("#### BusFacade publish exception " +
+        printError("#### BusFacade publish exception " +
                   Failure::fromCurrentException().messageOrNull());
     }
     return results.asObservable();
@@ -134,7 +135,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             guarded([&] {
                 const std::string cause = causeOrNull(failure);
                 interactor_.onResultFail(cause);
-                printLine(cause);
+                printError(cause);
             });
         };
         const auto subscribed = bus.subscribe(std::string(TOPIC), handler, onFailure);
@@ -142,7 +143,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             subscriptionId_ = *answer->id();
         }
     } catch (...) {
-        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + Failure::fromCurrentException().messageOrNull());
     }
 }
 
@@ -163,9 +164,9 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
                         texts.onNext("#### " + answer.toString());
                     });
                 },
-                [](const Failure& failure) { printLine("Error:" + failure.messageOrNull()); });
+                [](const Failure& failure) { printError("Error:" + failure.messageOrNull()); });
     } catch (...) {
-        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + Failure::fromCurrentException().messageOrNull());
     }
     return texts.asObservable();
 }

@@ -35,7 +35,7 @@ void JavascriptInjector::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        printLine("#### " + Failure::fromCurrentException().messageOrNull());
+        platform::printError("#### " + Failure::fromCurrentException().messageOrNull());
     }
 }
 

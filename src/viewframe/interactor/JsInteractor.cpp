@@ -35,7 +35,7 @@ bool JsInteractor::sendMessage(const std::string& text) {
     printLine("#### " + Privacy::shownEnvelope(text, maskParameters));
     printLine("#### Colocando mensaje en el bus ends...");
     if (!envelope) {
-        printLine("#### " + refusal->messageOrNull());
+        platform::printError("#### " + refusal->messageOrNull());
         return true;
     }
     bus_.publish(*this, *envelope);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvo::viewframe {
+
+// Standard base64 (RFC 4648 section 4) as the frame's images are stored in text, decoded
+// leniently and by position: the input is read in groups of up to four positions, each group
+// starting at a valid character. A byte outside the alphabet ("=", white space, "-", "_",
+// bytes from 128 up) that stands where a group would begin is skipped; one inside a group
+// leaves a hole there (it adds no bits and does not shift the rest of the group), and the
+// group still ends four positions after its start. A group yields one byte fewer than it has
+// valid positions, so "QQ==" gives one byte, "QUI=" two, "QUJD" three, and a lone valid
+// character at the end nothing. Never fails.
+std::string decodeBase64(std::string_view base64);
+
+// The bytes of a text's base64: the text taken as UTF-8 (malformed sequences as U+FFFD, as
+// every text of the library is read) and decoded by decodeBase64.
+std::string decodeBase64ToByteArray(std::string_view text);
+
+}  // namespace tarvo::viewframe

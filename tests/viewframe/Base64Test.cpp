@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "viewframe/imagenative/Base64.hpp"
+
+namespace tarvo::viewframe {
+namespace {
+
+TEST(Base64, DecodesGroupsOfFourPositionsExactly) {
+    const struct {
+        std::string text;
+        std::string bytes;
+    } cases[] = {
+        {"", ""},
+        {"QQ==", "A"},
+        {"QUI=", "AB"},
+        {"QUJD", "ABC"},
+        {"QUJDR", "ABC"},            // a lone character at the end yields nothing
+        {"QUJD\nREVG", "ABCDEF"},    // breaks between groups are skipped
+        {"QUJD\r\n  REVG", "ABCDEF"},
+        {"QU\nJD", "A@"},            // a break inside a group leaves a hole: QU_J, then D alone
+        {"QU=JD", "A@"},             // so does "=" in the middle
+        {"QQ", "A"},                 // padding is not required
+        {"-_QUJD", "ABC"},           // URL-safe characters are not in the alphabet
+        {"\xC3\xA9QUJD", "ABC"},     // nor are bytes from 128 up
+        {"+/+/", "\xFB\xFF\xBF"},
+        {"!!!", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeBase64(c.text), c.bytes) << c.text;
+        EXPECT_EQ(decodeBase64ToByteArray(c.text), c.bytes) << c.text;
+    }
+}
+
+TEST(Base64, TextIsReadAsUtf8WithMalformedBytesAsReplacementCharacters) {
+    // The stray byte reads as U+FFFD, three bytes outside the alphabet, so the group of its Q
+    // ends before the next Q; taken raw it would be one byte and shift every later group.
+    EXPECT_EQ(decodeBase64ToByteArray("Q\xFFQUJD"), "ABC");
+    EXPECT_EQ(decodeBase64("Q\xFFQUJD"), "@\x04$");
+}
+
+}  // namespace
+}  // namespace tarvo::viewframe
