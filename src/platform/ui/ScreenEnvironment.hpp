@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/AssetProvider.hpp"
+#include "platform/ImageCodec.hpp"
+#include "platform/KeyboardNotifications.hpp"
+#include "platform/TimerScheduler.hpp"
+#include "platform/UrlOpener.hpp"
+#include "platform/headless/HeadlessUrlOpener.hpp"
+#include "platform/headless/InMemoryAssetProvider.hpp"
+#include "platform/headless/ManualTimerScheduler.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/ScreenRegistry.hpp"
+#include "platform/ui/TextMeasurer.hpp"
+
+namespace tarvo::platform::ui {
+
+// What screens receive from the platform: the screen's metrics and one member per port.
+// Every member starts as a working headless implementation (text and images use the
+// platform's engines, which need no display); a host replaces the ones it has real versions
+// of. A new port is one more line here.
+struct ScreenEnvironment {
+    ScreenMetrics screen;
+    std::shared_ptr<TextMeasurer> textMeasurer = makePlatformTextMeasurer();
+    std::shared_ptr<ImageCodec> imageCodec = makePlatformImageCodec();
+    std::shared_ptr<UrlOpener> urlOpener = std::make_shared<headless::HeadlessUrlOpener>();
+    std::shared_ptr<KeyboardNotifications> keyboard = std::make_shared<KeyboardNotifications>();
+    std::shared_ptr<TimerScheduler> timers = std::make_shared<headless::ManualTimerScheduler>();
+    std::shared_ptr<AssetProvider> assets = std::make_shared<headless::InMemoryAssetProvider>();
+    std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
+};
+
+}  // namespace tarvo::platform::ui

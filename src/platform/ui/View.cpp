@@ -1,0 +1,104 @@
+#include "platform/ui/View.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/Control.hpp"
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/LayoutConstraint.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "platform/ui/TextMeasurer.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace tarvo::platform::ui {
+
+View::~View() {
+    // Subviews may outlive this view (a screen keeps its root view): they leave the tree, and
+    // a root view lets its controller go.
+    for (auto& child : subviews_) child->detachFromSuperview();
+}
+
+void View::detachFromSuperview() {
+    superview_ = nullptr;
+    keptController_.reset();
+    didMoveToSuperview();
+}
+
+void View::keepControllerAliveWhileAttached() { keptController_ = controller_.lock(); }
+
+void View::addSubview(const std::shared_ptr<View>& view) {
+    insertSubview(view, subviews_.size());
+}
+
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
+    if (!view || view.get() == this || isDescendantOf(*view)) return;
+    auto keep = view;  // removing it from its old superview must not destroy it
+    if (view->superview_ == this) {
+        std::erase(subviews_, view);
+    } else {
+        view->removeFromSuperview();
+    }
+    index = std::min(index, subviews_.size());
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+    view->superview_ = this;
+    view->keepControllerAliveWhileAttached();
+    view->didMoveToSuperview();
+}
+
+void View::removeFromSuperview() {
+    if (!superview_) return;
+    auto self = shared_from_this();
+    std::erase(superview_->subviews_, self);
+    detachFromSuperview();
+}
+
+void View::bringSubviewToFront(const View& view) {
+    auto it = std::find_if(subviews_.begin(), subviews_.end(),
+                           [&](const auto& v) { return v.get() == &view; });
+    if (it == subviews_.end()) return;
+    auto moved = *it;
+    subviews_.erase(it);
+    subviews_.push_back(moved);
+}
+
+bool View::isDescendantOf(const View& ancestor) const {
+    for (const View* v = this; v != nullptr; v = v->superview_) {
+        if (v == &ancestor) return true;
+    }
+    return false;
+}
+
+Window* View::window() const {
+    const View* top = this;
+    while (top->superview_) top = top->superview_;
+    return top->window_;
+}
+
+void View::layoutIfNeeded() {
+    if (Window* w = window()) {
+        w->layoutIfNeeded();
+        return;
+    }
+    View* top = this;
+    while (top->superview_) top = top->superview_;
+    static const auto measurer = makePlatformTextMeasurer();
+    layoutTree(*top, {}, *measurer);
+}
+
+void View::endEditing() {
+    if (auto* field = dynamic_cast<TextField*>(this)) field->resignFirstResponder();
+    for (auto& child : subviews_) child->endEditing();
+}
+
+IntrinsicSize View::intrinsicContentSize(const TextMeasurer& /*measurer*/) const { return {}; }
+
+std::string View::description() const {
+    char address[32];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(this));
+    std::string out = "<" + std::string(kindName());
+    if (!name.empty()) out += " " + name;
+    return out + ": " + address + ">";
+}
+
+}  // namespace tarvo::platform::ui

@@ -1,0 +1,48 @@
+#include "platform/ui/Window.hpp"
+
+#include "platform/ui/Layout.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+
+namespace tarvo::platform::ui {
+
+Window::Window(std::shared_ptr<const ScreenEnvironment> environment)
+    : environment_(std::move(environment)) {}
+
+Window::~Window() {
+    for (auto& layer : layers()) layer->window_ = nullptr;
+}
+
+Rect Window::bounds() const { return environment_->screen.bounds(); }
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+    if (root_) {
+        root_->disappear(false);
+        if (root_->isViewLoaded()) root_->view()->window_ = nullptr;
+    }
+    root_ = controller;
+    if (!root_) return;
+    auto& view = root_->view();
+    view->removeFromSuperview();
+    view->frame = bounds();
+    view->window_ = this;
+    root_->appear(false);
+}
+
+std::vector<std::shared_ptr<View>> Window::layers() const {
+    std::vector<std::shared_ptr<View>> out;
+    if (!root_) return out;
+    out.push_back(root_->view());
+    for (auto c = root_->presentedViewController(); c; c = c->presentedViewController()) {
+        out.push_back(c->view());
+    }
+    return out;
+}
+
+void Window::layoutIfNeeded() {
+    for (auto& layer : layers()) {
+        layer->frame = bounds();
+        layoutTree(*layer, environment_->screen.safeAreaInsets, *environment_->textMeasurer);
+    }
+}
+
+}  // namespace tarvo::platform::ui

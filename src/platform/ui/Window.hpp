@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ViewController.hpp"
+
+namespace tarvo::platform::ui {
+
+// The screen's content: a root controller and what it presents, laid out for the
+// environment's screen metrics.
+class Window {
+public:
+    explicit Window(std::shared_ptr<const ScreenEnvironment> environment);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // The root controller's view fills the window; the controller appears.
+    void setRootViewController(const std::shared_ptr<ViewController>& controller);
+    const std::shared_ptr<ViewController>& rootViewController() const { return root_; }
+
+    Rect bounds() const;
+    const ScreenEnvironment& environment() const { return *environment_; }
+
+    // The root views to draw, bottom first: the root controller's, then each presented one's.
+    std::vector<std::shared_ptr<View>> layers() const;
+
+    // Runs the layout pass over every layer.
+    void layoutIfNeeded();
+
+private:
+    std::shared_ptr<const ScreenEnvironment> environment_;
+    std::shared_ptr<ViewController> root_;
+};
+
+}  // namespace tarvo::platform::ui
