@@ -9,7 +9,7 @@ namespace tarvo::platform {
 
 // The host application's images, looked up by name ("LogoHeaderTarvoPay", "infoAlertIcon").
 class AssetProvider {
-public:
+  public:
     AssetProvider() = default;
     AssetProvider(const AssetProvider&) = delete;
     AssetProvider& operator=(const AssetProvider&) = delete;

@@ -11,7 +11,7 @@ namespace tarvo::platform {
 
 // Image files to bitmaps and back, and drawing a bitmap at another size. Thread-safe.
 class ImageCodec {
-public:
+  public:
     ImageCodec() = default;
     ImageCodec(const ImageCodec&) = delete;
     ImageCodec& operator=(const ImageCodec&) = delete;

@@ -29,15 +29,16 @@ void KeyboardNotifications::post(KeyboardEvent event) {
         try {
             observer.callback();
         } catch (...) {
-            printLine("Keyboard: an observer failed: " +
-                      foundation::Failure::fromCurrentException().text());
+            printError("Keyboard: an observer failed: " +
+                       foundation::Failure::fromCurrentException().text());
         }
     }
 }
 
 std::size_t KeyboardNotifications::observerCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        observers_.begin(), observers_.end(), [](const Observer& o) { return !o.owner.expired(); }));
+    return static_cast<std::size_t>(
+        std::count_if(observers_.begin(), observers_.end(),
+                      [](const Observer& o) { return !o.owner.expired(); }));
 }
 
 }  // namespace tarvo::platform

@@ -13,7 +13,7 @@ enum class KeyboardEvent { WillShow, WillHide };
 // keyboard posts; Linux desktops have none and post nothing; tests post as a person would.
 // Main thread only.
 class KeyboardNotifications {
-public:
+  public:
     using Token = std::uint64_t;
 
     KeyboardNotifications() = default;
@@ -32,7 +32,7 @@ public:
 
     std::size_t observerCount() const;
 
-private:
+  private:
     struct Observer {
         Token token;
         KeyboardEvent event;

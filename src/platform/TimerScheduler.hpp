@@ -9,7 +9,7 @@ namespace tarvo::platform {
 // A scheduled timer. The scheduler holds it until it is invalidated (or, when not repeating,
 // until it has fired), so dropping the handle does not stop it.
 class Timer {
-public:
+  public:
     virtual ~Timer() = default;
     // It never fires again. Harmless when already invalid.
     virtual void invalidate() = 0;
@@ -18,7 +18,7 @@ public:
 
 // Timers on the main thread's loop.
 class TimerScheduler {
-public:
+  public:
     TimerScheduler() = default;
     TimerScheduler(const TimerScheduler&) = delete;
     TimerScheduler& operator=(const TimerScheduler&) = delete;
@@ -29,8 +29,7 @@ public:
     // turn, never inside this call). An action that throws is logged and the timer goes on.
     // Main thread.
     virtual std::shared_ptr<Timer> schedule(std::chrono::milliseconds interval, bool repeats,
-                                            bool fireImmediately,
-                                            std::function<void()> action) = 0;
+                                            bool fireImmediately, std::function<void()> action) = 0;
 };
 
 }  // namespace tarvo::platform

@@ -14,7 +14,7 @@ struct OpenOutcome {
 
 // Opens addresses in outside apps: map directions, system settings pages, web pages.
 class UrlOpener {
-public:
+  public:
     // The address of the application's own page in the system settings.
     static constexpr std::string_view settingsUrl = "app-settings:";
 

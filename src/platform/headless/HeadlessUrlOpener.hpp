@@ -12,7 +12,7 @@ namespace tarvo::platform::headless {
 // Opens nothing: it records each address it is asked to open and answers as a system would
 // on which only the given schemes have an app.
 class HeadlessUrlOpener final : public UrlOpener {
-public:
+  public:
     explicit HeadlessUrlOpener(std::set<std::string> schemes = {"http", "https"})
         : schemes_(std::move(schemes)) {}
 
@@ -41,7 +41,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::set<std::string> schemes_;
     std::vector<std::string> opened_;
 };

@@ -10,7 +10,7 @@ namespace tarvo::platform::headless {
 
 // Images a test or headless host puts in by name.
 class InMemoryAssetProvider final : public AssetProvider {
-public:
+  public:
     std::shared_ptr<const ui::Image> image(std::string_view name) const override {
         auto it = images_.find(name);
         return it == images_.end() ? nullptr : it->second;
@@ -20,7 +20,7 @@ public:
         images_[std::move(name)] = std::make_shared<const ui::Image>(std::move(image));
     }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const ui::Image>, std::less<>> images_;
 };
 

@@ -8,11 +8,10 @@
 namespace tarvo::platform::headless {
 
 class ManualTimerScheduler::ManualTimer final : public Timer {
-public:
+  public:
     ManualTimer(std::chrono::milliseconds interval, bool repeats, std::chrono::milliseconds due,
                 std::uint64_t order, std::function<void()> action)
-        : interval(interval), repeats(repeats), due(due), order(order),
-          action(std::move(action)) {}
+        : interval(interval), repeats(repeats), due(due), order(order), action(std::move(action)) {}
 
     void invalidate() override { valid = false; }
     bool isValid() const override { return valid; }
@@ -30,9 +29,9 @@ std::shared_ptr<Timer> ManualTimerScheduler::schedule(std::chrono::milliseconds 
                                                       std::function<void()> action) {
     // A repeating timer of no interval would fire forever within one instant.
     interval = std::max(interval, std::chrono::milliseconds(1));
-    auto timer = std::make_shared<ManualTimer>(interval, repeats,
-                                               fireImmediately ? now_ : now_ + interval,
-                                               nextOrder_++, std::move(action));
+    auto timer =
+        std::make_shared<ManualTimer>(interval, repeats, fireImmediately ? now_ : now_ + interval,
+                                      nextOrder_++, std::move(action));
     timers_.push_back(timer);
     return timer;
 }
@@ -42,10 +41,10 @@ std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
     std::size_t fired = 0;
     while (true) {
         std::erase_if(timers_, [](const auto& t) { return !t->valid; });
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a,
-                                                                          const auto& b) {
-            return a->due != b->due ? a->due < b->due : a->order < b->order;
-        });
+        auto next =
+            std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+                return a->due != b->due ? a->due < b->due : a->order < b->order;
+            });
         if (next == timers_.end() || (*next)->due > end) break;
         auto timer = *next;  // the action may schedule timers and so move the vector
         now_ = timer->due;
@@ -58,8 +57,8 @@ std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
         try {
             timer->action();
         } catch (...) {
-            printLine("Timer: an action failed: " +
-                      foundation::Failure::fromCurrentException().text());
+            printError("Timer: an action failed: " +
+                       foundation::Failure::fromCurrentException().text());
         }
     }
     now_ = end;

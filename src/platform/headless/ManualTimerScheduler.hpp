@@ -12,7 +12,7 @@ namespace tarvo::platform::headless {
 // Timers on a clock that moves only when the test moves it. Firings happen inside `advance`,
 // in the order of their due times (equal times: the timer scheduled first).
 class ManualTimerScheduler final : public TimerScheduler {
-public:
+  public:
     std::shared_ptr<Timer> schedule(std::chrono::milliseconds interval, bool repeats,
                                     bool fireImmediately, std::function<void()> action) override;
 
@@ -25,7 +25,7 @@ public:
     // Timers still valid.
     std::size_t activeTimers() const;
 
-private:
+  private:
     class ManualTimer;
     std::chrono::milliseconds now_{0};
     std::uint64_t nextOrder_ = 0;

@@ -11,7 +11,7 @@ namespace tarvo::platform::linux_impl {
 
 class GLibTimerScheduler::GLibTimer final : public Timer,
                                             public std::enable_shared_from_this<GLibTimer> {
-public:
+  public:
     GLibTimer(GMainContext* context, std::chrono::milliseconds interval, bool repeats,
               std::function<void()> action)
         : context_(context), interval_(interval), repeats_(repeats), action_(std::move(action)) {}
@@ -35,14 +35,14 @@ public:
     }
     bool isValid() const override { return valid_; }
 
-private:
+  private:
     static gboolean fire(gpointer data) {
         auto self = static_cast<GLibTimer*>(data)->shared_from_this();
         try {
             self->action_();
         } catch (...) {
-            printLine("Timer: an action failed: " +
-                      foundation::Failure::fromCurrentException().text());
+            printError("Timer: an action failed: " +
+                       foundation::Failure::fromCurrentException().text());
         }
         if (!self->valid_) return G_SOURCE_REMOVE;  // invalidated by its own action
         if (!self->repeats_) {

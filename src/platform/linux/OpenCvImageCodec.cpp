@@ -11,8 +11,12 @@
 namespace tarvo::platform::linux_impl {
 namespace {
 
-bool isPng(std::string_view b) { return b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n"; }
-bool isJpeg(std::string_view b) { return b.size() >= 3 && b.substr(0, 3) == "\xff\xd8\xff"; }
+bool isPng(std::string_view b) {
+    return b.size() >= 8 && b.substr(0, 8) == "\x89PNG\r\n\x1a\n";
+}
+bool isJpeg(std::string_view b) {
+    return b.size() >= 3 && b.substr(0, 3) == "\xff\xd8\xff";
+}
 
 cv::Mat rgbaMat(const ui::Image& image) {
     return cv::Mat(image.pixelHeight, image.pixelWidth, CV_8UC4,
@@ -39,7 +43,7 @@ bool usable(const ui::Image& image) {
 
 // PNG and JPEG files through OpenCV. OpenCV reads other formats too; only these two are taken.
 class OpenCvImageCodec final : public ImageCodec {
-public:
+  public:
     std::optional<ui::Image> decode(std::string_view bytes) const override {
         if (!isPng(bytes) && !isJpeg(bytes)) return std::nullopt;
         try {
@@ -51,10 +55,17 @@ public:
             if (mat.depth() != CV_8U) return std::nullopt;
             cv::Mat rgba;
             switch (mat.channels()) {
-                case 1: cv::cvtColor(mat, rgba, cv::COLOR_GRAY2RGBA); break;
-                case 3: cv::cvtColor(mat, rgba, cv::COLOR_BGR2RGBA); break;
-                case 4: cv::cvtColor(mat, rgba, cv::COLOR_BGRA2RGBA); break;
-                default: return std::nullopt;
+                case 1:
+                    cv::cvtColor(mat, rgba, cv::COLOR_GRAY2RGBA);
+                    break;
+                case 3:
+                    cv::cvtColor(mat, rgba, cv::COLOR_BGR2RGBA);
+                    break;
+                case 4:
+                    cv::cvtColor(mat, rgba, cv::COLOR_BGRA2RGBA);
+                    break;
+                default:
+                    return std::nullopt;
             }
             return imageOf(rgba, 1.0);
         } catch (const cv::Exception&) {

@@ -20,7 +20,9 @@ AlertController::AlertController(std::string title, std::string message, AlertSt
     });
 }
 
-void AlertController::addAction(AlertAction action) { actions_.push_back(std::move(action)); }
+void AlertController::addAction(AlertAction action) {
+    actions_.push_back(std::move(action));
+}
 
 bool AlertController::tapAction(std::string_view title) {
     for (const auto& action : actions_) {
@@ -67,9 +69,11 @@ std::shared_ptr<View> AlertController::loadView() {
         card->addSubview(view);
         constraints.push_back(view->leftAnchor().constraintEqualTo(card->leftAnchor(), 16.0));
         constraints.push_back(view->rightAnchor().constraintEqualTo(card->rightAnchor(), -16.0));
-        constraints.push_back(above ? view->topAnchor().constraintEqualTo(above->bottomAnchor(), gap)
-                                    : view->topAnchor().constraintEqualTo(card->topAnchor(), gap));
-        if (height > 0) constraints.push_back(view->heightAnchor().constraintEqualToConstant(height));
+        constraints.push_back(above
+                                  ? view->topAnchor().constraintEqualTo(above->bottomAnchor(), gap)
+                                  : view->topAnchor().constraintEqualTo(card->topAnchor(), gap));
+        if (height > 0)
+            constraints.push_back(view->heightAnchor().constraintEqualToConstant(height));
         above = view;
     };
     place(titleLabel, 0.0);
@@ -82,8 +86,8 @@ std::shared_ptr<View> AlertController::loadView() {
         button->titleColor = Color{0.0, 0.478, 1.0, 1.0};
         button->titleFont = Font{17.0, actions_[i].style == AlertActionStyle::Cancel};
         button->tag = static_cast<std::int64_t>(i);
-        button->addTarget(std::static_pointer_cast<Responder>(shared_from_this()), "alertAction:",
-                          ControlEvent::TouchUpInside);
+        button->addTarget(std::static_pointer_cast<Responder>(shared_from_this()),
+                          "alertAction:", ControlEvent::TouchUpInside);
         place(button, 44.0);
         gap = 0.0;
     }

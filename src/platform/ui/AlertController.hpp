@@ -21,7 +21,7 @@ struct AlertAction {
 
 // A system alert: a title, a message and buttons, one per action, in the order added.
 class AlertController : public ViewController {
-public:
+  public:
     AlertController(std::string title, std::string message, AlertStyle style,
                     std::shared_ptr<const ScreenEnvironment> environment);
 
@@ -38,10 +38,10 @@ public:
     // handler runs. Answers false (and does nothing) when there is no such action.
     bool tapAction(std::string_view title);
 
-protected:
+  protected:
     std::shared_ptr<View> loadView() override;
 
-private:
+  private:
     std::string title_;
     std::string message_;
     AlertStyle style_;

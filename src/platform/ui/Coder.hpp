@@ -10,7 +10,7 @@ namespace tarvo::platform::ui {
 // A keyed archive being read: what a screen is constructed from. Screens here are built in
 // code, so the coder they get is the empty one; a host storyboard hands its scenes the same.
 class Coder {
-public:
+  public:
     // A fresh coder over an empty, finished archive; every call makes a new one.
     static std::shared_ptr<Coder> empty() { return std::shared_ptr<Coder>(new Coder({})); }
 
@@ -22,7 +22,7 @@ public:
     }
     bool finished() const { return true; }
 
-private:
+  private:
     explicit Coder(std::map<std::string, std::string> values) : values_(std::move(values)) {}
     std::map<std::string, std::string> values_;
 };

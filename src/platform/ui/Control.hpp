@@ -14,7 +14,7 @@ namespace tarvo::platform::ui {
 // What a control's target answers: actions named by their selector text
 // ("viewFrameCloseAction:"), each taking the sending view.
 class Responder {
-public:
+  public:
     virtual ~Responder() = default;
     // Runs the action named `selector`; answers false when there is none of that name.
     virtual bool performAction(std::string_view selector, View& sender) = 0;
@@ -32,7 +32,7 @@ struct TargetAction {
 // A view that sends actions to targets. Targets are held weakly: a control never keeps its
 // screen alive, and an action whose target is gone is not sent.
 class Control : public View {
-public:
+  public:
     bool enabled = true;
     ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::Center;
 
@@ -44,13 +44,13 @@ public:
     // or names no action of its target is logged; the others still run.
     void sendActions(ControlEvent event);
 
-private:
+  private:
     std::vector<TargetAction> targets_;
 };
 
 // A button: title, image, or both.
 class Button : public Control {
-public:
+  public:
     std::string_view kindName() const override { return "Button"; }
 
     std::string title;
@@ -72,7 +72,7 @@ enum class KeyboardType { Default, NumberPad, EmailAddress, Url };
 
 // A one-line editable text. Only one field of a tree holds the focus.
 class TextField : public Control {
-public:
+  public:
     std::string_view kindName() const override { return "TextField"; }
 
     std::string text;
@@ -90,7 +90,7 @@ public:
     // A person's edit: the text changes and editing-changed is sent.
     void edit(std::string newText);
 
-private:
+  private:
     bool firstResponder_ = false;
 };
 

@@ -29,12 +29,12 @@ void Control::sendActions(ControlEvent event) {
         if (!target) continue;
         try {
             if (!target->performAction(binding.selector, *this)) {
-                printLine("Control: unrecognized selector " + binding.selector + " sent to " +
-                          description());
+                printError("Control: unrecognized selector " + binding.selector + " sent to " +
+                           description());
             }
         } catch (...) {
-            printLine("Control: the action " + binding.selector + " failed: " +
-                      foundation::Failure::fromCurrentException().text());
+            printError("Control: the action " + binding.selector +
+                       " failed: " + foundation::Failure::fromCurrentException().text());
         }
     }
 }

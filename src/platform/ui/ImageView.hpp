@@ -9,7 +9,7 @@ namespace tarvo::platform::ui {
 
 // Shows an image; its intrinsic size is the image's size in points.
 class ImageView : public View {
-public:
+  public:
     ImageView() = default;
     // Takes the image's size as its frame's size, as a view made from an image does.
     explicit ImageView(std::shared_ptr<const Image> image);

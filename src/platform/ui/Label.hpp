@@ -11,7 +11,7 @@ enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncateHead, TruncateTail,
 
 // A text of one or more lines. Its intrinsic size is its text's.
 class Label : public View {
-public:
+  public:
     std::string_view kindName() const override { return "Label"; }
 
     std::string text;

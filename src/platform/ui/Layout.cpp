@@ -39,7 +39,7 @@ enum class Outcome { Added, Redundant, Contradiction };
 // Equalities kept in reduced row echelon form, so that each new one is tested against all the
 // ones before it as it comes.
 class LinearSystem {
-public:
+  public:
     explicit LinearSystem(int variables) : size_(variables) {}
 
     // Adds `expression` = 0.
@@ -82,7 +82,7 @@ public:
         return values;
     }
 
-private:
+  private:
     int size_;
     std::map<int, std::vector<double>> rows_;
 };
@@ -94,7 +94,9 @@ struct Pass {
     std::map<const Label*, double> wrapAt;  // labels whose width constraints fixed
 };
 
-int variable(int view, Edge edge) { return view * 4 + edge; }
+int variable(int view, Edge edge) {
+    return view * 4 + edge;
+}
 
 void collect(View& view, Pass& pass) {
     pass.index[&view] = static_cast<int>(pass.views.size());
@@ -263,7 +265,7 @@ std::vector<double> solve(Pass& pass, const TextMeasurer& measurer, bool report)
     LinearSystem system(count * 4);
     auto required = [&](const Expression& e, const std::string& text) {
         if (system.add(e) == Outcome::Contradiction && report) {
-            printLine("Layout: unable to satisfy " + text + "; the constraint is broken");
+            printError("Layout: unable to satisfy " + text + "; the constraint is broken");
         }
     };
 
@@ -281,7 +283,8 @@ std::vector<double> solve(Pass& pass, const TextMeasurer& measurer, bool report)
         }
         required(left, view.description() + " frame");
         required(top, view.description() + " frame");
-        required(extent(i, true).minus(constant(view.frame.width())), view.description() + " frame");
+        required(extent(i, true).minus(constant(view.frame.width())),
+                 view.description() + " frame");
         required(extent(i, false).minus(constant(view.frame.height())),
                  view.description() + " frame");
     }

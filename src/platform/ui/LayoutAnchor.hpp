@@ -10,7 +10,18 @@ class LayoutConstraint;
 
 // The edges, centres and sizes that constraints tie together. Leading and trailing are left and
 // right: every screen here lays out left to right.
-enum class Attribute { Left, Right, Top, Bottom, Leading, Trailing, CenterX, CenterY, Width, Height };
+enum class Attribute {
+    Left,
+    Right,
+    Top,
+    Bottom,
+    Leading,
+    Trailing,
+    CenterX,
+    CenterY,
+    Width,
+    Height
+};
 
 // What an anchor belongs to: a view, or the safe-area guide of a view.
 struct AnchorItem {
@@ -21,7 +32,7 @@ struct AnchorItem {
 // One anchor of one item. Constraints made from anchors are equalities with multiplier 1:
 // first = second + constant, or, for a size, first = constant.
 class Anchor {
-public:
+  public:
     Anchor(AnchorItem item, Attribute attribute) : item_(std::move(item)), attribute_(attribute) {}
 
     // `this` = `other` + `constant`. Mixing axes (a top with a left, an edge with a size) is a
@@ -37,14 +48,14 @@ public:
     // "Name.top" or "Name.safeArea.top", for log lines.
     std::string description() const;
 
-private:
+  private:
     AnchorItem item_;
     Attribute attribute_;
 };
 
 // Anything with anchors: a view or a safe-area guide.
 class LayoutItem {
-public:
+  public:
     virtual ~LayoutItem() = default;
 
     Anchor topAnchor() const { return {anchorItem(), Attribute::Top}; }
@@ -58,7 +69,7 @@ public:
     Anchor widthAnchor() const { return {anchorItem(), Attribute::Width}; }
     Anchor heightAnchor() const { return {anchorItem(), Attribute::Height}; }
 
-protected:
+  protected:
     virtual AnchorItem anchorItem() const = 0;
 };
 
@@ -66,13 +77,13 @@ protected:
 // a view whose frame is fixed (not computed by constraints) has insets; for others the guide
 // is the view's own edges.
 class LayoutGuide final : public LayoutItem {
-public:
+  public:
     explicit LayoutGuide(std::weak_ptr<View> owner) : owner_(std::move(owner)) {}
 
-protected:
+  protected:
     AnchorItem anchorItem() const override { return {owner_, true}; }
 
-private:
+  private:
     std::weak_ptr<View> owner_;
 };
 

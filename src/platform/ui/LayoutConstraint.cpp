@@ -34,16 +34,26 @@ Kind kindOf(Attribute a) {
 
 const char* nameOf(Attribute a) {
     switch (a) {
-        case Attribute::Left: return "left";
-        case Attribute::Right: return "right";
-        case Attribute::Top: return "top";
-        case Attribute::Bottom: return "bottom";
-        case Attribute::Leading: return "leading";
-        case Attribute::Trailing: return "trailing";
-        case Attribute::CenterX: return "centerX";
-        case Attribute::CenterY: return "centerY";
-        case Attribute::Width: return "width";
-        case Attribute::Height: return "height";
+        case Attribute::Left:
+            return "left";
+        case Attribute::Right:
+            return "right";
+        case Attribute::Top:
+            return "top";
+        case Attribute::Bottom:
+            return "bottom";
+        case Attribute::Leading:
+            return "leading";
+        case Attribute::Trailing:
+            return "trailing";
+        case Attribute::CenterX:
+            return "centerX";
+        case Attribute::CenterY:
+            return "centerY";
+        case Attribute::Width:
+            return "width";
+        case Attribute::Height:
+            return "height";
     }
     return "?";
 }
@@ -55,8 +65,8 @@ std::atomic<std::uint64_t> nextSequence{0};
 std::shared_ptr<LayoutConstraint> Anchor::constraintEqualTo(const Anchor& other,
                                                             double constant) const {
     if (kindOf(attribute_) != kindOf(other.attribute_)) {
-        throw foundation::Failure("LayoutFailure", "cannot tie " + description() + " to " +
-                                                       other.description());
+        throw foundation::Failure("LayoutFailure",
+                                  "cannot tie " + description() + " to " + other.description());
     }
     return std::make_shared<LayoutConstraint>(*this, other, constant);
 }

@@ -15,7 +15,7 @@ namespace tarvo::platform::ui {
 // which they were made. An active constraint is held by the view of its first anchor, so it
 // lives as long as that view.
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
-public:
+  public:
     LayoutConstraint(Anchor first, std::optional<Anchor> second, double constant);
     LayoutConstraint(const LayoutConstraint&) = delete;
     LayoutConstraint& operator=(const LayoutConstraint&) = delete;
@@ -38,7 +38,7 @@ public:
     // "A.top == B.bottom + 20.0", for log lines.
     std::string description() const;
 
-private:
+  private:
     Anchor first_;
     std::optional<Anchor> second_;
     double constant_;

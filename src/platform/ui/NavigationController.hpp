@@ -9,7 +9,7 @@ namespace tarvo::platform::ui {
 
 // A stack of screens; the top one's view fills the navigation controller's view.
 class NavigationController : public ViewController {
-public:
+  public:
     // An empty stack; push its root next. `make` does both.
     explicit NavigationController(std::shared_ptr<const ScreenEnvironment> environment);
     static std::shared_ptr<NavigationController> make(
@@ -33,10 +33,10 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
-protected:
+  protected:
     std::shared_ptr<View> loadView() override;
 
-private:
+  private:
     // Puts the top controller's view in place of `previous`'s.
     void show(const std::shared_ptr<ViewController>& previous);
 

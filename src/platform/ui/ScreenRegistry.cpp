@@ -51,7 +51,8 @@ std::shared_ptr<ViewController> ScreenRegistry::instantiate(
     if (scene == board->second.end()) {
         throw foundation::Failure("ScreenFailure", "Storyboard (" + storyboard +
                                                        ") doesn't contain a view controller "
-                                                       "with identifier '" + identifier + "'");
+                                                       "with identifier '" +
+                                                       identifier + "'");
     }
     return create(scene->second, *Coder::empty(), std::move(env));
 }

@@ -19,7 +19,7 @@ using ScreenFactory = std::function<std::shared_ptr<ViewController>(
 // classes. A class registered without a factory is known but cannot be created by name: only
 // the library's own factory makes it.
 class ScreenRegistry {
-public:
+  public:
     void registerScreen(std::string name, ScreenFactory factory);
     bool isRegistered(const std::string& name) const;
     bool isCreatable(const std::string& name) const;
@@ -38,7 +38,7 @@ public:
                                                 const std::string& identifier,
                                                 std::shared_ptr<const ScreenEnvironment> env) const;
 
-private:
+  private:
     std::map<std::string, ScreenFactory> screens_;
     std::map<std::string, std::map<std::string, std::string>> storyboards_;
 };

@@ -14,7 +14,7 @@ enum class StackDistribution { Fill, FillEqually, EqualCentering };
 // Lines its arranged views up along an axis. The layout pass turns the arrangement into
 // constraints; hidden arranged views take no place.
 class StackView : public View {
-public:
+  public:
     std::string_view kindName() const override { return "StackView"; }
 
     Axis axis = Axis::Horizontal;
@@ -30,7 +30,7 @@ public:
     // Along the axis: the visible items' sizes and the spacing between them.
     IntrinsicSize intrinsicContentSize(const TextMeasurer& measurer) const override;
 
-private:
+  private:
     std::vector<std::weak_ptr<View>> arranged_;
 };
 

@@ -25,7 +25,9 @@ void View::detachFromSuperview() {
     didMoveToSuperview();
 }
 
-void View::keepControllerAliveWhileAttached() { keptController_ = controller_.lock(); }
+void View::keepControllerAliveWhileAttached() {
+    keptController_ = controller_.lock();
+}
 
 void View::addSubview(const std::shared_ptr<View>& view) {
     insertSubview(view, subviews_.size());
@@ -91,7 +93,9 @@ void View::endEditing() {
     for (auto& child : subviews_) child->endEditing();
 }
 
-IntrinsicSize View::intrinsicContentSize(const TextMeasurer& /*measurer*/) const { return {}; }
+IntrinsicSize View::intrinsicContentSize(const TextMeasurer& /*measurer*/) const {
+    return {};
+}
 
 std::string View::description() const {
     char address[32];

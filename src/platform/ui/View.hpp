@@ -44,7 +44,7 @@ struct IntrinsicSize {
 // layout pass fills `frame`; the renderer and the window host draw it. Views are always held
 // by shared_ptr (anchors and constraints refer to them weakly). Main thread only.
 class View : public LayoutItem, public std::enable_shared_from_this<View> {
-public:
+  public:
     View() = default;
     View(const View&) = delete;
     View& operator=(const View&) = delete;
@@ -107,12 +107,12 @@ public:
     // The controller whose root view this is, if any.
     std::shared_ptr<ViewController> viewController() const { return controller_.lock(); }
 
-protected:
+  protected:
     AnchorItem anchorItem() const override { return {self(), false}; }
     // Called after the view entered or left a superview.
     virtual void didMoveToSuperview() {}
 
-private:
+  private:
     friend class LayoutConstraint;
     friend class ViewController;
     friend class Window;

@@ -77,14 +77,14 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     auto host = outermostContainer();
     if (!controller || controller == host) return false;
     if (auto other = controller->presenting_.lock()) {
-        printLine("Attempt to present " + controller->description() + " on " +
-                  host->description() + " which is already presented by " + other->description());
+        printError("Attempt to present " + controller->description() + " on " +
+                   host->description() + " which is already presented by " + other->description());
         return false;
     }
     if (host->presented_) {
-        printLine("Attempt to present " + controller->description() + " on " +
-                  host->description() + " which is already presenting " +
-                  host->presented_->description());
+        printError("Attempt to present " + controller->description() + " on " +
+                   host->description() + " which is already presenting " +
+                   host->presented_->description());
         return false;
     }
     host->presented_ = controller;
@@ -132,6 +132,8 @@ std::string ViewController::description() const {
     return "<" + std::string(className()) + ": " + address + ">";
 }
 
-std::uint64_t ViewController::hash() const { return reinterpret_cast<std::uintptr_t>(this); }
+std::uint64_t ViewController::hash() const {
+    return reinterpret_cast<std::uintptr_t>(this);
+}
 
 }  // namespace tarvo::platform::ui

@@ -24,7 +24,7 @@ enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
 // What keeps one alive: its window, the controller that presents it, its navigation
 // controller, or its root view while that view is in a hierarchy. Main thread only.
 class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
-public:
+  public:
     ViewController(const Coder& coder, std::shared_ptr<const ScreenEnvironment> environment);
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
@@ -38,9 +38,7 @@ public:
     bool isViewLoaded() const { return view_ != nullptr; }
 
     const ScreenEnvironment& environment() const { return *environment_; }
-    const std::shared_ptr<const ScreenEnvironment>& environmentPtr() const {
-        return environment_;
-    }
+    const std::shared_ptr<const ScreenEnvironment>& environmentPtr() const { return environment_; }
 
     // Life cycle, called by the platform; overrides call the base first.
     virtual void viewDidLoad() {}
@@ -62,9 +60,7 @@ public:
     // from its presenter. Nothing to dismiss: nothing happens.
     void dismiss(bool animated, const std::function<void()>& completion = {});
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
-    std::shared_ptr<ViewController> presentingViewController() const {
-        return presenting_.lock();
-    }
+    std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
 
     // The navigation controller whose stack holds this controller, if any.
     std::shared_ptr<NavigationController> navigationController() const;
@@ -77,13 +73,13 @@ public:
     bool performAction(std::string_view selector, View& sender) override;
     bool hasAppeared() const { return appeared_; }
 
-protected:
+  protected:
     // Makes the root view; the default is a plain view the size of the screen.
     virtual std::shared_ptr<View> loadView();
     // Names an action that controls may send to this controller.
     void registerAction(std::string selector, std::function<void(View& sender)> action);
 
-private:
+  private:
     friend class NavigationController;
     friend class Window;
 

@@ -13,7 +13,7 @@ namespace tarvo::platform::ui {
 // The place of a web view in the tree. The view holds the web view; the window host puts the
 // engine's widget at this view's frame, and the renderer draws the web view's snapshot there.
 class WebViewHost : public View {
-public:
+  public:
     explicit WebViewHost(std::shared_ptr<platform::WebView> webView)
         : webView_(std::move(webView)) {}
 
@@ -21,7 +21,7 @@ public:
 
     const std::shared_ptr<platform::WebView>& webView() const { return webView_; }
 
-private:
+  private:
     std::shared_ptr<platform::WebView> webView_;
 };
 

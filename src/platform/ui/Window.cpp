@@ -12,7 +12,9 @@ Window::~Window() {
     for (auto& layer : layers()) layer->window_ = nullptr;
 }
 
-Rect Window::bounds() const { return environment_->screen.bounds(); }
+Rect Window::bounds() const {
+    return environment_->screen.bounds();
+}
 
 void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
     if (root_) {

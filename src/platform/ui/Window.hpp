@@ -10,7 +10,7 @@ namespace tarvo::platform::ui {
 // The screen's content: a root controller and what it presents, laid out for the
 // environment's screen metrics.
 class Window {
-public:
+  public:
     explicit Window(std::shared_ptr<const ScreenEnvironment> environment);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -29,7 +29,7 @@ public:
     // Runs the layout pass over every layer.
     void layoutIfNeeded();
 
-private:
+  private:
     std::shared_ptr<const ScreenEnvironment> environment_;
     std::shared_ptr<ViewController> root_;
 };

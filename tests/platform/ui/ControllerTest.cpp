@@ -17,7 +17,7 @@ using namespace testing;
 
 // A screen that writes down what happens to it.
 class Screen : public ViewController {
-public:
+  public:
     Screen(std::shared_ptr<const ScreenEnvironment> env, std::vector<std::string>* events,
            std::string tag)
         : ViewController(*Coder::empty(), std::move(env)), events_(events), tag_(std::move(tag)) {
@@ -29,7 +29,7 @@ public:
     void viewDidAppear(bool) override { note("appear"); }
     void viewDidDisappear(bool) override { note("disappear"); }
 
-private:
+  private:
     void note(const std::string& what) {
         if (events_) events_->push_back(tag_ + " " + what);
     }
@@ -163,8 +163,8 @@ TEST(ViewController, PresentingTwiceIsRefusedAndDismissingEndsThePresentation) {
     dialog->dismiss(true);
     EXPECT_EQ(w.host->presentedViewController(), nullptr);
     EXPECT_EQ(dialog->presentingViewController(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"dialog load", "dialog appear",
-                                                "dialog disappear"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"dialog load", "dialog appear", "dialog disappear"}));
     // Once dismissed, it may be presented again with the views built the first time.
     EXPECT_TRUE(w.host->present(dialog, false));
     EXPECT_EQ(events.back(), "dialog appear");
@@ -198,10 +198,10 @@ TEST(NavigationController, PushPopAndPopToRootMoveTheVisibleScreen) {
     EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{a}));
     EXPECT_EQ(nav->popViewController(true), nullptr);
     EXPECT_EQ(a->navigationController(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "root load", "root appear", "a load", "root disappear", "a appear",
-                          "b load", "a disappear", "b appear", "b disappear", "a appear",
-                          "a disappear", "root appear"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"root load", "root appear", "a load", "root disappear",
+                                        "a appear", "b load", "a disappear", "b appear",
+                                        "b disappear", "a appear", "a disappear", "root appear"}));
 }
 
 TEST(AlertController, ATapDismissesTheAlertThenRunsTheHandler) {
@@ -211,10 +211,9 @@ TEST(AlertController, ATapDismissesTheAlertThenRunsTheHandler) {
         w.env);
     std::vector<std::string> order;
     alert->addAction({"Cancelar", AlertActionStyle::Default, [&] { order.push_back("cancel"); }});
-    alert->addAction({"Permitir", AlertActionStyle::Cancel, [&] {
-                          order.push_back(w.host->presentedViewController() ? "shown"
-                                                                            : "dismissed");
-                      }});
+    alert->addAction(
+        {"Permitir", AlertActionStyle::Cancel,
+         [&] { order.push_back(w.host->presentedViewController() ? "shown" : "dismissed"); }});
     ASSERT_TRUE(w.host->present(alert, true));
     w.window.layoutIfNeeded();
     EXPECT_FALSE(writePng(w.window, "alert_375x667").empty());
@@ -223,7 +222,8 @@ TEST(AlertController, ATapDismissesTheAlertThenRunsTheHandler) {
     // The buttons of its card tap the same actions.
     std::shared_ptr<Button> permitir;
     for (const auto& v : alert->view()->subviews().front()->subviews()) {
-        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->title == "Permitir") permitir = b;
+        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->title == "Permitir")
+            permitir = b;
     }
     ASSERT_TRUE(permitir);
     EXPECT_TRUE(permitir->tap());
@@ -251,8 +251,7 @@ TEST(ScreenRegistry, ScreensByNameAndHostStoryboards) {
     registry.addStoryboard("Main", {{"AlertViewController", "AlertViewController"}});
     EXPECT_NE(registry.instantiate("Main", "AlertViewController", w.env), nullptr);
     EXPECT_THROW(registry.instantiate("Main", "Missing", w.env), foundation::Failure);
-    EXPECT_THROW(registry.instantiate("Other", "AlertViewController", w.env),
-                 foundation::Failure);
+    EXPECT_THROW(registry.instantiate("Other", "AlertViewController", w.env), foundation::Failure);
 }
 
 TEST(Coder, EveryEmptyCoderIsANewEmptyArchive) {

@@ -8,9 +8,9 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/ScreenFixture.hpp"
 #include "platform/ui/StackView.hpp"
 #include "platform/ui/WebViewHost.hpp"
-#include "platform/ui/ScreenFixture.hpp"
 
 namespace tarvo::platform::ui {
 namespace {

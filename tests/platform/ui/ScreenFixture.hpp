@@ -22,9 +22,15 @@ inline ScreenMetrics phone(double width, double height, EdgeInsets insets) {
     m.applicationFrame = {{0.0, insets.top}, {width, height - insets.top}};
     return m;
 }
-inline ScreenMetrics phoneWithNotch() { return phone(375, 812, {44, 0, 34, 0}); }
-inline ScreenMetrics classicPhone() { return phone(375, 667, {20, 0, 0, 0}); }
-inline ScreenMetrics smallPhone() { return phone(320, 568, {20, 0, 0, 0}); }
+inline ScreenMetrics phoneWithNotch() {
+    return phone(375, 812, {44, 0, 34, 0});
+}
+inline ScreenMetrics classicPhone() {
+    return phone(375, 667, {20, 0, 0, 0});
+}
+inline ScreenMetrics smallPhone() {
+    return phone(320, 568, {20, 0, 0, 0});
+}
 
 inline std::shared_ptr<ScreenEnvironment> environmentFor(const ScreenMetrics& metrics) {
     auto env = std::make_shared<ScreenEnvironment>();

@@ -81,8 +81,8 @@ TEST(GLibTimerScheduler, FiresAtTheNextTurnThenAtIntervalsOnTheMainContext) {
         g_main_context_iteration(context, FALSE);
         ASSERT_EQ(firedAt.size(), 1u);
         EXPECT_LT(firedAt[0] - start, milliseconds(500));
-        ASSERT_TRUE(pumpUntil(context, [&] { return firedAt.size() >= 3; },
-                              std::chrono::seconds(30)));
+        ASSERT_TRUE(pumpUntil(
+            context, [&] { return firedAt.size() >= 3; }, std::chrono::seconds(30)));
         for (std::size_t i = 1; i < firedAt.size(); ++i) {
             EXPECT_GE(firedAt[i] - firedAt[i - 1], milliseconds(490)) << i;
         }
@@ -100,7 +100,8 @@ TEST(GLibTimerScheduler, FiresAtTheNextTurnThenAtIntervalsOnTheMainContext) {
             late = true;
             fired = std::chrono::steady_clock::now();
         });
-        ASSERT_TRUE(pumpUntil(context, [&] { return late; }, std::chrono::seconds(30)));
+        ASSERT_TRUE(pumpUntil(
+            context, [&] { return late; }, std::chrono::seconds(30)));
         EXPECT_GE(fired - scheduled, milliseconds(290));
     }
     // The scheduler is gone: its timers' sources went with it.
@@ -182,7 +183,8 @@ TEST(ImageCodec, PngKeepsEveryPixelAndJpegComesBackClose) {
     ASSERT_EQ(jpeg->rgba.size(), original.rgba.size());
     int worst = 0;
     for (std::size_t i = 0; i < original.rgba.size(); i += 4) {
-        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(jpeg->rgba[i + c] - original.rgba[i + c]));
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(jpeg->rgba[i + c] - original.rgba[i + c]));
         EXPECT_EQ(jpeg->rgba[i + 3], 255);
     }
     EXPECT_LE(worst, 12);

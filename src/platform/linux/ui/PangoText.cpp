@@ -67,7 +67,7 @@ namespace {
 
 // Measures with one Pango context of its own. Main thread.
 class PangoTextMeasurer final : public ui::TextMeasurer {
-public:
+  public:
     PangoTextMeasurer()
         : context_(pango_font_map_create_context(pango_cairo_font_map_get_default()),
                    g_object_unref) {}
@@ -81,7 +81,7 @@ public:
         return size;
     }
 
-private:
+  private:
     std::unique_ptr<PangoContext, decltype(&g_object_unref)> context_;
 };
 

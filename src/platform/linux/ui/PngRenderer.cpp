@@ -22,7 +22,9 @@ namespace {
 using ui::Color;
 using ui::Rect;
 
-double unit(double v) { return std::clamp(v, 0.0, 1.0); }
+double unit(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 void setColor(cairo_t* cr, const Color& c, double alpha = 1.0) {
     cairo_set_source_rgba(cr, unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha) * alpha);
@@ -57,10 +59,11 @@ std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceOf(
     for (int y = 0; y < image.pixelHeight; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
         for (int x = 0; x < image.pixelWidth; ++x) {
-            const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth + x) * 4];
+            const std::uint8_t* p =
+                &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth + x) * 4];
             const std::uint32_t a = p[3];
-            row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) |
-                     (p[2] * a / 255);
+            row[x] =
+                (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -69,18 +72,25 @@ std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceOf(
 
 // Draws `image` into `box` as `mode` says.
 void drawImage(cairo_t* cr, const ui::Image& image, const Rect& box, ui::ContentMode mode) {
-    if (image.empty() || image.rgba.size() < static_cast<std::size_t>(image.pixelWidth) *
-                                                 image.pixelHeight * 4) {
+    if (image.empty() ||
+        image.rgba.size() < static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4) {
         return;
     }
     const ui::Size size = image.size();
     double sx = box.width() / size.width;
     double sy = box.height() / size.height;
     switch (mode) {
-        case ui::ContentMode::ScaleToFill: break;
-        case ui::ContentMode::ScaleAspectFit: sx = sy = std::min(sx, sy); break;
-        case ui::ContentMode::ScaleAspectFill: sx = sy = std::max(sx, sy); break;
-        default: sx = sy = 1.0; break;
+        case ui::ContentMode::ScaleToFill:
+            break;
+        case ui::ContentMode::ScaleAspectFit:
+            sx = sy = std::min(sx, sy);
+            break;
+        case ui::ContentMode::ScaleAspectFill:
+            sx = sy = std::max(sx, sy);
+            break;
+        default:
+            sx = sy = 1.0;
+            break;
     }
     const double w = size.width * sx;
     const double h = size.height * sy;
@@ -137,9 +147,8 @@ Rect inset(const Rect& r, const ui::EdgeInsets& in) {
 }
 
 class Painter {
-public:
-    Painter(cairo_t* cr, const PngRenderer::WebSnapshot& snapshot)
-        : cr_(cr), snapshot_(snapshot) {}
+  public:
+    Painter(cairo_t* cr, const PngRenderer::WebSnapshot& snapshot) : cr_(cr), snapshot_(snapshot) {}
 
     void paint(const ui::View& view) {
         if (view.hidden || view.alpha <= 0.0) return;
@@ -155,8 +164,8 @@ public:
         }
         if (view.alpha < 1.0) cairo_push_group(cr_);
         shadow(view, bounds);
-        if (auto fill = view.layer.backgroundColor ? view.layer.backgroundColor
-                                                   : view.backgroundColor) {
+        if (auto fill =
+                view.layer.backgroundColor ? view.layer.backgroundColor : view.backgroundColor) {
             roundedRect(cr_, bounds, radius);
             setColor(cr_, *fill);
             cairo_fill(cr_);
@@ -183,7 +192,7 @@ public:
         cairo_restore(cr_);
     }
 
-private:
+  private:
     // A soft shadow: rings of falling opacity around the offset shape.
     void shadow(const ui::View& view, const Rect& bounds) {
         if (view.layer.shadowOpacity <= 0.0 || !view.layer.shadowColor) return;
@@ -209,7 +218,8 @@ private:
             cairo_save(cr_);
             cairo_translate(cr_, button->translation.x, button->translation.y);
             const Rect inner = inset(bounds, button->contentEdgeInsets);
-            if (button->image) drawImage(cr_, *button->image, inner, ui::ContentMode::ScaleAspectFit);
+            if (button->image)
+                drawImage(cr_, *button->image, inner, ui::ContentMode::ScaleAspectFit);
             drawText(cr_, button->title, inner,
                      {button->titleFont, button->titleColor.value_or(Color::white()),
                       ui::TextAlignment::Center, 1, false});
@@ -230,9 +240,9 @@ private:
                 cairo_rectangle(cr_, 0, 0, bounds.width(), bounds.height());
                 setColor(cr_, {0.9, 0.9, 0.9, 1.0});
                 cairo_fill(cr_);
-                drawText(cr_, "web view", bounds,
-                         {ui::Font::system(14.0), Color::gray(), ui::TextAlignment::Center, 1,
-                          false});
+                drawText(
+                    cr_, "web view", bounds,
+                    {ui::Font::system(14.0), Color::gray(), ui::TextAlignment::Center, 1, false});
             }
         }
     }

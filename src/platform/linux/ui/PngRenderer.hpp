@@ -18,7 +18,7 @@ namespace tarvo::platform::linux_impl {
 // corner radii, borders, shadows, masks, texts, images and buttons, as the frames place them.
 // A web view shows its snapshot when one is given, else a grey placeholder.
 class PngRenderer {
-public:
+  public:
     using WebSnapshot = std::function<std::optional<ui::Image>(const ui::WebViewHost&)>;
 
     explicit PngRenderer(double scale = 2.0, WebSnapshot snapshot = {})
@@ -30,7 +30,7 @@ public:
     // One tree, drawn at its root's bounds.
     bool render(const ui::View& root, const std::string& path) const;
 
-private:
+  private:
     double scale_;
     WebSnapshot snapshot_;
 };
