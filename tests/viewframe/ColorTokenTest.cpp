@@ -44,7 +44,7 @@ TEST(BaseColor, TokensGiveColoursComponentByComponent) {
     platform::headless::ScopedLogCapture log;
     const struct {
         std::string token;
-        RGBAColor color;
+        platform::ui::Color color;
         Texts lines;
     } cases[] = {
         {"RGBA(1.0, 0.5, 0.0, 0.5)/#ff8000", {1.0, 0.5, 0.0, 0.5}, {}},

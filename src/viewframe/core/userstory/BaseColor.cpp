@@ -72,8 +72,8 @@ std::vector<std::string> BaseColor::getRGBAColor(std::string_view token) const {
     return rgba;
 }
 
-RGBAColor BaseColor::colorOf(std::string_view token) {
-    RGBAColor color;
+platform::ui::Color BaseColor::colorOf(std::string_view token) {
+    platform::ui::Color color = platform::ui::Color::black();
     if (findIgnoringCase(token, "/#") == std::string_view::npos) return color;
     const std::string_view first = token.substr(0, token.find('/'));
     if (first.empty()) return color;

@@ -4,18 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/Geometry.hpp"
+
 namespace tarvo::viewframe {
-
-// The four components of a colour, each a fraction of full intensity, kept as given: a token
-// may hold values outside 0 to 1, and they are passed on unscaled.
-struct RGBAColor {
-    double red = 0.0;
-    double green = 0.0;
-    double blue = 0.0;
-    double alpha = 1.0;
-
-    bool operator==(const RGBAColor&) const = default;
-};
 
 // Reads the colour tokens of a launch configuration's top bar: "RGBA(r, g, b, a)/#rrggbb",
 // four decimal components (white space around them allowed, the no-break space included) and
@@ -31,10 +22,11 @@ public:
 
     // The colour a top bar shows for a token, shared by every frame's chrome. Opaque black
     // unless the token holds "/#" (any case) after a non-empty first piece; then the first
-    // piece's components, parsed in order as locale-independent decimal numbers. A piece that
+    // piece's components, parsed in order as locale-independent decimal numbers and kept
+    // unscaled (a value outside 0 to 1 is passed on as it is). A piece that
     // does not read prints "hexColor value " with the first piece and "Exception " with the
     // failure's message, and the colour keeps the components parsed before it.
-    static RGBAColor colorOf(std::string_view token);
+    static platform::ui::Color colorOf(std::string_view token);
 };
 
 }  // namespace tarvo::viewframe

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/ImageCodec.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace tarvo::viewframe {
+
+// Turns an image stored as base64 text, bare or as a PNG data URL, into a platform image.
+// There is no fallback image: when no image can be made, getImage fails. Keeps no state
+// between calls; one is made for each image.
+class NativeImage {
+public:
+    // `codec` reads the decoded bytes (PNG or JPEG) and must outlive the object.
+    explicit NativeImage(const platform::ImageCodec& codec) : codec_(codec) {}
+
+    // Removes every "data:image/png;base64," from the text (nothing else: another data URL's
+    // prefix is decoded as data), decodes the rest (decodeBase64ToByteArray) and makes an image
+    // of the bytes. Fails with a "NullPointerException" without message when no image comes of
+    // them. Should removing or decoding fail, three error lines are printed first
+    // ("Error: getImage:ByteArray.toNativeImage:::", the failure's message, its cause).
+    platform::ui::Image getImage(std::string_view text) const;
+
+    // The image the bytes hold, or none (empty bytes, or not an image file).
+    std::optional<platform::ui::Image> toNativeImage(std::string_view bytes) const;
+
+private:
+    const platform::ImageCodec& codec_;
+};
+
+}  // namespace tarvo::viewframe
