@@ -7,9 +7,13 @@
 
 namespace tarvo::platform {
 
-JsValue JsValue::null() { return {Kind::Null, "null", 0.0}; }
+JsValue JsValue::null() {
+    return {Kind::Null, "null", 0.0};
+}
 
-JsValue JsValue::boolean(bool value) { return {Kind::Boolean, value ? "true" : "false", 0.0}; }
+JsValue JsValue::boolean(bool value) {
+    return {Kind::Boolean, value ? "true" : "false", 0.0};
+}
 
 JsValue JsValue::number(double value) {
     std::string text;
@@ -17,9 +21,13 @@ JsValue JsValue::number(double value) {
     return {Kind::Number, std::move(text), value};
 }
 
-JsValue JsValue::string(std::string value) { return {Kind::String, std::move(value), 0.0}; }
+JsValue JsValue::string(std::string value) {
+    return {Kind::String, std::move(value), 0.0};
+}
 
-JsValue JsValue::json(std::string text) { return {Kind::Json, std::move(text), 0.0}; }
+JsValue JsValue::json(std::string text) {
+    return {Kind::Json, std::move(text), 0.0};
+}
 
 std::optional<double> JsValue::number() const {
     if (kind_ != Kind::Number) return std::nullopt;
@@ -28,7 +36,9 @@ std::optional<double> JsValue::number() const {
 
 namespace {
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // Characters that never appear unencoded in a URL: controls, space and the ASCII characters
 // RFC 3986 leaves out. Non-ASCII text is let through (WebKit encodes it, as browsers do).
@@ -36,7 +46,15 @@ bool isForbidden(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x21 || byte == 0x7F) return true;
     switch (c) {
-        case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
+        case '"':
+        case '<':
+        case '>':
+        case '\\':
+        case '^':
+        case '`':
+        case '{':
+        case '|':
+        case '}':
             return true;
         default:
             return false;
@@ -60,7 +78,8 @@ bool WebView::isAbsoluteUrl(std::string_view url) {
     if (rest.empty()) return false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         if (isForbidden(rest[i])) return false;
-        if (rest[i] == '%' && (i + 2 >= rest.size() || !isHex(rest[i + 1]) || !isHex(rest[i + 2]))) {
+        if (rest[i] == '%' &&
+            (i + 2 >= rest.size() || !isHex(rest[i + 1]) || !isHex(rest[i + 2]))) {
             return false;
         }
     }
@@ -80,16 +99,17 @@ bool WebView::isAbsoluteUrl(std::string_view url) {
 void WebView::requireAbsoluteUrl(std::string_view url) {
     // No message: the platform yields no URL for the text, and callers print "null" for it.
     if (!isAbsoluteUrl(url)) {
-        throw foundation::Failure(std::string("NullPointerException"), std::optional<std::string>{});
+        throw foundation::Failure(std::string("NullPointerException"),
+                                  std::optional<std::string>{});
     }
 }
 
-void WebView::guarded(std::string_view what, const std::function<void()>& callback) {
+void WebView::runGuarded(std::string_view what, const std::function<void()>& callback) {
     try {
         if (callback) callback();
     } catch (...) {
-        printError("WebView: " + std::string(what) + " failed: " +
-                  foundation::Failure::fromCurrentException().text());
+        printError("WebView: " + std::string(what) +
+                  " failed: " + foundation::Failure::fromCurrentException().text());
     }
 }
 

@@ -12,7 +12,7 @@ namespace tarvo::platform {
 
 // A value that crossed the page boundary: a script's result or a script message's body.
 class JsValue {
-public:
+  public:
     enum class Kind { Null, Boolean, Number, String, Json };
 
     static JsValue null();
@@ -31,7 +31,7 @@ public:
 
     bool operator==(const JsValue& other) const = default;
 
-private:
+  private:
     JsValue(Kind kind, std::string text, double number)
         : kind_(kind), text_(std::move(text)), number_(number) {}
 
@@ -66,11 +66,11 @@ struct WebViewSnapshot {
 // started it, and never after the web view has been destroyed. A completion or handler that
 // throws is reported on the log; the exception goes no further.
 class WebView {
-public:
+  public:
     // `result` is absent when the script ended with `undefined` or failed; `error` is present
     // exactly when it failed (a thrown exception, a syntax error, no page).
-    using Completion =
-        std::function<void(std::optional<JsValue> result, std::optional<foundation::Failure> error)>;
+    using Completion = std::function<void(std::optional<JsValue> result,
+                                          std::optional<foundation::Failure> error)>;
     using MessageHandler = std::function<void(const ScriptMessage& message)>;
     // Absent when no image could be taken.
     using SnapshotCompletion = std::function<void(std::optional<WebViewSnapshot> snapshot)>;
@@ -114,11 +114,13 @@ public:
     // Whether `url` is an absolute URL that loadUrl accepts.
     static bool isAbsoluteUrl(std::string_view url);
 
-protected:
+    // For implementations: runs a completion or handler; whatever it throws is logged under
+    // `what` and goes no further.
+    static void runGuarded(std::string_view what, const std::function<void()>& callback);
+
+  protected:
     // Throws loadUrl's failure unless `url` is an absolute URL.
     static void requireAbsoluteUrl(std::string_view url);
-    // Runs a completion or handler: whatever it throws is logged under `what`.
-    static void guarded(std::string_view what, const std::function<void()>& callback);
 };
 
 }  // namespace tarvo::platform

@@ -34,15 +34,15 @@ TEST(JsValue, TextFormsFollowTheKind) {
 }
 
 TEST(WebViewUrl, OnlyAbsoluteUrlsAreLoaded) {
-    for (const char* url : {"https://example.com", "http://127.0.0.1:8080/a/b?c=d%20e#f",
-                            "HTTPS://user@host/", "about:blank", "file:///tmp/x.html",
-                            "data:text/html,hi", "https://ex.com/ñ"}) {
+    for (const char* url :
+         {"https://example.com", "http://127.0.0.1:8080/a/b?c=d%20e#f", "HTTPS://user@host/",
+          "about:blank", "file:///tmp/x.html", "data:text/html,hi", "https://ex.com/ñ"}) {
         EXPECT_TRUE(WebView::isAbsoluteUrl(url)) << url;
     }
-    for (const char* url : {"", "example.com/path", "/relative", "1http://x", "https://",
-                            "https:///path", "http:x", "https://host/a b", "https://host/%zz",
-                            "https://host/%4", "https://host/<script>", "https://:80/",
-                            "https://host/\n"}) {
+    for (const char* url :
+         {"", "example.com/path", "/relative", "1http://x", "https://", "https:///path", "http:x",
+          "https://host/a b", "https://host/%zz", "https://host/%4", "https://host/<script>",
+          "https://:80/", "https://host/\n"}) {
         EXPECT_FALSE(WebView::isAbsoluteUrl(url)) << url;
     }
 
@@ -84,7 +84,7 @@ TEST_F(HeadlessWebViewTest, HandlersKeepTheirOrderAndASecondRegistrationIsRefuse
     queue.runUntilIdle();
     // The first registration is the one that still receives.
     EXPECT_EQ(got, (std::vector<std::string>{"appLoadFinish=app1", "_tarvoBridge_={}",
-                                              "switchGoBackButton=true"}));
+                                             "switchGoBackButton=true"}));
 
     view->removeScriptMessageHandler("appLoadFinish");
     view->removeScriptMessageHandler("unknown");

@@ -1,29 +1,15 @@
 #include "CatalogueRoutes.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "StaticFileRoutes.hpp"
 
 namespace tarvo::mockbackend {
 
 namespace {
 
-// Ids become file names: nothing that could leave the data folder.
-bool safeName(const std::string& id) {
-    if (id.empty() || id.front() == '.') return false;
-    for (unsigned char c : id) {
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                        (c >= 'a' && c <= 'z') || c == '-' || c == '_' || c == '.';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 Answer fileAnswer(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Answer::json(404, R"({"message":"Not Found"})");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Answer::json(200, text.str());
+    auto text = readFile(file);
+    if (!text) return Answer::json(404, R"({"message":"Not Found"})");
+    return Answer::json(200, std::move(*text));
 }
 
 }  // namespace
@@ -46,7 +32,7 @@ void CatalogueRoutes::addTo(MockBackend& backend) const {
                                          const std::vector<std::string>& captures) {
         static const std::string kBasic = "basicConfiguration-";
         const std::string& id = captures.at(0);
-        if (!safeName(id)) return Answer::json(400, R"({"message":"Bad id"})");
+        if (!isSafeFileName(id)) return Answer::json(400, R"({"message":"Bad id"})");
         if (id.rfind(kBasic, 0) == 0) {
             return fileAnswer(data / "store-pages" / (id.substr(kBasic.size()) + ".json"));
         }

@@ -14,18 +14,22 @@ void appendUnicodeEscape(std::string& out, char32_t codePoint) {
 }
 
 void appendControlEscape(std::string& out, char32_t codePoint) {
-    switch (codePoint) {
-        case '\b': out.append("\\b"); return;
-        case '\t': out.append("\\t"); return;
-        case '\n': out.append("\\n"); return;
-        case '\v': out.append("\\v"); return;
-        case '\f': out.append("\\f"); return;
-        case '\r': out.append("\\r"); return;
-        default: appendUnicodeEscape(out, codePoint);
+    // The short escapes JavaScript has, for the controls that have one.
+    static constexpr char kShort[] = "\b\t\n\v\f\r";
+    static constexpr char kLetters[] = "btnvfr";
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (codePoint == static_cast<unsigned char>(kShort[i])) {
+            out.push_back('\\');
+            out.push_back(kLetters[i]);
+            return;
+        }
     }
+    appendUnicodeEscape(out, codePoint);
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 }  // namespace
 

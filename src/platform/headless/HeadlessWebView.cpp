@@ -46,9 +46,10 @@ void HeadlessWebView::evaluateJavaScript(std::string script, Completion completi
         return;
     }
     Outcome outcome;
-    guarded("a page responder", [&] { outcome = state_->responder(script); });
+    runGuarded("a page responder", [&] { outcome = state_->responder(script); });
     later([completion = std::move(completion), outcome = std::move(outcome)](State&) {
-        guarded("an evaluation's completion", [&] { completion(outcome.result, outcome.error); });
+        runGuarded("an evaluation's completion",
+                   [&] { completion(outcome.result, outcome.error); });
     });
 }
 
@@ -70,8 +71,12 @@ std::vector<std::string> HeadlessWebView::scriptMessageHandlerNames() const {
     return names;
 }
 
-void HeadlessWebView::setJavaScriptEnabled(bool enabled) { state_->javaScriptEnabled = enabled; }
-bool HeadlessWebView::javaScriptEnabled() const { return state_->javaScriptEnabled; }
+void HeadlessWebView::setJavaScriptEnabled(bool enabled) {
+    state_->javaScriptEnabled = enabled;
+}
+bool HeadlessWebView::javaScriptEnabled() const {
+    return state_->javaScriptEnabled;
+}
 
 void HeadlessWebView::setJavaScriptCanOpenWindowsAutomatically(bool allowed) {
     state_->canOpenWindows = allowed;
@@ -80,17 +85,23 @@ bool HeadlessWebView::javaScriptCanOpenWindowsAutomatically() const {
     return state_->canOpenWindows;
 }
 
-ScrollOffset HeadlessWebView::scrollOffset() const { return state_->scroll; }
-void HeadlessWebView::setScrollOffset(ScrollOffset offset) { state_->scroll = offset; }
+ScrollOffset HeadlessWebView::scrollOffset() const {
+    return state_->scroll;
+}
+void HeadlessWebView::setScrollOffset(ScrollOffset offset) {
+    state_->scroll = offset;
+}
 
 void HeadlessWebView::snapshot(SnapshotCompletion completion) {
     // The image the page shows now, delivered later as WebKit delivers it.
     later([completion = std::move(completion), image = state_->pageImage](State&) {
-        guarded("a snapshot's completion", [&] { completion(image); });
+        runGuarded("a snapshot's completion", [&] { completion(image); });
     });
 }
 
-const std::vector<std::string>& HeadlessWebView::loadedUrls() const { return state_->loadedUrls; }
+const std::vector<std::string>& HeadlessWebView::loadedUrls() const {
+    return state_->loadedUrls;
+}
 const std::vector<std::string>& HeadlessWebView::evaluatedScripts() const {
     return state_->scripts;
 }
@@ -101,25 +112,30 @@ bool HeadlessWebView::postMessage(std::string name, JsValue body) {
         // Looked up at delivery, as WebKit does: a handler removed meanwhile gets nothing.
         if (auto* handler = state.handler(message.name)) {
             auto keep = *handler;  // the handler may remove itself
-            guarded("a script message handler", [&] { keep(message); });
+            runGuarded("a script message handler", [&] { keep(message); });
         }
     });
     return true;
 }
 
-void HeadlessWebView::setResponder(Responder responder) { state_->responder = std::move(responder); }
+void HeadlessWebView::setResponder(Responder responder) {
+    state_->responder = std::move(responder);
+}
 
 bool HeadlessWebView::answer(Outcome outcome) {
     if (state_->waiting.empty()) return false;
     auto completion = std::move(state_->waiting.front());
     state_->waiting.pop_front();
     later([completion = std::move(completion), outcome = std::move(outcome)](State&) {
-        guarded("an evaluation's completion", [&] { completion(outcome.result, outcome.error); });
+        runGuarded("an evaluation's completion",
+                   [&] { completion(outcome.result, outcome.error); });
     });
     return true;
 }
 
-std::size_t HeadlessWebView::waitingEvaluations() const { return state_->waiting.size(); }
+std::size_t HeadlessWebView::waitingEvaluations() const {
+    return state_->waiting.size();
+}
 
 void HeadlessWebView::setPageImage(std::optional<WebViewSnapshot> image) {
     state_->pageImage = std::move(image);

@@ -17,7 +17,7 @@ namespace tarvo::platform::headless {
 // it posts script messages, answers evaluations and sets the page's image. Completions and
 // handlers run later, as tasks on the main queue, and never after the web view is gone.
 class HeadlessWebView final : public WebView {
-public:
+  public:
     struct Outcome {
         std::optional<JsValue> result;
         std::optional<foundation::Failure> error;
@@ -62,7 +62,7 @@ public:
     // The image `snapshot` answers; absent by default.
     void setPageImage(std::optional<WebViewSnapshot> image);
 
-private:
+  private:
     struct State;
     // Queues `task` on the main queue; it runs only while this web view is alive.
     void later(std::function<void(State&)> task);

@@ -51,7 +51,7 @@ struct GLibMainQueue::State {
 };
 
 GSourceFuncs GLibMainQueue::State::funcs = {&State::prepare, &State::check, &State::dispatch,
-                                            nullptr, nullptr, nullptr};
+                                            nullptr,         nullptr,       nullptr};
 
 gboolean GLibMainQueue::State::dispatch(GSource* source, GSourceFunc, gpointer) {
     State* state = reinterpret_cast<Source*>(source)->state;
@@ -69,7 +69,8 @@ gboolean GLibMainQueue::State::dispatch(GSource* source, GSourceFunc, gpointer) 
     return G_SOURCE_CONTINUE;
 }
 
-GLibMainQueue::GLibMainQueue() : state_(std::make_unique<State>()), owner_(std::this_thread::get_id()) {
+GLibMainQueue::GLibMainQueue()
+    : state_(std::make_unique<State>()), owner_(std::this_thread::get_id()) {
     state_->context = g_main_context_ref(g_main_context_default());
     state_->source = g_source_new(&State::funcs, sizeof(State::Source));
     reinterpret_cast<State::Source*>(state_->source)->state = state_.get();
@@ -93,7 +94,9 @@ void GLibMainQueue::post(std::function<void()> task) {
     g_main_context_wakeup(state_->context);
 }
 
-bool GLibMainQueue::isMainThread() const { return std::this_thread::get_id() == owner_; }
+bool GLibMainQueue::isMainThread() const {
+    return std::this_thread::get_id() == owner_;
+}
 
 bool GLibMainQueue::runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
     if (!isMainThread()) {
@@ -101,7 +104,8 @@ bool GLibMainQueue::runUntil(const std::function<bool()>& done, std::chrono::mil
                                   "The main queue can only be run on its main thread");
     }
     bool expired = false;
-    GSource* timer = g_timeout_source_new(static_cast<guint>(std::max<long long>(0, bound.count())));
+    GSource* timer =
+        g_timeout_source_new(static_cast<guint>(std::max<long long>(0, bound.count())));
     g_source_set_callback(
         timer,
         [](gpointer flag) -> gboolean {

@@ -15,7 +15,7 @@ namespace tarvo::platform::linux_impl {
 // loop, or runUntil). Any thread may post. Tasks still queued when the queue is destroyed are
 // dropped without running.
 class GLibMainQueue final : public MainQueue {
-public:
+  public:
     GLibMainQueue();
     ~GLibMainQueue() override;
 
@@ -28,7 +28,7 @@ public:
     // thread may call it: any other thread gets a Failure.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
     const std::thread::id owner_;

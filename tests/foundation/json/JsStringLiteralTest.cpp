@@ -26,9 +26,13 @@ TEST(JsStringLiteral, EscapesTheQuoteBackslashLineEndsAndControlsOnly) {
         {"a\u2028b\u2029c", JsQuote::Single, R"(a\u2028b\u2029c)"},
         {"ñ € 😀 \u00a0 \ufffd", JsQuote::Single, "ñ € 😀 \u00a0 \ufffd"},
         // Malformed UTF-8: one U+FFFD per maximal ill-formed subsequence.
-        {"a\xff" "b", JsQuote::Single, "a\ufffd" "b"},
-        {"\xe2\x82", JsQuote::Single, "\ufffd"},          // truncated
-        {"\xc0\xaf", JsQuote::Single, "\ufffd\ufffd"},    // overlong
+        {"a\xff"
+         "b",
+         JsQuote::Single,
+         "a\ufffd"
+         "b"},
+        {"\xe2\x82", JsQuote::Single, "\ufffd"},                  // truncated
+        {"\xc0\xaf", JsQuote::Single, "\ufffd\ufffd"},            // overlong
         {"\xed\xa0\x80", JsQuote::Single, "\ufffd\ufffd\ufffd"},  // surrogate
         {"", JsQuote::Double, ""},
     };
@@ -43,8 +47,8 @@ TEST(JsStringLiteral, EscapesTheQuoteBackslashLineEndsAndControlsOnly) {
 // terminator or control character, and valid UTF-8 throughout.
 TEST(JsStringLiteral, NoInputEndsTheLiteralOrTheLine) {
     std::mt19937 random(7);
-    const std::string pieces[] = {"'", "\"", "\\", "\r", "\n", "\u2028", "\u2029", "\x01",
-                                  "\x7f", "a", "é", "😀", "\xff", "\xe2\x80", "\\'"};
+    const std::string pieces[] = {"'",    "\"", "\\", "\r", "\n",   "\u2028",   "\u2029", "\x01",
+                                  "\x7f", "a",  "é",  "😀",  "\xff", "\xe2\x80", "\\'"};
     for (int round = 0; round < 2000; ++round) {
         std::string in;
         const int count = static_cast<int>(random() % 12);

@@ -1,0 +1,296 @@
+#include "platform/linux/WebKitGtkWebView.hpp"
+
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/json/NumberText.hpp"
+
+#include "platform/linux/WebKitGtkWidget.hpp"
+
+namespace tarvo::platform::linux_impl {
+
+namespace {
+
+// The page reports its scroll position on this channel, which is ours and not a page's.
+constexpr const char* kScrollChannel = "tarvoScrollOffset";
+constexpr const char* kScrollReporter = R"JS((function () {
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.tarvoScrollOffset;
+  if (!channel) return;
+  window.addEventListener('scroll', function () {
+    channel.postMessage([window.scrollX, window.scrollY]);
+  }, {passive: true});
+})();)JS";
+
+std::string takeString(char* text) {
+    std::string out = text ? text : "";
+    g_free(text);
+    return out;
+}
+
+std::optional<JsValue> toJsValue(JSCValue* value) {
+    if (!value || jsc_value_is_undefined(value)) return std::nullopt;
+    if (jsc_value_is_null(value)) return JsValue::null();
+    if (jsc_value_is_boolean(value)) return JsValue::boolean(jsc_value_to_boolean(value));
+    if (jsc_value_is_number(value)) return JsValue::number(jsc_value_to_double(value));
+    if (jsc_value_is_string(value)) {
+        // As bytes: a string may hold U+0000.
+        GBytes* bytes = jsc_value_to_string_as_bytes(value);
+        gsize size = 0;
+        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        std::string text(data ? data : "", size);
+        g_bytes_unref(bytes);
+        return JsValue::string(std::move(text));
+    }
+    if (char* json = jsc_value_to_json(value, 0)) return JsValue::json(takeString(json));
+    return JsValue::string(takeString(jsc_value_to_string(value)));  // e.g. a function
+}
+
+foundation::Failure toFailure(GError* error) {
+    foundation::Failure failure("JavaScriptException",
+                                error ? std::string(error->message) : std::string("unknown error"));
+    g_clear_error(&error);
+    return failure;
+}
+
+}  // namespace
+
+struct WebKitGtkWebView::State {
+    WebKitWebView* view = nullptr;  // our own reference
+    WebKitUserContentManager* content = nullptr;
+    WebKitSettings* settings = nullptr;
+    GCancellable* cancellable = nullptr;
+    struct Handler {
+        std::string name;
+        MessageHandler callback;
+        gulong signal = 0;
+    };
+    std::vector<Handler> handlers;
+    gulong scrollSignal = 0;
+    gulong loadSignal = 0;
+    ScrollOffset scroll;
+
+    Handler* find(std::string_view name) {
+        auto it = std::find_if(handlers.begin(), handlers.end(),
+                               [&](const Handler& h) { return h.name == name; });
+        return it == handlers.end() ? nullptr : &*it;
+    }
+};
+
+namespace {
+
+using State = WebKitGtkWebView::State;
+
+// What a GLib callback carries: the web view's state only weakly, so a callback that comes
+// after the web view is gone finds nothing and does nothing.
+template <class Payload>
+struct Pending {
+    std::weak_ptr<State> state;
+    Payload payload;
+};
+
+struct MessageRoute {
+    std::weak_ptr<State> state;
+    std::string name;
+};
+
+void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+    const auto* route = static_cast<MessageRoute*>(data);
+    auto state = route->state.lock();
+    if (!state) return;
+    auto* handler = state->find(route->name);
+    if (!handler || !handler->callback) return;
+    auto callback = handler->callback;  // the handler may remove itself or the web view
+    ScriptMessage message{route->name, toJsValue(value).value_or(JsValue::null())};
+    WebView::runGuarded("a script message handler", [&] { callback(message); });
+}
+
+void deleteRoute(gpointer data, GClosure*) {
+    delete static_cast<MessageRoute*>(data);
+}
+
+void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+    auto state = static_cast<MessageRoute*>(data)->state.lock();
+    if (!state || !jsc_value_is_array(value)) return;
+    JSCValue* x = jsc_value_object_get_property_at_index(value, 0);
+    JSCValue* y = jsc_value_object_get_property_at_index(value, 1);
+    state->scroll = {jsc_value_to_double(x), jsc_value_to_double(y)};
+    g_object_unref(x);
+    g_object_unref(y);
+}
+
+void noteLoad(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    // A new document starts at the top.
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    if (auto state = static_cast<MessageRoute*>(data)->state.lock()) state->scroll = {};
+}
+
+}  // namespace
+
+WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
+    if (!gtk_is_initialized() && !gtk_init_check()) {
+        throw foundation::Failure("IllegalStateException", "GTK cannot open a display");
+    }
+    auto& s = *state_;
+    s.view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new()));
+    s.content = webkit_web_view_get_user_content_manager(s.view);
+    s.settings = webkit_web_view_get_settings(s.view);
+    s.cancellable = g_cancellable_new();
+
+    webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, nullptr);
+    s.scrollSignal = g_signal_connect_data(
+        s.content, (std::string("script-message-received::") + kScrollChannel).c_str(),
+        G_CALLBACK(noteScroll), new MessageRoute{state_, kScrollChannel}, deleteRoute,
+        GConnectFlags{});
+    WebKitUserScript* reporter =
+        webkit_user_script_new(kScrollReporter, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(s.content, reporter);
+    webkit_user_script_unref(reporter);
+    s.loadSignal =
+        g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
+                              new MessageRoute{state_, {}}, deleteRoute, GConnectFlags{});
+}
+
+WebKitGtkWebView::~WebKitGtkWebView() {
+    auto& s = *state_;
+    // Evaluations and snapshots still running end as cancelled and find no state.
+    g_cancellable_cancel(s.cancellable);
+    g_object_unref(s.cancellable);
+    for (const auto& handler : s.handlers) {
+        g_signal_handler_disconnect(s.content, handler.signal);
+        webkit_user_content_manager_unregister_script_message_handler(
+            s.content, handler.name.c_str(), nullptr);
+    }
+    g_signal_handler_disconnect(s.content, s.scrollSignal);
+    webkit_user_content_manager_unregister_script_message_handler(s.content, kScrollChannel,
+                                                                  nullptr);
+    webkit_user_content_manager_remove_all_scripts(s.content);
+    g_signal_handler_disconnect(s.view, s.loadSignal);
+    g_object_unref(s.view);
+}
+
+void WebKitGtkWebView::loadUrl(std::string_view url) {
+    requireAbsoluteUrl(url);
+    webkit_web_view_load_uri(state_->view, std::string(url).c_str());
+}
+
+void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion completion) {
+    auto* pending = new Pending<Completion>{state_, std::move(completion)};
+    webkit_web_view_evaluate_javascript(
+        state_->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+        state_->cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending<Completion>> pending(static_cast<Pending<Completion>*>(data));
+            GError* error = nullptr;
+            JSCValue* value =
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            std::optional<JsValue> outcome;
+            std::optional<foundation::Failure> failure;
+            if (value) {
+                outcome = toJsValue(value);
+                g_object_unref(value);
+            } else {
+                failure = toFailure(error);
+            }
+            if (!pending->state.lock() || !pending->payload) return;
+            runGuarded("an evaluation's completion",
+                       [&] { pending->payload(std::move(outcome), std::move(failure)); });
+        },
+        pending);
+}
+
+void WebKitGtkWebView::addScriptMessageHandler(std::string name, MessageHandler handler) {
+    auto& s = *state_;
+    if (s.find(name) || name == kScrollChannel ||
+        !webkit_user_content_manager_register_script_message_handler(s.content, name.c_str(),
+                                                                     nullptr)) {
+        throw foundation::Failure("IllegalArgumentException",
+                                  "A script message handler is already registered under " + name);
+    }
+    const gulong signal = g_signal_connect_data(
+        s.content, ("script-message-received::" + name).c_str(), G_CALLBACK(deliverMessage),
+        new MessageRoute{state_, name}, deleteRoute, GConnectFlags{});
+    s.handlers.push_back({std::move(name), std::move(handler), signal});
+}
+
+void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {
+    auto& s = *state_;
+    auto* handler = s.find(name);
+    if (!handler) return;
+    g_signal_handler_disconnect(s.content, handler->signal);
+    webkit_user_content_manager_unregister_script_message_handler(s.content, handler->name.c_str(),
+                                                                  nullptr);
+    std::erase_if(s.handlers, [&](const State::Handler& h) { return h.name == name; });
+}
+
+std::vector<std::string> WebKitGtkWebView::scriptMessageHandlerNames() const {
+    std::vector<std::string> names;
+    for (const auto& handler : state_->handlers) names.push_back(handler.name);
+    return names;
+}
+
+void WebKitGtkWebView::setJavaScriptEnabled(bool enabled) {
+    webkit_settings_set_enable_javascript(state_->settings, enabled);
+}
+bool WebKitGtkWebView::javaScriptEnabled() const {
+    return webkit_settings_get_enable_javascript(state_->settings);
+}
+
+void WebKitGtkWebView::setJavaScriptCanOpenWindowsAutomatically(bool allowed) {
+    webkit_settings_set_javascript_can_open_windows_automatically(state_->settings, allowed);
+}
+bool WebKitGtkWebView::javaScriptCanOpenWindowsAutomatically() const {
+    return webkit_settings_get_javascript_can_open_windows_automatically(state_->settings);
+}
+
+ScrollOffset WebKitGtkWebView::scrollOffset() const {
+    return state_->scroll;
+}
+
+void WebKitGtkWebView::setScrollOffset(ScrollOffset offset) {
+    state_->scroll = offset;
+    std::string script = "window.scrollTo(";
+    foundation::json::appendDouble(script, offset.x);
+    script += ", ";
+    foundation::json::appendDouble(script, offset.y);
+    script += ");";
+    evaluateJavaScript(std::move(script));
+}
+
+void WebKitGtkWebView::snapshot(SnapshotCompletion completion) {
+    auto* pending = new Pending<SnapshotCompletion>{state_, std::move(completion)};
+    webkit_web_view_get_snapshot(
+        state_->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+        state_->cancellable,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Pending<SnapshotCompletion>> pending(
+                static_cast<Pending<SnapshotCompletion>*>(data));
+            GError* error = nullptr;
+            GdkTexture* texture =
+                webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            g_clear_error(&error);
+            std::optional<WebViewSnapshot> shot;
+            if (texture) {
+                GBytes* png = gdk_texture_save_to_png_bytes(texture);
+                gsize size = 0;
+                const auto* bytes = static_cast<const char*>(g_bytes_get_data(png, &size));
+                shot = WebViewSnapshot{gdk_texture_get_width(texture),
+                                       gdk_texture_get_height(texture), std::string(bytes, size)};
+                g_bytes_unref(png);
+                g_object_unref(texture);
+            }
+            if (!pending->state.lock() || !pending->payload) return;
+            runGuarded("a snapshot's completion", [&] { pending->payload(std::move(shot)); });
+        },
+        pending);
+}
+
+GtkWidget* gtkWidgetOf(WebView& view) {
+    auto* webKit = dynamic_cast<WebKitGtkWebView*>(&view);
+    return webKit ? GTK_WIDGET(webKit->state_->view) : nullptr;
+}
+
+}  // namespace tarvo::platform::linux_impl

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/WebView.hpp"
+
+struct _GtkWidget;
+
+namespace tarvo::platform::linux_impl {
+
+// The web view of a Linux host: a WebKitGTK 6 web view (GTK 4). Pages talk to it as they
+// would on any WebKit: `window.webkit.messageHandlers.NAME.postMessage(x)`. GTK must be
+// usable on the calling thread (the main thread, under a display); the constructor throws a
+// Failure when it is not. The widget is placed by the window host (WebKitGtkWidget.hpp);
+// destroying this object disconnects it from the widget, so no page event, evaluation or
+// snapshot that finishes later reaches it.
+class WebKitGtkWebView final : public WebView {
+  public:
+    WebKitGtkWebView();
+    ~WebKitGtkWebView() override;
+
+    void loadUrl(std::string_view url) override;
+    void evaluateJavaScript(std::string script, Completion completion = {}) override;
+    void addScriptMessageHandler(std::string name, MessageHandler handler) override;
+    void removeScriptMessageHandler(std::string_view name) override;
+    std::vector<std::string> scriptMessageHandlerNames() const override;
+    void setJavaScriptEnabled(bool enabled) override;
+    bool javaScriptEnabled() const override;
+    void setJavaScriptCanOpenWindowsAutomatically(bool allowed) override;
+    bool javaScriptCanOpenWindowsAutomatically() const override;
+    // WebKitGTK has no synchronous scroll position: the page reports it on every scroll, and
+    // this answers the last report (or the last position set).
+    ScrollOffset scrollOffset() const override;
+    void setScrollOffset(ScrollOffset offset) override;
+    // The visible part of the page; the widget must be shown in a window.
+    void snapshot(SnapshotCompletion completion) override;
+
+    // Opaque: what GLib callbacks reach, weakly.
+    struct State;
+
+  private:
+    friend ::_GtkWidget* gtkWidgetOf(WebView& view);
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace tarvo::platform::linux_impl

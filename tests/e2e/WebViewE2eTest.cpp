@@ -1,0 +1,254 @@
+// The WebKitGTK web view with real pages from the loopback mock, under Xvfb.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MockBackend.hpp"
+#include "StaticFileRoutes.hpp"
+#include "WebKitHarness.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
+#include "platform/linux/WebKitGtkWebView.hpp"
+
+namespace tarvo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using foundation::json::JsQuote;
+using foundation::json::jsStringLiteral;
+using platform::JsValue;
+using platform::ScriptMessage;
+using platform::linux_impl::GLibMainQueue;
+using platform::linux_impl::WebKitGtkWebView;
+
+// Generous: the machine may be loaded; a healthy run takes a fraction of it.
+constexpr auto kBound = 60s;
+
+struct Outcome {
+    std::optional<JsValue> result;
+    std::optional<foundation::Failure> error;
+};
+
+class WebViewE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
+        prepareWebKitEnvironment();
+        backend = std::make_unique<mockbackend::MockBackend>();
+        mockbackend::StaticFileRoutes{"/pages", TARVO_E2E_PAGES}.addTo(*backend);
+        queue = std::make_unique<GLibMainQueue>();
+        view = std::make_unique<WebKitGtkWebView>();
+        window = std::make_unique<WebViewWindow>(*view, 480, 640);
+        view->addScriptMessageHandler(
+            "loaded", [this](const ScriptMessage& m) { loaded.push_back(m.body.text()); });
+    }
+
+    void TearDown() override {
+        window.reset();
+        view.reset();
+        if (queue) queue->runUntil([] { return false; }, 50ms);  // let cancelled work finish
+    }
+
+    std::string page(const std::string& name) const {
+        return backend->baseUrl() + "/pages/" + name;
+    }
+
+    void load(const std::string& name) {
+        const auto before = loaded.size();
+        view->loadUrl(page(name));
+        ASSERT_TRUE(queue->runUntil([&] { return loaded.size() > before; }, kBound))
+            << name << " did not load";
+        ASSERT_EQ(loaded.back(), "/pages/" + name);
+    }
+
+    Outcome evaluate(const std::string& script) {
+        std::optional<Outcome> outcome;
+        view->evaluateJavaScript(script, [&](auto result, auto error) {
+            outcome = Outcome{std::move(result), std::move(error)};
+        });
+        EXPECT_TRUE(queue->runUntil([&] { return outcome.has_value(); }, kBound)) << script;
+        return outcome.value_or(Outcome{});
+    }
+
+    std::unique_ptr<mockbackend::MockBackend> backend;
+    std::unique_ptr<GLibMainQueue> queue;
+    std::unique_ptr<WebKitGtkWebView> view;
+    std::unique_ptr<WebViewWindow> window;
+    std::vector<std::string> loaded;
+};
+
+// Valid UTF-8 made of what breaks hand-built scripts: both quotes, backslashes, CR, LF,
+// U+2028, U+2029, every ASCII control, and non-ASCII text of one to four bytes.
+std::string randomNastyString(std::mt19937& random) {
+    static const std::vector<std::string> pieces = [] {
+        std::vector<std::string> p = {"'",      "\"",     "\\",  "\r",        "\n",     "\r\n",
+                                      "\u2028", "\u2029", "\\'", "</script>", "${x}",   "é",
+                                      "ñ",      "中文",   "😀",   "\u0085",    "\ufeff", "\ufffd",
+                                      "a",      "Z",      " ",   "{\"k\":1}"};
+        for (int c = 0; c < 0x20; ++c) p.emplace_back(1, static_cast<char>(c));
+        p.emplace_back("\x7f");
+        return p;
+    }();
+    std::string text;
+    const int count = static_cast<int>(random() % 24);
+    for (int i = 0; i < count; ++i) text += pieces[random() % pieces.size()];
+    return text;
+}
+
+TEST_F(WebViewE2e, ThousandNastyStringsReachThePageAndComeBackEqual) {
+    std::vector<std::string> echoed;
+    view->addScriptMessageHandler("echo", [&](const ScriptMessage& m) {
+        EXPECT_EQ(m.body.kind(), JsValue::Kind::String);
+        echoed.push_back(m.body.text());
+    });
+    load("echo.html");
+
+    std::mt19937 random(20261214);
+    std::vector<std::string> sent;
+    std::vector<std::optional<JsValue>> results(1000);
+    for (int i = 0; i < 1000; ++i) {
+        sent.push_back(randomNastyString(random));
+        const auto quote = i % 2 ? JsQuote::Double : JsQuote::Single;
+        // The page's function receives the text and posts it back; the script's own value is
+        // the same literal, so both roads are checked.
+        view->evaluateJavaScript("receive(" + jsStringLiteral(sent.back(), quote) + "); " +
+                                     jsStringLiteral(sent.back(), quote),
+                                 [&results, i](auto result, auto error) {
+                                     EXPECT_FALSE(error) << error->text();
+                                     results[i] = std::move(result);
+                                 });
+    }
+    ASSERT_TRUE(queue->runUntil([&] { return echoed.size() == sent.size(); }, kBound))
+        << echoed.size() << " of " << sent.size() << " came back";
+    ASSERT_TRUE(queue->runUntil([&] { return results.back().has_value(); }, kBound));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_EQ(echoed[i], sent[i]) << "string " << i;
+        ASSERT_TRUE(results[i]) << i;
+        ASSERT_EQ(results[i]->text(), sent[i]) << "string " << i;
+    }
+
+    // Malformed UTF-8 reaches the page as U+FFFD.
+    EXPECT_EQ(evaluate(jsStringLiteral("a\xff"
+                                       "b\xe2\x82",
+                                       JsQuote::Single))
+                  .result,
+              JsValue::string("a\ufffd"
+                              "b\ufffd"));
+
+    std::optional<platform::WebViewSnapshot> shot;
+    bool shotDone = false;
+    view->snapshot([&](auto s) {
+        shot = std::move(s);
+        shotDone = true;
+    });
+    ASSERT_TRUE(queue->runUntil([&] { return shotDone; }, kBound));
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->width, 0);
+    writePng("webview-echo.png", shot->png);
+}
+
+TEST_F(WebViewE2e, HandlersKeepTheirOrderAndASecondRegistrationIsRefused) {
+    std::vector<std::string> got;
+    for (const char* name : {"first", "second", "third"}) {
+        view->addScriptMessageHandler(
+            name, [&](const ScriptMessage& m) { got.push_back(m.name + ":" + m.body.text()); });
+    }
+    EXPECT_THROW(view->addScriptMessageHandler("second", [](const ScriptMessage&) {}),
+                 foundation::Failure);
+    EXPECT_EQ(view->scriptMessageHandlerNames(),
+              (std::vector<std::string>{"loaded", "first", "second", "third"}));
+    load("nav.html");
+
+    evaluate(R"(var h = window.webkit.messageHandlers;
+                h.third.postMessage(3); h.first.postMessage('one');
+                h.second.postMessage([1, 'x', null, {k: 'v'}]); h.first.postMessage(true);
+                h.third.postMessage(null); h.second.postMessage(2.5);)");
+    ASSERT_TRUE(queue->runUntil([&] { return got.size() == 6; }, kBound));
+    // The first registration of "second" still receives; bodies keep their kinds. (An
+    // object's keys may come back in another order: a body crosses to this process as a
+    // structured clone.)
+    EXPECT_EQ(
+        got, (std::vector<std::string>{"third:3.0", "first:one", R"(second:[1,"x",null,{"k":"v"}])",
+                                       "first:true", "third:null", "second:2.5"}));
+
+    // A removed name is gone from the page too.
+    view->removeScriptMessageHandler("first");
+    const auto gone = evaluate("window.webkit.messageHandlers.first === undefined");
+    ASSERT_TRUE(gone.result);
+    EXPECT_EQ(gone.result->text(), "true");
+}
+
+TEST_F(WebViewE2e, HistoryLengthReadsOneThenTwoAfterANavigation) {
+    load("nav.html");
+    auto length = evaluate("window.history.length;");
+    ASSERT_TRUE(length.result);
+    EXPECT_EQ(length.result->number(), 1.0);
+    EXPECT_EQ(length.result->text(), "1.0");
+
+    const auto before = loaded.size();
+    evaluate("document.getElementById('next').click();");
+    ASSERT_TRUE(queue->runUntil([&] { return loaded.size() > before; }, kBound));
+    EXPECT_EQ(loaded.back(), "/pages/nav.html?next");
+    length = evaluate("window.history.length;");
+    ASSERT_TRUE(length.result);
+    EXPECT_EQ(length.result->text(), "2.0");
+}
+
+TEST_F(WebViewE2e, ResultsErrorsSettingsAndScroll) {
+    load("echo.html");
+    const struct {
+        const char* script;
+        std::optional<JsValue> result;
+    } cases[] = {
+        {"1", JsValue::number(1)},
+        {"0.1 + 0.2", JsValue::number(0.1 + 0.2)},
+        {"'x' + 1", JsValue::string("x1")},
+        {"null", JsValue::null()},
+        {"[1, 'two', {three: 3}]", JsValue::json(R"([1,"two",{"three":3}])")},
+        {"undefined", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = evaluate(c.script);
+        EXPECT_EQ(outcome.result, c.result) << c.script;
+        EXPECT_FALSE(outcome.error) << c.script;
+    }
+    const auto thrown = evaluate("throw new Error('page says no')");
+    EXPECT_FALSE(thrown.result);
+    ASSERT_TRUE(thrown.error);
+    EXPECT_NE(thrown.error->messageOrNull().find("page says no"), std::string::npos);
+
+    EXPECT_THROW(view->loadUrl("not a url"), foundation::Failure);
+
+    EXPECT_TRUE(view->javaScriptEnabled());
+    EXPECT_FALSE(view->javaScriptCanOpenWindowsAutomatically());
+    view->setJavaScriptCanOpenWindowsAutomatically(true);
+    EXPECT_TRUE(view->javaScriptCanOpenWindowsAutomatically());
+
+    // The page's own scrolling is reported; a jump set natively reaches the page.
+    evaluate("window.scrollTo(0, 250);");
+    ASSERT_TRUE(queue->runUntil([&] { return view->scrollOffset().y == 250.0; }, kBound));
+    view->setScrollOffset({0.0, 120.0});
+    const auto y = [&] { return evaluate("window.scrollY").result; };
+    ASSERT_TRUE(queue->runUntil([&] { return y() == JsValue::number(120); }, kBound));
+}
+
+TEST_F(WebViewE2e, NothingReachesADestroyedWebView) {
+    load("echo.html");
+    int calls = 0;
+    view->addScriptMessageHandler("echo", [&](const ScriptMessage&) { ++calls; });
+    // Work the page finishes after the web view is gone: a message, an evaluation, a snapshot.
+    view->evaluateJavaScript("setTimeout(function () { receive('late'); }, 0); 1",
+                             [&](auto, auto) { ++calls; });
+    view->snapshot([&](auto) { ++calls; });
+    window.reset();
+    view.reset();
+    queue->runUntil([] { return false; }, 500ms);
+    EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace tarvo::e2e
