@@ -109,7 +109,7 @@ void WebView::runGuarded(std::string_view what, const std::function<void()>& cal
         if (callback) callback();
     } catch (...) {
         printError("WebView: " + std::string(what) +
-                  " failed: " + foundation::Failure::fromCurrentException().text());
+                   " failed: " + foundation::Failure::fromCurrentException().text());
     }
 }
 
