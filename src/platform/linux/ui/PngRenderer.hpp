@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/Image.hpp"
+#include "platform/linux/ui/CairoPainter.hpp"
 
 namespace tarvo::platform::ui {
 class View;
@@ -19,7 +19,7 @@ namespace tarvo::platform::linux_impl {
 // A web view shows its snapshot when one is given, else a grey placeholder.
 class PngRenderer {
   public:
-    using WebSnapshot = std::function<std::optional<ui::Image>(const ui::WebViewHost&)>;
+    using WebSnapshot = linux_impl::WebSnapshot;
 
     explicit PngRenderer(double scale = 2.0, WebSnapshot snapshot = {})
         : scale_(scale), snapshot_(std::move(snapshot)) {}

@@ -1,0 +1,265 @@
+#include "platform/linux/ui/CairoPainter.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/linux/ui/PangoText.hpp"
+#include "platform/ui/Control.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/Label.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/ui/WebViewHost.hpp"
+
+namespace tarvo::platform::linux_impl {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+
+double unit(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
+
+void setColor(cairo_t* cr, const Color& c, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, unit(c.red), unit(c.green), unit(c.blue), unit(c.alpha) * alpha);
+}
+
+void roundedRect(cairo_t* cr, const Rect& r, double radius) {
+    const double w = std::abs(r.width());
+    const double h = std::abs(r.height());
+    radius = std::clamp(radius, 0.0, std::min(w, h) / 2.0);
+    if (radius <= 0.0) {
+        cairo_rectangle(cr, r.minX(), r.minY(), w, h);
+        return;
+    }
+    const double x = r.minX();
+    const double y = r.minY();
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - radius, y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - radius, y + h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, x + radius, y + h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+// Cairo wants premultiplied native-endian ARGB.
+std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surfaceOf(
+    const ui::Image& image) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth, image.pixelHeight);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < image.pixelHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < image.pixelWidth; ++x) {
+            const std::uint8_t* p =
+                &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth + x) * 4];
+            const std::uint32_t a = p[3];
+            row[x] =
+                (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return {surface, cairo_surface_destroy};
+}
+
+// Draws `image` into `box` as `mode` says.
+void drawImage(cairo_t* cr, const ui::Image& image, const Rect& box, ui::ContentMode mode) {
+    if (image.empty() ||
+        image.rgba.size() < static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4) {
+        return;
+    }
+    const ui::Size size = image.size();
+    double sx = box.width() / size.width;
+    double sy = box.height() / size.height;
+    switch (mode) {
+        case ui::ContentMode::ScaleToFill:
+            break;
+        case ui::ContentMode::ScaleAspectFit:
+            sx = sy = std::min(sx, sy);
+            break;
+        case ui::ContentMode::ScaleAspectFill:
+            sx = sy = std::max(sx, sy);
+            break;
+        default:
+            sx = sy = 1.0;
+            break;
+    }
+    const double w = size.width * sx;
+    const double h = size.height * sy;
+    double x = box.minX() + (box.width() - w) / 2.0;
+    double y = box.minY() + (box.height() - h) / 2.0;
+    if (mode == ui::ContentMode::Top) y = box.minY();
+    if (mode == ui::ContentMode::Left) x = box.minX();
+    auto surface = surfaceOf(image);
+    cairo_save(cr);
+    cairo_rectangle(cr, box.minX(), box.minY(), box.width(), box.height());
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / image.pixelWidth, h / image.pixelHeight);
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+struct TextStyle {
+    ui::Font font;
+    Color color = Color::black();
+    ui::TextAlignment alignment = ui::TextAlignment::Natural;
+    int lines = 1;
+    bool shrinkToFit = false;
+};
+
+// Text centred vertically in `box`, as labels and buttons place it.
+void drawText(cairo_t* cr, const std::string& text, const Rect& box, TextStyle style) {
+    if (text.empty() || box.width() <= 0.0) return;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    setUpLayout(layout, text, style.font, box.width(), style.lines);
+    if (style.shrinkToFit && style.lines == 1) {
+        // Shrinks the font until one line fits, down to half its size.
+        const double smallest = style.font.pointSize / 2.0;
+        while (layoutSize(layout).width > box.width() && style.font.pointSize > smallest) {
+            style.font.pointSize -= 0.5;
+            setUpLayout(layout, text, style.font, box.width(), style.lines);
+        }
+    }
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    if (style.alignment == ui::TextAlignment::Center) alignment = PANGO_ALIGN_CENTER;
+    if (style.alignment == ui::TextAlignment::Right) alignment = PANGO_ALIGN_RIGHT;
+    pango_layout_set_alignment(layout, alignment);
+    const ui::Size size = layoutSize(layout);
+    setColor(cr, style.color);
+    cairo_move_to(cr, box.minX(), box.minY() + (box.height() - size.height) / 2.0);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
+Rect inset(const Rect& r, const ui::EdgeInsets& in) {
+    return {{r.minX() + in.left, r.minY() + in.top},
+            {r.width() - in.left - in.right, r.height() - in.top - in.bottom}};
+}
+
+// Draws one view and its subviews.
+class Painter {
+  public:
+    Painter(cairo_t* cr, const WebSnapshot& snapshot, bool drawWebViews)
+        : cr_(cr), snapshot_(snapshot), drawWebViews_(drawWebViews) {}
+
+    void paint(const ui::View& view) {
+        if (view.hidden || view.alpha <= 0.0) return;
+        cairo_save(cr_);
+        cairo_translate(cr_, view.frame.minX(), view.frame.minY());
+        const Rect bounds = view.bounds();
+        const double radius = view.layer.cornerRadius;
+        if (view.layer.mask) {
+            for (const Rect& r : *view.layer.mask) {
+                cairo_rectangle(cr_, r.minX(), r.minY(), r.width(), r.height());
+            }
+            cairo_clip(cr_);
+        }
+        if (view.alpha < 1.0) cairo_push_group(cr_);
+        shadow(view, bounds);
+        if (auto fill =
+                view.layer.backgroundColor ? view.layer.backgroundColor : view.backgroundColor) {
+            roundedRect(cr_, bounds, radius);
+            setColor(cr_, *fill);
+            cairo_fill(cr_);
+        }
+        content(view, bounds);
+        cairo_save(cr_);
+        if (view.clipsToBounds || view.layer.masksToBounds) {
+            roundedRect(cr_, bounds, radius);
+            cairo_clip(cr_);
+        }
+        for (const auto& child : view.subviews()) paint(*child);
+        cairo_restore(cr_);
+        if (view.layer.borderWidth > 0.0) {
+            const double w = view.layer.borderWidth;
+            roundedRect(cr_, inset(bounds, {w / 2, w / 2, w / 2, w / 2}), radius - w / 2);
+            cairo_set_line_width(cr_, w);
+            setColor(cr_, view.layer.borderColor);
+            cairo_stroke(cr_);
+        }
+        if (view.alpha < 1.0) {
+            cairo_pop_group_to_source(cr_);
+            cairo_paint_with_alpha(cr_, unit(view.alpha));
+        }
+        cairo_restore(cr_);
+    }
+
+  private:
+    // A soft shadow: rings of falling opacity around the offset shape.
+    void shadow(const ui::View& view, const Rect& bounds) {
+        if (view.layer.shadowOpacity <= 0.0 || !view.layer.shadowColor) return;
+        const double spread = std::max(view.layer.shadowRadius, 1.0);
+        const int steps = 6;
+        for (int i = steps; i >= 1; --i) {
+            const double grow = spread * i / steps;
+            const Rect r{{bounds.minX() + view.layer.shadowOffset.width - grow,
+                          bounds.minY() + view.layer.shadowOffset.height - grow},
+                         {bounds.width() + 2 * grow, bounds.height() + 2 * grow}};
+            roundedRect(cr_, r, view.layer.cornerRadius + grow);
+            setColor(cr_, *view.layer.shadowColor, view.layer.shadowOpacity / steps);
+            cairo_fill(cr_);
+        }
+    }
+
+    void content(const ui::View& view, const Rect& bounds) {
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+            drawText(cr_, label->text, bounds,
+                     {label->font, label->textColor, label->textAlignment, label->numberOfLines,
+                      label->adjustsFontSizeToFitWidth});
+        } else if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            cairo_save(cr_);
+            cairo_translate(cr_, button->translation.x, button->translation.y);
+            const Rect inner = inset(bounds, button->contentEdgeInsets);
+            if (button->image)
+                drawImage(cr_, *button->image, inner, ui::ContentMode::ScaleAspectFit);
+            drawText(cr_, button->title, inner,
+                     {button->titleFont, button->titleColor.value_or(Color::white()),
+                      ui::TextAlignment::Center, 1, false});
+            cairo_restore(cr_);
+        } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+            const bool empty = field->text.empty();
+            drawText(cr_, empty ? field->placeholder : field->text, bounds,
+                     {field->font, empty ? Color::gray() : Color::black(),
+                      ui::TextAlignment::Natural, 1, false});
+        } else if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view)) {
+            if (imageView->image) drawImage(cr_, *imageView->image, bounds, view.contentMode);
+        } else if (const auto* web = dynamic_cast<const ui::WebViewHost*>(&view);
+                   web && drawWebViews_) {
+            std::optional<ui::Image> shot;
+            if (snapshot_) shot = snapshot_(*web);
+            if (shot) {
+                drawImage(cr_, *shot, bounds, ui::ContentMode::ScaleToFill);
+            } else {
+                cairo_rectangle(cr_, 0, 0, bounds.width(), bounds.height());
+                setColor(cr_, {0.9, 0.9, 0.9, 1.0});
+                cairo_fill(cr_);
+                drawText(
+                    cr_, "web view", bounds,
+                    {ui::Font::system(14.0), Color::gray(), ui::TextAlignment::Center, 1, false});
+            }
+        }
+    }
+
+    cairo_t* cr_;
+    const WebSnapshot& snapshot_;
+    bool drawWebViews_;
+};
+
+}  // namespace
+
+void paintLayer(cairo_t* cr, const ui::View& layer, const WebSnapshot& snapshot,
+                bool drawWebViews) {
+    cairo_save(cr);
+    cairo_translate(cr, -layer.frame.minX(), -layer.frame.minY());
+    Painter(cr, snapshot, drawWebViews).paint(layer);
+    cairo_restore(cr);
+}
+
+}  // namespace tarvo::platform::linux_impl
