@@ -3,10 +3,12 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "platform/ImageCodec.hpp"
 #include "platform/Log.hpp"
 #include "platform/linux/ui/CairoPainter.hpp"
 #include "platform/ui/Control.hpp"
@@ -175,27 +177,49 @@ std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {
     return button;
 }
 
-bool GtkWindowHost::screenshot(const std::string& path) {
+std::optional<ui::Image> GtkWindowHost::capture() {
     const int width = gtk_widget_get_width(overlay_);
     const int height = gtk_widget_get_height(overlay_);
     GtkNative* native = gtk_widget_get_native(overlay_);
     GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
-    if (width <= 0 || height <= 0 || !renderer) return false;
+    if (width <= 0 || height <= 0 || !renderer) return std::nullopt;
     GdkPaintable* paintable = gtk_widget_paintable_new(overlay_);
     GtkSnapshot* snapshot = gtk_snapshot_new();
     gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    bool written = false;
-    if (node) {
-        const graphene_rect_t bounds =
-            GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
-        written = texture && gdk_texture_save_to_png(texture, path.c_str());
-        if (texture) g_object_unref(texture);
-        gsk_render_node_unref(node);
-    }
     g_object_unref(paintable);
-    return written;
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!node) return std::nullopt;
+    const graphene_rect_t bounds =
+        GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
+    gsk_render_node_unref(node);
+    if (!texture) return std::nullopt;
+    // Cairo's premultiplied native-endian ARGB, turned into the straight RGBA of our images.
+    ui::Image image{gdk_texture_get_width(texture), gdk_texture_get_height(texture), 1.0, {}};
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight);
+    gdk_texture_download(texture, reinterpret_cast<guchar*>(argb.data()),
+                         static_cast<gsize>(image.pixelWidth) * 4);
+    image.rgba.reserve(argb.size() * 4);
+    for (const std::uint32_t p : argb) {
+        const std::uint32_t a = p >> 24;
+        auto straight = [a](std::uint32_t c) {
+            return static_cast<std::uint8_t>(a == 0 ? 0
+                                                    : std::min<std::uint32_t>(255, c * 255 / a));
+        };
+        image.rgba.insert(image.rgba.end(), {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff),
+                                             straight(p & 0xff), static_cast<std::uint8_t>(a)});
+    }
+    g_object_unref(texture);
+    return image;
+}
+
+bool GtkWindowHost::screenshot(const std::string& path) {
+    auto image = capture();
+    if (!image) return false;
+    const std::string png = makePlatformImageCodec()->encodePng(*image);
+    std::ofstream out(path, std::ios::binary);
+    out << png;
+    return !png.empty() && static_cast<bool>(out.flush());
 }
 
 }  // namespace tarvo::platform::linux_impl

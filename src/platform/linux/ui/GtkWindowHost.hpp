@@ -3,9 +3,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
@@ -45,8 +47,11 @@ class GtkWindowHost {
     // the topmost screen, is tapped, then the window refreshes. Answers the button, if any.
     std::shared_ptr<ui::Button> click(ui::Point point);
 
-    // What the window shows, web views included, as a PNG file. Answers false when the window
-    // has not been drawn yet or the file could not be written.
+    // What the window shows now, web views included, at one pixel a point; none while the
+    // window has not been drawn.
+    std::optional<ui::Image> capture();
+    // The capture as a PNG file. Answers false when there is none or the file could not be
+    // written.
     bool screenshot(const std::string& path);
 
     GtkWindow* gtkWindow() const { return window_; }
