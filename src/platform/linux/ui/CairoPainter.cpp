@@ -102,6 +102,8 @@ void drawImage(cairo_t* cr, const ui::Image& image, const Rect& box, ui::Content
     cairo_translate(cr, x, y);
     cairo_scale(cr, w / image.pixelWidth, h / image.pixelHeight);
     cairo_set_source_surface(cr, surface.get(), 0, 0);
+    // Scaled up, edge pixels stay opaque instead of fading into nothing.
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -1,0 +1,63 @@
+#include "platform/linux/ui/WebSnapshots.hpp"
+
+#include <map>
+#include <vector>
+
+#include "platform/WebView.hpp"
+#include "platform/ui/View.hpp"
+#include "platform/ui/WebViewHost.hpp"
+#include "platform/ui/Window.hpp"
+
+namespace tarvo::platform::linux_impl {
+namespace {
+
+void collectHosts(const ui::View& view, std::vector<const ui::WebViewHost*>& out) {
+    if (const auto* web = dynamic_cast<const ui::WebViewHost*>(&view); web && web->webView()) {
+        out.push_back(web);
+    }
+    for (const auto& child : view.subviews()) collectHosts(*child, out);
+}
+
+}  // namespace
+
+struct WebSnapshots::State {
+    std::shared_ptr<ImageCodec> codec;
+    std::map<const ui::WebViewHost*, ui::Image> images;
+};
+
+WebSnapshots::WebSnapshots(std::shared_ptr<ImageCodec> codec)
+    : state_(std::make_shared<State>(State{std::move(codec), {}})) {}
+
+void WebSnapshots::collect(const ui::Window& window, std::function<void()> done) {
+    std::vector<const ui::WebViewHost*> hosts;
+    for (const auto& layer : window.layers()) collectHosts(*layer, hosts);
+    if (hosts.empty()) {
+        if (done) done();
+        return;
+    }
+    auto pending = std::make_shared<std::size_t>(hosts.size());
+    auto finish = std::make_shared<std::function<void()>>(std::move(done));
+    std::weak_ptr<State> weak = state_;
+    for (const ui::WebViewHost* host : hosts) {
+        host->webView()->snapshot([weak, host, pending, finish](auto shot) {
+            auto state = weak.lock();
+            if (!state) return;
+            if (shot) {
+                if (auto image = state->codec->decode(shot->png)) {
+                    state->images[host] = std::move(*image);
+                }
+            }
+            if (--*pending == 0 && *finish) (*finish)();
+        });
+    }
+}
+
+WebSnapshot WebSnapshots::lookup() const {
+    return [state = state_](const ui::WebViewHost& host) -> std::optional<ui::Image> {
+        auto it = state->images.find(&host);
+        if (it == state->images.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+}  // namespace tarvo::platform::linux_impl
