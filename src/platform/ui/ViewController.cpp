@@ -93,6 +93,13 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     Window* window = host->isViewLoaded() ? host->view_->window() : nullptr;
     shown->frame = window ? window->bounds() : environment_->screen.bounds();
     shown->window_ = window;
+    if (window) {
+        std::erase_if(window->presented_, [](const auto& w) {
+            auto c = w.lock();
+            return !c || !c->presentingViewController();
+        });
+        window->presented_.push_back(controller);
+    }
     const bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (host->appeared_) {
         if (covers) host->disappear(animated);

@@ -34,8 +34,11 @@ std::vector<std::shared_ptr<View>> Window::layers() const {
     std::vector<std::shared_ptr<View>> out;
     if (!root_) return out;
     out.push_back(root_->view());
-    for (auto c = root_->presentedViewController(); c; c = c->presentedViewController()) {
-        out.push_back(c->view());
+    for (const auto& weak : presented_) {
+        auto c = weak.lock();
+        if (c && c->presentingViewController() && c->view()->window() == this) {
+            out.push_back(c->view());
+        }
     }
     return out;
 }

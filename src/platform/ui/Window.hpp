@@ -23,15 +23,21 @@ class Window {
     Rect bounds() const;
     const ScreenEnvironment& environment() const { return *environment_; }
 
-    // The root views to draw, bottom first: the root controller's, then each presented one's.
+    // The root views to draw, bottom first: the root controller's, then the view of each
+    // screen presented from a view of this window, in the order they were presented (also
+    // from a screen whose view was only added to the window's tree).
     std::vector<std::shared_ptr<View>> layers() const;
 
     // Runs the layout pass over every layer.
     void layoutIfNeeded();
 
   private:
+    friend class ViewController;
+
     std::shared_ptr<const ScreenEnvironment> environment_;
     std::shared_ptr<ViewController> root_;
+    // Presented screens, held by their presenters; dismissed ones are skipped.
+    std::vector<std::weak_ptr<ViewController>> presented_;
 };
 
 }  // namespace tarvo::platform::ui

@@ -170,6 +170,20 @@ TEST(ViewController, PresentingTwiceIsRefusedAndDismissingEndsThePresentation) {
     EXPECT_EQ(events.back(), "dialog appear");
 }
 
+TEST(ViewController, AScreenShownInsideTheHostsViewPresentsOverTheWindow) {
+    HostWindow w(classicPhone());
+    auto screen = std::make_shared<Screen>(w.env, nullptr, "frame");
+    w.host->view()->addSubview(screen->view());  // shown without being a child controller
+    auto dialog = std::make_shared<Screen>(w.env, nullptr, "dialog");
+    dialog->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
+    ASSERT_TRUE(screen->present(dialog, true));
+    EXPECT_EQ(dialog->presentingViewController(), screen);
+    EXPECT_EQ(w.window.layers(),
+              (std::vector<std::shared_ptr<View>>{w.host->view(), dialog->view()}));
+    dialog->dismiss(true);
+    EXPECT_EQ(w.window.layers(), (std::vector<std::shared_ptr<View>>{w.host->view()}));
+}
+
 TEST(NavigationController, PushPopAndPopToRootMoveTheVisibleScreen) {
     HostWindow w(classicPhone());
     std::vector<std::string> events;
