@@ -12,9 +12,11 @@ endif()
 function(tarvo_compile_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        # GCC 12 at -O3 warns about libstdc++'s own copy in `"text" + std::string(...)`
-        # (GCC bug 105329), a false positive that would fail every Release build.
-        target_compile_options(${target} PRIVATE -Wno-restrict)
+        # GCC 12 at -O3 reports libstdc++'s own copies as overlapping or overflowing
+        # (`"text" + std::string(...)`, vector copies; GCC bugs 105329, 106199): false
+        # positives that would fail every Release build. The -O2 builds keep both warnings.
+        target_compile_options(${target} PRIVATE
+                               $<$<CONFIG:Release>:-Wno-restrict -Wno-stringop-overflow>)
     endif()
     if(TARVO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
