@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "FrameDoubles.hpp"
 #include "viewframe/ExportedNames.hpp"
 
 namespace tarvo::viewframe {
 namespace {
+
+using testing::failureOf;
 
 // A frame view that implements only what the interface leaves open.
 struct BareView final : SDKTOVMABBBaseViewFrameInterface {
@@ -20,15 +23,6 @@ struct BareView final : SDKTOVMABBBaseViewFrameInterface {
     void showSplashScreen() override {}
     void switchGoBackButton(bool) override {}
 };
-
-std::string failureOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const foundation::Failure& failure) {
-        return failure.text();
-    }
-    return "no failure";
-}
 
 TEST(BaseViewFrameInterface, UnsetTitleAndUrlFailNamingTheField) {
     BareView view;

@@ -1,0 +1,46 @@
+#include "viewframe/presenter/ViewFramePresenter.hpp"
+
+#include "foundation/record/Record.hpp"
+#include "platform/Log.hpp"
+#include "viewframe/core/userstory/NotImplemented.hpp"
+
+namespace tarvo::viewframe {
+
+using foundation::Failure;
+
+ViewFramePresenter::ViewFramePresenter(std::weak_ptr<BaseViewFrameInterface> baseViewFrame,
+                                       std::shared_ptr<ViewFrameInteractor> viewFrameInteractor,
+                                       std::string rawConfigData)
+    : baseViewFrame_(std::move(baseViewFrame)),
+      viewFrameInteractor_(std::move(viewFrameInteractor)),
+      rawConfigData_(std::move(rawConfigData)) {
+    getParsedActivityConfig();
+}
+
+bool ViewFramePresenter::getParsedActivityConfig() {
+    if (rawConfigData_.empty()) return false;
+    try {
+        const auto config =
+            foundation::record::read<ConfigurationImpl>(rawConfigData_, foundation::record::Mode::Lenient);
+        if (const auto frame = baseViewFrame_.lock()) frame->setActivityConfig(config);
+        if (const auto frame = baseViewFrame_.lock()) frame->mountComponents();
+    } catch (...) {
+        platform::printError(Failure::fromCurrentException().messageOrNull());
+    }
+    return true;
+}
+
+bool ViewFramePresenter::getViewFrameData(const std::string& /*str*/) {
+    viewFrameInteractor_->requestViewFrameData(*this);
+    return true;
+}
+
+bool ViewFramePresenter::onResultFail(const std::string&) { return true; }
+bool ViewFramePresenter::onResultSuccess(const std::string&) { return true; }
+bool ViewFramePresenter::onResultSuccess(const std::string&, const std::string&) { return true; }
+
+bool ViewFramePresenter::onEventSuccess(const std::string&, const std::string&) {
+    throw notImplemented();
+}
+
+}  // namespace tarvo::viewframe

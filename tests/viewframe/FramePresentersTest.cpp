@@ -1,0 +1,173 @@
+// The frame's presenters and web-view side over a headless web view: what a configuration
+// text makes the frame and the web view do, and the lines it prints.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameDoubles.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+#include "viewframe/presenter/ViewFramePresenter.hpp"
+#include "viewframe/view/WebViewImpl.hpp"
+
+namespace tarvo::viewframe {
+namespace {
+
+using testing::failureOf;
+
+using Lines = std::vector<std::string>;
+const std::string kOrigin = "https://static.example.test";
+const std::string kErrorPage = kOrigin + "/webviewtonative/error.html";
+
+struct Receiver final : ScriptMessageHandler {
+    std::vector<std::string> received;
+    void didReceiveScriptMessage(const platform::ScriptMessage& message) override {
+        received.push_back(message.name + ":" + message.body.text());
+    }
+};
+
+struct FramePresentersTest : ::testing::Test {
+    platform::headless::ScopedLogCapture log;
+    platform::headless::ManualMainQueue queue;
+    std::shared_ptr<platform::headless::HeadlessWebView> webView =
+        std::make_shared<platform::headless::HeadlessWebView>(queue);
+    std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+    std::shared_ptr<testing::RecordingFrame> frame = [this] {
+        auto f = std::make_shared<testing::RecordingFrame>();
+        // What the chrome's setActivityConfig does: build the web-view side.
+        f->onActivityConfig = [this](const ConfigurationImpl& config) {
+            WebViewImpl(webView, receiver, config, kOrigin);
+        };
+        return f;
+    }();
+
+    std::unique_ptr<ViewFramePresenter> present(const std::string& text) {
+        return std::make_unique<ViewFramePresenter>(frame, std::make_shared<ViewFrameInteractor>(),
+                                                    text);
+    }
+};
+
+TEST_F(FramePresentersTest, AValidUrlIsLoadedThenJavaScriptAndTheThreeHandlersThenLayout) {
+    present(R"({"url":"https://apps.example.test/app/index.html","idApp":"x"})");
+    EXPECT_EQ(frame->calls, (Lines{"setActivityConfig https://apps.example.test/app/index.html",
+                                   "mountComponents"}));
+    EXPECT_EQ(webView->loadedUrls(), Lines{"https://apps.example.test/app/index.html"});
+    EXPECT_TRUE(webView->javaScriptEnabled());
+    EXPECT_TRUE(webView->javaScriptCanOpenWindowsAutomatically());
+    EXPECT_EQ(webView->scriptMessageHandlerNames(),
+              (Lines{"_tarvoBridge_", "appLoadFinish", "switchGoBackButton"}));
+    EXPECT_EQ(log->lines(), (Lines{"#### WebViewPresenter init...",
+                                   "#### checkAndLoadUrlOnWebView "
+                                   "https://apps.example.test/app/index.html"}));
+
+    // Each name reaches the screen, which the handlers do not keep alive.
+    for (const std::string name : {"_tarvoBridge_", "appLoadFinish", "switchGoBackButton"}) {
+        EXPECT_TRUE(webView->postMessage(name, platform::JsValue::string("m")));
+    }
+    queue.runUntilIdle();
+    EXPECT_EQ(receiver->received,
+              (Lines{"_tarvoBridge_:m", "appLoadFinish:m", "switchGoBackButton:m"}));
+    std::weak_ptr<Receiver> gone = receiver;
+    receiver.reset();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(webView->postMessage("appLoadFinish", platform::JsValue::null()));
+    queue.runUntilIdle();
+}
+
+TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandlers) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"{}", {"#### WebViewPresenter init..."}},
+             {R"({"url":"not a url"})",
+              {"#### WebViewPresenter init...", "#### checkAndLoadUrlOnWebView not a url",
+               "#### checkAndLoadUrlOnWebView null"}}}) {
+        SCOPED_TRACE(c.text);
+        log.log().clear();
+        webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
+        frame->calls.clear();
+        present(c.text);
+        EXPECT_EQ(webView->loadedUrls(), Lines{kErrorPage});
+        EXPECT_EQ(webView->scriptMessageHandlerNames().size(), 3U);
+        EXPECT_TRUE(webView->javaScriptEnabled());
+        EXPECT_EQ(frame->calls.back(), "mountComponents");
+        EXPECT_EQ(log->lines(), c.lines);
+    }
+}
+
+TEST_F(FramePresentersTest, UnreadableOrEmptyTextLeavesTheFrameAlone) {
+    const auto unreadable = present("nope");
+    EXPECT_TRUE(unreadable->getParsedActivityConfig());
+    ASSERT_EQ(log->lines().size(), 2U);  // one line per parse
+    EXPECT_NE(log->lines()[0], "null");
+    EXPECT_EQ(log->lines()[0], log->lines()[1]);
+
+    // A top bar that is JSON null fails the read in the same way.
+    log.log().clear();
+    present(R"({"url":"https://apps.example.test/","topBar":null})");
+    EXPECT_EQ(log->lines().size(), 1U);
+
+    log.log().clear();
+    EXPECT_FALSE(present("")->getParsedActivityConfig());
+    EXPECT_TRUE(log->lines().empty());
+    EXPECT_TRUE(frame->calls.empty());
+    EXPECT_TRUE(webView->loadedUrls().empty());
+    EXPECT_TRUE(webView->scriptMessageHandlerNames().empty());
+}
+
+TEST_F(FramePresentersTest, AFailureInsideTheFrameSkipsLayoutAndIsPrinted) {
+    present(R"({"url":"https://apps.example.test/"})");
+    log.log().clear();
+    frame->calls.clear();
+    // A second parse meets the handler names already registered.
+    const auto again = present(R"({"url":"https://apps.example.test/"})");
+    EXPECT_EQ(frame->calls, Lines{"setActivityConfig https://apps.example.test/"});
+    ASSERT_FALSE(log->lines().empty());
+    EXPECT_NE(log->lines().back().find("_tarvoBridge_"), std::string::npos) << log->lines().back();
+
+    // Without a frame nothing is driven and nothing fails.
+    EXPECT_TRUE(ViewFramePresenter({}, std::make_shared<ViewFrameInteractor>(), "{}")
+                    .getParsedActivityConfig());
+}
+
+TEST_F(FramePresentersTest, ListenerOperationsAndTheOnesNotImplemented) {
+    struct Recording final : BaseOnFinishedListenerInterface {
+        Lines seen;
+        bool onResultFail(const std::string&) override { return true; }
+        bool onResultSuccess(const std::string& text) override {
+            seen.push_back(text);
+            return true;
+        }
+        bool onResultSuccess(const std::string&, const std::string&) override { return true; }
+        bool onEventSuccess(const std::string&, const std::string&) override { return true; }
+    } listener;
+    ViewFrameInteractor().requestViewFrameData(listener);
+    EXPECT_EQ(listener.seen, Lines{"#### ViewFrameInteractor requestViewFrameData"});
+
+    const auto presenter = present("");
+    EXPECT_TRUE(presenter->getViewFrameData("anything"));
+    EXPECT_TRUE(presenter->onResultFail("x"));
+    EXPECT_TRUE(presenter->onResultSuccess("x"));
+    EXPECT_TRUE(presenter->onResultSuccess("id", "x"));
+    const std::string notImplemented =
+        "NotImplementedError: An operation is not implemented: not implemented";
+    EXPECT_EQ(failureOf([&] { presenter->onEventSuccess("e", "p"); }), notImplemented);
+
+    Configuration config;
+    config.url = "https://apps.example.test/a";
+    WebViewImpl side(webView, receiver, config, kOrigin);
+    webView->loadUrl("https://apps.example.test/b");
+    EXPECT_EQ(side.getUrl(), "https://apps.example.test/a");
+    EXPECT_EQ(failureOf([&] { side.clearCache(); }), notImplemented);
+    EXPECT_EQ(failureOf([&] { side.clearHistory(); }), notImplemented);
+    EXPECT_TRUE(frame->calls.empty());
+}
+
+}  // namespace
+}  // namespace tarvo::viewframe
