@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace tarvo::platform {
@@ -73,7 +74,15 @@ void setLogSink(LogSink sink, LogThreshold threshold) {
 void printLine(LogLevel level, std::string_view text) {
     if (!passes(level, Log::threshold())) return;
     try {
-        Log::current()->line(level, text);
+        if (text.size() <= kMaxLineBytes) {
+            Log::current()->line(level, text);
+            return;
+        }
+        // A prefix that ends on a whole UTF-8 character, then the full length.
+        std::size_t cut = kMaxLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        Log::current()->line(level, std::string(text.substr(0, cut)) + "... (" +
+                                        std::to_string(text.size()) + " bytes)");
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -159,13 +160,16 @@ TEST_F(CurlHttpClientTest, FollowsRedirectsOnlyOnTheSameHost) {
 
 TEST_F(CurlHttpClientTest, HundredRequestsRunTogetherWhileTheMainQueueKeepsServing) {
     constexpr int kRequests = 100;
+    HttpSettings settings;
+    settings.maxConnectionsPerHost = kRequests;
+    settings.maxConnections = kRequests;
     std::atomic<bool> allArrivedTogether{true};
     // Nobody is answered before all of them have arrived: only parallel transfers get through.
     backend.route("GET", "/together/*", [&](const auto&, const auto& captures) {
         if (!backend.waitForRequests(kRequests, 10s)) allArrivedTogether = false;
         return Answer::text(200, captures.at(0), 50ms);
     });
-    auto client = makeClient();
+    auto client = makeClient(settings);
     int completed = 0;
     int ticksBeforeFirstAnswer = 0;
     std::vector<std::string> bodies;
@@ -188,6 +192,46 @@ TEST_F(CurlHttpClientTest, HundredRequestsRunTogetherWhileTheMainQueueKeepsServi
     EXPECT_GT(ticksBeforeFirstAnswer, 0);
     std::sort(bodies.begin(), bodies.end());
     EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end());
+}
+
+// The peak resident size of this process since the last reset, in bytes.
+std::size_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+void resetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+TEST_F(CurlHttpClientTest, AnAnswerOverTheSizeLimitFailsWithoutBeingHeld) {
+    // At the limit an answer is taken whole; one byte more fails the request.
+    HttpSettings small;
+    small.maxResponseBytes = 10;
+    auto client = makeClient(small);
+    backend.script("GET", "/ten", Answer::text(200, "0123456789"));
+    backend.script("GET", "/eleven", Answer::text(200, "0123456789A"));
+    EXPECT_EQ(roundTrip(*client, get(backend.baseUrl() + "/ten")).response->body, "0123456789");
+    const auto over = roundTrip(*client, get(backend.baseUrl() + "/eleven"));
+    EXPECT_FALSE(over.ok());
+    EXPECT_EQ(over.failure, "Answer larger than 10 bytes");
+
+    // 100 MB against the default limit: the transfer stops at 16 MiB, and the process never
+    // holds the answer.
+    Answer huge = Answer::json(200, "[\"x\",");
+    huge.streamedBytes = 100u << 20;
+    backend.script("GET", "/huge", huge);
+    auto defaults = makeClient();
+    resetPeakResident();
+    const std::size_t before = peakResidentBytes();
+    const auto result = roundTrip(*defaults, get(backend.baseUrl() + "/huge"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.failure, "Answer larger than 16777216 bytes");
+    EXPECT_LT(peakResidentBytes() - before, std::size_t{64} << 20);
 }
 
 TEST_F(CurlHttpClientTest, DestructionDropsCompletionsThatHaveNotRun) {

@@ -10,8 +10,11 @@ namespace tarvo::mockbackend {
 
 namespace {
 
-// Enough threads that a test can keep a hundred delayed requests in flight at once.
+// Enough threads that a test can keep a hundred delayed requests in flight at once, and a
+// client's connections busy besides.
 constexpr std::size_t kServerThreads = 128;
+// An idle keep-alive connection holds one of those threads: it is closed after a second.
+constexpr time_t kKeepAliveSeconds = 1;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -72,6 +75,9 @@ std::vector<std::string> RecordedRequest::headerNames() const {
 
 MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()) {
     server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    // Head and body go out in two writes; without this the second waits for a delayed ACK.
+    server_->set_tcp_nodelay(true);
     const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         RecordedRequest request;
         request.method = req.method;
@@ -90,7 +96,20 @@ MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()
         pause(a.delay);
         res.status = a.status;
         for (const auto& [name, value] : a.headers) res.set_header(name.c_str(), value);
-        if (a.contentType.empty()) {
+        if (a.streamedBytes > 0) {
+            const std::string unit = a.body.empty() ? std::string(" ") : a.body;
+            res.set_content_provider(
+                a.streamedBytes, a.contentType.empty() ? "application/octet-stream" : a.contentType,
+                [unit](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    std::string chunk;
+                    const std::size_t size = std::min<std::size_t>(length, 64 * 1024);
+                    chunk.reserve(size);
+                    for (std::size_t i = 0; i < size; ++i) {
+                        chunk.push_back(unit[(offset + i) % unit.size()]);
+                    }
+                    return sink.write(chunk.data(), chunk.size());
+                });
+        } else if (a.contentType.empty()) {
             res.body = std::move(a.body);
         } else {
             res.set_content(a.body, a.contentType.c_str());

@@ -43,6 +43,9 @@ struct Answer {
     std::chrono::milliseconds delay{0};
     // Sent besides Content-Type (e.g. Location).
     std::vector<std::pair<std::string, std::string>> headers;
+    // When not zero, sent in place of `body`: that many bytes of `body` repeated (spaces when it
+    // is empty), made while they are sent, so a test can answer more than it wants to hold.
+    std::size_t streamedBytes = 0;
 
     static Answer json(int status, std::string body, std::chrono::milliseconds delay = {}) {
         return Answer{status, "application/json", std::move(body), delay, {}};

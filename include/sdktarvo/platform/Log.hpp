@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -48,7 +49,13 @@ using LogSink = std::function<void(LogLevel level, std::string_view text)>;
 // LogThreshold::off silences the library.
 SDKT_EXPORT void setLogSink(LogSink sink, LogThreshold threshold);
 
-// Writes one line of the level on the process-wide sink, when the threshold lets it through.
+// The longest line written whole; lines print backend bodies and lists, which a backend may
+// make as large as it likes.
+inline constexpr std::size_t kMaxLineBytes = 16 * 1024;
+
+// Writes one line of the level on the process-wide sink, when the threshold lets it through. A
+// line longer than kMaxLineBytes is cut to a prefix followed by "... (N bytes)", N being its
+// full length.
 SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
 // An `info` line.
 inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }

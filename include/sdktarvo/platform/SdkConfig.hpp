@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ struct HttpSettings {
     std::chrono::milliseconds totalTimeout{60000};
     // A PEM file of trusted CAs; empty means the system's store.
     std::string caBundle;
+    // The largest answer body taken; a larger one stops the transfer, which then fails as a
+    // transport failure.
+    std::size_t maxResponseBytes = 16u << 20;
+    // Connections open at once, to one host and in all; requests beyond them wait for a free
+    // connection instead of opening more sockets. A browser's limits.
+    long maxConnectionsPerHost = 6;
+    long maxConnections = 64;
 };
 
 // What the host supplies at start-up: where the backends are, the gateway key, time-outs and

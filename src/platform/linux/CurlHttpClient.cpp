@@ -112,6 +112,10 @@ class CurlHttpClient::Worker {
         initCurlOnce();
         multi_ = curl_multi_init();
         if (!multi_) throw foundation::Failure("curl_multi_init failed");
+        // Extra transfers wait inside curl for a free connection.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, settings_.maxConnectionsPerHost);
+        curl_multi_setopt(multi_, CURLMOPT_MAX_TOTAL_CONNECTIONS, settings_.maxConnections);
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, settings_.maxConnections);
         thread_ = std::thread([this] { run(); });
     }
 
@@ -147,6 +151,8 @@ class CurlHttpClient::Worker {
         CURL* easy = nullptr;
         curl_slist* headerList = nullptr;
         HttpResponse response;
+        std::size_t maxBodyBytes = 0;
+        bool tooLarge = false;
         char error[CURL_ERROR_SIZE] = {};
 
         ~Transfer() { release(); }
@@ -213,6 +219,8 @@ class CurlHttpClient::Worker {
         }
         t->release();
         t->response = HttpResponse{};
+        t->maxBodyBytes = settings_.maxResponseBytes;
+        t->tooLarge = false;
         t->error[0] = '\0';
         t->easy = curl_easy_init();
         if (!t->easy) {
@@ -249,7 +257,7 @@ class CurlHttpClient::Worker {
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
         curl_easy_setopt(e, CURLOPT_HEADERDATA, &t.response);
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t.response);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
 
         if (r.method == "GET") {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -286,9 +294,16 @@ class CurlHttpClient::Worker {
         return size * count;
     }
 
+    // Stops the transfer (by taking less than offered) once the body would pass the limit.
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<HttpResponse*>(user)->body.append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        if (n > t->maxBodyBytes - std::min(t->maxBodyBytes, t->response.body.size())) {
+            t->tooLarge = true;
+            return 0;
+        }
+        t->response.body.append(data, n);
+        return n;
     }
 
     void collectFinished() {
@@ -304,6 +319,11 @@ class CurlHttpClient::Worker {
     }
 
     void finish(std::unique_ptr<Transfer> t, CURLcode code) {
+        if (t->tooLarge) {
+            deliver(*t, HttpResult::transportFailure("Answer larger than " +
+                                                     std::to_string(t->maxBodyBytes) + " bytes"));
+            return;
+        }
         if (code != CURLE_OK) {
             std::string message = t->error[0] ? t->error : curl_easy_strerror(code);
             deliver(*t, HttpResult::transportFailure(std::move(message)));

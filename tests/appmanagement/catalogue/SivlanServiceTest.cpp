@@ -1,7 +1,9 @@
 #include "appmanagement/catalogue/periphery/service/SivlanService.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -438,6 +440,67 @@ TEST_F(SivlanServiceTest, RawListTextIsPassedOnAndFailuresBecomeErrorText) {
     EXPECT_EQ(text.rfind("Error:   ", 0), 0u) << text;
     EXPECT_GT(text.size(), 9u);
     EXPECT_TRUE(log->contains("SivlanService: getAppsListString, Error!"));
+}
+
+// Lowers this process's descriptor limit for the scope.
+class DescriptorLimit {
+  public:
+    explicit DescriptorLimit(rlim_t soft) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+// One host, a thousand requests at once and a process that may hold only 256 descriptors: the
+// client keeps to a few connections, the rest wait for one, and each gets its own answer.
+TEST_F(SivlanServiceTest, AThousandRequestsAtOnceUnderFewDescriptorsAllGetTheirOwnAnswer) {
+    constexpr int kRequests = 1000;
+    std::atomic<int> inFlight{0};
+    std::atomic<int> mostInFlight{0};
+    backend.route("POST", "/dev/sivlanID/findDefaultAppByOrganization",
+                  [&](const mockbackend::RecordedRequest& request, const auto&) {
+                      const int now = ++inFlight;
+                      for (int seen = mostInFlight; now > seen &&
+                                                    !mostInFlight.compare_exchange_weak(seen, now);) {
+                      }
+                      const std::string key = R"("organizationSivlan":")";
+                      const auto from = request.body.find(key) + key.size();
+                      const auto organization =
+                          request.body.substr(from, request.body.find('"', from) - from);
+                      --inFlight;
+                      return Answer::json(200, R"([{"id":")" + organization + R"(","name":"n"}])");
+                  });
+    DescriptorLimit limit(256);
+    std::vector<std::string> answered(kRequests);
+    int values = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        service->getDefaultAppsList("o" + std::to_string(i))
+            .subscribe([&, i](const std::vector<App>& apps) {
+                ++values;
+                answered[i] = apps.size() == 1 ? apps[0].id : "<no list>";
+            });
+    }
+    EXPECT_TRUE(queue->runUntil([&] { return values == kRequests; }, 120s));
+    EXPECT_EQ(values, kRequests);
+    for (int i = 0; i < kRequests; ++i) EXPECT_EQ(answered[i], "o" + std::to_string(i));
+    EXPECT_LE(mostInFlight, 6);
+    EXPECT_FALSE(log->contains("Error!"));
+}
+
+TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
+    platform::HttpSettings small;
+    small.maxResponseBytes = 16;
+    auto limited = makeService(backend.baseUrl(), small);
+    answer("POST", "/dev/sivlanID/findDefaultAppByOrganization",
+           Answer::json(200, R"([{"id":"a1","name":"One"}])"));
+    EXPECT_EQ(values(limited->getDefaultAppsList("o1")), std::vector<std::vector<App>>{{}});
+    EXPECT_TRUE(log->contains("Answer larger than 16 bytes"));
 }
 
 TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {

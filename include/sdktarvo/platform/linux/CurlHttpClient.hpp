@@ -23,6 +23,10 @@ namespace tarvo::platform::linux_impl {
 // - connect and total time-outs from HttpSettings (the total covers the redirects); a time-out
 //   is a transport failure;
 // - header names and values holding a line break are refused, as a transport failure.
+// - an answer body larger than HttpSettings::maxResponseBytes stops the transfer as a transport
+//   failure, so a hostile or broken backend cannot make the process hold it;
+// - at most HttpSettings::maxConnectionsPerHost connections to one host and maxConnections in
+//   all; further requests queue for a free connection (their time-out keeps running).
 class SDKT_EXPORT CurlHttpClient final : public HttpClient {
   public:
     explicit CurlHttpClient(std::shared_ptr<MainQueue> mainQueue, HttpSettings settings = {});
