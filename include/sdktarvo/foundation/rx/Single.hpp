@@ -145,7 +145,10 @@ public:
     template <class Fn>
     auto map(Fn fn) const -> Single<std::invoke_result_t<Fn, const T&>> {
         using R = std::invoke_result_t<Fn, const T&>;
-        auto [out, emitter] = Single<R>::pending();
+        // Named variables, not a structured binding: lambdas capture them on every compiler.
+        auto pending = Single<R>::pending();
+        auto out = pending.first;
+        auto emitter = pending.second;
         subscribe(
             [emitter, fn = std::move(fn)](const T& value) {
                 try {
@@ -162,7 +165,9 @@ public:
     template <class Fn>
     auto flatMap(Fn fn) const -> std::invoke_result_t<Fn, const T&> {
         using Out = std::invoke_result_t<Fn, const T&>;
-        auto [out, emitter] = Out::pending();
+        auto pending = Out::pending();
+        auto out = pending.first;
+        auto emitter = pending.second;
         subscribe(
             [emitter, fn = std::move(fn)](const T& value) {
                 try {

@@ -40,7 +40,9 @@ class IdentityRequestFrame {
     template <class T>
     foundation::rx::Single<T> start(IdentityCall call,
                                     std::function<T(const platform::HttpResponse&)> read) const {
-        auto [single, emitter] = foundation::rx::Single<T>::pending();
+        auto pending = foundation::rx::Single<T>::pending();
+        auto single = pending.first;
+        auto emitter = pending.second;
         run(
             std::move(call),
             [emitter, read = std::move(read)](const platform::HttpResponse& response) {

@@ -43,7 +43,9 @@ foundation::rx::Single<TokenData> SivlanEventBusClientService::getToken() {
     bus::RequestMessage request(kTokenState, "",
                                 std::string(R"({"idState":")") + kTokenState + R"("})");
     try {
-        auto [single, emitter] = foundation::rx::Single<TokenData>::pending();
+        auto pending = foundation::rx::Single<TokenData>::pending();
+        auto single = pending.first;
+        auto emitter = pending.second;
         bus::Bus::bus()
             .publishAsync(kGetTopic, request)
             .subscribe([emitter](const bus::ResponseMessage& answer) {
