@@ -1,6 +1,12 @@
 #include "foundation/json/JsonReader.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/json/JsonDecodingFailure.hpp"
 #include "foundation/text/Utf16.hpp"
@@ -18,7 +24,7 @@ constexpr std::array<bool, 256> kLiteralEnd = [] {
     return table;
 }();
 
-// Bytes a string's fast scan must stop at: the closing quote, escapes and non-ASCII.
+// Bytes a string's scan must stop at: the closing quote, escapes and non-ASCII.
 constexpr std::array<bool, 256> kStringStop = [] {
     std::array<bool, 256> table{};
     table['"'] = true;
@@ -26,6 +32,44 @@ constexpr std::array<bool, 256> kStringStop = [] {
     for (int c = 0x80; c < 0x100; ++c) table[c] = true;
     return table;
 }();
+
+// Eight bytes at a time: a mask with the high bit set in the byte of each quote, backslash or
+// non-ASCII byte. The lowest marked byte is always a real one (higher marks may be false).
+std::uint64_t stringStops(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    return zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\')) | (word & kHigh);
+}
+
+// The end of the run of plain ASCII that starts at `pos`: the position of the first quote,
+// backslash or non-ASCII byte, or a position near the end from which the caller goes on byte by
+// byte.
+std::size_t plainRunEnd(const char* data, std::size_t pos, std::size_t size) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (pos + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        // The high bit of each byte marks non-ASCII by itself.
+        const int stops = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), chunk));
+        if (stops != 0) {
+            return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(stops)));
+        }
+        pos += 16;
+    }
+#endif
+    while (pos + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        const std::uint64_t stops = stringStops(word);
+        if (stops != 0) return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        pos += 8;
+    }
+    return pos;
+}
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -38,7 +82,7 @@ int hexValue(char c) {
 
 }  // namespace
 
-void JsonReader::skipWhitespace() {
+void JsonReader::skipWhitespaceRun() {
     while (pos_ < input_.size() && isWhitespace(input_[pos_])) ++pos_;
 }
 
@@ -53,19 +97,7 @@ void JsonReader::failHere(std::string_view reason) {
     failAt(pos_, reason);
 }
 
-JsonReader::Kind JsonReader::peek() {
-    skipWhitespace();
-    if (pos_ >= input_.size()) return Kind::End;
-    switch (input_[pos_]) {
-        case '{': return Kind::Object;
-        case '[': return Kind::Array;
-        case '"': return Kind::String;
-        case '}': return Kind::EndObject;
-        case ']': return Kind::EndArray;
-        case ',': return Kind::Comma;
-        case ':': return Kind::Colon;
-        default: break;
-    }
+JsonReader::Kind JsonReader::peekLiteral() const {
     if (input_.compare(pos_, 4, "null") == 0 &&
         (pos_ + 4 == input_.size() || kLiteralEnd[static_cast<unsigned char>(input_[pos_ + 4])])) {
         return Kind::Null;
@@ -211,21 +243,28 @@ std::string_view JsonReader::readLiteral(std::string& scratch) {
 
 std::string_view JsonReader::readString(std::string& scratch) {
     const std::size_t start = ++pos_;  // past the opening quote
-    bool ascii = true;
+    const std::size_t size = input_.size();
+    const char* data = input_.data();
+    bool wellFormed = true;
     while (true) {
-        while (pos_ < input_.size() && !kStringStop[static_cast<unsigned char>(input_[pos_])]) {
-            ++pos_;
-        }
-        if (pos_ >= input_.size()) failAt(input_.size(), "Unexpected EOF");
-        const char c = input_[pos_];
+        pos_ = plainRunEnd(data, pos_, size);
+        while (pos_ < size && !kStringStop[static_cast<unsigned char>(data[pos_])]) ++pos_;
+        if (pos_ >= size) failAt(size, "Unexpected EOF");
+        const char c = data[pos_];
         if (c == '"') {
             std::string_view raw = input_.substr(start, pos_ - start);
             ++pos_;
-            return ascii ? raw : sanitized(raw, scratch);
+            return wellFormed ? raw : sanitized(raw, scratch);
         }
         if (c == '\\') break;
-        ascii = false;
-        ++pos_;
+        // Non-ASCII: step over a well-formed sequence; a malformed byte is fixed up at the end.
+        const std::size_t length = text::wellFormedUtf8Length(input_.substr(pos_));
+        if (length == 0) {
+            wellFormed = false;
+            ++pos_;
+        } else {
+            pos_ += length;
+        }
     }
     // Escapes: decode into the scratch buffer from here on.
     scratch.clear();

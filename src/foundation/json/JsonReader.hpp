@@ -23,7 +23,20 @@ public:
     explicit JsonReader(std::string_view input) : input_(input) {}
 
     // The kind of the next token, after whitespace.
-    Kind peek();
+    Kind peek() {
+        skipWhitespace();
+        if (pos_ >= input_.size()) return Kind::End;
+        switch (input_[pos_]) {
+            case '{': return Kind::Object;
+            case '[': return Kind::Array;
+            case '"': return Kind::String;
+            case '}': return Kind::EndObject;
+            case ']': return Kind::EndArray;
+            case ',': return Kind::Comma;
+            case ':': return Kind::Colon;
+            default: return peekLiteral();
+        }
+    }
 
     // Objects: beginObject, then nextKey until it answers false (the '}' is consumed), reading
     // one value after each key. `first` belongs to the caller, true before the first key.
@@ -52,7 +65,13 @@ public:
     [[noreturn]] void failAt(std::size_t bytePosition, std::string_view reason) const;
 
 private:
-    void skipWhitespace();
+    // Compact texts have no whitespace: one look at the next byte mostly settles it.
+    void skipWhitespace() {
+        if (pos_ < input_.size() && static_cast<unsigned char>(input_[pos_]) > ' ') return;
+        skipWhitespaceRun();
+    }
+    void skipWhitespaceRun();
+    Kind peekLiteral() const;
     void enter();
     void consumeToken();
     std::string_view readString(std::string& scratch);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -86,30 +87,74 @@ void appendInteger(std::string& out, T value) {
 
 // --- records --------------------------------------------------------------------------------
 
-template <class R, class F>
-bool readIfKey(json::JsonReader& reader, Mode mode, R& out, std::string_view key, const F& field) {
-    if (!field.inJson() || field.jsonKey != key) return false;
-    field.rules.read(reader, mode, out.*(field.member));
+// Keys are short: a plain loop beats a call to memcmp.
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
     return true;
 }
 
+// The JSON keys of a record's fields by declaration index; stored-only fields have none.
+template <class R>
+struct JsonKeys {
+    static constexpr auto declaration = R::fields();
+    static constexpr std::size_t size = declaration.size;
+    static constexpr auto keys = []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<std::optional<std::string_view>, size>{
+            (std::get<I>(declaration.list).inJson()
+                 ? std::optional<std::string_view>(std::get<I>(declaration.list).jsonKey)
+                 : std::nullopt)...};
+    }(std::make_index_sequence<size>{});
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < size; ++i) {
+                for (std::size_t j = i + 1; j < size; ++j) {
+                    if (keys[i] && keys[j] && *keys[i] == *keys[j]) return false;
+                }
+            }
+            return true;
+        }(),
+        "two fields of a record share a JSON key");
+
+    // The index of the field with this key, or `size`. Texts mostly list the keys in
+    // declaration order, so the search starts at the field after the one read last.
+    static std::size_t find(std::string_view key, std::size_t from) {
+        for (std::size_t k = 0; k < size; ++k) {
+            const std::size_t i = from + k < size ? from + k : from + k - size;
+            if (keys[i] && sameText(*keys[i], key)) return i;
+        }
+        return size;
+    }
+};
+
 template <class R>
 void readRecord(json::JsonReader& reader, Mode mode, R& out) {
+    using Keys = JsonKeys<R>;
     constexpr auto declaration = R::fields();
     static_assert(declaration.size <= 64, "a record has at most 64 fields");
     std::uint64_t seen = 0;
     reader.beginObject();
     bool first = true;
     std::string_view key;
+    std::size_t next = 0;
     while (reader.nextKey(first, key)) {
-        const bool known = [&]<std::size_t... I>(std::index_sequence<I...>) {
-            return ((readIfKey(reader, mode, out, key, std::get<I>(declaration.list)) &&
-                     (seen |= std::uint64_t{1} << I, true)) ||
-                    ...);
+        const std::size_t index = Keys::find(key, next);
+        if (index == Keys::size) {
+            if (mode == Mode::Strict) reader.failUnknownKey(key);
+            reader.skipValue();
+            continue;
+        }
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            (void)((index == I &&
+                    (std::get<I>(declaration.list)
+                         .rules.read(reader, mode, out.*(std::get<I>(declaration.list).member)),
+                     true)) ||
+                   ...);
         }(std::make_index_sequence<declaration.size>{});
-        if (known) continue;
-        if (mode == Mode::Strict) reader.failUnknownKey(key);
-        reader.skipValue();
+        seen |= std::uint64_t{1} << index;
+        next = index + 1 < Keys::size ? index + 1 : 0;
     }
     // The first absent required key in declaration order is the one reported.
     [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -250,7 +295,11 @@ void readValue(json::JsonReader& reader, Mode mode, T& out) {
         bool first = true;
         while (reader.nextElement(first)) {
             out.emplace_back();
-            readValue(reader, mode, out.back());
+            if constexpr (Declared<typename T::value_type>) {
+                detail::readRecord(reader, mode, out.back());  // fresh: no reset needed
+            } else {
+                readValue(reader, mode, out.back());
+            }
         }
     } else if constexpr (Declared<T>) {
         out = T{};  // a repeated key starts again from the defaults

@@ -92,13 +92,42 @@ std::size_t utf16Length(std::string_view utf8) {
     return count;
 }
 
+std::size_t wellFormedUtf8Length(std::string_view utf8) noexcept {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char b0 = s[0];
+    std::size_t length;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (utf8.size() < length || s[1] < lo || s[1] > hi) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!isContinuation(s[i])) return 0;
+    }
+    return length;
+}
+
 bool isWellFormedUtf8(std::string_view utf8) noexcept {
-    while (!utf8.empty()) {
-        const auto [cp, length] = decodeUtf8(utf8);
-        if (cp == kReplacement && !(length == 3 && utf8.substr(0, 3) == "\xEF\xBF\xBD")) {
-            return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
         }
-        utf8.remove_prefix(length);
+        const std::size_t length = wellFormedUtf8Length(utf8.substr(i));
+        if (length == 0) return false;
+        i += length;
     }
     return true;
 }

@@ -33,6 +33,10 @@ Decoded decodeUtf8(std::string_view utf8) noexcept;
 // Appends the UTF-8 form of a code point (surrogates become U+FFFD).
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// The length of the well-formed sequence (Unicode table 3-7) that starts the text, whose first
+// byte is not ASCII; 0 when that sequence is ill-formed.
+std::size_t wellFormedUtf8Length(std::string_view utf8) noexcept;
+
 // Whether the text is well-formed UTF-8 (an encoded U+FFFD counts as well-formed).
 bool isWellFormedUtf8(std::string_view utf8) noexcept;
 
