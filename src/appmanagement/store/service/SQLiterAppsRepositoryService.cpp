@@ -26,34 +26,35 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
 
 // A NULL in an optional column (only a writer outside the library can store one) reads as the
 // field's default; it must not cost the caller the whole list.
-App toApp(const Application& row) {
+App toApp(Application&& row) {
     App app;
-    app.id = row.id;
-    app.physicalId = row.physicalId;
-    app.name = row.name;
-    app.logo = row.logo.value_or("");
-    app.url = row.url;
-    app.status = row.status.value_or("");
+    app.id = std::move(row.id);
+    app.physicalId = std::move(row.physicalId);
+    app.name = std::move(row.name);
+    app.logo = std::move(row.logo).value_or("");
+    app.url = std::move(row.url);
+    app.status = std::move(row.status).value_or("");
     app.embedded = row.embedded.value_or(false);
     app.installed = true;  // not stored
-    app.topBar = row.topBar.value_or("");
-    app.tabBar = row.tabBar.value_or("");
-    app.exposedFunctionalities = row.exposedFunctionalities.value_or("");
-    app.profileInformation = row.profileInformation.value_or("");
-    app.resourceAccess = row.resourceAccess.value_or("");
-    app.applicationRelated = row.applicationRelated.value_or("");
-    app.functionalAccess = row.functionalAccess.value_or("");
-    app.idOpen = row.idOpen.value_or("");
-    app.icon = row.icon.value_or("");
-    app.iconMime = row.iconMime.value_or("");
-    app.category = row.category.value_or("");
-    app.hash = row.hash.value_or("");
-    app.data = row.data.value_or("");
+    app.topBar = std::move(row.topBar).value_or("");
+    app.tabBar = std::move(row.tabBar).value_or("");
+    app.exposedFunctionalities = std::move(row.exposedFunctionalities).value_or("");
+    app.profileInformation = std::move(row.profileInformation).value_or("");
+    app.resourceAccess = std::move(row.resourceAccess).value_or("");
+    app.applicationRelated = std::move(row.applicationRelated).value_or("");
+    app.functionalAccess = std::move(row.functionalAccess).value_or("");
+    app.idOpen = std::move(row.idOpen).value_or("");
+    app.icon = std::move(row.icon).value_or("");
+    app.iconMime = std::move(row.iconMime).value_or("");
+    app.category = std::move(row.category).value_or("");
+    app.hash = std::move(row.hash).value_or("");
+    app.data = std::move(row.data).value_or("");
     return app;
 }
 
-const ApplicationMapper<App> kAppMapper = [](const auto&... columns) {
-    return toApp(Application{columns...});
+// Each column's text moves from the cursor's read into the App: one allocation per long text.
+const ApplicationMapper<App> kAppMapper = [](auto&&... columns) {
+    return toApp(Application{std::forward<decltype(columns)>(columns)...});
 };
 
 RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const std::string& id,

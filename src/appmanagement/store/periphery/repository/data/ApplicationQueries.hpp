@@ -12,21 +12,18 @@
 
 namespace tarvo::appmanagement {
 
-// Receives the 20 columns of an application row in table order.
+// Receives the 20 columns of an application row in table order, each its own value to keep.
 template <class T>
 using ApplicationMapper = std::function<T(
-    const std::string& id, const std::string& physicalId, const std::string& name,
-    const std::optional<std::string>& logo, const std::string& url,
-    const std::optional<std::string>& status, std::optional<bool> embedded,
-    const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
-    const std::optional<std::string>& exposedFunctionalities,
-    const std::optional<std::string>& profileInformation,
-    const std::optional<std::string>& resourceAccess,
-    const std::optional<std::string>& applicationRelated,
-    const std::optional<std::string>& functionalAccess, const std::optional<std::string>& idOpen,
-    const std::optional<std::string>& icon, const std::optional<std::string>& iconMime,
-    const std::optional<std::string>& category, const std::optional<std::string>& hash,
-    const std::optional<std::string>& data)>;
+    std::string id, std::string physicalId, std::string name, std::optional<std::string> logo,
+    std::string url, std::optional<std::string> status, std::optional<bool> embedded,
+    std::optional<std::string> topBar, std::optional<std::string> tabBar,
+    std::optional<std::string> exposedFunctionalities,
+    std::optional<std::string> profileInformation, std::optional<std::string> resourceAccess,
+    std::optional<std::string> applicationRelated, std::optional<std::string> functionalAccess,
+    std::optional<std::string> idOpen, std::optional<std::string> icon,
+    std::optional<std::string> iconMime, std::optional<std::string> category,
+    std::optional<std::string> hash, std::optional<std::string> data)>;
 
 // The statements of table application. Reads return query objects that run their statement
 // each time they are read; writes run at once and then tell the listeners of every read.
@@ -71,32 +68,19 @@ class ApplicationQueries : public Transacter {
     // Replaces any row with the same id: columns not named here take their defaults.
     virtual void insertApplication(const std::string& id, const std::string& physicalId,
                                    const std::string& name, std::optional<bool> embedded,
-                                   const std::optional<std::string>& logo, const std::string& url,
-                                   const std::optional<std::string>& status,
-                                   const std::optional<std::string>& icon,
-                                   const std::optional<std::string>& iconMime,
-                                   const std::optional<std::string>& category,
-                                   const std::optional<std::string>& hash,
-                                   const std::optional<std::string>& data) = 0;
+                                   SqlText logo, const std::string& url, SqlText status,
+                                   SqlText icon, SqlText iconMime, SqlText category, SqlText hash,
+                                   SqlText data) = 0;
     // Assigns the hash column twice, ?9 then ?18; the stored value is `hash_`.
     virtual void updateConfigurationApplication(
-        const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
-        const std::optional<std::string>& exposedFunctionalities,
-        const std::optional<std::string>& profileInformation,
-        const std::optional<std::string>& resourceAccess,
-        const std::optional<std::string>& applicationRelated,
-        const std::optional<std::string>& functionalAccess,
-        const std::optional<std::string>& status, const std::optional<std::string>& hash,
-        const std::optional<std::string>& icon, const std::optional<std::string>& iconMime,
-        const std::optional<std::string>& data, const std::string& physicalId,
-        const std::optional<std::string>& logo, const std::string& name, const std::string& url,
-        const std::optional<std::string>& category, const std::optional<std::string>& hash_,
-        const std::string& id) = 0;
+        SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,
+        SqlText resourceAccess, SqlText applicationRelated, SqlText functionalAccess,
+        SqlText status, SqlText hash, SqlText icon, SqlText iconMime, SqlText data,
+        const std::string& physicalId, SqlText logo, const std::string& name,
+        const std::string& url, SqlText category, SqlText hash_, const std::string& id) = 0;
     virtual void emptyApplications() = 0;
     virtual void deleteApplicationById(const std::string& id) = 0;
-    virtual void addIdOpenApplication(const std::optional<std::string>& idOpen,
-                                      const std::optional<std::string>& status,
-                                      const std::string& id) = 0;
+    virtual void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) = 0;
 
   protected:
     virtual QuerySource selectAllSource() const = 0;
@@ -106,7 +90,9 @@ class ApplicationQueries : public Transacter {
 
   private:
     static ApplicationMapper<Application> rowType() {
-        return [](auto&&... columns) { return Application{columns...}; };
+        return [](auto&&... columns) {
+            return Application{std::forward<decltype(columns)>(columns)...};
+        };
     }
 
     // id, physicalId, name and url must hold a value; embedded is true only for 1.

@@ -100,12 +100,12 @@ void ApplicationQueriesImpl::write(int key, const char* sql, int parameters,
         {selectAll_.get(), select_.get(), selectByOrganization_.get(), selectByStatus_.get()});
 }
 
-void ApplicationQueriesImpl::insertApplication(
-    const std::string& id, const std::string& physicalId, const std::string& name,
-    std::optional<bool> embedded, const std::optional<std::string>& logo, const std::string& url,
-    const std::optional<std::string>& status, const std::optional<std::string>& icon,
-    const std::optional<std::string>& iconMime, const std::optional<std::string>& category,
-    const std::optional<std::string>& hash, const std::optional<std::string>& data) {
+void ApplicationQueriesImpl::insertApplication(const std::string& id, const std::string& physicalId,
+                                               const std::string& name,
+                                               std::optional<bool> embedded, SqlText logo,
+                                               const std::string& url, SqlText status, SqlText icon,
+                                               SqlText iconMime, SqlText category, SqlText hash,
+                                               SqlText data) {
     write(kInsertApplication, kInsertSql, 12, [&](SqlPreparedStatement& s) {
         s.bindString(1, id);
         s.bindString(2, physicalId);
@@ -123,17 +123,11 @@ void ApplicationQueriesImpl::insertApplication(
 }
 
 void ApplicationQueriesImpl::updateConfigurationApplication(
-    const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
-    const std::optional<std::string>& exposedFunctionalities,
-    const std::optional<std::string>& profileInformation,
-    const std::optional<std::string>& resourceAccess,
-    const std::optional<std::string>& applicationRelated,
-    const std::optional<std::string>& functionalAccess, const std::optional<std::string>& status,
-    const std::optional<std::string>& hash, const std::optional<std::string>& icon,
-    const std::optional<std::string>& iconMime, const std::optional<std::string>& data,
-    const std::string& physicalId, const std::optional<std::string>& logo, const std::string& name,
-    const std::string& url, const std::optional<std::string>& category,
-    const std::optional<std::string>& hash_, const std::string& id) {
+    SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,
+    SqlText resourceAccess, SqlText applicationRelated, SqlText functionalAccess, SqlText status,
+    SqlText hash, SqlText icon, SqlText iconMime, SqlText data, const std::string& physicalId,
+    SqlText logo, const std::string& name, const std::string& url, SqlText category, SqlText hash_,
+    const std::string& id) {
     write(kUpdateConfigurationApplication, kUpdateConfigurationSql, 19,
           [&](SqlPreparedStatement& s) {
               s.bindString(1, topBar);
@@ -167,8 +161,7 @@ void ApplicationQueriesImpl::deleteApplicationById(const std::string& id) {
           [&](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
 
-void ApplicationQueriesImpl::addIdOpenApplication(const std::optional<std::string>& idOpen,
-                                                  const std::optional<std::string>& status,
+void ApplicationQueriesImpl::addIdOpenApplication(SqlText idOpen, SqlText status,
                                                   const std::string& id) {
     write(kAddIdOpenApplication, "UPDATE application\nSET\nidOpen= ?1,\nstatus= ?2\nWHERE id = ?3",
           3, [&](SqlPreparedStatement& s) {

@@ -15,32 +15,18 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
     ApplicationQueriesImpl(Database& database, std::shared_ptr<SqliteDriver> driver);
 
     void insertApplication(const std::string& id, const std::string& physicalId,
-                           const std::string& name, std::optional<bool> embedded,
-                           const std::optional<std::string>& logo, const std::string& url,
-                           const std::optional<std::string>& status,
-                           const std::optional<std::string>& icon,
-                           const std::optional<std::string>& iconMime,
-                           const std::optional<std::string>& category,
-                           const std::optional<std::string>& hash,
-                           const std::optional<std::string>& data) override;
+                           const std::string& name, std::optional<bool> embedded, SqlText logo,
+                           const std::string& url, SqlText status, SqlText icon, SqlText iconMime,
+                           SqlText category, SqlText hash, SqlText data) override;
     void updateConfigurationApplication(
-        const std::optional<std::string>& topBar, const std::optional<std::string>& tabBar,
-        const std::optional<std::string>& exposedFunctionalities,
-        const std::optional<std::string>& profileInformation,
-        const std::optional<std::string>& resourceAccess,
-        const std::optional<std::string>& applicationRelated,
-        const std::optional<std::string>& functionalAccess,
-        const std::optional<std::string>& status, const std::optional<std::string>& hash,
-        const std::optional<std::string>& icon, const std::optional<std::string>& iconMime,
-        const std::optional<std::string>& data, const std::string& physicalId,
-        const std::optional<std::string>& logo, const std::string& name, const std::string& url,
-        const std::optional<std::string>& category, const std::optional<std::string>& hash_,
-        const std::string& id) override;
+        SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,
+        SqlText resourceAccess, SqlText applicationRelated, SqlText functionalAccess,
+        SqlText status, SqlText hash, SqlText icon, SqlText iconMime, SqlText data,
+        const std::string& physicalId, SqlText logo, const std::string& name,
+        const std::string& url, SqlText category, SqlText hash_, const std::string& id) override;
     void emptyApplications() override;
     void deleteApplicationById(const std::string& id) override;
-    void addIdOpenApplication(const std::optional<std::string>& idOpen,
-                              const std::optional<std::string>& status,
-                              const std::string& id) override;
+    void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) override;
 
     Database& database() const { return database_; }
 

@@ -14,13 +14,15 @@ void check(sqlite3_stmt* statement, int code) {
 
 }  // namespace
 
-void SqlPreparedStatement::bindString(int index, const std::optional<std::string>& value) {
-    if (!value) {
+void SqlPreparedStatement::bindString(int index, SqlText value) {
+    if (value.isNull()) {
         check(statement_, sqlite3_bind_null(statement_, index));
         return;
     }
-    check(statement_, sqlite3_bind_text64(statement_, index, value->data(), value->size(),
-                                          SQLITE_TRANSIENT, SQLITE_UTF8));
+    // An empty view may have no data pointer, which SQLite would take for NULL.
+    const char* data = value.view().data() != nullptr ? value.view().data() : "";
+    check(statement_, sqlite3_bind_text64(statement_, index, data, value.view().size(),
+                                          SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void SqlPreparedStatement::bindLong(int index, std::optional<std::int64_t> value) {
