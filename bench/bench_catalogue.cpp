@@ -1,16 +1,25 @@
-// The catalogue on the bus over a real database file: GET_APPLICATIONS answered from the cached
-// list of 1,000 applications, and OPEN_APPLICATION of an app that is already open (short form).
+// The catalogue on the bus over a real database file:
+// - GET_APPLICATIONS answered from the cached list of 1,000, 10,000 and 100,000 applications,
+//   next to its floor: reading the same stored list text from the same file with the raw
+//   sqlite3 C API. Each also reports the peak of the heap bytes live during one request
+//   (`peakMB`), the answer's size (`answerMB`) and their ratio;
+// - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
-// figures are the catalogue's own cost; the library's log lines are written to a sink that
-// drops them.
+// figures are the catalogue's own cost; the library's log lines go to a sink that drops them.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Allocations.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "bus/service/Bus.hpp"
@@ -32,49 +41,71 @@ class DroppedLog final : public platform::Log {
     void line(platform::LogLevel, std::string_view) override {}
 };
 
-// Answers every list request with `list` and every configuration read with "nothing newer".
-class FakeBackend final : public platform::HttpClient {
-  public:
-    FakeBackend(std::shared_ptr<platform::MainQueue> queue, std::string list)
-        : queue_(std::move(queue)), list_(std::move(list)) {}
-
-    void send(platform::HttpRequest request, Completion completion) override {
-        platform::HttpResponse response;
-        response.status = 200;
-        response.headers.push_back({"Content-Type", "application/json"});
-        const bool configuration = request.url.find("/configuration/") != std::string::npos;
-        response.body = configuration ? R"({"id":"app-0","hash":""})" : list_;
-        queue_->post([completion, response] { completion(platform::HttpResult::of(response)); });
-    }
-
-  private:
-    std::shared_ptr<platform::MainQueue> queue_;
-    std::string list_;
-};
+// The user whose list holds `count` applications.
+std::string userOf(int count) {
+    return "user" + std::to_string(count);
+}
 
 std::vector<App> applications(int count) {
     std::vector<App> apps;
+    apps.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         App app("app-" + std::to_string(i), "Application " + std::to_string(i));
         app.url = "https://apps.example.test/" + std::to_string(i) + "/index.html";
         app.logo = "https://apps.example.test/" + std::to_string(i) + "/logo.png";
         app.category = "finance";
-        apps.push_back(app);
+        apps.push_back(std::move(app));
     }
     return apps;
 }
 
-// One catalogue on this thread's bus over a database in a temp directory.
+// Answers each user's list request with that user's list (see userOf) and every configuration
+// read with "nothing newer".
+class FakeBackend final : public platform::HttpClient {
+  public:
+    explicit FakeBackend(std::shared_ptr<platform::MainQueue> queue) : queue_(std::move(queue)) {}
+
+    void addList(int count) {
+        lists_[userOf(count)] =
+            std::make_shared<const std::string>(foundation::record::write(applications(count)));
+    }
+
+    void send(platform::HttpRequest request, Completion completion) override {
+        std::shared_ptr<const std::string> body =
+            std::make_shared<const std::string>(R"({"id":"app-0","hash":""})");
+        for (const auto& [user, list] : lists_) {
+            if (request.body.find("\"" + user + "\"") != std::string::npos) body = list;
+        }
+        queue_->post([completion, body] {
+            platform::HttpResponse response;
+            response.status = 200;
+            response.headers.push_back({"Content-Type", "application/json"});
+            response.body = *body;
+            completion(platform::HttpResult::of(std::move(response)));
+        });
+    }
+
+  private:
+    std::shared_ptr<platform::MainQueue> queue_;
+    std::map<std::string, std::shared_ptr<const std::string>> lists_;
+};
+
+std::string listRequest(int count) {
+    return R"({"userId":")" + userOf(count) + R"(","organizationId":")" + kOrganization + R"("})";
+}
+
+// One catalogue on this thread's bus over a database in a temp directory. Its topics stay on
+// the bus for good, so a second one would serve every request a second time: the benchmarks
+// share this one (see catalogue()).
 class Catalogue {
   public:
-    explicit Catalogue(int applicationCount)
-        : previousLog_(platform::Log::setCurrent(std::make_shared<DroppedLog>())) {
+    Catalogue() : previousLog_(platform::Log::setCurrent(std::make_shared<DroppedLog>())) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
         directory_ = mkdtemp(pattern.data());
+        backend_ = std::make_shared<FakeBackend>(queue_);
         appmanagement::CatalogueEnvironment environment;
-        environment.httpClient = std::make_shared<FakeBackend>(
-            queue_, foundation::record::write(applications(applicationCount)));
+        environment.httpClient = backend_;
         environment.mainQueue = queue_;
         environment.keychain = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
         environment.config.catalogue.baseUrl = "http://127.0.0.1:9";
@@ -105,27 +136,34 @@ class Catalogue {
         return answer->value_or(bus::ResponseMessage());
     }
 
+    // Stores a list of `count` applications for userOf(count), once.
+    void storeList(int count) {
+        if (!stored_.insert(count).second) return;
+        backend_->addList(count);
+        ask("IS_APPS_UPDATE", listRequest(count));
+        queue_->runUntilIdle();
+    }
+
     platform::headless::ManualMainQueue& queue() { return *queue_; }
+    std::string databasePath() const {
+        return appmanagement::DBHelper(directory_).databasePath().string();
+    }
 
   private:
     std::shared_ptr<platform::Log> previousLog_;
     std::filesystem::path directory_;
     std::shared_ptr<platform::headless::ManualMainQueue> queue_ =
         std::make_shared<platform::headless::ManualMainQueue>();
+    std::shared_ptr<FakeBackend> backend_;
     std::shared_ptr<appmanagement::AppManagementBus> catalogue_;
+    std::set<int> stored_;
 };
 
-const std::string kListRequest =
-    std::string(R"({"userId":"ana","organizationId":")") + kOrganization + R"("})";
-
-// One catalogue for the whole run: its topics stay on this thread's bus for good, so a second
-// one would serve every request a second time. Its list of 1,000 applications and hash are
-// stored, and app-0 is open as X1.
+// app-0 of the 1,000-app list is open as X1.
 Catalogue& catalogue() {
-    static Catalogue shared(1000);
+    static Catalogue shared;
     static const bool ready = [] {
-        shared.ask("IS_APPS_UPDATE", kListRequest);
-        shared.queue().runUntilIdle();
+        shared.storeList(1000);
         shared.ask("SET_ID_OPEN_APPLICATION", R"({"idApp":"app-0","idOpen":"X1"})");
         shared.queue().runUntilIdle();
         return true;
@@ -134,17 +172,81 @@ Catalogue& catalogue() {
     return shared;
 }
 
+// The floor: the stored list's text read from the same file by the raw C API.
+class StoredListReader {
+  public:
+    StoredListReader(const std::string& path, int count) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, kSql, -1, &select_, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        key_ = "appList-" + std::to_string(userOf(count).size()) + ":" + userOf(count) + "@" +
+               kOrganization;
+    }
+    ~StoredListReader() {
+        sqlite3_finalize(select_);
+        sqlite3_close_v2(db_);
+    }
+    std::string read() {
+        sqlite3_bind_text(select_, 1, key_.data(), static_cast<int>(key_.size()), SQLITE_STATIC);
+        std::string text;
+        if (sqlite3_step(select_) == SQLITE_ROW) {
+            text.assign(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+        }
+        sqlite3_reset(select_);
+        if (text.empty()) throw std::runtime_error("no stored list under " + key_);
+        return text;
+    }
+
+  private:
+    static constexpr const char* kSql = "SELECT data FROM state WHERE id = ?1";
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    std::string key_;
+};
+
+void reportMemory(benchmark::State& state, const std::function<std::size_t()>& request) {
+    tarvo::bench::AllocationScope scope;
+    const std::size_t answerBytes = request();
+    const double peak = static_cast<double>(scope.peakBytes());
+    state.counters["peakMB"] = peak / 1e6;
+    state.counters["answerMB"] = static_cast<double>(answerBytes) / 1e6;
+    state.counters["peak/answer"] = peak / static_cast<double>(answerBytes);
+}
+
 void BM_GetApplicationsFromCache(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     Catalogue& shared = catalogue();
-    for (auto _ : state) {
-        auto answer = shared.ask("GET_APPLICATIONS", kListRequest);
+    shared.storeList(count);
+    const std::string parameters = listRequest(count);
+    auto request = [&] {
+        auto answer = shared.ask("GET_APPLICATIONS", parameters);
         benchmark::DoNotOptimize(answer);
+        const std::size_t size = answer.result() ? answer.result()->size() : 0;
+        if (size < static_cast<std::size_t>(count)) throw std::runtime_error("no list answered");
+        return size;
+    };
+    for (auto _ : state) {
+        request();
         state.PauseTiming();
         shared.queue().runUntilIdle();  // the refresh behind the answer
         state.ResumeTiming();
     }
+    reportMemory(state, request);
+    shared.queue().runUntilIdle();
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_GetApplicationsFromCache)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_FloorReadStoredListText(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Catalogue& shared = catalogue();
+    shared.storeList(count);
+    StoredListReader reader(shared.databasePath(), count);
+    for (auto _ : state) benchmark::DoNotOptimize(reader.read());
+    reportMemory(state, [&] { return reader.read().size(); });
+    state.SetItemsProcessed(state.iterations() * count);
+}
 
 void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
     Catalogue& shared = catalogue();
@@ -153,6 +255,26 @@ void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
         benchmark::DoNotOptimize(answer);
     }
 }
-BENCHMARK(BM_OpenApplicationAlreadyOpen)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_GetState(benchmark::State& state) {
+    Catalogue& shared = catalogue();
+    for (auto _ : state) {
+        auto answer = shared.ask("GET_STATE", R"({"idState":"maOnshow-app-0"})");
+        benchmark::DoNotOptimize(answer);
+    }
+}
+
+BENCHMARK(BM_GetApplicationsFromCache)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorReadStoredListText)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenApplicationAlreadyOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetState)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

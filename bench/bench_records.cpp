@@ -1,7 +1,9 @@
-// Our record reader and writer against nlohmann::ordered_json on the same texts: a list of
-// 1,000 applications and a full launch configuration.
+// Our record reader and writer next to nlohmann (parse, then get into the same structs; structs
+// to text) and simdjson's on-demand reader filling the same structs with the same checks, on
+// the same texts: a list of 1,000 applications and a full launch configuration.
 #include <benchmark/benchmark.h>
 
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -9,9 +11,42 @@
 #include "appmanagement/model/adapter/AppImpl.hpp"
 #include "appmanagement/model/adapter/ConfigurationImpl.hpp"
 
+using tarvo::appmanagement::AppImpl;
+
+// nlohmann's side of the application record: the six JSON fields, id and name required.
+template <>
+struct nlohmann::adl_serializer<AppImpl> {
+    static void from_json(const nlohmann::json& j, AppImpl& app) {
+        for (const auto& [key, value] : j.items()) {
+            if (key == "id") {
+                app.id = value.get<std::string>();
+            } else if (key == "name") {
+                app.name = value.get<std::string>();
+            } else if (key == "logo") {
+                app.logo = value.get<std::string>();
+            } else if (key == "url") {
+                app.url = value.get<std::string>();
+            } else if (key == "installed") {
+                app.installed = value.get<bool>();
+            } else if (key == "category") {
+                app.category = value.get<std::string>();
+            } else {
+                throw std::runtime_error("unknown key " + key);
+            }
+        }
+        if (!j.contains("id") || !j.contains("name")) throw std::runtime_error("missing key");
+    }
+    static void to_json(nlohmann::json& j, const AppImpl& app) {
+        j = nlohmann::json{
+            {"id", app.id},   {"name", app.name},           {"logo", app.logo},
+            {"url", app.url}, {"installed", app.installed}, {"category", app.category}};
+    }
+};
+
 namespace {
 
-using namespace tarvo::appmanagement;
+namespace record = tarvo::foundation::record;
+using tarvo::appmanagement::ConfigurationImpl;
 using tarvo::foundation::record::Mode;
 
 const std::string& appsText() {
@@ -49,8 +84,8 @@ const std::string& configurationText() {
             related += (i ? "," : "") + std::string("\"app-") + n + "\"";
         }
         return std::string(R"({"tokenSession":"eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2ln",)") +
-               R"("message":"","url":"https://apps.example.com/a/index.html",)" +
-               R"("icon":")" + std::string(4000, 'A') + R"(","iconMime":"data:image/png;base64",)" +
+               R"("message":"","url":"https://apps.example.com/a/index.html",)" + R"("icon":")" +
+               std::string(4000, 'A') + R"(","iconMime":"data:image/png;base64",)" +
                R"("idApp":"a1","topBar":{"backgroundColor":"#ffffff","textStyle":"#000000",)" +
                R"("titleText":"Título"},"tabBar":{"color":"#111","selectedColor":"#222",)" +
                R"("backgroundColor":"#333","boderStyle":"solid","position":"bottom","tabs":[)" +
@@ -87,9 +122,62 @@ void NlohmannDumpApps(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(dom.dump());
 }
 
+// Parse and get into the same structs.
+void NlohmannReadApps(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nlohmann::json::parse(appsText()).get<std::vector<AppImpl>>());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(appsText().size()));
+}
+void NlohmannWriteApps(benchmark::State& state) {
+    const auto apps = record::read<std::vector<AppImpl>>(appsText(), Mode::Strict);
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json(apps).dump());
+}
+
+// simdjson on demand, with the strict reader's checks: unknown keys and missing required keys
+// fail.
+std::vector<AppImpl> simdjsonReadApps(simdjson::ondemand::parser& parser,
+                                      const simdjson::padded_string& text) {
+    std::vector<AppImpl> apps;
+    simdjson::ondemand::document doc = parser.iterate(text);
+    for (simdjson::ondemand::object object : doc.get_array()) {
+        AppImpl& app = apps.emplace_back();
+        bool id = false, name = false;
+        for (auto field : object) {
+            const std::string_view key = field.unescaped_key();
+            if (key == "id") {
+                app.id = std::string_view(field.value());
+                id = true;
+            } else if (key == "name") {
+                app.name = std::string_view(field.value());
+                name = true;
+            } else if (key == "logo") {
+                app.logo = std::string_view(field.value());
+            } else if (key == "url") {
+                app.url = std::string_view(field.value());
+            } else if (key == "installed") {
+                app.installed = bool(field.value());
+            } else if (key == "category") {
+                app.category = std::string_view(field.value());
+            } else {
+                throw std::runtime_error("unknown key");
+            }
+        }
+        if (!id || !name) throw std::runtime_error("missing key");
+    }
+    return apps;
+}
+void SimdjsonReadApps(benchmark::State& state) {
+    simdjson::ondemand::parser parser;
+    const simdjson::padded_string text(appsText());
+    for (auto _ : state) benchmark::DoNotOptimize(simdjsonReadApps(parser, text));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(appsText().size()));
+}
+
 void ReadConfigurationStrict(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(record::read<ConfigurationImpl>(configurationText(), Mode::Strict));
+        benchmark::DoNotOptimize(
+            record::read<ConfigurationImpl>(configurationText(), Mode::Strict));
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(configurationText().size()));
@@ -120,8 +208,11 @@ void NlohmannDumpConfiguration(benchmark::State& state) {
 
 BENCHMARK(ReadAppsStrict);
 BENCHMARK(ReadAppsLenient);
+BENCHMARK(NlohmannReadApps);
+BENCHMARK(SimdjsonReadApps);
 BENCHMARK(NlohmannParseApps);
 BENCHMARK(WriteApps);
+BENCHMARK(NlohmannWriteApps);
 BENCHMARK(NlohmannDumpApps);
 BENCHMARK(ReadConfigurationStrict);
 BENCHMARK(ReadConfigurationLenient);
