@@ -31,18 +31,6 @@ private:
     LogSink sink_;
 };
 
-bool passes(LogLevel level, LogThreshold threshold) {
-    switch (threshold) {
-        case LogThreshold::off:
-            return false;
-        case LogThreshold::error:
-            return level == LogLevel::error;
-        case LogThreshold::info:
-            return true;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view levelName(LogLevel level) {
@@ -72,7 +60,7 @@ void setLogSink(LogSink sink, LogThreshold threshold) {
 }
 
 void printLine(LogLevel level, std::string_view text) {
-    if (!passes(level, Log::threshold())) return;
+    if (!printsLines(level)) return;
     try {
         if (text.size() <= kMaxLineBytes) {
             Log::current()->line(level, text);

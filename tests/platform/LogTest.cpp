@@ -51,6 +51,25 @@ TEST_F(LogTest, AHostSinkSeesEachLineWithItsLevelUnderItsThreshold) {
     EXPECT_EQ(levelName(LogLevel::info), "info");
 }
 
+TEST_F(LogTest, ABuiltLineIsBuiltOnlyWhenItsLevelReachesTheSink) {
+    int built = 0;
+    auto line = [&] {
+        ++built;
+        return std::string("resultado:::: [AppImpl(id=a)]");
+    };
+    installHostSink(LogThreshold::error);
+    printLine(line);
+    EXPECT_EQ(built, 0);
+    EXPECT_FALSE(printsLines(LogLevel::info));
+
+    installHostSink(LogThreshold::info);
+    printLine(line);
+    printLine(LogLevel::error, line);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(seen, (Entries{{LogLevel::info, "resultado:::: [AppImpl(id=a)]"},
+                             {LogLevel::error, "resultado:::: [AppImpl(id=a)]"}}));
+}
+
 TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
     setLogSink({}, LogThreshold::info);
     ::testing::internal::CaptureStdout();

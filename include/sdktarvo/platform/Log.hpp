@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "sdktarvo/Export.hpp"
 
@@ -59,6 +61,25 @@ inline constexpr std::size_t kMaxLineBytes = 16 * 1024;
 SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
 // An `info` line.
 inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }
+
+// Whether a line of the level would reach the sink now (the threshold lets it through).
+inline bool printsLines(LogLevel level) {
+    const LogThreshold threshold = Log::threshold();
+    return threshold == LogThreshold::info ||
+           (threshold == LogThreshold::error && level == LogLevel::error);
+}
+// A line that costs something to build (a whole list's text form): `make` builds its text
+// only when the line would reach the sink.
+template <class Make>
+    requires std::is_invocable_v<Make&>
+void printLine(LogLevel level, Make&& make) {
+    if (printsLines(level)) printLine(level, std::string_view(make()));
+}
+template <class Make>
+    requires std::is_invocable_v<Make&>
+void printLine(Make&& make) {
+    printLine(LogLevel::info, std::forward<Make>(make));
+}
 // An `error` line: a failure, or a line that goes with one (its message, its cause).
 inline void printError(std::string_view text) { printLine(LogLevel::error, text); }
 

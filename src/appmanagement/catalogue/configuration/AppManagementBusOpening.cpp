@@ -25,8 +25,10 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             const bool shortForm = !configuration.idOpen.empty();
             const std::string json =
                 jsonDeserializerService_.configurationToJson(configuration, shortForm);
-            platform::printLine(
-                jsonDeserializerService_.configurationToJson(maskedForLog(configuration), shortForm));
+            platform::printLine([&] {
+                return jsonDeserializerService_.configurationToJson(maskedForLog(configuration),
+                                                                    shortForm);
+            });
             if (!shortForm) {
                 platform::printLine("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(

@@ -72,7 +72,9 @@ foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
                                                            const App& readRow,
                                                            Configuration received) {
-    printLine("tengo conf openApplication::: " + foundation::record::text(maskedForLog(received)));
+    printLine([&] {
+        return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
+    });
     App row = appsRepositoryService_->get(idApp);
     if (row.id.empty()) row = readRow;
     const bool hasHash = !received.hash.empty();
@@ -217,7 +219,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplic
     const std::string& idApp, const std::string& idOpen) {
     printLine("llegando a setidOpen: " + idOpen);
     App row = appsRepositoryService_->get(idApp);
-    printLine("encontre app en BD: " + idApp + ", res:: " + foundation::record::text(row));
+    printLine([&] {
+        return "encontre app en BD: " + idApp + ", res:: " + foundation::record::text(row);
+    });
     if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
     if (!isBlank(row.idOpen)) {
         return Single<ResponseBoolean>::just(

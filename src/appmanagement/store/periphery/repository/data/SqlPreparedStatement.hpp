@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 struct sqlite3_stmt;
 
@@ -42,8 +43,11 @@ class SqlPreparedStatement {
     SqlPreparedStatement& operator=(const SqlPreparedStatement&) = delete;
 
     void bindString(int index, SqlText value);
-    void bindString(int index, std::string&&) = delete;
-    void bindString(int index, std::optional<std::string>&&) = delete;
+    template <class T>
+        requires(!std::is_lvalue_reference_v<T> &&
+                 (std::is_same_v<std::remove_cv_t<T>, std::string> ||
+                  std::is_same_v<std::remove_cv_t<T>, std::optional<std::string>>))
+    void bindString(int index, T&& temporary) = delete;
     void bindLong(int index, std::optional<std::int64_t> value);
 
   private:
