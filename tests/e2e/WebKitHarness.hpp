@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+
+#include "MockBackend.hpp"
+#include "StaticFileRoutes.hpp"
 
 #include "platform/WebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -44,11 +48,13 @@ inline void prepareWebKitEnvironment() {
 // A top-level window showing one web view, so it is realized, laid out and can be captured.
 class WebViewWindow {
   public:
-    WebViewWindow(platform::WebView& view, int width, int height) {
+    WebViewWindow(platform::WebView& view, int width, int height)
+        : WebViewWindow(platform::linux_impl::gtkWidgetOf(view), width, height) {}
+    WebViewWindow(GtkWidget* child, int width, int height) {
         window_ = GTK_WINDOW(gtk_window_new());
         g_object_ref_sink(window_);
         gtk_window_set_default_size(window_, width, height);
-        gtk_window_set_child(window_, platform::linux_impl::gtkWidgetOf(view));
+        gtk_window_set_child(window_, child);
         gtk_window_present(window_);
     }
     ~WebViewWindow() {
@@ -62,6 +68,13 @@ class WebViewWindow {
   private:
     GtkWindow* window_ = nullptr;
 };
+
+// The e2e test pages (tests/e2e/pages) under "/pages" of a fresh loopback mock.
+inline std::unique_ptr<mockbackend::MockBackend> pageServer() {
+    auto backend = std::make_unique<mockbackend::MockBackend>();
+    mockbackend::StaticFileRoutes{"/pages", TARVO_E2E_PAGES}.addTo(*backend);
+    return backend;
+}
 
 // Writes a PNG next to the test binaries, for a person to look at.
 inline std::filesystem::path writePng(const std::string& name, const std::string& png) {

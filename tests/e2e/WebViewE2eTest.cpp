@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "MockBackend.hpp"
-#include "StaticFileRoutes.hpp"
 #include "WebKitHarness.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
@@ -38,8 +36,7 @@ class WebViewE2e : public ::testing::Test {
     void SetUp() override {
         if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
         prepareWebKitEnvironment();
-        backend = std::make_unique<mockbackend::MockBackend>();
-        mockbackend::StaticFileRoutes{"/pages", TARVO_E2E_PAGES}.addTo(*backend);
+        backend = pageServer();
         queue = std::make_unique<GLibMainQueue>();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 640);

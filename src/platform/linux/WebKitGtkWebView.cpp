@@ -64,7 +64,8 @@ struct WebKitGtkWebView::State {
     GCancellable* cancellable = nullptr;
     struct Handler {
         std::string name;
-        MessageHandler callback;
+        // Shared, so a delivery keeps it while the handler removes itself.
+        std::shared_ptr<MessageHandler> callback;
         gulong signal = 0;
     };
     std::vector<Handler> handlers;
@@ -101,10 +102,10 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto state = route->state.lock();
     if (!state) return;
     auto* handler = state->find(route->name);
-    if (!handler || !handler->callback) return;
-    auto callback = handler->callback;  // the handler may remove itself or the web view
+    if (!handler) return;
+    const auto callback = handler->callback;  // the handler may remove itself or the web view
     ScriptMessage message{route->name, toJsValue(value).value_or(JsValue::null())};
-    WebView::runGuarded("a script message handler", [&] { callback(message); });
+    WebView::runGuarded("a script message handler", [&] { (*callback)(message); });
 }
 
 void deleteRoute(gpointer data, GClosure*) {
@@ -178,6 +179,13 @@ void WebKitGtkWebView::loadUrl(std::string_view url) {
 }
 
 void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion completion) {
+    if (!completion) {
+        // Nobody waits for the outcome, so WebKit need not send it back.
+        webkit_web_view_evaluate_javascript(state_->view, script.data(),
+                                            static_cast<gssize>(script.size()), nullptr, nullptr,
+                                            nullptr, nullptr, nullptr);
+        return;
+    }
     auto* pending = new Pending<Completion>{state_, std::move(completion)};
     webkit_web_view_evaluate_javascript(
         state_->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
@@ -195,7 +203,7 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
             } else {
                 failure = toFailure(error);
             }
-            if (!pending->state.lock() || !pending->payload) return;
+            if (!pending->state.lock()) return;
             runGuarded("an evaluation's completion",
                        [&] { pending->payload(std::move(outcome), std::move(failure)); });
         },
@@ -213,7 +221,8 @@ void WebKitGtkWebView::addScriptMessageHandler(std::string name, MessageHandler 
     const gulong signal = g_signal_connect_data(
         s.content, ("script-message-received::" + name).c_str(), G_CALLBACK(deliverMessage),
         new MessageRoute{state_, name}, deleteRoute, GConnectFlags{});
-    s.handlers.push_back({std::move(name), std::move(handler), signal});
+    s.handlers.push_back(
+        {std::move(name), std::make_shared<MessageHandler>(std::move(handler)), signal});
 }
 
 void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {

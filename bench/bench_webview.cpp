@@ -1,0 +1,121 @@
+// Page -> native -> page trips through the WebView port against the same trips made with raw
+// WebKitGTK calls, in one run, on one page from the loopback mock. Each trip: the page posts
+// a message, the native side receives it and replies by evaluating `reply('<payload>')` with
+// the payload escaped as a string literal, and the page's reply posts the next message.
+// Needs a display: xvfb-run -a build/bench/bench_webview
+
+#include <benchmark/benchmark.h>
+#include <webkit/webkit.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "WebKitHarness.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
+#include "platform/linux/WebKitGtkWebView.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tarvo::foundation::json::JsQuote;
+using tarvo::foundation::json::jsStringLiteral;
+using tarvo::platform::ScriptMessage;
+using tarvo::platform::linux_impl::GLibMainQueue;
+using tarvo::platform::linux_impl::WebKitGtkWebView;
+
+constexpr int kTrips = 5000;
+const std::string kPayload = R"({"id":"cb7","result":"it's \"ok\" \\ ñ 😀"})"
+                             "\n\u2028 done";
+
+// One display, one main queue and one page server for the whole run.
+struct World {
+    World() {
+        tarvo::e2e::prepareWebKitEnvironment();
+        gtk_init();
+        backend = tarvo::e2e::pageServer();
+        queue = std::make_unique<GLibMainQueue>();
+    }
+    std::string tripPage() const { return backend->baseUrl() + "/pages/trip.html"; }
+    std::unique_ptr<tarvo::mockbackend::MockBackend> backend;
+    std::unique_ptr<GLibMainQueue> queue;
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+void BM_TripsThroughThePort(benchmark::State& state) {
+    auto& w = world();
+    WebKitGtkWebView view;
+    tarvo::e2e::WebViewWindow window(view, 320, 240);
+    bool loaded = false;
+    long trips = 0;
+    view.addScriptMessageHandler("loaded", [&](const ScriptMessage&) { loaded = true; });
+    view.addScriptMessageHandler("trip", [&](const ScriptMessage& message) {
+        ++trips;
+        benchmark::DoNotOptimize(message.body.text().size());
+    });
+    view.loadUrl(w.tripPage());
+    if (!w.queue->runUntil([&] { return loaded; }, 60s)) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    for (auto _ : state) {
+        const long before = trips;
+        view.evaluateJavaScript("reply(" + jsStringLiteral(kPayload, JsQuote::Single) + ")");
+        w.queue->runUntil([&] { return trips > before; }, 60s);
+    }
+    state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_TripsThroughThePort)->Iterations(kTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+struct RawTrips {
+    long trips = 0;
+    bool loaded = false;
+};
+
+void BM_TripsRawWebKitGtk(benchmark::State& state) {
+    auto& w = world();
+    GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new()));
+    auto* view = WEBKIT_WEB_VIEW(widget);
+    tarvo::e2e::WebViewWindow window(widget, 320, 240);
+    RawTrips raw;
+    auto* content = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler(content, "loaded", nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "trip", nullptr);
+    g_signal_connect(content, "script-message-received::loaded",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer data) {
+                         static_cast<RawTrips*>(data)->loaded = true;
+                     }),
+                     &raw);
+    g_signal_connect(content, "script-message-received::trip",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, gpointer data) {
+                         char* text = jsc_value_to_string(value);
+                         benchmark::DoNotOptimize(text);
+                         g_free(text);
+                         ++static_cast<RawTrips*>(data)->trips;
+                     }),
+                     &raw);
+    webkit_web_view_load_uri(view, w.tripPage().c_str());
+    if (!w.queue->runUntil([&] { return raw.loaded; }, 60s)) {
+        state.SkipWithError("the page did not load");
+    } else {
+        for (auto _ : state) {
+            const long before = raw.trips;
+            const std::string script = "reply(" + jsStringLiteral(kPayload, JsQuote::Single) + ")";
+            webkit_web_view_evaluate_javascript(view, script.data(),
+                                                static_cast<gssize>(script.size()), nullptr,
+                                                nullptr, nullptr, nullptr, nullptr);
+            w.queue->runUntil([&] { return raw.trips > before; }, 60s);
+        }
+        state.counters["trips"] = static_cast<double>(raw.trips);
+    }
+    g_signal_handlers_disconnect_by_data(content, &raw);
+    g_object_unref(widget);
+}
+BENCHMARK(BM_TripsRawWebKitGtk)->Iterations(kTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
