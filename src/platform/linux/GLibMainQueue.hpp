@@ -13,7 +13,7 @@ namespace tarvo::platform::linux_impl {
 // WebKit dispatch on, in one source of their own, so they interleave with the toolkit's events.
 // The main thread is the thread that made the queue; it runs the context (the host's GTK main
 // loop, or runUntil). Any thread may post. Tasks still queued when the queue is destroyed are
-// dropped without running.
+// dropped without running; the queue is destroyed on the main thread, outside its own tasks.
 class GLibMainQueue final : public MainQueue {
   public:
     GLibMainQueue();
