@@ -225,7 +225,11 @@ TEST_F(WebViewE2e, ResultsErrorsSettingsAndScroll) {
     view->setJavaScriptCanOpenWindowsAutomatically(true);
     EXPECT_TRUE(view->javaScriptCanOpenWindowsAutomatically());
 
-    // The page's own scrolling is reported; a jump set natively reaches the page.
+    // The page's own scrolling is reported; a jump set natively reaches the page. On a loaded
+    // machine the window may still be getting its size: scroll once the page has a viewport.
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return evaluate("window.innerHeight > 0").result == JsValue::boolean(true); },
+        kBound));
     evaluate("window.scrollTo(0, 250);");
     ASSERT_TRUE(queue->runUntil([&] { return view->scrollOffset().y == 250.0; }, kBound));
     view->setScrollOffset({0.0, 120.0});
