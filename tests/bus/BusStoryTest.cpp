@@ -86,6 +86,24 @@ TEST_F(BusStoryTest, FireAndForgetCompletesFirstAndAnswersDelivery) {
     EXPECT_NE(viaAsync.texts[0].find("\nFailure: no"), std::string::npos);
 }
 
+// What a host writes first: a temporary request, and a subscription to the returned stream.
+TEST_F(BusStoryTest, ATemporaryRequestsSubscriberHearsAnswersGivenLater) {
+    std::vector<rx::Single<ResponseMessage>::Emitter> later;
+    story.subscribe("getUserInfo", [&](const RequestMessage&) {
+        auto [answer, emitter] = rx::Single<ResponseMessage>::pending();
+        later.push_back(emitter);
+        return answer;
+    });
+    std::vector<std::string> heard;
+    rx::Disposable subscription =
+        story.publishAsync("getUserInfo", RequestMessage("1"))
+            .subscribe([&](const ResponseMessage& r) { heard.push_back(*r.result()); });
+    ASSERT_EQ(later.size(), 1u);
+    later.front().onSuccess(ResponseMessage("1", "ana"));  // a later turn of the main queue
+    EXPECT_EQ(heard, (std::vector<std::string>{"ana"}));
+    subscription.dispose();
+}
+
 TEST_F(BusStoryTest, UnsubscribeAnswersFixedTexts) {
     const std::string id = *first(story.subscribe("topic", answering("x"))).id();
     EXPECT_EQ(id, "t1");

@@ -91,18 +91,37 @@ TEST(RequestStream, LastObserverLettingGoCompletesTheRequest) {
     EXPECT_TRUE(request.emitter().isCompleted());
 }
 
-TEST(RequestStream, AnswersNobodyCanReadAreDroppedWithoutLeaking) {
+TEST(RequestStream, ASubscriberHearsEveryAnswerWithoutTheRequestBeingKept) {
+    // The publisher keeps neither the request nor its stream, only the subscription; the
+    // handlers' side (here `kept`) answers later.
     std::weak_ptr<int> probe;
-    rx::Emitter<ResponseMessage> kept = [&] {
+    std::vector<std::string> heard;
+    std::optional<rx::Emitter<ResponseMessage>> kept = [&] {
         RequestMessage request("1");
         auto token = std::make_shared<int>(0);
         probe = token;
-        request.observable().subscribe([token](const ResponseMessage&) {});
+        request.observable().subscribe(
+            [token, &heard](const ResponseMessage& r) { heard.push_back(*r.result()); });
         return request.emitter();
     }();
-    // The request and its stream are gone: the observer was released with them.
+    EXPECT_TRUE(kept->onNext(ResponseMessage("1", "late")));
+    EXPECT_TRUE(kept->onNext(ResponseMessage("1", "later")));
+    EXPECT_EQ(heard, (std::vector<std::string>{"late", "later"}));
+    EXPECT_FALSE(probe.expired());
+
+    // Nobody can answer any more: the subscriber is freed with the request.
+    kept.reset();
     EXPECT_TRUE(probe.expired());
-    EXPECT_TRUE(kept.onNext(ResponseMessage("late")));  // accepted, reaches nobody
+}
+
+TEST(RequestStream, ARequestNobodyHoldsOrHearsIsFreed) {
+    std::optional<rx::Emitter<ResponseMessage>::Weak> handlersSide;
+    {
+        RequestMessage request("1");
+        request.emitter().onNext(ResponseMessage("1", "unread"));
+        handlersSide = request.emitter().weak();
+    }
+    EXPECT_FALSE(handlersSide->lock().has_value());
 }
 
 TEST(RequestStream, ACompletedRequestLetsGoOfObserversThatHoldIt) {

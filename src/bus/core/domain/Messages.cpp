@@ -41,21 +41,44 @@ struct Streams {
 
 Streams makeStreams() {
     rx::Emitter<ResponseMessage> emitter;
-    rx::Disposable disposable([emitter] { emitter.onComplete(); });
+    // Weak, so the publisher's side does not keep the handlers' side alive: the request is
+    // freed when nobody holds it any more, whoever subscribed.
+    rx::Disposable disposable([weakEmitter = emitter.weak()] {
+        if (auto target = weakEmitter.lock()) target->onComplete();
+    });
     rx::Emitter<ResponseMessage> inner(disposable);
-    // The forwarding observer holds the inner emitter weakly: answers nobody can read any more
-    // are dropped, and the request's streams form no reference cycle. Once the request has
-    // completed no answer can reach the publisher's observers, so they are let go without a
-    // notice: publishers' callbacks usually hold the request itself to complete it.
+    // Where the forwarding observer delivers. While somebody observes the publisher's stream,
+    // the handlers' side holds it, so the answers reach that observer whether or not the
+    // publisher kept its request; before that it is held weakly, and answers nobody can read
+    // any more are dropped. Once the request has completed no answer can reach the publisher's
+    // observers, so they are let go without a notice: publishers' callbacks usually hold the
+    // request itself to complete it.
+    struct Target {
+        rx::Emitter<ResponseMessage>::Weak weak;
+        std::optional<rx::Emitter<ResponseMessage>> held;
+        std::optional<rx::Emitter<ResponseMessage>> lock() const {
+            return held ? held : weak.lock();
+        }
+    };
+    auto target = std::make_shared<Target>(Target{inner.weak(), std::nullopt});
     emitter.attach(rx::Observer<ResponseMessage>{
-        [weakInner = inner.weak()](const ResponseMessage& answer) {
-            if (auto target = weakInner.lock()) target->onNext(answer);
+        [target](const ResponseMessage& answer) {
+            if (auto inner = target->lock()) inner->onNext(answer);
         },
         {},
-        [weakInner = inner.weak()] {
-            if (auto target = weakInner.lock()) target->release();
+        [target] {
+            auto inner = target->lock();
+            target->held.reset();
+            if (inner) inner->release();
         }});
-    return Streams{emitter, disposable, rx::Observable<ResponseMessage>::fromEmitter(inner)};
+    rx::Observable<ResponseMessage> observable(
+        [inner, weakTarget = std::weak_ptr<Target>(target)](rx::Observer<ResponseMessage> o) {
+            rx::Disposable handle = inner.attach(std::move(o));
+            auto target = weakTarget.lock();
+            if (target && inner.hasObservers()) target->held = inner;
+            return handle;
+        });
+    return Streams{emitter, disposable, observable};
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ public:
     // (the topic as passed) when nobody serves the topic; nothing is delivered then.
     virtual rx::Single<std::vector<ResponseMessage>> publish(const std::string& topic,
                                                              const RequestMessage& message) = 0;
+    // Delivers `message` and answers its answer stream. A subscriber to that stream receives
+    // every answer until the request completes, whether or not the caller keeps `message`
+    // (answers given during the call wait for the first subscriber). What nobody can hear any
+    // more is freed: a request that no one holds and no one subscribes to.
     virtual rx::Observable<ResponseMessage> publishAsync(const std::string& topic,
                                                          const RequestMessage& message) = 0;
     // Completes `message` before delivering it, so no handler answer is passed on; answers

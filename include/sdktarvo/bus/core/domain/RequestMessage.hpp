@@ -23,7 +23,10 @@ namespace rx = foundation::rx;
 //   its subscribe call, then each later one as it comes; later observers receive only answers
 //   given after they subscribed;
 // - `complete()` stops answers for good (later ones are refused) without telling observers;
-// - when every observer of `observable()` has let go, the request completes.
+// - when every observer of `observable()` has let go, the request completes;
+// - while somebody observes `observable()`, the handlers' side (whoever holds `emitter()`)
+//   keeps the stream alive, so the observer hears every answer even when no RequestMessage
+//   object is left; a request nobody holds or observes is freed.
 //
 // A RequestMessage object is a reference to one request: copies share its answer stream, and
 // `copy()` makes a new request with a stream of its own. Equality, hash and text form cover the
