@@ -143,6 +143,74 @@ TEST_F(CatalogueScenarioTest, EmptyOrFailedFreshListKeepsTheCache) {
     });
 }
 
+// The caches lie out of reach of the state topics, which still reach every id.
+TEST_F(CatalogueScenarioTest, StateTopicsNeitherReadNorPlantACachedList) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        const std::string owner = std::string("3:ana@") + kOrganization;
+        for (const std::string& id : {"appList-" + owner, "appHash-" + owner,
+                                     std::string("appList-user:") + owner}) {
+            EXPECT_EQ(scene.ask("GET_STATE", "g", R"({"idState":")" + id + "\"}").result(),
+                      R"({"id":")" + id + R"(","data":""})");
+            const auto planted = nlohmann::json{{"idState", id},
+                                                {"state", listJson({listed("evil", "Evil")})}};
+            EXPECT_EQ(scene.ask("SET_STATE", "s", planted.dump()).result(), kYes);
+        }
+        auto cached = scene.publish("GET_APPLICATIONS", "2", request("ana", kOrganization));
+        ASSERT_EQ(cached->size(), 1u);
+        EXPECT_EQ(cached->front().result(), listJson({recargas}));
+        scene.settle();
+        EXPECT_EQ(scene.appsUpdates, 1);
+    });
+}
+
+// Rows follow the stored lists, and the exposed-functionality search sees only the apps of
+// the list that came last.
+TEST_F(CatalogueScenarioTest, ApplicationRowsFollowTheStoredListsAndTheSearchTheLatest) {
+    catalogue.setUserList("beto", kOrganization, {viajes, servicios});
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    const std::string search = R"({"idExposedFunctionalities":"f1","idApp":"asker"})";
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("beto", kOrganization));
+        // viajes caches a configuration that exposes f1 to the asker.
+        App configured = scene.row("app-viajes");
+        configured.exposedFunctionalities = R"([{"id":"f1"}])";
+        configured.applicationRelated = R"(["asker"])";
+        configured.hash = "h-viajes";
+        ASSERT_TRUE(scene.store().updateConfigurationApplication(configured));
+        scene.store().insert(App("unlisted", "Installed once"));
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS_WITH_EXPOSED_FUNCTIONALITIES", "e1", search)
+                      .result(),
+                  listJson({scene.row("app-viajes")}));
+
+        // ana's list comes next: her search finds none of beto's apps, though beto's rows stay
+        // cached for him; a row no stored list names is gone.
+        scene.ask("GET_APPLICATIONS", "2", request("ana", kOrganization));
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS_WITH_EXPOSED_FUNCTIONALITIES", "e2", search)
+                      .result(),
+                  "[]");
+        EXPECT_EQ(scene.row("app-viajes").hash, "h-viajes");
+        EXPECT_EQ(scene.row("unlisted").id, "");
+        EXPECT_EQ(scene.row("app-recargas").name, "Recargas");
+
+        // beto again, his list unchanged: his apps are the latest again, without a new
+        // announcement.
+        scene.ask("GET_APPLICATIONS", "3", request("beto", kOrganization));
+        EXPECT_EQ(scene.appsUpdates, 2);
+        EXPECT_EQ(scene.ask("GET_APPLICATIONS_WITH_EXPOSED_FUNCTIONALITIES", "e3", search)
+                      .result(),
+                  listJson({scene.row("app-viajes")}));
+
+        // beto's list drops viajes: its row and cached configuration go; ana's rows stay.
+        catalogue.setUserList("beto", kOrganization, {servicios});
+        scene.ask("IS_APPS_UPDATE", "4", request("beto", kOrganization));
+        EXPECT_EQ(scene.row("app-viajes").id, "");
+        EXPECT_EQ(scene.row("app-servicios").name, "Servicios");
+        EXPECT_EQ(scene.row("app-recargas").name, "Recargas");
+    });
+}
+
 // The page's event as the classic frame reads it.
 struct PageEvent {
     std::string id;

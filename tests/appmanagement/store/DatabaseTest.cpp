@@ -36,7 +36,8 @@ TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
                     {"table", "state", "state"},
                     {"index", "application_id", "application"},
                     {"index", "record_id", "record"},
-                    {"index", "state_id", "application"}}));
+                    {"index", "state_id", "application"},
+                    {"table", "appListCache", "appListCache"}}));
     EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", dflt_value, pk "
                         "FROM pragma_table_info('application')")
                   .size(),
@@ -58,6 +59,31 @@ TEST_F(StoreFixture, ReopeningVersionOneKeepsRowsAndSecondDatabaseSharesTheFile)
     second->stateQueries().insertState("k2", "w");
     EXPECT_EQ(states().select("k2")->executeAsOne().data, "w");
     EXPECT_EQ(file_.value("PRAGMA user_version"), "1");
+}
+
+// A file of an earlier build: version 1, no list-cache table, lists kept as state rows.
+TEST(DBHelper, OpeningAddsTheListCacheTableOnceAndDropsListsKeptAsState) {
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    helper.createDb();
+    testing::SqliteFile file(helper.databasePath());
+    const std::string schemaOfTheVersion =
+        "SELECT type, name, sql FROM sqlite_master WHERE name != 'appListCache' ORDER BY rowid";
+    const auto before = file.rows(schemaOfTheVersion);
+    file.exec("DROP TABLE appListCache");
+    file.exec("INSERT INTO state VALUES ('appList-3:ana@o', '[]'), ('defaultAppList-o', '[]'),"
+              " ('appHash-3:ana@o', '1'), ('mine', 'kept')");
+
+    helper.createDb();
+    EXPECT_EQ(file.rows("SELECT id FROM state ORDER BY id"),
+              (Rows{{"appHash-3:ana@o"}, {"mine"}}));
+    EXPECT_EQ(file.rows(schemaOfTheVersion), before);
+    EXPECT_EQ(file.value("PRAGMA user_version"), "1");
+
+    // Only once: what a host stores under such an id later stays.
+    file.exec("INSERT INTO state VALUES ('appList-x', 'host data')");
+    helper.createDb();
+    EXPECT_EQ(file.value("SELECT data FROM state WHERE id = 'appList-x'"), "host data");
 }
 
 TEST(DBHelper, NewerVersionFailsWithMigrationLine) {

@@ -188,6 +188,48 @@ bool SQLiterAppsRepositoryService::deleteApplicationById(const std::string& id) 
     });
 }
 
+std::optional<CachedAppList> SQLiterAppsRepositoryService::getAppList(const std::string& owner) {
+    return guarded("getAppList", std::optional<CachedAppList>(), [&] {
+        std::optional<CachedAppList> found;
+        if (auto row = database_->appListQueries().select(owner)->executeAsOneOrNull()) {
+            found = CachedAppList{row->hash, row->list};
+        }
+        return found;
+    });
+}
+
+bool SQLiterAppsRepositoryService::insertAppList(const std::string& owner,
+                                                 const CachedAppList& list) {
+    return guarded("insertAppList", false, [&] {
+        database_->appListQueries().insertAppList(owner, list.hash, list.list);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::markAppListLatest(const std::string& owner) {
+    return guarded("markAppListLatest", false, [&] {
+        database_->appListQueries().markLatest(owner);
+        return true;
+    });
+}
+
+std::optional<std::string> SQLiterAppsRepositoryService::getLatestAppList() {
+    return guarded("getLatestAppList", std::optional<std::string>(), [&] {
+        std::optional<std::string> list;
+        if (auto row = database_->appListQueries().selectLatest()->executeAsOneOrNull()) {
+            list = row->list;
+        }
+        return list;
+    });
+}
+
+bool SQLiterAppsRepositoryService::deleteUnlistedApplications() {
+    return guarded("deleteUnlistedApplications", false, [&] {
+        database_->applicationQueries().deleteUnlistedApplications();
+        return true;
+    });
+}
+
 bool SQLiterAppsRepositoryService::insertRecordMA(const RecordMA& r) {
     return guarded("insertRecordMA", false, [&] {
         database_->recordMAQueries().insertRecordMA(r.idApp, r.userId, r.id, r.data, r.type,

@@ -29,6 +29,11 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     bool insert(const std::string& id) override;
     bool emptyApplications() override;
     bool deleteApplicationById(const std::string& id) override;
+    std::optional<CachedAppList> getAppList(const std::string& owner) override;
+    bool insertAppList(const std::string& owner, const CachedAppList& list) override;
+    bool markAppListLatest(const std::string& owner) override;
+    std::optional<std::string> getLatestAppList() override;
+    bool deleteUnlistedApplications() override;
     bool insertRecordMA(const RecordMA& record) override;
     bool updateRecordMA(const RecordMA& record) override;
     bool deleteRecordMA(const RecordMA& record) override;

@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
@@ -12,49 +11,46 @@ namespace record = foundation::record;
 
 namespace {
 
-// The hash keys keep the catalogue's prefixes, with the owner added; the lists beside them
-// are ours.
-constexpr const char* kAppsHash = ApplicationsUserHistory::PREFIX_APPS_HASH;
-constexpr const char* kDefaultAppsHash = ApplicationsUserHistory::PREFIX_DEFAULT_APPS_HASH;
-constexpr const char* kAppsList = "appList-";
-constexpr const char* kDefaultAppsList = "defaultAppList-";
-
-// The user id's length goes first, so no pair of ids can spell another pair's key.
-std::string userOwner(const std::string& userId, const std::string& organizationId) {
-    return std::to_string(userId.size()) + ":" + userId + "@" + organizationId;
+std::optional<std::vector<App>> readList(const std::string& json) {
+    try {
+        return record::read<std::vector<App>>(json, record::Mode::Lenient);
+    } catch (const foundation::Failure&) {
+        return std::nullopt;  // a damaged entry counts as none: the fresh list replaces it
+    }
 }
 
 }  // namespace
 
+// The kind goes first and the user id's length before it, so no pair of ids can spell
+// another owner's key.
 ApplicationListCache ApplicationListCache::ofUser(const std::string& userId,
                                                   const std::string& organizationId) {
-    const std::string owner = userOwner(userId, organizationId);
-    return ApplicationListCache(kAppsHash + owner, kAppsList + owner);
+    return ApplicationListCache("user:" + std::to_string(userId.size()) + ":" + userId + "@" +
+                                organizationId);
 }
 
 ApplicationListCache ApplicationListCache::ofDefault(const std::string& organizationId) {
-    return ApplicationListCache(kDefaultAppsHash + organizationId,
-                                kDefaultAppsList + organizationId);
+    return ApplicationListCache("default:" + organizationId);
 }
 
-std::optional<std::vector<App>> ApplicationListCache::storedList(
-    AppsRepositoryService& repository, const std::string& organizationId) const {
-    const std::string json = repository.getState(listKey_);
-    if (json.empty()) return std::nullopt;
-    std::vector<App> list;
-    try {
-        list = record::read<std::vector<App>>(json, record::Mode::Lenient);
-    } catch (const foundation::Failure&) {
-        return std::nullopt;  // a damaged entry counts as none: the fresh list replaces it
+std::optional<CachedAppList> ApplicationListCache::stored(
+    AppsRepositoryService& repository) const {
+    return repository.getAppList(owner_);
+}
+
+std::optional<std::vector<App>> ApplicationListCache::listOf(const CachedAppList& stored,
+                                                            const std::string& organizationId) {
+    auto list = readList(stored.list);
+    if (list) {
+        for (App& app : *list) app.physicalId = organizationId;
     }
-    for (App& app : list) app.physicalId = organizationId;
     return list;
 }
 
-void ApplicationListCache::store(AppsRepositoryService& repository, const std::string& hash,
+void ApplicationListCache::store(AppsRepositoryService& repository,
+                                 const AppsTransformationService& writer, const std::string& hash,
                                  const std::vector<App>& list) const {
-    repository.insertState(listKey_, record::write(list));
-    repository.insertState(hashKey_, hash);
+    repository.insertAppList(owner_, CachedAppList{hash, writer.appListToJson(list)});
     // One read of the rows instead of one per app: a stored list may hold many.
     std::unordered_map<std::string, App> rows;
     for (App& row : repository.getAll()) rows.emplace(row.id, std::move(row));
@@ -73,6 +69,22 @@ void ApplicationListCache::store(AppsRepositoryService& repository, const std::s
         row.category = app.category;
         repository.updateConfigurationApplication(row);
     }
+    repository.deleteUnlistedApplications();
+}
+
+void ApplicationListCache::confirm(AppsRepositoryService& repository) const {
+    repository.markAppListLatest(owner_);
+}
+
+std::optional<std::unordered_set<std::string>> ApplicationListCache::latestListedIds(
+    AppsRepositoryService& repository) {
+    const auto latest = repository.getLatestAppList();
+    if (!latest) return std::nullopt;
+    std::unordered_set<std::string> ids;
+    if (auto list = readList(*latest)) {
+        for (const App& app : *list) ids.insert(app.id);
+    }
+    return ids;
 }
 
 std::string ApplicationListCache::hashText(const std::vector<App>& list) {

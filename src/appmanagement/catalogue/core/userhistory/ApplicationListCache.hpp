@@ -2,46 +2,56 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
+#include "appmanagement/catalogue/core/boundary/exit/AppsTransformationService.hpp"
 #include "appmanagement/model/core/domain/App.hpp"
 
 namespace tarvo::appmanagement {
 
-// One stored application list and its hash, kept in the plain state under keys that name the
-// list's owner: a user within an organization, or an organization's default list. Each owner
-// is answered only its own list, and storing one owner's list leaves every other owner's alone.
+// One owner's stored application list and its hash, in the store's list caches (out of reach
+// of the state topics): a user within an organization, or an organization's default list.
+// Each owner is answered only its own list, and storing one owner's list leaves every other
+// owner's alone.
 //
-// The application rows are shared by every owner: they hold each app's listing fields and its
-// cached launch configuration, so storing a list adds or updates rows and never deletes one.
+// The application rows hold each listed app's listing fields and its cached launch
+// configuration. Storing a list adds or updates the rows of its apps and deletes the rows that
+// no stored list names any more. The list whose fresh copy came last is the latest: the one
+// the single application table of the original design would hold.
 class ApplicationListCache {
   public:
     static ApplicationListCache ofUser(const std::string& userId,
                                        const std::string& organizationId);
     static ApplicationListCache ofDefault(const std::string& organizationId);
 
-    const std::string& hashKey() const { return hashKey_; }
-    const std::string& listKey() const { return listKey_; }
+    const std::string& owner() const { return owner_; }
 
-    // The list stored under the owner's key, its `physicalId` set to `organizationId`; none when
-    // nothing readable is stored.
-    std::optional<std::vector<App>> storedList(AppsRepositoryService& repository,
-                                               const std::string& organizationId) const;
-    // Stores the list, then its hash (so a hash is never stored without its list), then the
+    // The owner's stored list and hash; none when nothing is stored.
+    std::optional<CachedAppList> stored(AppsRepositoryService& repository) const;
+    // The list of a stored entry, its `physicalId` set to `organizationId`; none when the
+    // text cannot be read.
+    static std::optional<std::vector<App>> listOf(const CachedAppList& stored,
+                                                  const std::string& organizationId);
+    // Stores the list (written as the list topics answer it) with its hash, then the
     // application rows. Failed writes are logged by the store and change nothing here.
-    void store(AppsRepositoryService& repository, const std::string& hash,
-               const std::vector<App>& list) const;
+    void store(AppsRepositoryService& repository, const AppsTransformationService& writer,
+               const std::string& hash, const std::vector<App>& list) const;
+    // A fresh list equal to the stored one: the owner's list becomes the latest.
+    void confirm(AppsRepositoryService& repository) const;
+
+    // The ids of the latest list's apps; none when no list is stored.
+    static std::optional<std::unordered_set<std::string>> latestListedIds(
+        AppsRepositoryService& repository);
 
     // The decimal text of the list's hash, as stored.
     static std::string hashText(const std::vector<App>& list);
 
   private:
-    ApplicationListCache(std::string hashKey, std::string listKey)
-        : hashKey_(std::move(hashKey)), listKey_(std::move(listKey)) {}
+    explicit ApplicationListCache(std::string owner) : owner_(std::move(owner)) {}
 
-    std::string hashKey_;
-    std::string listKey_;
+    std::string owner_;
 };
 
 }  // namespace tarvo::appmanagement

@@ -25,7 +25,7 @@ namespace tarvo::appmanagement {
 // recents, lists, opening and closing, boot information and installation.
 class ApplicationsUserHistory final : public ApplicationsService {
   public:
-    // Text prefixes of the catalogue's keys. The two hash keys are prefixes of per-owner keys.
+    // Text prefixes of the catalogue's keys.
     static constexpr const char* PREFIX_BASIC_CONFIGURATION = "basicConfiguration-";
     static constexpr const char* PREFIX_MA_ON_SHOW = "maOnshow-";
     static constexpr const char* PREFIX_MA_BOOT_INFO = "maWithBI-";

@@ -19,8 +19,9 @@ void printResult(const AppList& list) {
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
-// replaces the owner's stored list and the host hears of it. An empty list never touches the
-// cache (the backend failed, or has nothing).
+// replaces the owner's stored list and the host hears of it; otherwise the stored list becomes
+// the latest again. An empty list never touches the cache (the backend failed, or has
+// nothing).
 void refresh(const ApplicationsUserHistory& self, bool userList, const ApplicationListCache& cache,
              const std::string& storedHash, AppList& list, const std::string& organizationId) {
     if (userList) printResult(list);
@@ -29,10 +30,16 @@ void refresh(const ApplicationsUserHistory& self, bool userList, const Applicati
     printLine("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
     const bool changed = storedHash != hash;
     printLine(changed ? "true" : "false");
-    if (!changed) return;
-    if (userList) printLine("guardando hash::: " + cache.hashKey() + "= " + hash);
+    if (!changed) {
+        cache.confirm(*self.appsRepositoryService());
+        return;
+    }
+    if (userList) {
+        printLine(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
+                  "= " + hash);
+    }
     for (App& app : list) app.physicalId = organizationId;
-    cache.store(*self.appsRepositoryService(), hash, list);
+    cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash, list);
     printLine("avisar que hay version nueva.");
     self.busService()->sendAppsUpdate();
 }
@@ -68,14 +75,15 @@ foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getApplica
     rx::Emitter<AppList> out;
     const auto cache = ApplicationListCache::ofUser(userId, organizationId);
     printLine("obteniendo hash");
-    const std::string storedHash = appsRepositoryService_->getState(cache.hashKey());
+    const auto stored = cache.stored(*appsRepositoryService_);
+    const std::string storedHash = stored ? stored->hash : "";
     printLine(storedHash);
     printLine("ya imprimi hash");
-    if (useCache && !storedHash.empty()) {
-        if (auto stored = cache.storedList(*appsRepositoryService_, organizationId)) {
+    if (useCache && stored && !storedHash.empty()) {
+        if (auto list = ApplicationListCache::listOf(*stored, organizationId)) {
             printLine("obteniendo apps de la base de datos");
-            printResult(*stored);
-            out.onNext(*stored);
+            printResult(*list);
+            out.onNext(*list);
             return rx::Observable<AppList>::fromEmitter(out);
         }
     }
@@ -98,13 +106,14 @@ foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getDefault
     rx::Emitter<AppList> out;
     const auto cache = ApplicationListCache::ofDefault(organizationId);
     printLine("enviar token");
-    const std::string storedHash = appsRepositoryService_->getState(cache.hashKey());
+    const auto stored = cache.stored(*appsRepositoryService_);
+    const std::string storedHash = stored ? stored->hash : "";
     printLine(storedHash);
-    if (useCache && !storedHash.empty()) {
-        if (auto stored = cache.storedList(*appsRepositoryService_, organizationId)) {
+    if (useCache && stored && !storedHash.empty()) {
+        if (auto list = ApplicationListCache::listOf(*stored, organizationId)) {
             printLine("debo de sacar solo de la base mientras haya hash...");
             printLine("aqui invocar el otro metodo para revisar si hay otra version.");
-            out.onNext(*stored);
+            out.onNext(*list);
             return rx::Observable<AppList>::fromEmitter(out);
         }
     }

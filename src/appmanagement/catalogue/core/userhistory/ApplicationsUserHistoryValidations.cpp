@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "appmanagement/catalogue/FailureLines.hpp"
+#include "appmanagement/catalogue/core/userhistory/ApplicationListCache.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 
 namespace tarvo::appmanagement {
@@ -72,8 +73,12 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::validateResourc
 
 foundation::rx::Single<std::vector<App>> ApplicationsUserHistory::getExposedFunctionalities(
     const std::string& idExposedFunctionalities, const std::string& idApp) {
+    // Only the apps of the latest stored list count, as when one table held the last list
+    // alone; other owners' rows are not searched.
+    const auto listed = ApplicationListCache::latestListedIds(*appsRepositoryService_);
     std::vector<App> exposing;
     for (const App& app : appsRepositoryService_->getAll()) {
+        if (listed && !listed->contains(app.id)) continue;
         try {
             const auto related =
                 appTransformationService_->jsonToStringList(app.applicationRelated);

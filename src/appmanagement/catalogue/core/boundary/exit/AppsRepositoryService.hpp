@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,13 @@
 #include "appmanagement/model/core/domain/RecordMA.hpp"
 
 namespace tarvo::appmanagement {
+
+// An owner's cached application list: the backend's hash of it and the list's JSON text as
+// the list topics answer it.
+struct CachedAppList {
+    std::string hash;
+    std::string list;
+};
 
 // The catalogue's local store: applications, favourite and recent records, and plain state.
 // Called from the main thread. No failure crosses it: a failed operation answers false, an
@@ -48,6 +56,18 @@ class AppsRepositoryService {
     virtual bool insert(const std::string& id) = 0;
     virtual bool emptyApplications() = 0;
     virtual bool deleteApplicationById(const std::string& id) = 0;
+
+    // The list caches, kept apart from the plain state: no state operation reaches them. An
+    // owner is a text naming whose list it is.
+    virtual std::optional<CachedAppList> getAppList(const std::string& owner) = 0;
+    // Adds or replaces the owner's list and makes it the latest.
+    virtual bool insertAppList(const std::string& owner, const CachedAppList& list) = 0;
+    // Makes the owner's stored list the latest.
+    virtual bool markAppListLatest(const std::string& owner) = 0;
+    // The JSON text of the list stored or marked latest last; none when none is stored.
+    virtual std::optional<std::string> getLatestAppList() = 0;
+    // Deletes the applications that no cached list names.
+    virtual bool deleteUnlistedApplications() = 0;
 
     // Adds the record or replaces the one with the same idApp, id, userId and type.
     virtual bool insertRecordMA(const RecordMA& record) = 0;

@@ -80,6 +80,9 @@ class ApplicationQueries : public Transacter {
         const std::string& url, SqlText category, SqlText hash_, const std::string& id) = 0;
     virtual void emptyApplications() = 0;
     virtual void deleteApplicationById(const std::string& id) = 0;
+    // Deletes the applications that no list of the list caches names (by the "id" of its
+    // entries), their cached configuration with them.
+    virtual void deleteUnlistedApplications() = 0;
     virtual void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) = 0;
 
   protected:

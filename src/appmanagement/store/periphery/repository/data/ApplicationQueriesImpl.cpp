@@ -16,6 +16,7 @@ enum Key : int {
     kEmptyApplications,
     kDeleteApplicationById,
     kAddIdOpenApplication,
+    kDeleteUnlistedApplications,
 };
 
 const char* const kInsertSql =
@@ -159,6 +160,18 @@ void ApplicationQueriesImpl::emptyApplications() {
 void ApplicationQueriesImpl::deleteApplicationById(const std::string& id) {
     write(kDeleteApplicationById, "DELETE\nFROM application\nWHERE id = ?1", 1,
           [&](SqlPreparedStatement& s) { s.bindString(1, id); });
+}
+
+void ApplicationQueriesImpl::deleteUnlistedApplications() {
+    // NULL ids are left out: one NULL in a NOT IN list would keep every row.
+    write(kDeleteUnlistedApplications,
+          "DELETE FROM application\n"
+          "WHERE id NOT IN (\n"
+          "    SELECT json_extract(entry.value, '$.id')\n"
+          "    FROM appListCache, json_each(appListCache.list) AS entry\n"
+          "    WHERE json_extract(entry.value, '$.id') IS NOT NULL\n"
+          ")",
+          0, {});
 }
 
 void ApplicationQueriesImpl::addIdOpenApplication(SqlText idOpen, SqlText status,

@@ -26,6 +26,7 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
         const std::string& url, SqlText category, SqlText hash_, const std::string& id) override;
     void emptyApplications() override;
     void deleteApplicationById(const std::string& id) override;
+    void deleteUnlistedApplications() override;
     void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) override;
 
     Database& database() const { return database_; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "appmanagement/store/periphery/repository/data/AppListQueriesImpl.hpp"
 #include "appmanagement/store/periphery/repository/data/ApplicationQueriesImpl.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "appmanagement/store/periphery/repository/data/RecordMAQueriesImpl.hpp"
@@ -16,11 +17,13 @@ class DatabaseImpl final : public Database {
     ApplicationQueries& applicationQueries() const override { return *applicationQueries_; }
     RecordMAQueries& recordMAQueries() const override { return *recordMAQueries_; }
     StateQueries& stateQueries() const override { return *stateQueries_; }
+    AppListQueries& appListQueries() const override { return *appListQueries_; }
 
   private:
     std::unique_ptr<ApplicationQueriesImpl> applicationQueries_;
     std::unique_ptr<RecordMAQueriesImpl> recordMAQueries_;
     std::unique_ptr<StateQueriesImpl> stateQueries_;
+    std::unique_ptr<AppListQueriesImpl> appListQueries_;
 };
 
 }  // namespace tarvo::appmanagement

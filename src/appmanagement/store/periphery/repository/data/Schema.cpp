@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "appmanagement/store/periphery/repository/data/AppListQueries.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
 namespace tarvo::appmanagement {
@@ -68,5 +69,18 @@ void Schema::create(SqliteDriver& driver) const {
 
 void Schema::migrate(SqliteDriver& /*driver*/, std::int64_t /*oldVersion*/,
                      std::int64_t /*newVersion*/) const {}
+
+void Schema::addOwnTables(SqliteDriver& driver) const {
+    bool listCacheExists = false;
+    driver.executeQuery(
+        std::nullopt, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", 1,
+        [](SqlPreparedStatement& s) { s.bindString(1, AppListQueries::kTable); },
+        [&](SqlCursor& c) { listCacheExists = c.next() && c.requireLong(0) > 0; });
+    if (listCacheExists) return;
+    driver.execute(std::nullopt, AppListQueries::createStatement(), 0);
+    // Earlier builds kept the lists in the state table, where the state topics reach them.
+    driver.execute(std::nullopt,
+                   "DELETE FROM state WHERE id GLOB 'appList-*' OR id GLOB 'defaultAppList-*'", 0);
+}
 
 }  // namespace tarvo::appmanagement

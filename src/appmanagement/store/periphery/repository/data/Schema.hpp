@@ -16,6 +16,9 @@ class Schema {
     void create(SqliteDriver& driver) const;
     // Brings an older file to `newVersion`. Version 1 is the first, so there is nothing to do.
     void migrate(SqliteDriver& driver, std::int64_t oldVersion, std::int64_t newVersion) const;
+    // Creates the tables of our own that the file lacks, beside the version's tables (which
+    // stay as they are, and so does the version). Runs at every open.
+    void addOwnTables(SqliteDriver& driver) const;
 
   private:
     Schema() = default;

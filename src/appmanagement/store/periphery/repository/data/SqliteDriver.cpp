@@ -27,13 +27,15 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
                                               " newer than config version " +
                                               std::to_string(target));
             }
-            if (version == target) return;
-            if (version == 0) {
-                schema.create(*driver);
-            } else {
-                schema.migrate(*driver, version, target);
+            if (version != target) {
+                if (version == 0) {
+                    schema.create(*driver);
+                } else {
+                    schema.migrate(*driver, version, target);
+                }
+                connection.exec("PRAGMA user_version = " + std::to_string(target));
             }
-            connection.exec("PRAGMA user_version = " + std::to_string(target));
+            schema.addOwnTables(*driver);
         });
     } catch (...) {
         platform::printError("attempted to run migration and failed. closing connection.");
