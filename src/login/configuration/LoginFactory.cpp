@@ -129,6 +129,16 @@ LoginFactory& LoginFactory::shared() {
 }
 
 void LoginFactory::initLoginServiceFactory() {
+    // The bus is one per thread, and so is this mark.
+    thread_local bool registered = false;
+    if (!registered) {
+        registered = true;
+        subscribeRoutes();
+    }
+    SivlanEventBusClientService().initializeRepository();
+}
+
+void LoginFactory::subscribeRoutes() {
     for (const Route& route : routes()) {
         const std::string line = route.topic == "login"
                                      ? "Servicio de login suscrito correctamente"
@@ -137,7 +147,6 @@ void LoginFactory::initLoginServiceFactory() {
             .subscribe(route.topic, handlerOf(route))
             .subscribe([line](const ResponseMessage&) { printLine(line); });
     }
-    SivlanEventBusClientService().initializeRepository();
 }
 
 }  // namespace tarvo::login

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "IdentityScene.hpp"
 #include "LoginBusFixture.hpp"
 
 namespace tarvo::login::testing {
@@ -108,11 +109,18 @@ TEST_F(LoginFactoryTest, TopicsAreMatchedWithoutRegardToCaseAndPrintedAsRegister
     });
 }
 
-TEST_F(LoginFactoryTest, ASecondRegistrationServesEveryRequestTwice) {
+TEST_F(LoginFactoryTest, ASecondStartUpAddsNoSubscriptionAndPrimesTheStoreAgain) {
+    backend.script("POST", "/dev/tarvoID/oauth2/token",
+                   mockbackend::Answer::json(200, tokenAnswer("ana", kFuture)));
     run([&] {
         LoginFactory::shared().initLoginServiceFactory();
+        log.log().clear();
         LoginFactory::shared().initLoginServiceFactory();
-        EXPECT_EQ(answers("removeToken", "{}").size(), 2u);
+        EXPECT_EQ(log->lines().at(0), "llegando a SET_STATE_ENCRYPTED dentro de subscribe");
+        EXPECT_FALSE(log->contains("suscrito correctamente"));
+
+        EXPECT_EQ(answers("login", R"({"username":"ana","password":"Pw-secret-1"})").size(), 1u);
+        EXPECT_EQ(backend.requests().size(), 1u);  // one sign-in reached the backend
     });
 }
 
