@@ -34,6 +34,15 @@ constexpr char kSuccess[] = R"({"status":"success"})";
 // What the backends answer to a write that went through.
 constexpr char kEmptyAnswer[] = "{ }";
 
+// The query goes out in its form encoding: a blank as "+". In a percent-encoded text every
+// "%" starts an escape, so "%20" is always an encoded blank.
+std::string blanksAsPlus(std::string url) {
+    for (auto at = url.find("%20"); at != std::string::npos; at = url.find("%20", at + 1)) {
+        url.replace(at, 3, "+");
+    }
+    return url;
+}
+
 // An answer handed on as text: bytes that are not UTF-8 become U+FFFD.
 std::string text(const HttpResponse& response) {
     return foundation::text::toWellFormedUtf8(response.body);
@@ -245,9 +254,9 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::queryMetadat
     std::string url = gatewayUrl_ + "/metadata?sivlanId=" + platform::percentEncode(sivlanId);
     if (key && !key->empty()) url += "&key=" + platform::percentEncode(*key);
     printLine("Peticion:" + url);
-    return frame_.start<std::string>(
-        call("queryMetadataFromProfile", "GET", url, Gateway::MetadataAndPin, &token, std::nullopt),
-        text);
+    return frame_.start<std::string>(call("queryMetadataFromProfile", "GET", blanksAsPlus(url),
+                                          Gateway::MetadataAndPin, &token, std::nullopt),
+                                     text);
 }
 
 AuthenticateService::Single<SendVerificationCodeDataResponse>
