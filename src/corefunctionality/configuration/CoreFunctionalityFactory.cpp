@@ -109,6 +109,8 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
     thread_local bool registered = false;
     if (registered) return;
     registered = true;
+    environment->config.warnAboutEmptySettings("the core functions",
+                                               {platform::SdkConfig::Setting::ApiGatewayKey});
 
     const Route& qr = qrRoute();
     acknowledge(

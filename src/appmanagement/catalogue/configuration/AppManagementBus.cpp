@@ -17,6 +17,9 @@ AppManagement& AppManagementBus::facade() const {
 }
 
 void AppManagementBus::initAppManagementBus(std::shared_ptr<Database> database) {
+    using Setting = platform::SdkConfig::Setting;
+    environment_.config.warnAboutEmptySettings("the catalogue",
+                                               {Setting::ApiGatewayKey, Setting::OrganizationId});
     auto facade = std::make_shared<AppManagement>(environment_);
     facade->create(std::move(database));
     appManagement_ = std::move(facade);

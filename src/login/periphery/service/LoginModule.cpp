@@ -17,6 +17,10 @@ std::atomic<std::shared_ptr<const LoginEnvironment>>& slot() {
 }  // namespace
 
 void LoginModule::install(std::shared_ptr<const LoginEnvironment> environment) {
+    if (environment) {
+        environment->config.warnAboutEmptySettings("the login module",
+                                                   {platform::SdkConfig::Setting::ApiGatewayKey});
+    }
     slot().store(std::move(environment));
 }
 

@@ -1,0 +1,37 @@
+#include "platform/SdkConfig.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/CapturedLog.hpp"
+
+namespace tarvo::platform {
+namespace {
+
+using Setting = SdkConfig::Setting;
+
+TEST(SdkConfig, EachEmptySettingGetsOneWarningLineNamingIt) {
+    headless::ScopedLogCapture log;
+    SdkConfig config;
+    config.warnAboutEmptySettings("the catalogue",
+                                  {Setting::ApiGatewayKey, Setting::OrganizationId});
+    EXPECT_EQ(log->lines(),
+              (std::vector<std::string>{
+                  "Warning: the catalogue starts with an empty apiGatewayKey setting; its "
+                  "requests go out with an empty x-api-key",
+                  "Warning: the catalogue starts with an empty organizationId setting; its "
+                  "requests go out for an empty organization"}));
+
+    log.log().clear();
+    config.apiGatewayKey = "k";
+    config.warnAboutEmptySettings("the login module", {Setting::ApiGatewayKey});
+    config.organizationId = "o";
+    config.warnAboutEmptySettings("the catalogue",
+                                  {Setting::ApiGatewayKey, Setting::OrganizationId});
+    EXPECT_TRUE(log->lines().empty());
+}
+
+}  // namespace
+}  // namespace tarvo::platform
