@@ -1,5 +1,7 @@
 #include "MockBackend.hpp"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -123,13 +125,24 @@ MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()
     server_->Delete(any, serve);
     server_->Options(any, serve);
 
+    // Address reuse only: with the library's default port reuse a second mock on a taken port
+    // would listen beside the first, silently sharing its requests.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     port_ = port;
     if (port == 0) {
         port_ = server_->bind_to_any_port("127.0.0.1");
     } else if (!server_->bind_to_port("127.0.0.1", port)) {
         port_ = -1;
     }
-    if (port_ <= 0) throw std::runtime_error("mock backend: cannot bind 127.0.0.1");
+    if (port_ <= 0) {
+        throw std::runtime_error(
+            port == 0 ? "cannot listen on 127.0.0.1"
+                      : "cannot listen on 127.0.0.1:" + std::to_string(port) +
+                            ": the port is taken (or not ours to use)");
+    }
     server_->widenBacklog();
     listener_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the server runs, so the destructor could not end it before.

@@ -63,7 +63,8 @@ using Handler =
 // scripted routes and a request log. Thread-safe; handlers run on the server's threads.
 class MockBackend {
   public:
-    // Starts listening at once on 127.0.0.1, on `port` or, when 0, on a free port.
+    // Starts listening at once on 127.0.0.1, on `port` or, when 0, on a free port. Throws
+    // std::runtime_error when it cannot listen there (a port another listener holds).
     explicit MockBackend(int port = 0);
     // Stops, cutting delays short, and waits for the server's threads.
     ~MockBackend();
