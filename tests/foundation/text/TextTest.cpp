@@ -9,17 +9,43 @@
 namespace tarvo::foundation::text {
 namespace {
 
-TEST(TextHash, EmptyTextHasTheFixedValue) { EXPECT_EQ(textHash(""), 797982799); }
+// Known answers computed by a separate implementation of CityHash64 v1.1 over the UTF-16LE
+// bytes, one or more for each length branch of the hash (lengths in bytes).
+TEST(TextHash, KnownAnswersForEveryLengthBranch) {
+    struct Case {
+        std::string text;
+        std::int32_t hash;
+    };
+    const Case cases[] = {
+        {"", 797982799},                                                // 0
+        {"a", 1904052060},                                              // 1 to 3: 2
+        {"ab", 1742274571},                                             // 4 to 8: 4
+        {"abc", 790494718},                                             // 6
+        {"abcd", -1171310380},                                          // 8
+        {"\xC3\xB1" "and" "\xC3\xBA", 1043350313},                      // 9 to 16: 10
+        {"GET_STATE", -1730308143},                                     // 17 to 32: 18
+        {"tokenActual", -1280528452},                                   // 22
+        {"0123456789abcdef", -72273751},                                // 32
+        {"appHash-3:ana@org", -188460282},                              // 33 to 64: 34
+        {"\xF0\x9F\x98\x80 emoji and more text!", -96356563},           // 46
+        {"GET_STATE_ENCRYPTED-tokenActual", 1220259111},                // 62
+        {std::string(33, 'a'), -115715566},                             // over 64: 66
+        {[] {
+             std::string s;
+             for (int i = 0; i < 33; ++i) s += "ab";
+             return s + "c";
+         }(),
+         -359729854},                                                   // 134
+        {std::string(1000, 'x'), 1096605670},                           // 2000
+    };
+    for (const auto& c : cases) EXPECT_EQ(textHash(c.text), c.hash) << c.text;
+}
 
 TEST(TextHash, HashesUtf16CodeUnitsNotUtf8Bytes) {
-    // The same characters give the same hash whatever their UTF-8 length, and the hash
-    // follows the UTF-16 form: "é" (2 UTF-8 bytes) and "a" (1) each hash two bytes.
-    EXPECT_EQ(textHash("GET_STATE"), textHash(std::string("GET_STATE")));
     EXPECT_NE(textHash("GET_STATE"), textHash("get_state"));
+    // "é" (2 UTF-8 bytes) and a lone lead byte each become one code unit: two bytes hashed.
     EXPECT_NE(textHash("\xC3\xA9"), textHash("\xC3"));
-    // Long texts go through the same encoding as short ones.
     const std::string longText(1000, 'x');
-    EXPECT_EQ(textHash(longText), textHash(std::string(longText)));
     EXPECT_NE(textHash(longText), textHash(longText + "x"));
 }
 
