@@ -27,7 +27,7 @@ void SdkConfig::warnAboutEmptySettings(std::string_view starting,
     for (Setting setting : settings) {
         const bool key = setting == Setting::ApiGatewayKey;
         if (!(key ? apiGatewayKey : organizationId).empty()) continue;
-        printLine("Warning: " + std::string(starting) + " starts with an empty " +
+        printError("Warning: " + std::string(starting) + " starts with an empty " +
                   (key ? "apiGatewayKey" : "organizationId") + " setting; its requests go out " +
                   (key ? "with an empty x-api-key" : "for an empty organization"));
     }

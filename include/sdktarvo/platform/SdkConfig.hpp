@@ -74,7 +74,8 @@ struct SDKT_EXPORT SdkConfig {
 
     enum class Setting { ApiGatewayKey, OrganizationId };
     // Writes one warning line for each of `settings` that is empty, naming the setting and
-    // `starting` (what is being started, e.g. "the catalogue"). Requests still go out then,
+    // `starting` (what is being started, e.g. "the catalogue"), at the error level so that a
+    // host that keeps only errors sees it. Requests still go out then,
     // with the empty value: a host may mean it, but it is rarely what it wants.
     void warnAboutEmptySettings(std::string_view starting,
                                 std::initializer_list<Setting> settings) const;
