@@ -1,4 +1,4 @@
-#include "platform/SdkConfig.hpp"
+#include "platform/SettingWarnings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,12 @@
 namespace tarvo::platform {
 namespace {
 
-using Setting = SdkConfig::Setting;
 
-TEST(SdkConfig, EachEmptySettingGetsOneWarningLineNamingIt) {
+TEST(SettingWarnings, EachEmptySettingGetsOneWarningLineNamingIt) {
     headless::ScopedLogCapture log;
     SdkConfig config;
-    config.warnAboutEmptySettings("the catalogue",
-                                  {Setting::ApiGatewayKey, Setting::OrganizationId});
+    warnAboutEmptySettings(config, "the catalogue",
+                           {Setting::ApiGatewayKey, Setting::OrganizationId});
     EXPECT_EQ(log->lines(),
               (std::vector<std::string>{
                   "Warning: the catalogue starts with an empty apiGatewayKey setting; its "
@@ -26,10 +25,10 @@ TEST(SdkConfig, EachEmptySettingGetsOneWarningLineNamingIt) {
 
     log.log().clear();
     config.apiGatewayKey = "k";
-    config.warnAboutEmptySettings("the login module", {Setting::ApiGatewayKey});
+    warnAboutEmptySettings(config, "the login module", {Setting::ApiGatewayKey});
     config.organizationId = "o";
-    config.warnAboutEmptySettings("the catalogue",
-                                  {Setting::ApiGatewayKey, Setting::OrganizationId});
+    warnAboutEmptySettings(config, "the catalogue",
+                           {Setting::ApiGatewayKey, Setting::OrganizationId});
     EXPECT_TRUE(log->lines().empty());
 }
 

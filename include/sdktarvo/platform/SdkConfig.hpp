@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -71,14 +70,6 @@ struct SDKT_EXPORT SdkConfig {
 
     // $XDG_DATA_HOME/sdktarvo, else $HOME/.local/share/sdktarvo, else ./sdktarvo-data.
     static std::filesystem::path defaultDataDirectory();
-
-    enum class Setting { ApiGatewayKey, OrganizationId };
-    // Writes one warning line for each of `settings` that is empty, naming the setting and
-    // `starting` (what is being started, e.g. "the catalogue"), at the error level so that a
-    // host that keeps only errors sees it. Requests still go out then,
-    // with the empty value: a host may mean it, but it is rarely what it wants.
-    void warnAboutEmptySettings(std::string_view starting,
-                                std::initializer_list<Setting> settings) const;
 };
 
 }  // namespace tarvo::platform

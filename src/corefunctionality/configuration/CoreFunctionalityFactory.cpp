@@ -9,6 +9,7 @@
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
 #include "corefunctionality/model/GenerateObserver.hpp"
 #include "platform/Log.hpp"
+#include "platform/SettingWarnings.hpp"
 
 namespace tarvo::corefunctionality {
 
@@ -109,8 +110,8 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
     thread_local bool registered = false;
     if (registered) return;
     registered = true;
-    environment->config.warnAboutEmptySettings("the core functions",
-                                               {platform::SdkConfig::Setting::ApiGatewayKey});
+    platform::warnAboutEmptySettings(environment->config, "the core functions",
+                                     {platform::Setting::ApiGatewayKey});
 
     const Route& qr = qrRoute();
     acknowledge(

@@ -115,6 +115,17 @@ bus::Handler handlerOf(const Route& route) {
     };
 }
 
+void subscribeRoutes() {
+    for (const Route& route : routes()) {
+        const std::string line = route.topic == "login"
+                                     ? "Servicio de login suscrito correctamente"
+                                     : "Servicio " + route.topic + " suscrito correctamente";
+        bus::Bus::bus()
+            .subscribe(route.topic, handlerOf(route))
+            .subscribe([line](const ResponseMessage&) { printLine(line); });
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> identityTopics() {
@@ -136,17 +147,6 @@ void LoginFactory::initLoginServiceFactory() {
         subscribeRoutes();
     }
     SivlanEventBusClientService().initializeRepository();
-}
-
-void LoginFactory::subscribeRoutes() {
-    for (const Route& route : routes()) {
-        const std::string line = route.topic == "login"
-                                     ? "Servicio de login suscrito correctamente"
-                                     : "Servicio " + route.topic + " suscrito correctamente";
-        bus::Bus::bus()
-            .subscribe(route.topic, handlerOf(route))
-            .subscribe([line](const ResponseMessage&) { printLine(line); });
-    }
 }
 
 }  // namespace tarvo::login

@@ -20,7 +20,6 @@ class SDKT_EXPORT LoginFactory {
 
   private:
     LoginFactory() = default;
-    void subscribeRoutes();
 };
 
 }  // namespace tarvo::login

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bus/service/Bus.hpp"
+#include "platform/SettingWarnings.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -17,9 +18,9 @@ AppManagement& AppManagementBus::facade() const {
 }
 
 void AppManagementBus::initAppManagementBus(std::shared_ptr<Database> database) {
-    using Setting = platform::SdkConfig::Setting;
-    environment_.config.warnAboutEmptySettings("the catalogue",
-                                               {Setting::ApiGatewayKey, Setting::OrganizationId});
+    using platform::Setting;
+    platform::warnAboutEmptySettings(environment_.config, "the catalogue",
+                                     {Setting::ApiGatewayKey, Setting::OrganizationId});
     auto facade = std::make_shared<AppManagement>(environment_);
     facade->create(std::move(database));
     appManagement_ = std::move(facade);

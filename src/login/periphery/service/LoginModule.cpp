@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "foundation/Failure.hpp"
+#include "platform/SettingWarnings.hpp"
 
 namespace tarvo::login {
 
@@ -18,8 +19,8 @@ std::atomic<std::shared_ptr<const LoginEnvironment>>& slot() {
 
 void LoginModule::install(std::shared_ptr<const LoginEnvironment> environment) {
     if (environment) {
-        environment->config.warnAboutEmptySettings("the login module",
-                                                   {platform::SdkConfig::Setting::ApiGatewayKey});
+        platform::warnAboutEmptySettings(environment->config, "the login module",
+                                         {platform::Setting::ApiGatewayKey});
     }
     slot().store(std::move(environment));
 }
