@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace tarvo::platform {
+
+// Four corners in image space: pixels, origin at the bottom-left corner, y growing upwards
+// (y = image height - row). `topLeft` and `topRight` are the two corners with the larger y.
+struct Quadrilateral {
+    ui::Point topLeft;
+    ui::Point topRight;
+    ui::Point bottomRight;
+    ui::Point bottomLeft;
+    bool operator==(const Quadrilateral&) const = default;
+};
+
+// Colour controls as a camera frame filter applies them.
+struct ColorControls {
+    double brightness = 0.0;
+    double contrast = 1.0;
+    double saturation = 1.0;
+};
+
+// Pixel work on camera frames. Every call is thread-safe and keeps no state; a call that fails
+// inside the image library answers its input (filters) or no candidates (detection).
+class ImageProcessing {
+  public:
+    ImageProcessing() = default;
+    ImageProcessing(const ImageProcessing&) = delete;
+    ImageProcessing& operator=(const ImageProcessing&) = delete;
+    virtual ~ImageProcessing() = default;
+
+    // Per pixel, on straight colour c in [0, 1]: with the Rec. 709 luma
+    // L = 0.2126 r + 0.7152 g + 0.0722 b, c1 = L + saturation * (c - L), c2 = c1 + brightness,
+    // c3 = (c2 - 0.5) * contrast + 0.5, clamped to [0, 1] and rounded to 8 bits; alpha kept.
+    virtual ui::Image colorControls(const ui::Image& image, ColorControls controls) const = 0;
+
+    // Convex quadrilaterals that may be a rectangle seen in `image` whose longer side is about
+    // `aspectRatio` times its shorter one (either orientation), the largest first, at most
+    // `maxCount`.
+    virtual std::vector<Quadrilateral> detectRectangles(const ui::Image& image,
+                                                        double aspectRatio,
+                                                        int maxCount) const = 0;
+
+    // `image` with `colour` composited source-over on the pixels whose centres lie inside
+    // `quad` (straight colour; out = a * colour + (1 - a) * pixel on opaque pixels). The other
+    // pixels are unchanged.
+    virtual ui::Image fillQuadrilateral(const ui::Image& image, const Quadrilateral& quad,
+                                        ui::Color colour) const = 0;
+};
+
+// The platform's image processing (OpenCV on Linux).
+std::shared_ptr<ImageProcessing> makePlatformImageProcessing();
+
+}  // namespace tarvo::platform
