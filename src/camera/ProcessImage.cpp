@@ -1,0 +1,186 @@
+#include "camera/ProcessImage.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/json/NumberText.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::camera {
+
+using platform::Quadrilateral;
+using platform::ui::Image;
+using platform::ui::Point;
+
+namespace {
+
+constexpr double kFrameContrast = 1.1;
+constexpr float kEnhanceBrightness = 0.0f;
+constexpr float kEnhanceContrast = 1.14f;
+constexpr float kEnhanceSaturation = 0.0f;
+constexpr double kDetectorAspectRatio = 1.6;
+constexpr int kDetectorMaxFeatureCount = 10;
+constexpr double kTargetSideRatio = 1.6;
+constexpr double kStartingBestDifference = 100.0;
+constexpr platform::ui::Color kHighlight{1.0, 177 / 255.0, 54 / 255.0, 0.3};
+
+// Size and kind only: a frame's pixels never reach a log line.
+std::string describe(const Image& image) {
+    if (image.empty()) return "no image";
+    return std::to_string(image.pixelWidth) + "x" + std::to_string(image.pixelHeight) +
+           " RGBA image";
+}
+
+void appendPoint(std::string& out, Point p) {
+    out += '(';
+    foundation::json::appendDouble(out, p.x);
+    out += ',';
+    foundation::json::appendDouble(out, p.y);
+    out += ')';
+}
+
+std::string describe(const std::vector<Quadrilateral>& list) {
+    std::string out = std::to_string(list.size()) + " rectangles [";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ", ";
+        for (const Point& p : {list[i].topLeft, list[i].topRight, list[i].bottomRight,
+                               list[i].bottomLeft})
+            appendPoint(out, p);
+    }
+    return out + "]";
+}
+
+float sideLength(Point a, Point b) {
+    return std::hypotf(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
+}
+
+}  // namespace
+
+ProcessImage::ProcessImage(std::shared_ptr<const platform::ImageProcessing> processing)
+    : processing_(std::move(processing)) {}
+
+ProcessImage::Result ProcessImage::captureProcess(
+    ImageHandOver& cop, bool boderDetect,
+    std::shared_ptr<const VNRectangleFeature> lastRectangle) const {
+    const std::unique_ptr<Image> received = cop.take();
+    if (!received) {
+        // A handle already taken (or never filled) has no frame to process.
+        platform::printError("--image received=== none: the hand-over was empty");
+        return {std::move(lastRectangle), true, Image{}};
+    }
+    platform::printLine("--image received===" + describe(*received));
+
+    Image working = filteredImageUsingContrastFilter(*received);
+    Result result{std::move(lastRectangle), true, Image{}};
+    if (boderDetect) {
+        std::vector<Quadrilateral> list;
+        if (const auto detector = highAccuracyRectangleDetector())
+            list = detector->featuresInImage(working);
+        platform::printLine("---------_lst=" + describe(list));
+        result.first = biggestRectangle(list);
+        result.second = false;
+    }
+    if (result.first && result.first->bottomLeft()) {
+        platform::printLine(result.first->print());
+        working = drawHighlightOverlay(*result.first, working);
+    }
+    result.third = std::move(working);
+    platform::printLine("---image return===" + describe(result.third));
+    return result;
+}
+
+Image ProcessImage::filteredImageUsingContrastFilter(const Image& image) const {
+    if (!processing_) return image;
+    return processing_->colorControls(image, {0.0, kFrameContrast, 1.0});
+}
+
+Image ProcessImage::filteredImageUsingEnhanceFilter(const Image& image) const {
+    if (!processing_) return image;
+    return processing_->colorControls(image, {kEnhanceBrightness, kEnhanceContrast,
+                                              kEnhanceSaturation});
+}
+
+std::optional<RectangleDetector> ProcessImage::highAccuracyRectangleDetector() const {
+    if (!processing_) return std::nullopt;
+    return RectangleDetector(processing_, kDetectorAspectRatio, kDetectorMaxFeatureCount);
+}
+
+std::optional<Quadrilateral> ProcessImage::_biggestRectangle(
+    const std::vector<Quadrilateral>& rectangles) {
+    if (rectangles.empty()) return std::nullopt;
+    std::size_t best = 0;
+    double bestDifference = kStartingBestDifference;
+    float bestSideSum = 0.0f;
+    for (std::size_t i = 0; i < rectangles.size(); ++i) {
+        const Quadrilateral& r = rectangles[i];
+        const double top = sideLength(r.topLeft, r.topRight);
+        const double left = sideLength(r.topLeft, r.bottomLeft);
+        const double difference = std::abs(kTargetSideRatio - left / top);
+        const double sum = left + top;
+        // NaN and infinity fail both comparisons, so a zero top edge never wins.
+        if (difference < bestDifference) {
+            best = i;
+            bestDifference = difference;
+            bestSideSum = static_cast<float>(sum);
+        } else if (difference == bestDifference && static_cast<double>(bestSideSum) < sum) {
+            best = i;
+            bestSideSum = static_cast<float>(sum);
+        }
+    }
+    return rectangles[best];
+}
+
+std::shared_ptr<const VNRectangleFeature> ProcessImage::biggestRectangle(
+    const std::vector<Quadrilateral>& rectangles) {
+    const auto r = _biggestRectangle(rectangles);
+    if (!r) return nullptr;
+    std::array<Point, 4> points{r->topLeft, r->topRight, r->bottomLeft, r->bottomRight};
+    Point minimum = points[0], maximum = points[0];
+    for (const Point& p : points) {
+        minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y)};
+        maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y)};
+    }
+    const double centerY = (minimum.y + maximum.y) / 2;
+    const double centerX = (minimum.x + maximum.x) / 2;
+    const auto angle = [&](const Point& p) {
+        return std::fmod(std::numbers::pi * 3 / 4 + std::atan2(p.y - centerY, p.x - centerX),
+                         2 * std::numbers::pi);
+    };
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const Point& a, const Point& b) { return angle(a) < angle(b); });
+    auto feature = std::make_shared<VNRectangleFeature>();
+    const auto corner = [](const Point& p) { return std::make_pair(p.x, p.y); };
+    feature->setBottomLeft(corner(points[0]));
+    feature->setBottomRight(corner(points[1]));
+    feature->setTopRight(corner(points[2]));
+    feature->setTopLeft(corner(points[3]));
+    feature->seal();
+    return feature;
+}
+
+platform::ui::Rect ProcessImage::cGRectSmallestWithCGPoints(std::span<const Point> pointsArray,
+                                                            std::int32_t numberOfPoints) {
+    if (pointsArray.empty()) return {};
+    const std::size_t count =
+        std::min<std::size_t>(pointsArray.size(), std::max<std::int32_t>(numberOfPoints, 1));
+    Point minimum = pointsArray[0], maximum = pointsArray[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        minimum = {std::min(minimum.x, pointsArray[i].x), std::min(minimum.y, pointsArray[i].y)};
+        maximum = {std::max(maximum.x, pointsArray[i].x), std::max(maximum.y, pointsArray[i].y)};
+    }
+    return {minimum, {maximum.x - minimum.x, maximum.y - minimum.y}};
+}
+
+Image ProcessImage::drawHighlightOverlay(const VNRectangleFeature& rectangleFeature,
+                                         const Image& image) const {
+    if (!processing_ || !rectangleFeature.hasAllCorners()) return image;
+    const auto point = [](const VNRectangleFeature::Corner& c) { return Point{c->first, c->second}; };
+    const Quadrilateral quad{point(rectangleFeature.topLeft()), point(rectangleFeature.topRight()),
+                             point(rectangleFeature.bottomRight()),
+                             point(rectangleFeature.bottomLeft())};
+    return processing_->fillQuadrilateral(image, quad, kHighlight);
+}
+
+}  // namespace tarvo::camera
