@@ -152,6 +152,10 @@ CatalogueScene::~CatalogueScene() {
     settle();
 }
 
+std::filesystem::path CatalogueScene::databasePath() const {
+    return DBHelper(directory_.path()).databasePath();
+}
+
 void CatalogueScene::answerUserInfo() {
     auto held = std::move(heldUserInfo_);
     heldUserInfo_.clear();

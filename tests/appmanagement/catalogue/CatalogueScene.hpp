@@ -89,6 +89,7 @@ class CatalogueScene {
     std::vector<bus::RequestMessage> pageEvents;
 
     SQLiterAppsRepositoryService& store() { return *repository_; }
+    std::filesystem::path databasePath() const;
     App row(const std::string& id) { return repository_->get(id); }
 
   private:
