@@ -57,6 +57,9 @@ struct SDKT_EXPORT SdkConfig {
     // (e.g. "https://balance.example.test:11616").
     BackendEndpoint balanceService{"", "uat-balance"};
     BackendEndpoint ocr;
+    // Static file host, scheme and host without a trailing slash: the web-view frames load
+    // their error page ("/webviewtonative/error.html") from it.
+    std::string staticFilesOrigin;
 
     // The API-gateway key sent as "x-api-key" by every gateway client.
     std::string apiGatewayKey;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/AssetProvider.hpp"
 #include "platform/ImageCodec.hpp"
@@ -29,6 +30,8 @@ struct ScreenEnvironment {
     std::shared_ptr<TimerScheduler> timers = std::make_shared<headless::ManualTimerScheduler>();
     std::shared_ptr<AssetProvider> assets = std::make_shared<headless::InMemoryAssetProvider>();
     std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
+    // Scheme and host of the static file host (the frames' error page), from SdkConfig.
+    std::string staticFilesOrigin;
 };
 
 }  // namespace tarvo::platform::ui

@@ -1,0 +1,157 @@
+// The chrome in a window on a phone with a notch: what each configuration puts on screen,
+// where, and the lines; PNGs under screens/ for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../platform/ui/ScreenFixture.hpp"
+#include "FrameDoubles.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+#include "platform/ui/Label.hpp"
+#include "viewframe/core/userstory/BaseColor.hpp"
+#include "viewframe/core/userstory/ScriptMessageHandler.hpp"
+#include "viewframe/view/ChromeImages.hpp"
+#include "viewframe/view/ViewFrame.hpp"
+
+namespace tarvo::viewframe {
+namespace {
+
+namespace ui = platform::ui;
+using Lines = std::vector<std::string>;
+
+struct FrameHost final : ui::ViewController, ScriptMessageHandler {
+    using ViewController::ViewController;
+    void didReceiveScriptMessage(const platform::ScriptMessage&) override {}
+};
+
+struct ViewFrameTest : ::testing::Test {
+    platform::headless::ScopedLogCapture log;
+    platform::headless::ManualMainQueue queue;
+    std::shared_ptr<ui::ScreenEnvironment> env = [] {
+        auto e = ui::testing::environmentFor(ui::testing::phoneWithNotch());
+        e->staticFilesOrigin = "https://static.example.test";
+        return e;
+    }();
+    ui::Window window{env};
+    std::shared_ptr<platform::headless::HeadlessWebView> page =
+        std::make_shared<platform::headless::HeadlessWebView>(queue);
+    std::shared_ptr<ui::WebViewHost> webView = std::make_shared<ui::WebViewHost>(page);
+
+    std::shared_ptr<ViewFrame> frameFor(const std::shared_ptr<ui::ViewController>& host,
+                                        const std::string& config, bool disableTopBar = false) {
+        window.setRootViewController(host);
+        auto frame = ViewFrame::create(host, webView, config, disableTopBar);
+        window.layoutIfNeeded();
+        return frame;
+    }
+    std::shared_ptr<ViewFrame> frameFor(const std::string& config, bool disableTopBar = false) {
+        return frameFor(std::make_shared<FrameHost>(*ui::Coder::empty(), env), config,
+                        disableTopBar);
+    }
+
+    static std::vector<std::string> rowOf(const ViewFrame& frame) {
+        std::vector<std::string> kinds;
+        for (const auto& item : frame.stackView()->arrangedSubviews()) {
+            kinds.emplace_back(item->kindName());
+            if (item->hidden) kinds.back() += "(hidden)";
+        }
+        return kinds;
+    }
+};
+
+const std::string kBar =
+    R"("topBar":{"backgroundColor":"RGBA(0.1, 0.4, 0.8, 1.0)/#1a66cc","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)/#ffffff","titleText":"Mi app"})";
+
+TEST_F(ViewFrameTest, TheBarSitsAboveTheWebViewWithTitleAndTheGoBackSwitch) {
+    const auto frame = frameFor(R"({"url":"https://apps.example.test/",)" + kBar + "}");
+    // Notch: safe area from 44 to 812 - 34.
+    EXPECT_EQ(webView->frame, (ui::Rect{{0, 94}, {375, 812 - 34 - 94}}));
+    EXPECT_EQ(frame->topBar()->frame, (ui::Rect{{0, 0}, {375, 94}}));
+    EXPECT_EQ(frame->stackView()->frame, (ui::Rect{{28, 44}, {375 - 56, 50}}));
+    EXPECT_EQ(frame->closeButton()->frame.size, (ui::Size{13, 13}));
+    EXPECT_EQ(frame->emptyButton()->frame.size, (ui::Size{20, 20}));
+    EXPECT_EQ(frame->topBar()->backgroundColor,
+              BaseColor::colorOf("RGBA(0.1, 0.4, 0.8, 1.0)/#1a66cc"));
+    EXPECT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "Label", "Button"}));
+    const auto title =
+        std::dynamic_pointer_cast<ui::Label>(frame->stackView()->arrangedSubviews()[2]);
+    EXPECT_EQ(title->text, "Mi app");
+    EXPECT_EQ(title->textColor, ui::Color::black());
+    EXPECT_EQ(frame->back64ToImage().pixelWidth, 45);
+    EXPECT_EQ(frame->close64ToImage().pixelWidth, 256);
+    EXPECT_EQ(frame->goBackButton()->targets().front().selector, "viewFrameGoBackAction:");
+    EXPECT_EQ(frame->closeButton()->targets().front().selector, "viewFrameCloseAction:");
+    EXPECT_EQ(page->loadedUrls(), Lines{"https://apps.example.test/"});
+    EXPECT_TRUE(log->lines().back().starts_with("#### ViewFrame init castedUIViewController "));
+    ui::testing::writePng(window, "classic_frame_title");
+
+    log.log().clear();
+    frame->switchGoBackButton(true);
+    EXPECT_EQ(rowOf(*frame), (Lines{"Button(hidden)", "Button", "Label", "Button"}));
+    frame->switchGoBackButton(false);
+    EXPECT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "Label", "Button"}));
+    frame->hideSplashScreen();
+    frame->showSplashScreen();
+    EXPECT_EQ(log->lines(), (Lines{"#### IOS switchGoBackButton", "#### IOS switchGoBackButton",
+                                   "hide splashScreen...", "show splashScreen..."}));
+    EXPECT_EQ(testing::failureOf([&] { frame->bvTitle(); }),
+              "UninitializedPropertyAccessException: lateinit property bvTitle has not been "
+              "initialized");
+}
+
+TEST_F(ViewFrameTest, ALogoTakesTheTitlesPlaceAndABadOneLeavesAnEmptyImageView) {
+    const auto frame = frameFor(R"({"icon":"data:image/png;base64,)" + std::string(kBack64Image) +
+                                R"(",)" + kBar + "}");
+    EXPECT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "ImageView", "Button"}));
+    const auto logo =
+        std::dynamic_pointer_cast<ui::ImageView>(frame->stackView()->arrangedSubviews()[2]);
+    ASSERT_TRUE(logo && logo->image);
+    EXPECT_EQ(logo->image->pixelWidth, 45);
+    ui::testing::writePng(window, "classic_frame_logo");
+
+    log.log().clear();
+    page = std::make_shared<platform::headless::HeadlessWebView>(queue);
+    webView = std::make_shared<ui::WebViewHost>(page);
+    const auto bad = frameFor(R"({"icon":"!!!",)" + kBar + "}");
+    ASSERT_EQ(rowOf(*bad), (Lines{"Button", "Button(hidden)", "ImageView", "Button"}));
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(bad->stackView()->arrangedSubviews()[2])
+                     ->image);
+    const Lines lines = log->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception null"), 1);
+}
+
+TEST_F(ViewFrameTest, WithoutTheBarTheWebViewFillsTheWholeRootView) {
+    const auto frame = frameFor(R"({"url":"https://apps.example.test/",)" + kBar + "}", true);
+    EXPECT_EQ(webView->frame, (ui::Rect{{0, 0}, {375, 812}}));
+    EXPECT_FALSE(frame->topBar()->superview());
+    EXPECT_TRUE(frame->stackView()->arrangedSubviews().empty());
+    frame->switchGoBackButton(true);
+    ui::testing::writePng(window, "classic_frame_no_bar");
+}
+
+TEST_F(ViewFrameTest, NoConfigurationOrAHostThatHandlesNoMessagesLeavesTheFrameBare) {
+    const auto empty = frameFor("");
+    EXPECT_EQ(webView->superview(), empty->uiViewController()->view().get());
+    EXPECT_FALSE(empty->topBar()->superview());
+    EXPECT_TRUE(page->loadedUrls().empty());
+    EXPECT_EQ(testing::failureOf([&] { empty->dConfig(); }),
+              "UninitializedPropertyAccessException: lateinit property dConfig has not been "
+              "initialized");
+
+    log.log().clear();
+    const auto plain =
+        frameFor(std::make_shared<ui::ViewController>(*ui::Coder::empty(), env), "{}");
+    EXPECT_FALSE(plain->topBar()->superview());
+    EXPECT_TRUE(page->loadedUrls().empty());
+    EXPECT_EQ(log->lines().front(),
+              "the hosting controller does not handle the page's script messages");
+}
+
+}  // namespace
+}  // namespace tarvo::viewframe
