@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "foundation/json/NumberText.hpp"
+#include "minimalviewframe/configuration/MinimalFactory.hpp"
 #include "minimalviewframe/model/CreateProfileRequest.hpp"
 #include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
 #include "minimalviewframe/model/ios/MinimalRequest.hpp"
@@ -36,49 +36,11 @@ const std::string& envelopeText() {
     return text;
 }
 
-// The bridge's own step: the page's values in key order, the birth date made a number, no
-// device and no backend id.
-CreateProfileRequest toRequest(IOSCreateProfile page) {
-    CreateProfileRequest r;
-    r.username = std::move(page.username);
-    r.mothersName = std::move(page.mothersName);
-    r.name = std::move(page.name);
-    r.secondName = std::move(page.secondName);
-    r.fathersName = std::move(page.fathersName);
-    r.genderKey = std::move(page.genderKey);
-    r.gendervalue = std::move(page.gendervalue);
-    r.rfc = std::move(page.rfc);
-    r.curp = std::move(page.curp);
-    r.ine = std::move(page.ine);
-    r.street = std::move(page.street);
-    r.externalNumber = std::move(page.externalNumber);
-    r.internalNumber = std::move(page.internalNumber);
-    r.neighborhoodId = std::move(page.neighborhoodId);
-    r.neighborhood = std::move(page.neighborhood);
-    r.cityId = std::move(page.cityId);
-    r.city = std::move(page.city);
-    r.postalCode = std::move(page.postalCode);
-    r.stateId = std::move(page.stateId);
-    r.state = std::move(page.state);
-    r.country = std::move(page.country);
-    if (page.birthDate) r.birthDate = tarvo::foundation::json::parseInt64(*page.birthDate);
-    r.birthPlaceId = std::move(page.birthPlaceId);
-    r.birthPlace = std::move(page.birthPlace);
-    r.terms = page.terms;
-    r.email = std::move(page.email);
-    r.msisdn = std::move(page.msisdn);
-    r.alias = std::move(page.alias);
-    r.profileImage = std::move(page.profileImage);
-    r.question = std::move(page.question);
-    r.answer = std::move(page.answer);
-    return r;
-}
-
 void CreateProfilePath(benchmark::State& state) {
     for (auto _ : state) {
         const auto envelope = record::read<MinimalRequest>(envelopeText(), Mode::Strict);
         auto page = record::read<IOSCreateProfile>(envelope.args, Mode::Strict);
-        benchmark::DoNotOptimize(record::write(toRequest(std::move(page))));
+        benchmark::DoNotOptimize(record::write(MinimalFactory::profileRequest(std::move(page))));
     }
 }
 
