@@ -17,10 +17,12 @@ function(tarvo_compile_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         # GCC 12 at -O3 reports libstdc++'s own copies as overlapping or overflowing
-        # (`"text" + std::string(...)`, vector copies; GCC bugs 105329, 106199): false
-        # positives that would fail every Release build. The -O2 builds keep both warnings.
+        # (`"text" + std::string(...)`, vector copies; GCC bugs 105329, 106199), and the
+        # strings of a default-constructed temporary as maybe uninitialized: false positives
+        # that would fail every Release build. The -O2 builds keep these warnings.
         target_compile_options(${target} PRIVATE
-                               $<$<CONFIG:Release>:-Wno-restrict -Wno-stringop-overflow>)
+                               $<$<CONFIG:Release>:-Wno-restrict -Wno-stringop-overflow
+                                                   -Wno-maybe-uninitialized>)
     endif()
     if(TARVO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)

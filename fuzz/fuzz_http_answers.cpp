@@ -24,8 +24,8 @@ using fuzzing::require;
 
 namespace {
 
-// Chosen at start, so that an answer cannot hold it: a line that shows it took it from a
-// request.
+// Chosen at start, so that a line that shows it took it from a request. libFuzzer can still
+// learn it from the comparisons it watches, so answers that hold it are skipped.
 const std::string kSecret = [] {
     std::random_device random;
     return "Fz-" + std::to_string(random()) + "-" + std::to_string(random());
@@ -145,7 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int which = in.byte() % 3;
     platform::headless::ScopedLogCapture log;
     World w;
-    w.client = std::make_shared<ScriptedHttpClient>(w.queue, answerOf(in));
+    platform::HttpResponse answer = answerOf(in);
+    if (answer.body.find(kSecret) != std::string::npos) return 0;
+    w.client = std::make_shared<ScriptedHttpClient>(w.queue, std::move(answer));
     for (auto* endpoint : {&w.config.catalogue, &w.config.configuration, &w.config.identity,
                            &w.config.metadataAndPin, &w.config.paymentGateway,
                            &w.config.rechargeGateway, &w.config.balanceService}) {
