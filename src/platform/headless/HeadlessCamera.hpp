@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/Camera.hpp"
+
+namespace tarvo::platform::headless {
+
+// A camera whose frames the test delivers from images; it opens unless told it cannot.
+class HeadlessCamera final : public Camera {
+  public:
+    explicit HeadlessCamera(std::shared_ptr<MainQueue> mainQueue, std::string name = "Headless camera")
+        : Camera(std::move(mainQueue)), name_(std::move(name)) {}
+    ~HeadlessCamera() override { closeDevice(); }
+
+    std::string name() const override { return name_; }
+
+    // What the lens sees now: reaches the observers through the main queue while the camera
+    // runs; dropped when it does not. Any thread.
+    void deliver(ui::Image image) {
+        if (open_) deliverFrame(std::make_shared<const ui::Image>(std::move(image)));
+    }
+    void setOpens(bool opens) { opens_ = opens; }
+    int opens() const { return openCount_; }
+
+  protected:
+    bool openDevice() override {
+        if (!opens_) return false;
+        ++openCount_;
+        open_ = true;
+        return true;
+    }
+    void closeDevice() override { open_ = false; }
+
+  private:
+    std::string name_;
+    bool opens_ = true;
+    std::atomic<bool> open_{false};
+    int openCount_ = 0;
+};
+
+// The camera authorisation the test sets; authorised unless told otherwise.
+class HeadlessCameraAuthorization final : public CameraAuthorization {
+  public:
+    CameraAuthorizationStatus videoStatus() const override { return status_; }
+    void setVideoStatus(CameraAuthorizationStatus status) { status_ = status; }
+
+  private:
+    CameraAuthorizationStatus status_ = CameraAuthorizationStatus::authorized;
+};
+
+}  // namespace tarvo::platform::headless

@@ -1,0 +1,134 @@
+// Video cameras through V4L2: device nodes found and queried directly, frames grabbed by
+// OpenCV's videoio on a worker thread of each running camera.
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+#include <string>
+#include <thread>
+
+#include "platform/Camera.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::platform {
+namespace {
+
+// The highest /dev/videoN looked at; nodes are numbered from 0 in the order drivers come up.
+constexpr int kMaxVideoNode = 63;
+
+enum class NodeState { absent, refused, other, capture };
+
+struct VideoNode {
+    NodeState state = NodeState::absent;
+    std::string card;
+};
+
+// What /dev/videoN is: absent, not ours to open, not a capture device, or a camera.
+VideoNode queryNode(int index) {
+    const std::string path = "/dev/video" + std::to_string(index);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) return {};
+    const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {errno == EACCES || errno == EPERM ? NodeState::refused : NodeState::other, {}};
+    v4l2_capability caps{};
+    VideoNode node{NodeState::other, {}};
+    if (::ioctl(fd, VIDIOC_QUERYCAP, &caps) == 0) {
+        const auto bits = (caps.capabilities & V4L2_CAP_DEVICE_CAPS) ? caps.device_caps
+                                                                      : caps.capabilities;
+        if (bits & V4L2_CAP_VIDEO_CAPTURE)
+            node = {NodeState::capture, reinterpret_cast<const char*>(caps.card)};
+    }
+    ::close(fd);
+    return node;
+}
+
+class OpenCvCamera final : public Camera {
+  public:
+    OpenCvCamera(std::shared_ptr<MainQueue> mainQueue, int index, std::string name)
+        : Camera(std::move(mainQueue)), index_(index), name_(std::move(name)) {}
+    ~OpenCvCamera() override { closeDevice(); }
+
+    std::string name() const override { return name_; }
+
+  protected:
+    bool openDevice() override {
+        if (!capture_.open(index_, cv::CAP_V4L2)) {
+            printError("Camera: " + name_ + " cannot be opened");
+            return false;
+        }
+        capture_.set(cv::CAP_PROP_FRAME_WIDTH, 1280);
+        capture_.set(cv::CAP_PROP_FRAME_HEIGHT, 720);
+        stopping_ = false;
+        grabber_ = std::thread([this] { grab(); });
+        return true;
+    }
+
+    void closeDevice() override {
+        stopping_ = true;
+        if (grabber_.joinable()) grabber_.join();
+        capture_.release();
+    }
+
+  private:
+    // Worker thread: frames until stopped or the device goes away.
+    void grab() {
+        cv::Mat bgr;
+        while (!stopping_) {
+            if (!capture_.read(bgr) || bgr.empty()) {
+                printError("Camera: " + name_ + " gave no frame; grabbing stops");
+                return;
+            }
+            auto frame = std::make_shared<ui::Image>();
+            frame->pixelWidth = bgr.cols;
+            frame->pixelHeight = bgr.rows;
+            frame->rgba.resize(static_cast<std::size_t>(bgr.cols) * bgr.rows * 4);
+            cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, frame->rgba.data());
+            cv::cvtColor(bgr, rgba, bgr.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
+            deliverFrame(std::move(frame));
+        }
+    }
+
+    const int index_;
+    const std::string name_;
+    cv::VideoCapture capture_;
+    std::atomic<bool> stopping_{false};
+    std::thread grabber_;
+};
+
+// Denied when every camera node the system has refuses us; otherwise granted (Linux has no
+// per-application record, so nothing is ever undetermined).
+class DeviceNodeCameraAuthorization final : public CameraAuthorization {
+  public:
+    CameraAuthorizationStatus videoStatus() const override {
+        bool refused = false;
+        for (int i = 0; i <= kMaxVideoNode; ++i) {
+            const auto state = queryNode(i).state;
+            if (state == NodeState::capture) return CameraAuthorizationStatus::authorized;
+            refused = refused || state == NodeState::refused;
+        }
+        return refused ? CameraAuthorizationStatus::denied : CameraAuthorizationStatus::authorized;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<Camera> makeDefaultVideoCamera(std::shared_ptr<MainQueue> mainQueue) {
+    for (int i = 0; i <= kMaxVideoNode; ++i) {
+        auto node = queryNode(i);
+        if (node.state == NodeState::capture)
+            return std::make_shared<OpenCvCamera>(std::move(mainQueue), i, std::move(node.card));
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CameraAuthorization> makePlatformCameraAuthorization() {
+    return std::make_shared<DeviceNodeCameraAuthorization>();
+}
+
+}  // namespace tarvo::platform
