@@ -117,7 +117,37 @@ TEST_F(CatalogueTopicsTest, ANewConfigurationDemotesOtherShownApps) {
         EXPECT_EQ(scene.row("app-servicios").status, "open");
         EXPECT_EQ(scene.row("app-servicios").idOpen, "S1");
         EXPECT_EQ(scene.row("app-viajes").status, "closed");
+    });
+}
 
+TEST_F(CatalogueTopicsTest, AHashWithoutATopBarOrATopBarWithoutAHashIsNoConfiguration) {
+    catalogue.setUserList("ana", kOrganization, {recargas, servicios});
+    // "topBar" must be in the envelope, null when there is none; without the key the read
+    // fails and the cached configuration is answered instead.
+    catalogue.setConfiguration(
+        "app-recargas",
+        R"({"id":"app-recargas","hash":"h2","data":{"topBar":null,"url":"http://127.0.0.1/otra"}})");
+    catalogue.setConfiguration("app-servicios",
+                               configurationJson("app-servicios", "", "http://127.0.0.1/otra", ""));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        for (const char* idApp : {"app-recargas", "app-servicios"}) {
+            SCOPED_TRACE(idApp);
+            log.log().clear();
+            const App before = scene.row(idApp);
+            auto answer = scene.ask("OPEN_APPLICATION", "o1", appRequest(idApp));
+            EXPECT_EQ(answer.id(), "o1");
+            ASSERT_TRUE(answer.result());
+            // The backend's configuration as received (its url, no idApp), with the message.
+            const auto opened = json::parse(*answer.result());
+            EXPECT_EQ(opened.at("message"), "No se encontró la configuración para la aplicación.");
+            EXPECT_EQ(opened.at("url"), "http://127.0.0.1/otra");
+            EXPECT_EQ(opened.at("idApp"), "");
+            EXPECT_TRUE(log->contains("no encontre conf"));
+            EXPECT_FALSE(log->contains("obtener conf de la DB"));
+            EXPECT_FALSE(log->contains("configuracion del servicio"));
+            EXPECT_EQ(scene.row(idApp), before);
+        }
     });
 }
 
