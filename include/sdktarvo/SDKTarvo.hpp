@@ -3,6 +3,7 @@
 // Everything a host of the library includes.
 
 #include "sdktarvo/Bus.hpp"
+#include "sdktarvo/Camera.hpp"
 #include "sdktarvo/Platform.hpp"
 #include "sdktarvo/SdkConfig.hpp"
 #include "sdktarvo/Topics.hpp"

@@ -18,6 +18,11 @@ using Keys = LogMask::Keys;
 
 // Identity numbers, the profile photo and the security answer.
 constexpr std::string_view kIdentityFields[] = {"CURP", "RFC", "INE", "profileImage", "answer"};
+// A profile's identity fields and the person's names and birth date: what a profile line masks.
+constexpr std::string_view kProfileFields[] = {"CURP",        "RFC",         "INE",
+                                               "profileImage", "answer",     "name",
+                                               "secondName",  "fathersName", "mothersName",
+                                               "birthDate"};
 // Everything else a request or answer of the library may carry that a log line must not show.
 constexpr std::string_view kCredentials[] = {"password",
                                              "newPassword",
@@ -182,8 +187,8 @@ std::string LogMask::maskedJson(std::string_view text, Keys keys) {
 }
 
 std::string LogMask::maskedProfile(std::string_view text) {
-    if (auto out = rewritten(text, ruleOf(&kIdentityFields))) return *out;
-    if (mentions(kIdentityFields, text)) return maskedValue(text);
+    if (auto out = rewritten(text, ruleOf(&kProfileFields))) return *out;
+    if (mentions(kProfileFields, text)) return maskedValue(text);
     return std::string(text);
 }
 

@@ -20,7 +20,8 @@ class LogMask {
     // comes back unchanged, unless it names one of the keys: then it shows as its length.
     static std::string maskedJson(std::string_view text, Keys keys);
 
-    // A profile text with its identity numbers, photo and security answer masked.
+    // A profile text with its identity numbers, photo, security answer, the person's names and
+    // birth date masked.
     static std::string maskedProfile(std::string_view text);
 
     // A body a backend sent, for a log line: JSON with every known secret member masked (the

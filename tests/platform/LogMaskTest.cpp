@@ -41,6 +41,15 @@ TEST(LogMask, BodiesShowTheirSecretsOnlyAsLengths) {
     for (const auto& c : cases) EXPECT_EQ(LogMask::maskedBody(c.body), c.shown) << c.body;
 }
 
+TEST(LogMask, ProfileLinesMaskIdentityNumbersNamesAndBirthDate) {
+    EXPECT_EQ(LogMask::maskedProfile(
+                  R"({"username":"ana","name":"Ana","mothersName":"B","fathersName":"C",)"
+                  R"("CURP":"C1","birthDate":632361600000,"genderKey":"M"})"),
+              R"({"username":"ana","name":"<secret, 3 bytes>","mothersName":"<secret, 1 bytes>",)"
+              R"("fathersName":"<secret, 1 bytes>","CURP":"<secret, 2 bytes>",)"
+              R"("birthDate":"<secret, 12 bytes>","genderKey":"M"})");
+}
+
 TEST(LogMask, BootInformationMasksTheTokenResourceAndIdentityFields) {
     EXPECT_EQ(LogMask::maskedBootInformation(
                   R"({"infoResource":{"getToken":"t.k.n","getCards":"[1]"},)"

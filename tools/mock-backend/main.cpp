@@ -10,6 +10,7 @@
 
 #include "CatalogueRoutes.hpp"
 #include "IdentityRoutes.hpp"
+#include "OcrRoutes.hpp"
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         tarvo::mockbackend::CatalogueRoutes{data}.addTo(backend);
         tarvo::mockbackend::PaymentRoutes{}.addTo(backend);
         tarvo::mockbackend::IdentityRoutes{}.addTo(backend);
+        tarvo::mockbackend::OcrRoutes{}.addTo(backend);
         std::printf("mock-backend: %s, data from %s\n", backend.baseUrl().c_str(), data.c_str());
         std::fflush(stdout);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/text/PolynomialTextHash.hpp"
 #include "foundation/text/TextHash.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "foundation/text/WhiteSpace.hpp"
@@ -47,6 +48,14 @@ TEST(TextHash, HashesUtf16CodeUnitsNotUtf8Bytes) {
     EXPECT_NE(textHash("\xC3\xA9"), textHash("\xC3"));
     const std::string longText(1000, 'x');
     EXPECT_NE(textHash(longText), textHash(longText + "x"));
+}
+
+TEST(PolynomialTextHash, FoldsUtf16UnitsByThirtyOneWithWrapAround) {
+    EXPECT_EQ(polynomialTextHash(""), 0);
+    EXPECT_EQ(polynomialTextHash("hello"), 99162322);
+    EXPECT_EQ(polynomialTextHash("A\xC3\xB1"), 65 * 31 + 0xF1);                  // "Añ"
+    EXPECT_EQ(polynomialTextHash("\xF0\x9F\x98\x80"), 0xD83D * 31 + 0xDE00);   // U+1F600
+    EXPECT_EQ(polynomialTextHash("polygenelubricants"), static_cast<std::int32_t>(0x80000000));
 }
 
 TEST(Utf16, LengthsAndRoundTrips) {

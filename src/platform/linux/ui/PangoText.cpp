@@ -11,6 +11,16 @@ namespace tarvo::platform::linux_impl {
 
 void setUpLayout(PangoLayout* layout, std::string_view text, const ui::Font& font,
                  std::optional<double> maxWidth, int maxLines) {
+    // Unhinted metrics and unrounded glyph positions: a text is as wide drawn at any scale as
+    // it was measured, so a label sized by its text never ends in an ellipsis on a 2x picture.
+    PangoContext* context = pango_layout_get_context(layout);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, FALSE);
+    pango_layout_context_changed(layout);
     PangoFontDescription* description = pango_font_description_new();
     pango_font_description_set_family(description, "DejaVu Sans");
     pango_font_description_set_weight(description,
