@@ -6,6 +6,7 @@
 
 #include "FrameDoubles.hpp"
 #include "viewframe/ExportedNames.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
 
 namespace tarvo::viewframe {
 namespace {
@@ -43,6 +44,17 @@ TEST(ExportedNames, NameTheFrameRecord) {
     SDKTOVMABETopBar& topBar = *asInterface.topBar;
     topBar.titleText = "T";
     EXPECT_EQ(configuration.topBar->titleText, "T");
+}
+
+TEST(ExportedNames, EmptyCoderIsFreshOnEveryCall) {
+    auto first = SDKTViewFrameViewControllerLibraryKt::createEmptyNSEncoder();
+    auto second = createEmptyNSEncoder();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    for (const auto& coder : {first, second}) {
+        EXPECT_TRUE(coder->finished());
+        EXPECT_FALSE(coder->containsValue("root"));
+    }
 }
 
 }  // namespace
