@@ -65,28 +65,34 @@ bool publishToHost(const std::string& topic, const bus::RequestMessage& request,
 
 }  // namespace
 
-IdCardOcr::IdCardOcr(IdCardOcrEnvironment environment, std::shared_ptr<OcrScreen> screen)
+IdCardOcr::IdCardOcr(IdCardOcrEnvironment environment, std::weak_ptr<OcrScreen> screen)
     : environment_(std::move(environment)),
       dispatcher_(environment_.mainQueue),
       screen_(std::move(screen)) {}
+
+OcrScreen& IdCardOcr::screen() const {
+    const auto screen = screen_.lock();
+    if (!screen) throw foundation::Failure("IllegalStateException", "the ID-card scan screen is gone");
+    return *screen;
+}
 
 std::string IdCardOcr::endpoint(std::string_view origin) {
     return std::string(origin) + "/dev/dunamor/data?id=ine";
 }
 
 void IdCardOcr::start() {
-    dispatcher_.dispatch([self = shared_from_this()] {
+    dispatcher_.dispatch([self = shared_from_this(), keep = screen_.lock()] {
         try {
             self->sendToOCR();
         } catch (...) {
             printError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
-            self->offerRetry();
+            guarded("sendToOCR", [&] { self->offerRetry(); });
         }
     });
 }
 
 void IdCardOcr::sendToOCR() {
-    screen_->setConfirmationButtonsEnabled(false);
+    screen().setConfirmationButtonsEnabled(false);
     printLine("---------send To OCR------------1");
     platform::HttpRequest request;
     request.method = "POST";
@@ -95,14 +101,15 @@ void IdCardOcr::sendToOCR() {
     printLine("---------" + scheme + "------------1");
     printLine("---------json------------1");
     request.headers.push_back({"Content-Type", "application/json"});
-    request.body = foundation::record::write(DatosRequestFrontal(screen_->imageFront()));
+    request.body = foundation::record::write(DatosRequestFrontal(screen().imageFront()));
     environment_.httpClient->send(
-        std::move(request), [self = shared_from_this()](const platform::HttpResult& result) {
+        std::move(request),
+        [self = shared_from_this(), keep = screen_.lock()](const platform::HttpResult& result) {
             try {
                 self->answerArrived(result);
             } catch (...) {
                 printError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
-                self->offerRetry();
+                guarded("sendToOCR", [&] { self->offerRetry(); });
             }
         });
 }
@@ -121,19 +128,21 @@ void IdCardOcr::answerArrived(const platform::HttpResult& result) {
         return;
     }
     printLine("t case data: " + LogMask::lengthOnly(response.body));
-    screen_->endLoader();
+    screen().endLoader();
     converterStringToJsonObject(response.body);
-    printLine("---------End send To OCR------------" + screen_->parentControllerDescription());
+    printLine("---------End send To OCR------------" + screen().parentControllerDescription());
 }
 
 void IdCardOcr::offerRetry() {
-    screen_->endLoader();
-    screen_->setConfirmationButtonsEnabled(true);
+    const auto screen = screen_.lock();
+    if (!screen) return;  // nobody left to offer it to
+    screen->endLoader();
+    screen->setConfirmationButtonsEnabled(true);
 }
 
 void IdCardOcr::showUnreadablePhoto() {
-    screen_->setErrorInfo(kUnreadablePhoto);
-    screen_->showAlertView();
+    screen().setErrorInfo(kUnreadablePhoto);
+    screen().showAlertView();
 }
 
 void IdCardOcr::converterStringToJsonObject(std::string_view response) {
@@ -152,7 +161,7 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
         const auto card =
             IneModelCompanion::companion().serializer().read(response,
                                                             foundation::JsonReadMode::Lenient);
-        profile = profileJson(card, screen_->tarvoId(), *environment_.timeZone);
+        profile = profileJson(card, screen().tarvoId(), *environment_.timeZone);
     } catch (const foundation::Failure& failure) {
         // Not a JSON object, an error record without its keys, a value of the wrong kind: to
         // the user, a photo that could not be read.
@@ -172,7 +181,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
     auto self = shared_from_this();
     try {
         bus::Bus::bus().publishAsync("createProfile", request).subscribe(
-            [self, request](const bus::ResponseMessage& answer) {
+            [self, keep = screen_.lock(), request](const bus::ResponseMessage& answer) {
                 guarded("createProfile", [&] {
                     printLine("onNext...........");
                     std::string status = kStored;
@@ -188,7 +197,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
                     self->confirmToHost(status);
                 });
             },
-            [self, request](const foundation::Failure& failure) {
+            [self, keep = screen_.lock(), request](const foundation::Failure& failure) {
                 guarded("createProfile", [&] {
                     self->confirmToHost(kNotStored);
                     printError("onError...........");
@@ -215,7 +224,7 @@ void IdCardOcr::confirmToHost(const std::string& status) {
              request.complete();
          }});
     // Unless the host heard of a stored profile and closes the screen, the user needs a way on.
-    if (!told || status != kStored) screen_->setConfirmationButtonsEnabled(true);
+    if (!told || status != kStored) screen().setConfirmationButtonsEnabled(true);
 }
 
 void IdCardOcr::cancelOCR() {

@@ -35,7 +35,8 @@ struct IdCardOcrEnvironment {
 // it is: the host closes it.
 class IdCardOcr : public std::enable_shared_from_this<IdCardOcr> {
   public:
-    IdCardOcr(IdCardOcrEnvironment environment, std::shared_ptr<OcrScreen> screen);
+    // Holds the screen weakly (the screen owns this); a round under way holds it until it ends.
+    IdCardOcr(IdCardOcrEnvironment environment, std::weak_ptr<OcrScreen> screen);
 
     // origin + "/dev/dunamor/data?id=ine".
     static std::string endpoint(std::string_view origin);
@@ -65,10 +66,12 @@ class IdCardOcr : public std::enable_shared_from_this<IdCardOcr> {
     void offerRetry();
     void showUnreadablePhoto();
     void confirmToHost(const std::string& status);
+    // The screen; a Failure when it is gone.
+    OcrScreen& screen() const;
 
     IdCardOcrEnvironment environment_;
     platform::NsQueueDispatcher dispatcher_;
-    std::shared_ptr<OcrScreen> screen_;
+    std::weak_ptr<OcrScreen> screen_;
 };
 
 }  // namespace tarvo::camera

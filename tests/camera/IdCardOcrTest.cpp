@@ -213,6 +213,34 @@ TEST_F(IdCardOcrTest, EveryFailureLeavesAWayOn) {
     }
 }
 
+TEST_F(IdCardOcrTest, ARoundKeepsItsScreenUntilItEndsAndAGoneScreenSendsNothing) {
+    run([&] {
+        startWorld();
+        // The screen owns the round; a round under way keeps the screen until its answer.
+        auto round = ocr();
+        std::weak_ptr<ScreenStandIn> watched = screen;
+        round->start();
+        auto kept = std::move(screen);
+        kept.reset();
+        queue->runUntil([&] { return !backend.requests().empty(); });
+        EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
+        EXPECT_EQ(host.size(), 1u);
+        EXPECT_TRUE(watched.expired());
+
+        // Gone before the round started: an error line, nothing sent.
+        screen = std::make_shared<ScreenStandIn>();
+        round = ocr();
+        screen.reset();
+        backend.clearRequests();
+        log.log().clear();
+        round->start();
+        queue->runUntilIdle();
+        EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
+        EXPECT_TRUE(backend.requests().empty());
+        EXPECT_TRUE(log->contains("sendToOCR: the ID-card scan screen is gone"));
+    });
+}
+
 TEST_F(IdCardOcrTest, AnErrorRecordIsPrintedAndPublishesNothing) {
     run([&] {
         startWorld();
