@@ -1,10 +1,11 @@
 #pragma once
 
 // What the library takes from its host's platform: the main queue, the log, HTTP, the secure
-// store and the clock, each a port with the implementations a Linux host uses.
+// store, the clock and the location, each a port with the implementations a Linux host uses.
 
 #include "sdktarvo/platform/Clock.hpp"
 #include "sdktarvo/platform/HttpClient.hpp"
+#include "sdktarvo/platform/LocationProvider.hpp"
 #include "sdktarvo/platform/Log.hpp"
 #include "sdktarvo/platform/MainQueue.hpp"
 #include "sdktarvo/platform/NsQueueDispatcher.hpp"
@@ -12,3 +13,4 @@
 #include "sdktarvo/platform/ThreadMainQueue.hpp"
 #include "sdktarvo/platform/linux/CurlHttpClient.hpp"
 #include "sdktarvo/platform/linux/FileSecureKeyValueStore.hpp"
+#include "sdktarvo/platform/linux/GeoClueLocationProvider.hpp"

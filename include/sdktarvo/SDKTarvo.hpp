@@ -9,3 +9,4 @@
 #include "sdktarvo/Topics.hpp"
 #include "sdktarvo/Version.hpp"
 #include "sdktarvo/foundation/Failure.hpp"
+#include "sdktarvo/resourcedevice/OCRINEFunctionalityService.hpp"

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "foundation/Failure.hpp"
+#include "foundation/NotImplementedError.hpp"
 
 namespace tarvo::viewframe {
 
 // The failure of the operations a frame declares but does not perform.
-inline foundation::Failure notImplemented() {
-    return foundation::Failure("NotImplementedError",
-                               "An operation is not implemented: not implemented");
-}
+inline foundation::NotImplementedError notImplemented() { return {}; }
 
 }  // namespace tarvo::viewframe

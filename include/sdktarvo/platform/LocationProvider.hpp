@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::platform {
 
 // The application's location authorisation, numbered as hosts know it. A provider may answer
@@ -26,7 +28,7 @@ struct Coordinate {
 // What the platform knows of the device's location. It never asks the user for permission and
 // never starts updates itself: whoever owns the platform's location client (the host) does.
 // Main thread.
-class LocationProvider {
+class SDKT_EXPORT LocationProvider {
   public:
     LocationProvider() = default;
     LocationProvider(const LocationProvider&) = delete;
@@ -44,6 +46,6 @@ class LocationProvider {
 };
 
 // The platform's provider.
-std::shared_ptr<LocationProvider> makePlatformLocationProvider();
+SDKT_EXPORT std::shared_ptr<LocationProvider> makePlatformLocationProvider();
 
 }  // namespace tarvo::platform
