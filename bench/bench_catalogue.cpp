@@ -5,7 +5,8 @@
 //   (`peakMB`), the answer's size (`answerMB`) and their ratio;
 // - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
-// figures are the catalogue's own cost; the library's log lines go to a sink that drops them.
+// figures are the catalogue's own cost; the library's log lines go to a sink that drops them,
+// GET_APPLICATIONS measured with the sink taking every line and taking only the errors.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -172,7 +173,8 @@ Catalogue& catalogue() {
     return shared;
 }
 
-// The floor: the stored list's text read from the same file by the raw C API.
+// The floor: the stored list's text read from the same file by the raw C API, under the key the
+// catalogue gives a user's list.
 class StoredListReader {
   public:
     StoredListReader(const std::string& path, int count) {
@@ -180,7 +182,7 @@ class StoredListReader {
             sqlite3_prepare_v2(db_, kSql, -1, &select_, nullptr) != SQLITE_OK) {
             throw std::runtime_error(sqlite3_errmsg(db_));
         }
-        key_ = "appList-" + std::to_string(userOf(count).size()) + ":" + userOf(count) + "@" +
+        key_ = "user:" + std::to_string(userOf(count).size()) + ":" + userOf(count) + "@" +
                kOrganization;
     }
     ~StoredListReader() {
@@ -200,7 +202,7 @@ class StoredListReader {
     }
 
   private:
-    static constexpr const char* kSql = "SELECT data FROM state WHERE id = ?1";
+    static constexpr const char* kSql = "SELECT list FROM appListCache WHERE owner = ?1";
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     std::string key_;
@@ -215,9 +217,22 @@ void reportMemory(benchmark::State& state, const std::function<std::size_t()>& r
     state.counters["peak/answer"] = peak / static_cast<double>(answerBytes);
 }
 
+// Which lines the sink takes while a benchmark runs; every line again afterwards.
+class LinesTaken {
+  public:
+    explicit LinesTaken(bool info) {
+        platform::Log::setThreshold(info ? platform::LogThreshold::info
+                                         : platform::LogThreshold::error);
+    }
+    ~LinesTaken() { platform::Log::setThreshold(platform::LogThreshold::info); }
+};
+
+// Arguments: the list's size, and whether the sink takes the info lines (1) or only the
+// errors (0), as a host that keeps its log for failures does.
 void BM_GetApplicationsFromCache(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Catalogue& shared = catalogue();
+    const LinesTaken lines(state.range(1) != 0);
     shared.storeList(count);
     const std::string parameters = listRequest(count);
     auto request = [&] {
@@ -265,9 +280,7 @@ void BM_GetState(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GetApplicationsFromCache)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorReadStoredListText)
     ->Arg(1000)
