@@ -6,11 +6,13 @@
 
 #include "platform/headless/CapturedLog.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "CatalogueScene.hpp"
+#include "foundation/record/Record.hpp"
 
 namespace tarvo::appmanagement::scenario {
 namespace {
@@ -116,6 +118,48 @@ TEST_F(CatalogueScenarioTest, DefaultListHasItsOwnCacheBesideTheUsersList) {
             listJson({recargas, servicios}));
         scene.settle();
         EXPECT_EQ(scene.appsUpdates, 2);
+    });
+}
+
+// A cached list is answered as the text stored with it, not read and written again: that text
+// must be the very answer the fresh list got, and the answer the records read back from it
+// would get, whatever the values hold. The lines still show the records when they print.
+TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
+    App quoted = listed("app-\"quoted\"", "Tab\there, \\ back\\slash and \"quotes\"");
+    quoted.category = "\x01\x1f control </script>";
+    App unicode = listed("app-unicode", "Pagos \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xff broken");
+    unicode.installed = false;
+    unicode.logo = "";
+    App bare("app-bare", "");
+    bare.url = "";
+    const std::vector<App> apps = {quoted, unicode, bare};
+    catalogue.setUserList("ana", kOrganization, apps);
+    catalogue.setDefaultList(kOrganization, apps);
+    inScene([&](CatalogueScene& scene) {
+        for (const std::string user : {"ana", ""}) {
+            SCOPED_TRACE("user '" + user + "'");
+            const auto fresh = scene.ask("GET_APPLICATIONS", "1", request(user, kOrganization));
+            ASSERT_TRUE(fresh.result());
+
+            platform::headless::ScopedLogCapture log;
+            auto cached = scene.publish("GET_APPLICATIONS", "2", request(user, kOrganization));
+            ASSERT_EQ(cached->size(), 1u);
+            EXPECT_EQ(cached->front().result(), fresh.result());
+            auto records = foundation::record::read<std::vector<App>>(
+                *fresh.result(), foundation::record::Mode::Lenient);
+            EXPECT_EQ(foundation::record::write(records), *fresh.result());
+
+            for (App& app : records) app.physicalId = kOrganization;
+            const auto lines = log->lines();
+            auto printed = [&](const std::string& line) {
+                return std::find(lines.begin(), lines.end(), line) != lines.end();
+            };
+            EXPECT_TRUE(printed(user.empty()
+                                    ? "tengo una respuesta GET_APPLICATIONS Default dentro del Single: 3"
+                                    : "tengo una respuesta GET_APPLICATIONS dentro del Single: 3"));
+            EXPECT_EQ(printed("resultado:::: " + foundation::record::text(records)), !user.empty());
+            scene.settle();
+        }
     });
 }
 

@@ -233,6 +233,47 @@ TEST_F(RepositoryTest, UpdateRecordThatBreaksTheKeyAnswersFalse) {
 
 // With the tables gone every operation fails inside SQLite: each answers its fallback and
 // names itself in the first line.
+// A stored list brings the rows in line in one transaction: new apps get rows, listed apps keep
+// what their rows cache, unlisted rows go, and a failure anywhere leaves the file as it was.
+TEST_F(RepositoryTest, StoringAListIsOneTransactionThatRollsBackWhole) {
+    ASSERT_TRUE(repo_.storeAppList("owner", {"h1", R"([{"id":"a"},{"id":"b"}])"},
+                                   {app("a"), app("b")}));
+    App cached = configured(app("a"));
+    cached.idOpen = "open";
+    ASSERT_TRUE(repo_.updateConfigurationApplication(cached));
+    ASSERT_TRUE(repo_.addIdOpen(cached));
+
+    App renamed = app("a", "org2");
+    renamed.name = "renamed";
+    ASSERT_TRUE(repo_.storeAppList("owner", {"h2", R"([{"id":"a"},{"id":"c"}])"},
+                                   {renamed, app("c")}));
+    App a = repo_.get("a");
+    EXPECT_EQ(a.name, "renamed");
+    EXPECT_EQ(a.physicalId, "org2");
+    EXPECT_EQ(a.topBar, "{top}");
+    EXPECT_EQ(a.idOpen, "open");
+    EXPECT_EQ(a.status, "onShow");
+    EXPECT_EQ(repo_.get("b").id, "");
+    EXPECT_EQ(repo_.get("c").id, "c");
+    EXPECT_EQ(repo_.getAppListHash("owner"), "h2");
+
+    // The last row of the next list is refused: neither the list nor any row changes.
+    file_.exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON application WHEN NEW.id = 'refused' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    App renamedAgain = app("a");
+    renamedAgain.name = "again";
+    ScopedLogCapture log;
+    EXPECT_FALSE(repo_.storeAppList("owner", {"h3", R"([{"id":"a"},{"id":"d"},{"id":"refused"}])"},
+                                    {renamedAgain, app("d"), app("refused")}));
+    EXPECT_EQ(log->lines().at(0), "SQLiterAppsRepositoryService: storeAppList, Error DB");
+    EXPECT_EQ(repo_.getAppListHash("owner"), "h2");
+    EXPECT_EQ(repo_.getAppList("owner")->list, R"([{"id":"a"},{"id":"c"}])");
+    EXPECT_EQ(repo_.get("a").name, "renamed");
+    EXPECT_EQ(repo_.get("c").id, "c");
+    EXPECT_EQ(repo_.get("d").id, "");
+}
+
 TEST_F(RepositoryTest, EveryOperationCatchesItsFailure) {
     file_.exec("DROP TABLE application; DROP TABLE record; DROP TABLE state;");
     struct Case {

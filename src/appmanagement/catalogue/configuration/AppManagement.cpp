@@ -48,9 +48,9 @@ ApplicationsService& AppManagement::validate() const {
     return *appManagement_;
 }
 
-rx::Single<std::vector<App>> AppManagement::getApplications(const std::string& userId,
-                                                            const std::string& organizationId,
-                                                            bool useCache) {
+rx::Single<ApplicationList> AppManagement::getApplications(const std::string& userId,
+                                                           const std::string& organizationId,
+                                                           bool useCache) {
     return firstOf(validate().getApplications(userId, organizationId, useCache));
 }
 
@@ -68,7 +68,7 @@ rx::Single<std::vector<App>> AppManagement::getAllApplicationsByOrganizationId(
     return firstOf(validate().getAllApplicationsByOrganizationId(organizationId));
 }
 
-rx::Single<std::vector<App>> AppManagement::getDefaultApplications(
+rx::Single<ApplicationList> AppManagement::getDefaultApplications(
     const std::string& organizationId, bool useCache) {
     return firstOf(validate().getDefaultApplications(organizationId, useCache));
 }

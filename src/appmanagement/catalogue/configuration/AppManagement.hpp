@@ -32,14 +32,14 @@ class AppManagement {
         appManagement_ = std::move(useCases);
     }
 
-    Single<std::vector<App>> getApplications(const std::string& userId,
-                                             const std::string& organizationId, bool useCache);
+    Single<ApplicationList> getApplications(const std::string& userId,
+                                            const std::string& organizationId, bool useCache);
     Single<BasicConfiguration> getBasicConfiguration(const std::string& idApp);
     Single<std::vector<App>> getAllApplications(const std::string& userId,
                                                 const std::string& organizationId);
     Single<std::vector<App>> getAllApplicationsByOrganizationId(const std::string& organizationId);
-    Single<std::vector<App>> getDefaultApplications(const std::string& organizationId,
-                                                    bool useCache);
+    Single<ApplicationList> getDefaultApplications(const std::string& organizationId,
+                                                   bool useCache);
     Single<std::string> getApplicationsString(const std::string& userId);
     Single<ResponseBoolean> installApplication(const std::string& userId, const std::string& idApp);
     Single<Configuration> openApplication(const std::string& idApp);

@@ -18,6 +18,16 @@ std::string updateRequestText(const std::string& userId, const std::string& orga
 
 }  // namespace
 
+// A list's answer text: the text it carries (written by the same writer) or the writer's, then
+// the lines that print it.
+std::string AppManagementBus::listAnswer(const ApplicationList& list) const {
+    std::string json =
+        list.json() ? *list.json() : jsonDeserializerService_.appListToJson(list.apps());
+    platform::printLine(json);
+    platform::printLine("ya imprimi retorno");
+    return json;
+}
+
 AppManagementBus::Single AppManagementBus::getApplications(const Request& request) {
     return applicationList(request, "GET_APPLICATIONS", true, true);
 }
@@ -31,7 +41,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                                                            bool useCache, bool announce) {
     const CatalogueTopic topic(topicName, AnswerId::TopicAndId);
     auto parameters = std::make_shared<RequestBus>();
-    return topic.serve<std::vector<App>>(
+    return topic.serve<ApplicationList>(
         request,
         [&] {
             topic.printRequest(request);
@@ -43,24 +53,20 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                                             useCache);
         },
         [this, topicName, parameters, announce,
-         id = topic.answerId(request)](const std::vector<App>& apps) {
+         id = topic.answerId(request)](const ApplicationList& apps) {
             const bool byDefault = parameters->userId.empty();
             // The default branch names itself in its failure line too.
             try {
-                const std::string count = std::to_string(apps.size());
-                if (byDefault) {
-                    platform::printLine("tengo una respuesta " + topicName +
-                                        " Default dentro del Single: " + count);
-                    platform::printLine(topicName +
-                                        " dentro del Single: serializo lista apps default");
-                } else {
-                    platform::printLine("tengo una respuesta " + topicName +
-                                        " dentro del Single: " + count);
-                    platform::printLine(topicName + " dentro del Single: serializo lista apps ");
-                }
-                const std::string json = jsonDeserializerService_.appListToJson(apps);
-                platform::printLine(json);
-                platform::printLine("ya imprimi retorno");
+                // A cached list's records are read only for the count, when it is printed.
+                platform::printLine([&] {
+                    return "tengo una respuesta " + topicName +
+                           (byDefault ? " Default dentro del Single: " : " dentro del Single: ") +
+                           std::to_string(apps.size());
+                });
+                platform::printLine(topicName + (byDefault
+                                                     ? " dentro del Single: serializo lista apps default"
+                                                     : " dentro del Single: serializo lista apps "));
+                std::string json = listAnswer(apps);
                 if (announce) {
                     CatalogueTopic::publishAndComplete(
                         "IS_APPS_UPDATE",
@@ -69,7 +75,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                             updateRequestText(parameters->userId, parameters->organizationId)),
                         true);
                 }
-                return bus::ResponseMessage(id, json);
+                return bus::ResponseMessage(id, std::move(json));
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
                 platform::printError("algo fallo en " + topicName + " dentro del Single" +
@@ -172,26 +178,19 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                             byDefault ? "GET_APPS_CACHE" : "GET_APPS_CACHE" + request.id();
                         list.subscribe(
                             [this, emitter, failed, byDefault, operation,
-                             id](const std::vector<App>& apps) {
+                             id](const ApplicationList& apps) {
                                 try {
-                                    const std::string count = std::to_string(apps.size());
-                                    if (byDefault) {
-                                        platform::printLine(
-                                            "tengo una respuesta getDefaultApplications : " +
-                                            count);
-                                        platform::printLine(
-                                            "getDefaultApplications: serializo lista apps default");
-                                    } else {
-                                        platform::printLine(
-                                            "tengo una respuesta getApplications: " + count);
-                                        platform::printLine(
-                                            "getApplications: serializo lista apps ");
-                                    }
-                                    const std::string json =
-                                        jsonDeserializerService_.appListToJson(apps);
-                                    platform::printLine(json);
-                                    platform::printLine("ya imprimi retorno");
-                                    emitter.onSuccess(bus::ResponseMessage(id, json));
+                                    platform::printLine([&] {
+                                        return (byDefault
+                                                    ? "tengo una respuesta getDefaultApplications : "
+                                                    : "tengo una respuesta getApplications: ") +
+                                               std::to_string(apps.size());
+                                    });
+                                    platform::printLine(
+                                        byDefault
+                                            ? "getDefaultApplications: serializo lista apps default"
+                                            : "getApplications: serializo lista apps ");
+                                    emitter.onSuccess(bus::ResponseMessage(id, listAnswer(apps)));
                                 } catch (...) {
                                     emitter.onSuccess(
                                         failed("algo fallo en " + operation,

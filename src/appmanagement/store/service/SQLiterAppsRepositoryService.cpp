@@ -68,9 +68,16 @@ RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const s
     return record;  // limit stays 0: it is not stored
 }
 
+// insertApplication or upsertListedApplication: the columns an insert names, from `app`.
+using RowWrite = decltype(&ApplicationQueries::insertApplication);
+
+void writeRow(ApplicationQueries& queries, RowWrite write, const App& app) {
+    (queries.*write)(app.id, app.physicalId, app.name, app.embedded, app.logo, app.url,
+                     app.status, app.icon, app.iconMime, app.category, app.hash, app.data);
+}
+
 void insertApplication(ApplicationQueries& queries, const App& app) {
-    queries.insertApplication(app.id, app.physicalId, app.name, app.embedded, app.logo, app.url,
-                              app.status, app.icon, app.iconMime, app.category, app.hash, app.data);
+    writeRow(queries, &ApplicationQueries::insertApplication, app);
 }
 
 }  // namespace
@@ -192,9 +199,15 @@ std::optional<CachedAppList> SQLiterAppsRepositoryService::getAppList(const std:
     return guarded("getAppList", std::optional<CachedAppList>(), [&] {
         std::optional<CachedAppList> found;
         if (auto row = database_->appListQueries().select(owner)->executeAsOneOrNull()) {
-            found = CachedAppList{row->hash, row->list};
+            found = CachedAppList{std::move(row->hash), std::move(row->list)};
         }
         return found;
+    });
+}
+
+std::optional<std::string> SQLiterAppsRepositoryService::getAppListHash(const std::string& owner) {
+    return guarded("getAppListHash", std::optional<std::string>(), [&] {
+        return database_->appListQueries().selectHash(owner)->executeAsOneOrNull();
     });
 }
 
@@ -202,6 +215,23 @@ bool SQLiterAppsRepositoryService::insertAppList(const std::string& owner,
                                                  const CachedAppList& list) {
     return guarded("insertAppList", false, [&] {
         database_->appListQueries().insertAppList(owner, list.hash, list.list);
+        return true;
+    });
+}
+
+bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
+                                                const CachedAppList& list,
+                                                const std::vector<App>& apps) {
+    return guarded("storeAppList", false, [&] {
+        // One commit for the whole list: one sync of the file instead of one per app.
+        database_->transaction([&] {
+            database_->appListQueries().insertAppList(owner, list.hash, list.list);
+            auto& applications = database_->applicationQueries();
+            for (const App& app : apps) {
+                writeRow(applications, &ApplicationQueries::upsertListedApplication, app);
+            }
+            applications.deleteUnlistedApplications();
+        });
         return true;
     });
 }

@@ -30,7 +30,10 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     bool emptyApplications() override;
     bool deleteApplicationById(const std::string& id) override;
     std::optional<CachedAppList> getAppList(const std::string& owner) override;
+    std::optional<std::string> getAppListHash(const std::string& owner) override;
     bool insertAppList(const std::string& owner, const CachedAppList& list) override;
+    bool storeAppList(const std::string& owner, const CachedAppList& list,
+                      const std::vector<App>& apps) override;
     bool markAppListLatest(const std::string& owner) override;
     std::optional<std::string> getLatestAppList() override;
     bool deleteUnlistedApplications() override;

@@ -1,7 +1,5 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationListCache.hpp"
 
-#include <unordered_map>
-
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
@@ -38,38 +36,27 @@ std::optional<CachedAppList> ApplicationListCache::stored(
     return repository.getAppList(owner_);
 }
 
-std::optional<std::vector<App>> ApplicationListCache::listOf(const CachedAppList& stored,
-                                                            const std::string& organizationId) {
-    auto list = readList(stored.list);
-    if (list) {
-        for (App& app : *list) app.physicalId = organizationId;
-    }
-    return list;
+std::string ApplicationListCache::storedHash(AppsRepositoryService& repository) const {
+    return repository.getAppListHash(owner_).value_or("");
 }
 
-void ApplicationListCache::store(AppsRepositoryService& repository,
-                                 const AppsTransformationService& writer, const std::string& hash,
-                                 const std::vector<App>& list) const {
-    repository.insertAppList(owner_, CachedAppList{hash, writer.appListToJson(list)});
-    // One read of the rows instead of one per app: a stored list may hold many.
-    std::unordered_map<std::string, App> rows;
-    for (App& row : repository.getAll()) rows.emplace(row.id, std::move(row));
-    for (const App& app : list) {
-        auto found = rows.find(app.id);
-        if (found == rows.end()) {
-            repository.insert(app);
-            continue;
-        }
-        // Keep what the row caches (launch configuration, hash, status, idOpen).
-        App row = found->second;
-        row.physicalId = app.physicalId;
-        row.name = app.name;
-        row.logo = app.logo;
-        row.url = app.url;
-        row.category = app.category;
-        repository.updateConfigurationApplication(row);
-    }
-    repository.deleteUnlistedApplications();
+// Only the list writer stores these texts, so the text is the answer as the writer would write
+// the list again: it is not read per request. Reading it would cost many times the answer
+// itself; a text that is not even an array counts as none, and the fresh list replaces it.
+std::optional<ApplicationList> ApplicationListCache::listOf(CachedAppList&& stored,
+                                                           const std::string& organizationId) {
+    const std::string& text = stored.list;
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
+    return ApplicationList::ofText(std::move(stored.list), organizationId);
+}
+
+std::string ApplicationListCache::store(AppsRepositoryService& repository,
+                                        const AppsTransformationService& writer,
+                                        const std::string& hash,
+                                        const std::vector<App>& list) const {
+    CachedAppList entry{hash, writer.appListToJson(list)};
+    repository.storeAppList(owner_, entry, list);
+    return std::move(entry.list);
 }
 
 void ApplicationListCache::confirm(AppsRepositoryService& repository) const {

@@ -8,6 +8,7 @@
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
 #include "appmanagement/catalogue/core/boundary/exit/AppsTransformationService.hpp"
 #include "appmanagement/model/core/domain/App.hpp"
+#include "appmanagement/model/core/domain/ApplicationList.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -30,14 +31,18 @@ class ApplicationListCache {
 
     // The owner's stored list and hash; none when nothing is stored.
     std::optional<CachedAppList> stored(AppsRepositoryService& repository) const;
-    // The list of a stored entry, its `physicalId` set to `organizationId`; none when the
-    // text cannot be read.
-    static std::optional<std::vector<App>> listOf(const CachedAppList& stored,
-                                                  const std::string& organizationId);
-    // Stores the list (written as the list topics answer it) with its hash, then the
-    // application rows. Failed writes are logged by the store and change nothing here.
-    void store(AppsRepositoryService& repository, const AppsTransformationService& writer,
-               const std::string& hash, const std::vector<App>& list) const;
+    // The owner's stored hash; empty when nothing is stored.
+    std::string storedHash(AppsRepositoryService& repository) const;
+    // The list of a stored entry, answered as its stored text (which the list writer wrote);
+    // its records, when read, get `physicalId` `organizationId`. None when the text is not a
+    // JSON array.
+    static std::optional<ApplicationList> listOf(CachedAppList&& stored,
+                                                 const std::string& organizationId);
+    // Stores the list (written as the list topics answer it) with its hash and brings the
+    // application rows in line, in one transaction; answers the list's text. A failed store
+    // is logged by the store and changes nothing, here or in the file.
+    std::string store(AppsRepositoryService& repository, const AppsTransformationService& writer,
+                      const std::string& hash, const std::vector<App>& list) const;
     // A fresh list equal to the stored one: the owner's list becomes the latest.
     void confirm(AppsRepositoryService& repository) const;
 

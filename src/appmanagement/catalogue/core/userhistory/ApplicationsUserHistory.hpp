@@ -40,11 +40,11 @@ class ApplicationsUserHistory final : public ApplicationsService {
                                 appsRepositoryEncryptedService);
 
     // Lists and list caches.
-    Observable<std::vector<App>> getApplications(const std::string& userId,
-                                                 const std::string& organizationId,
-                                                 bool useCache) override;
-    Observable<std::vector<App>> getDefaultApplications(const std::string& organizationId,
-                                                        bool useCache) override;
+    Observable<ApplicationList> getApplications(const std::string& userId,
+                                                const std::string& organizationId,
+                                                bool useCache) override;
+    Observable<ApplicationList> getDefaultApplications(const std::string& organizationId,
+                                                       bool useCache) override;
     Observable<std::vector<App>> getAllApplications(const std::string& userId,
                                                     const std::string& organizationId) override;
     Observable<std::vector<App>> getAllApplicationsByOrganizationId(

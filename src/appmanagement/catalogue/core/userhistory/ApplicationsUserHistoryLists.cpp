@@ -14,34 +14,38 @@ using platform::printError;
 using platform::printLine;
 using AppList = std::vector<App>;
 
-void printResult(const AppList& list) {
-    printLine("resultado:::: " + foundation::record::text(list));
+// The whole list's text form: built only when the line is printed.
+void printResult(const ApplicationList& list) {
+    printLine([&] { return "resultado:::: " + foundation::record::text(list.apps()); });
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
 // replaces the owner's stored list and the host hears of it; otherwise the stored list becomes
 // the latest again. An empty list never touches the cache (the backend failed, or has
-// nothing).
-void refresh(const ApplicationsUserHistory& self, bool userList, const ApplicationListCache& cache,
-             const std::string& storedHash, AppList& list, const std::string& organizationId) {
-    if (userList) printResult(list);
-    if (list.empty()) return;
+// nothing). Answers the list's text when it was stored.
+std::optional<std::string> refresh(const ApplicationsUserHistory& self,
+                                   const ApplicationListCache& cache,
+                                   const std::string& storedHash, AppList& list, bool userList,
+                                   const std::string& organizationId) {
+    if (list.empty()) return std::nullopt;
     const std::string hash = ApplicationListCache::hashText(list);
     printLine("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
     const bool changed = storedHash != hash;
     printLine(changed ? "true" : "false");
     if (!changed) {
         cache.confirm(*self.appsRepositoryService());
-        return;
+        return std::nullopt;
     }
     if (userList) {
         printLine(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
                   "= " + hash);
     }
     for (App& app : list) app.physicalId = organizationId;
-    cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash, list);
+    std::string json =
+        cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash, list);
     printLine("avisar que hay version nueva.");
     self.busService()->sendAppsUpdate();
+    return json;
 }
 
 // Subscribes the backend's list and pushes it, after the cache step, into `out`. A failure in
@@ -49,19 +53,40 @@ void refresh(const ApplicationsUserHistory& self, bool userList, const Applicati
 void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                      const ApplicationListCache& cache, const std::string& storedHash,
                      const rx::Observable<AppList>& backend, const std::string& organizationId,
-                     const rx::Emitter<AppList>& out) {
-    onFirstValue(backend,
-                 [&self, userList, cache, storedHash, organizationId, out](const AppList& fresh) {
-                     AppList list = fresh;
-                     try {
-                         refresh(self, userList, cache, storedHash, list, organizationId);
-                     } catch (...) {
-                         const auto failure = foundation::Failure::fromCurrentException();
-                         printError("refresh of the application list failed:");
-                         printMessageAndCause(failure);
-                     }
-                     out.onNext(list);
-                 });
+                     const rx::Emitter<ApplicationList>& out) {
+    onFirstValue(backend, [&self, userList, cache, storedHash, organizationId,
+                           out](const AppList& fresh) {
+        AppList list = fresh;  // the one copy: the cache step sets each physicalId
+        std::optional<std::string> json;
+        try {
+            if (userList) {
+                printLine([&] { return "resultado:::: " + foundation::record::text(list); });
+            }
+            json = refresh(self, cache, storedHash, list, userList, organizationId);
+        } catch (...) {
+            const auto failure = foundation::Failure::fromCurrentException();
+            printError("refresh of the application list failed:");
+            printMessageAndCause(failure);
+        }
+        out.onNext(json ? ApplicationList(std::move(list), std::move(*json))
+                        : ApplicationList(std::move(list)));
+    });
+}
+
+// The stored list of the cached branch; none when the cache may not be used, nothing is
+// stored or its text is not usable. `storedHash` is set in every case.
+std::optional<ApplicationList> cachedList(AppsRepositoryService& repository,
+                                          const ApplicationListCache& cache, bool useCache,
+                                          const std::string& organizationId,
+                                          std::string& storedHash) {
+    if (!useCache) {
+        storedHash = cache.storedHash(repository);  // the fresh branch needs no list text
+        return std::nullopt;
+    }
+    auto stored = cache.stored(repository);
+    storedHash = stored ? stored->hash : "";
+    if (!stored || storedHash.empty()) return std::nullopt;
+    return ApplicationListCache::listOf(std::move(*stored), organizationId);
 }
 
 }  // namespace
@@ -70,27 +95,26 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
 // be used; otherwise they ask the backend and compare with the hash read now, however late the
 // backend answers.
 
-foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getApplications(
+foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplications(
     const std::string& userId, const std::string& organizationId, bool useCache) {
-    rx::Emitter<AppList> out;
+    rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofUser(userId, organizationId);
     printLine("obteniendo hash");
-    const auto stored = cache.stored(*appsRepositoryService_);
-    const std::string storedHash = stored ? stored->hash : "";
+    std::string storedHash;
+    auto cached =
+        cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
     printLine(storedHash);
     printLine("ya imprimi hash");
-    if (useCache && stored && !storedHash.empty()) {
-        if (auto list = ApplicationListCache::listOf(*stored, organizationId)) {
-            printLine("obteniendo apps de la base de datos");
-            printResult(*list);
-            out.onNext(*list);
-            return rx::Observable<AppList>::fromEmitter(out);
-        }
+    if (cached) {
+        printLine("obteniendo apps de la base de datos");
+        printResult(*cached);
+        out.onNext(*cached);
+        return rx::Observable<ApplicationList>::fromEmitter(out);
     }
     onFirstValue(busService_->getToken(),
                  [this, userId, organizationId, cache, storedHash, out](const std::string& token) {
                      if (token.empty()) {
-                         out.onNext({});
+                         out.onNext(ApplicationList());
                          return;
                      }
                      printLine("obteniendo apps del servicio");
@@ -98,29 +122,28 @@ foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getApplica
                                      usersService_->getAppsList(userId, organizationId, token),
                                      organizationId, out);
                  });
-    return rx::Observable<AppList>::fromEmitter(out);
+    return rx::Observable<ApplicationList>::fromEmitter(out);
 }
 
-foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getDefaultApplications(
+foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getDefaultApplications(
     const std::string& organizationId, bool useCache) {
-    rx::Emitter<AppList> out;
+    rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofDefault(organizationId);
     printLine("enviar token");
-    const auto stored = cache.stored(*appsRepositoryService_);
-    const std::string storedHash = stored ? stored->hash : "";
+    std::string storedHash;
+    auto cached =
+        cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
     printLine(storedHash);
-    if (useCache && stored && !storedHash.empty()) {
-        if (auto list = ApplicationListCache::listOf(*stored, organizationId)) {
-            printLine("debo de sacar solo de la base mientras haya hash...");
-            printLine("aqui invocar el otro metodo para revisar si hay otra version.");
-            out.onNext(*list);
-            return rx::Observable<AppList>::fromEmitter(out);
-        }
+    if (cached) {
+        printLine("debo de sacar solo de la base mientras haya hash...");
+        printLine("aqui invocar el otro metodo para revisar si hay otra version.");
+        out.onNext(*cached);
+        return rx::Observable<ApplicationList>::fromEmitter(out);
     }
     printLine("obtener las aplicaciones normales...");
     pushWhenFetched(*this, false, cache, storedHash,
                     usersService_->getDefaultAppsList(organizationId), organizationId, out);
-    return rx::Observable<AppList>::fromEmitter(out);
+    return rx::Observable<ApplicationList>::fromEmitter(out);
 }
 
 foundation::rx::Observable<std::vector<App>> ApplicationsUserHistory::getAllApplications(

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appmanagement/model/core/domain/App.hpp"
+#include "appmanagement/model/core/domain/ApplicationList.hpp"
 #include "appmanagement/model/core/domain/BasicConfiguration.hpp"
 #include "appmanagement/model/core/domain/BootInformation.hpp"
 #include "appmanagement/model/core/domain/Configuration.hpp"
@@ -31,12 +32,13 @@ class ApplicationsService {
     ApplicationsService& operator=(const ApplicationsService&) = delete;
     virtual ~ApplicationsService() = default;
 
-    // Application lists: each stream gives one value, possibly after the call returns.
-    virtual Observable<std::vector<App>> getApplications(const std::string& userId,
-                                                         const std::string& organizationId,
-                                                         bool useCache) = 0;
-    virtual Observable<std::vector<App>> getDefaultApplications(const std::string& organizationId,
-                                                                bool useCache) = 0;
+    // Application lists: each stream gives one value, possibly after the call returns. The
+    // two cached lists travel shared, with the text they are answered as when it is known.
+    virtual Observable<ApplicationList> getApplications(const std::string& userId,
+                                                        const std::string& organizationId,
+                                                        bool useCache) = 0;
+    virtual Observable<ApplicationList> getDefaultApplications(const std::string& organizationId,
+                                                               bool useCache) = 0;
     virtual Observable<std::vector<App>> getAllApplications(const std::string& userId,
                                                             const std::string& organizationId) = 0;
     virtual Observable<std::vector<App>> getAllApplicationsByOrganizationId(

@@ -60,8 +60,16 @@ class AppsRepositoryService {
     // The list caches, kept apart from the plain state: no state operation reaches them. An
     // owner is a text naming whose list it is.
     virtual std::optional<CachedAppList> getAppList(const std::string& owner) = 0;
+    // The owner's stored hash alone; none when nothing is stored.
+    virtual std::optional<std::string> getAppListHash(const std::string& owner) = 0;
     // Adds or replaces the owner's list and makes it the latest.
     virtual bool insertAppList(const std::string& owner, const CachedAppList& list) = 0;
+    // In one transaction: adds or replaces the owner's list, adds the rows of its apps that
+    // are not stored, sets the listing fields (physicalId, name, logo, url, category) of those
+    // that are (keeping what each row caches), and deletes the rows that no stored list names.
+    // A failure rolls all of it back.
+    virtual bool storeAppList(const std::string& owner, const CachedAppList& list,
+                              const std::vector<App>& apps) = 0;
     // Makes the owner's stored list the latest.
     virtual bool markAppListLatest(const std::string& owner) = 0;
     // The JSON text of the list stored or marked latest last; none when none is stored.

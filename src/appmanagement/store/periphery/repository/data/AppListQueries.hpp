@@ -31,6 +31,11 @@ class AppListQueries : public Transacter {
     std::shared_ptr<Query<StoredAppList>> select(const std::string& owner) const {
         return selectSource(owner).with<StoredAppList>(map);
     }
+    // The owner's hash alone: the fresh requests compare with it and need no list text.
+    std::shared_ptr<Query<std::string>> selectHash(const std::string& owner) const {
+        return selectHashSource(owner).with<std::string>(
+            [](SqlCursor& c) { return c.requireString(0); });
+    }
     // The list stored or marked latest last.
     std::shared_ptr<Query<StoredAppList>> selectLatest() const {
         return selectLatestSource().with<StoredAppList>(map);
@@ -44,6 +49,7 @@ class AppListQueries : public Transacter {
 
   protected:
     virtual QuerySource selectSource(const std::string& owner) const = 0;
+    virtual QuerySource selectHashSource(const std::string& owner) const = 0;
     virtual QuerySource selectLatestSource() const = 0;
 
   private:

@@ -11,6 +11,7 @@ enum Key : int {
     kSelectLatest,
     kInsertAppList,
     kMarkLatest,
+    kSelectHash,
 };
 
 }  // namespace
@@ -31,6 +32,12 @@ AppListQueriesImpl::AppListQueriesImpl(std::shared_ptr<SqliteDriver> driver)
 QuerySource AppListQueriesImpl::selectSource(const std::string& owner) const {
     return QuerySource::of(select_, "AppList:select", sharedDriver(), kSelect,
                            "SELECT owner, hash, list\nFROM appListCache\nWHERE owner = ?1", 1,
+                           [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
+}
+
+QuerySource AppListQueriesImpl::selectHashSource(const std::string& owner) const {
+    return QuerySource::of(select_, "AppList:selectHash", sharedDriver(), kSelectHash,
+                           "SELECT hash\nFROM appListCache\nWHERE owner = ?1", 1,
                            [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
 }
 

@@ -18,6 +18,7 @@ class AppListQueriesImpl final : public AppListQueries {
 
   protected:
     QuerySource selectSource(const std::string& owner) const override;
+    QuerySource selectHashSource(const std::string& owner) const override;
     QuerySource selectLatestSource() const override;
 
   private:

@@ -71,6 +71,13 @@ class ApplicationQueries : public Transacter {
                                    SqlText logo, const std::string& url, SqlText status,
                                    SqlText icon, SqlText iconMime, SqlText category, SqlText hash,
                                    SqlText data) = 0;
+    // Inserts the row as insertApplication does when no row has the id; otherwise sets only
+    // physicalId, name, logo, url and category and keeps the rest of the row.
+    virtual void upsertListedApplication(const std::string& id, const std::string& physicalId,
+                                         const std::string& name, std::optional<bool> embedded,
+                                         SqlText logo, const std::string& url, SqlText status,
+                                         SqlText icon, SqlText iconMime, SqlText category,
+                                         SqlText hash, SqlText data) = 0;
     // Assigns the hash column twice, ?9 then ?18; the stored value is `hash_`.
     virtual void updateConfigurationApplication(
         SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,

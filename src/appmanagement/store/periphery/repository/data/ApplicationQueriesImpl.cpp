@@ -17,10 +17,12 @@ enum Key : int {
     kDeleteApplicationById,
     kAddIdOpenApplication,
     kDeleteUnlistedApplications,
+    kUpsertListedApplication,
 };
 
-const char* const kInsertSql =
-    "INSERT OR REPLACE INTO application (\n"
+// The columns that an insert names; the others take their defaults.
+const std::string kInsertRow =
+    " INTO application (\n"
     "    id,\n"
     "    physicalId,\n"
     "    name,\n"
@@ -35,6 +37,18 @@ const char* const kInsertSql =
     "    data\n"
     ")\n"
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+
+const std::string kInsertSql = "INSERT OR REPLACE" + kInsertRow;
+
+// A listed app already stored keeps what its row caches (launch configuration, hash, status,
+// idOpen, embedded); only the listing fields follow the list.
+const std::string kUpsertListedSql = "INSERT" + kInsertRow +
+                                     "\nON CONFLICT(id) DO UPDATE SET\n"
+                                     "physicalId = excluded.physicalId,\n"
+                                     "name = excluded.name,\n"
+                                     "logo = excluded.logo,\n"
+                                     "url = excluded.url,\n"
+                                     "category = excluded.category";
 
 const char* const kUpdateConfigurationSql =
     "UPDATE application\n"
@@ -107,7 +121,25 @@ void ApplicationQueriesImpl::insertApplication(const std::string& id, const std:
                                                const std::string& url, SqlText status, SqlText icon,
                                                SqlText iconMime, SqlText category, SqlText hash,
                                                SqlText data) {
-    write(kInsertApplication, kInsertSql, 12, [&](SqlPreparedStatement& s) {
+    writeRow(kInsertApplication, kInsertSql, id, physicalId, name, embedded, logo, url, status,
+             icon, iconMime, category, hash, data);
+}
+
+void ApplicationQueriesImpl::upsertListedApplication(
+    const std::string& id, const std::string& physicalId, const std::string& name,
+    std::optional<bool> embedded, SqlText logo, const std::string& url, SqlText status,
+    SqlText icon, SqlText iconMime, SqlText category, SqlText hash, SqlText data) {
+    writeRow(kUpsertListedApplication, kUpsertListedSql, id, physicalId, name, embedded, logo,
+             url, status, icon, iconMime, category, hash, data);
+}
+
+void ApplicationQueriesImpl::writeRow(int key, const std::string& sql, const std::string& id,
+                                      const std::string& physicalId, const std::string& name,
+                                      std::optional<bool> embedded, SqlText logo,
+                                      const std::string& url, SqlText status, SqlText icon,
+                                      SqlText iconMime, SqlText category, SqlText hash,
+                                      SqlText data) {
+    write(key, sql.c_str(), 12, [&](SqlPreparedStatement& s) {
         s.bindString(1, id);
         s.bindString(2, physicalId);
         s.bindString(3, name);

@@ -18,6 +18,11 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
                            const std::string& name, std::optional<bool> embedded, SqlText logo,
                            const std::string& url, SqlText status, SqlText icon, SqlText iconMime,
                            SqlText category, SqlText hash, SqlText data) override;
+    void upsertListedApplication(const std::string& id, const std::string& physicalId,
+                                 const std::string& name, std::optional<bool> embedded,
+                                 SqlText logo, const std::string& url, SqlText status,
+                                 SqlText icon, SqlText iconMime, SqlText category, SqlText hash,
+                                 SqlText data) override;
     void updateConfigurationApplication(
         SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,
         SqlText resourceAccess, SqlText applicationRelated, SqlText functionalAccess,
@@ -39,6 +44,11 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
 
   private:
     void write(int key, const char* sql, int parameters, const SqlBinder& binder);
+    void writeRow(int key, const std::string& sql, const std::string& id,
+                  const std::string& physicalId, const std::string& name,
+                  std::optional<bool> embedded, SqlText logo, const std::string& url,
+                  SqlText status, SqlText icon, SqlText iconMime, SqlText category, SqlText hash,
+                  SqlText data);
 
     Database& database_;
     std::shared_ptr<LiveQueryList> selectAll_ = std::make_shared<LiveQueryList>();
