@@ -12,6 +12,7 @@
 
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
+#include "foundation/record/Record.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 
 namespace {
@@ -179,6 +180,25 @@ void BM_InsertThousandAppsInOneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kApps);
 }
 
+// A first list of 1,000 apps as the catalogue stores it: the list's row with its JSON text,
+// a row per app and the deletion of unlisted rows, in the one transaction of the store; the
+// rows are emptied first in the same transaction, as the raw peer does.
+void BM_StoreFirstListOfThousandApps(benchmark::State& state) {
+    Scratch scratch;
+    auto db = DBHelper(scratch.path()).createDb();
+    SQLiterAppsRepositoryService repo(db);
+    const CachedAppList list{"1", tarvo::foundation::record::write(applications())};
+    for (auto _ : state) {
+        db->transaction([&] {
+            repo.emptyApplications();
+            if (!repo.storeAppList("owner", list, applications())) {
+                throw std::runtime_error("the list was not stored");
+            }
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * kApps);
+}
+
 void BM_RawInsertThousandAppsInOneTransaction(benchmark::State& state) {
     Scratch scratch;
     RawStore raw(scratch.path());
@@ -234,6 +254,7 @@ void BM_SecureGet(benchmark::State& state) {
 
 BENCHMARK(BM_InsertThousandAppsInOneTransaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawInsertThousandAppsInOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFirstListOfThousandApps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAllThousandApps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadAllThousandApps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StateRoundTrip)->Unit(benchmark::kMicrosecond);
