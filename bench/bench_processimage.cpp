@@ -1,8 +1,13 @@
-// Card-rectangle detection on a 1280x720 frame holding a drawn card (OpenCV's default threads).
+// Card-rectangle detection on a 1280x720 frame holding a drawn card, with OpenCV on one thread
+// (argument 1) and on its default threads (argument 0). The floor is a copy of the frame, the
+// least a call that answers a new frame does.
 //   build/bench/bench_processimage --benchmark_repetitions=10 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
+#include <opencv2/core.hpp>
+
 #include "camera/ProcessImage.hpp"
+#include "platform/ImageProcessing.hpp"
 #include "platform/Log.hpp"
 
 namespace {
@@ -21,17 +26,24 @@ const Image& frame() {
     return image;
 }
 
+// 1: one thread; 0: OpenCV's default (a negative count restores it).
+void useThreads(const benchmark::State& state) {
+    cv::setNumThreads(state.range(0) == 1 ? 1 : -1);
+}
+
 void BM_RectangleDetection(benchmark::State& state) {
+    useThreads(state);
     const ProcessImage process;
     const auto detector = process.highAccuracyRectangleDetector();
     for (auto _ : state) benchmark::DoNotOptimize(detector->featuresInImage(frame()));
 }
-BENCHMARK(BM_RectangleDetection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RectangleDetection)->ArgName("oneThread")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CaptureProcess(benchmark::State& state) {
     tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::off);
+    useThreads(state);
     const ProcessImage process;
-    const bool detect = state.range(0) != 0;
+    const bool detect = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         ImageHandOver cop(frame());
@@ -39,6 +51,17 @@ void BM_CaptureProcess(benchmark::State& state) {
         benchmark::DoNotOptimize(process.captureProcess(cop, detect, nullptr));
     }
 }
-BENCHMARK(BM_CaptureProcess)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureProcess)
+    ->ArgNames({"oneThread", "detect"})
+    ->ArgsProduct({{1, 0}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FrameCopyFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        Image copy = frame();
+        benchmark::DoNotOptimize(copy.rgba.data());
+    }
+}
+BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

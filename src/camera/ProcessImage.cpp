@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "foundation/json/NumberText.hpp"
+#include "platform/ImageProcessing.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::camera {
@@ -25,6 +26,20 @@ constexpr int kDetectorMaxFeatureCount = 10;
 constexpr double kTargetSideRatio = 1.6;
 constexpr double kStartingBestDifference = 100.0;
 constexpr platform::ui::Color kHighlight{1.0, 177 / 255.0, 54 / 255.0, 0.3};
+
+// The platform's image processing keeps no state and every call is thread-safe, so one
+// instance serves every call on every thread. Null where the platform has none.
+const platform::ImageProcessing* imageProcessing() {
+    static const std::shared_ptr<const platform::ImageProcessing> shared =
+        platform::makePlatformImageProcessing();
+    return shared.get();
+}
+
+// A filter without image processing answers its input.
+Image withColorControls(const Image& image, platform::ColorControls controls) {
+    const auto* processing = imageProcessing();
+    return processing ? processing->colorControls(image, controls) : image;
+}
 
 // Size and kind only: a frame's pixels never reach a log line.
 std::string describe(const Image& image) {
@@ -58,8 +73,11 @@ float sideLength(Point a, Point b) {
 
 }  // namespace
 
-ProcessImage::ProcessImage(std::shared_ptr<const platform::ImageProcessing> processing)
-    : processing_(std::move(processing)) {}
+std::vector<Quadrilateral> RectangleDetector::featuresInImage(const Image& image) const {
+    const auto* processing = imageProcessing();
+    if (!processing) return {};
+    return processing->detectRectangles(image, aspectRatio_, maxFeatureCount_);
+}
 
 ProcessImage::Result ProcessImage::captureProcess(
     ImageHandOver& cop, bool boderDetect,
@@ -92,19 +110,16 @@ ProcessImage::Result ProcessImage::captureProcess(
 }
 
 Image ProcessImage::filteredImageUsingContrastFilter(const Image& image) const {
-    if (!processing_) return image;
-    return processing_->colorControls(image, {0.0, kFrameContrast, 1.0});
+    return withColorControls(image, {0.0, kFrameContrast, 1.0});
 }
 
 Image ProcessImage::filteredImageUsingEnhanceFilter(const Image& image) const {
-    if (!processing_) return image;
-    return processing_->colorControls(image, {kEnhanceBrightness, kEnhanceContrast,
-                                              kEnhanceSaturation});
+    return withColorControls(image, {kEnhanceBrightness, kEnhanceContrast, kEnhanceSaturation});
 }
 
 std::optional<RectangleDetector> ProcessImage::highAccuracyRectangleDetector() const {
-    if (!processing_) return std::nullopt;
-    return RectangleDetector(processing_, kDetectorAspectRatio, kDetectorMaxFeatureCount);
+    if (!imageProcessing()) return std::nullopt;
+    return RectangleDetector(kDetectorAspectRatio, kDetectorMaxFeatureCount);
 }
 
 std::optional<Quadrilateral> ProcessImage::_biggestRectangle(
@@ -175,12 +190,13 @@ platform::ui::Rect ProcessImage::cGRectSmallestWithCGPoints(std::span<const Poin
 
 Image ProcessImage::drawHighlightOverlay(const VNRectangleFeature& rectangleFeature,
                                          const Image& image) const {
-    if (!processing_ || !rectangleFeature.hasAllCorners()) return image;
+    const auto* processing = imageProcessing();
+    if (!processing || !rectangleFeature.hasAllCorners()) return image;
     const auto point = [](const VNRectangleFeature::Corner& c) { return Point{c->first, c->second}; };
     const Quadrilateral quad{point(rectangleFeature.topLeft()), point(rectangleFeature.topRight()),
                              point(rectangleFeature.bottomRight()),
                              point(rectangleFeature.bottomLeft())};
-    return processing_->fillQuadrilateral(image, quad, kHighlight);
+    return processing->fillQuadrilateral(image, quad, kHighlight);
 }
 
 }  // namespace tarvo::camera

@@ -3,20 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Quadrilateral.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace tarvo::platform {
-
-// Four corners in image space: pixels, origin at the bottom-left corner, y growing upwards
-// (y = image height - row). `topLeft` and `topRight` are the two corners with the larger y.
-struct Quadrilateral {
-    ui::Point topLeft;
-    ui::Point topRight;
-    ui::Point bottomRight;
-    ui::Point bottomLeft;
-    bool operator==(const Quadrilateral&) const = default;
-};
 
 // Colour controls as a camera frame filter applies them.
 struct ColorControls {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "camera/ProcessImage.hpp"
+#include "platform/ImageProcessing.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/headless/CapturedLog.hpp"
 

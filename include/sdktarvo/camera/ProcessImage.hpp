@@ -7,9 +7,11 @@
 #include <span>
 #include <vector>
 
-#include "camera/VNRectangleFeature.hpp"
-#include "platform/ImageProcessing.hpp"
-#include "platform/ui/Image.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/camera/VNRectangleFeature.hpp"
+#include "sdktarvo/platform/Quadrilateral.hpp"
+#include "sdktarvo/platform/ui/Image.hpp"
+#include "sdktarvo/platform/ui/Rect.hpp"
 
 namespace tarvo::camera {
 
@@ -36,27 +38,26 @@ class ImageHandOver {
     std::atomic<platform::ui::Image*> slot_{nullptr};
 };
 
-// A detector built for one call: the port and the query it answers.
-class RectangleDetector {
+// A rectangle detector built for one call: the query it answers on the platform's image
+// processing.
+class SDKT_EXPORT RectangleDetector {
   public:
-    RectangleDetector(std::shared_ptr<const platform::ImageProcessing> processing,
-                      double aspectRatio, int maxFeatureCount)
-        : processing_(std::move(processing)),
-          aspectRatio_(aspectRatio),
-          maxFeatureCount_(maxFeatureCount) {}
-    std::vector<platform::Quadrilateral> featuresInImage(const platform::ui::Image& image) const {
-        return processing_->detectRectangles(image, aspectRatio_, maxFeatureCount_);
-    }
+    RectangleDetector(double aspectRatio, int maxFeatureCount)
+        : aspectRatio_(aspectRatio), maxFeatureCount_(maxFeatureCount) {}
+
+    // Candidate quadrilaterals in y-up image space, the largest first; none when the image
+    // library fails.
+    std::vector<platform::Quadrilateral> featuresInImage(const platform::ui::Image& image) const;
 
   private:
-    std::shared_ptr<const platform::ImageProcessing> processing_;
     double aspectRatio_;
     int maxFeatureCount_;
 };
 
 // Camera frames of the ID card: a contrast filter, the card's outline and a translucent patch
-// over it. Keeps nothing between calls; every operation may run on any thread.
-class ProcessImage {
+// over it. Keeps nothing between calls; every operation may run on any thread. Exported to
+// hosts as SDKTProcessImage (sdktarvo/Camera.hpp).
+class SDKT_EXPORT ProcessImage {
   public:
     struct Result {
         std::shared_ptr<const VNRectangleFeature> first;  // the rectangle used for this frame
@@ -64,14 +65,19 @@ class ProcessImage {
         platform::ui::Image third;                        // the processed frame
     };
 
-    explicit ProcessImage(std::shared_ptr<const platform::ImageProcessing> processing =
-                              platform::makePlatformImageProcessing());
+    ProcessImage() = default;
 
+    // Takes the frame out of `cop`, raises its contrast, finds the card when `boderDetect`
+    // (otherwise keeps `lastRectangle`) and highlights the rectangle used. An empty or already
+    // taken `cop` gives (lastRectangle, true, no image).
     Result captureProcess(ImageHandOver& cop, bool boderDetect,
                           std::shared_ptr<const VNRectangleFeature> lastRectangle) const;
 
+    // Contrast 1.1; the enhance filter is grey (saturation 0) with contrast 1.14. A filter that
+    // fails inside the image library answers its input.
     platform::ui::Image filteredImageUsingContrastFilter(const platform::ui::Image& image) const;
     platform::ui::Image filteredImageUsingEnhanceFilter(const platform::ui::Image& image) const;
+    // Aspect ratio 1.6, at most 10 candidates; none when the platform has no image processing.
     std::optional<RectangleDetector> highAccuracyRectangleDetector() const;
 
     // The candidate whose left edge comes closest to 1.6 times its top edge (side lengths in
@@ -90,9 +96,6 @@ class ProcessImage {
     // feature lacks a corner.
     platform::ui::Image drawHighlightOverlay(const VNRectangleFeature& rectangleFeature,
                                              const platform::ui::Image& image) const;
-
-  private:
-    std::shared_ptr<const platform::ImageProcessing> processing_;
 };
 
 }  // namespace tarvo::camera

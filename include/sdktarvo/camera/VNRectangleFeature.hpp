@@ -5,12 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::camera {
 
 // A rectangle with corners named by position, in the image space of the frame it was found in
 // (y growing upwards). Corners start absent; once sealed the feature never changes and may be
 // read from any thread.
-class VNRectangleFeature {
+class SDKT_EXPORT VNRectangleFeature {
   public:
     // (x, y)
     using Corner = std::optional<std::pair<double, double>>;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ui/Geometry.hpp"
+#include "sdktarvo/platform/ui/Rect.hpp"
 
 namespace tarvo::platform::ui {
 
