@@ -1,8 +1,11 @@
 #include "minimalviewframe/configuration/MinimalFactory.hpp"
 
+#include <cctype>
 #include <random>
 #include <utility>
+#include <vector>
 
+#include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
@@ -23,6 +26,8 @@
 #include "minimalviewframe/model/RemoveFavoritesRequest.hpp"
 #include "minimalviewframe/model/RemoveRecentRequest.hpp"
 #include "minimalviewframe/model/SendVerificationCodeRequest.hpp"
+#include "minimalviewframe/model/ValidateOTPTRequest.hpp"
+#include "minimalviewframe/util/LocalStorageService.hpp"
 #include "platform/Log.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
@@ -39,6 +44,60 @@ using foundation::record::write;
 void printRequest(const char* prefix, const char* topic, const std::string& json) {
     const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic));
     platform::printLine(prefix + Privacy::shown(json));
+}
+
+using Outcome = foundation::rx::Single<bool>;
+
+constexpr const char* kHandOverTopic = "REGISTERED_AND_VERIFIED";
+
+bool isTrue(std::string_view part) {
+    constexpr std::string_view kTrue = "true";
+    if (part.size() != kTrue.size()) return false;
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(part[i])) != kTrue[i]) return false;
+    }
+    return true;
+}
+
+void notHandedOver(const std::string& reason) {
+    platform::printError(reason);
+    platform::printLine("No se logró enviar a REGISTERED_AND_VERIFIED");
+}
+
+// Hands the stored transfer-account information to the host and yields whether the host
+// acknowledged it; the request is completed on the host's first answer.
+Outcome handOver(const std::string& stored) {
+    const auto info = MinimalFactory::transferAccountInfo(stored);
+    if (!info) {
+        platform::printError(
+            "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
+            "REGISTERED_AND_VERIFIED");
+        return Outcome::just(false);
+    }
+    const bus::RequestMessage request(MinimalFactory::getUUID(), std::string(), write(*info));
+    auto [outcome, emitter] = Outcome::pending();
+    try {
+        bus::Bus::bus().publishAsync(kHandOverTopic, request).subscribe(
+            [emitter, request](const bus::ResponseMessage& answer) {
+                if (emitter.isSettled()) return;
+                if (answer.isSuccess()) {
+                    platform::printLine("Se envió correctamente a REGISTERED_AND_VERIFIED");
+                } else {
+                    notHandedOver(answer.error()->messageOrNull());
+                }
+                request.complete();
+                emitter.onSuccess(answer.isSuccess());
+            },
+            [emitter, request](const foundation::Failure& failure) {
+                notHandedOver(failure.messageOrNull());
+                request.complete();
+                emitter.onSuccess(false);
+            });
+    } catch (...) {
+        notHandedOver(foundation::Failure::fromCurrentException().messageOrNull());
+        emitter.onSuccess(false);
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -166,6 +225,52 @@ Answer MinimalFactory::executeViewFunctionality(const std::string& args) {
 
 Answer MinimalFactory::generateOTPT(std::string mdn) {
     return MinimalService().generateOTPT(write(GenerateOTPTRequest(std::move(mdn))));
+}
+
+Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::string userName) {
+    const auto verification = MinimalService().validateOTPT(
+        write(ValidateOTPTRequest(std::move(mdn), std::move(otp), userName)));
+    return verification.flatMap([userName](const bus::ResponseMessage& answer) {
+        auto [kept, emitter] = Answer::pending();
+        const auto finish = [emitter, answer](bool handedOver) {
+            platform::printLine(std::string("Verificando:") + (handedOver ? "true" : "false"));
+            emitter.onSuccess(answer);
+        };
+        const std::string stateId = userName + "_TransferAccountInfo";
+        LocalStorageService().getState(stateId).subscribe(
+            [finish, answer, stateId](const std::string& stored) {
+                {
+                    const Privacy::PrivateTraffic scope(true);
+                    platform::printLine(stateId + ":" + Privacy::shown(stored));
+                }
+                if (!answer.isSuccess()) {
+                    platform::printLine(
+                        "Hubo un error al validar el otp y no se enviará nada a "
+                        "REGISTERED_AND_VERIFIED");
+                    finish(false);
+                    return;
+                }
+                handOver(stored).subscribe(finish);
+            },
+            [finish](const foundation::Failure& failure) {
+                platform::printError(failure.messageOrNull());
+                finish(false);
+            });
+        return kept;
+    });
+}
+
+std::optional<TransferAccountInfo> MinimalFactory::transferAccountInfo(std::string_view stored) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const auto space = stored.find(' ', start);
+        parts.push_back(stored.substr(start, space - start));
+        if (space == std::string_view::npos) break;
+        start = space + 1;
+    }
+    if (parts.size() < 4) return std::nullopt;
+    return TransferAccountInfo(isTrue(parts[0]), std::string(parts[1]), std::string(parts[2]),
+                               isTrue(parts[3]));
 }
 
 Answer MinimalFactory::addFavorites(std::string userId, std::string idApp, std::string data,

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "minimalviewframe/configuration/MinimalService.hpp"
 #include "minimalviewframe/model/CreateProfileRequest.hpp"
+#include "minimalviewframe/model/TransferAccountInfo.hpp"
 #include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -42,6 +44,14 @@ public:
     static Answer externalValidation(Text configId, Text json);
     static Answer executeViewFunctionality(const std::string& args);
     static Answer generateOTPT(std::string mdn);
+    // Publishes the one-time password check and answers its first answer, but only after
+    // reading the transfer-account text stored at sign-up under "<userName>_TransferAccountInfo"
+    // and, when the check succeeded, handing it to the host on "REGISTERED_AND_VERIFIED" and
+    // hearing the host's first answer. Whether the hand-over went through shows only in the
+    // line "Verificando:" and never changes the answer: a stored text of fewer than four
+    // parts, a state read that fails and a topic nobody serves each make it false. A host that
+    // never answers leaves the answer waiting. Throws when nobody serves "validateOTPT".
+    static Answer validateOTPT(std::string mdn, std::string otp, std::string userName);
     static Answer addFavorites(std::string userId, std::string idApp, std::string data,
                                std::string id);
     static Answer removeFavorites(std::string userId, std::string idApp, std::string id);
@@ -54,6 +64,11 @@ public:
     // The createProfile request for the page's values, in key order: the birth date made a
     // number, no device and no backend id. Throws as createProfile does.
     static CreateProfileRequest profileRequest(IOSCreateProfile page);
+
+    // The information in a stored transfer-account text "<flag> <countryCode> <mnd> <flag>":
+    // parts split at every single space, empty ones kept, those after the fourth ignored; a
+    // flag is true when it reads "true" in any case. None for fewer than four parts.
+    static std::optional<TransferAccountInfo> transferAccountInfo(std::string_view stored);
 
     // A fresh request id: a uniformly random signed 64-bit number in decimal.
     static std::string getUUID();

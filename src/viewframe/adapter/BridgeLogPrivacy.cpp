@@ -17,9 +17,10 @@ thread_local bool privateTraffic = false;
 constexpr std::array<std::string_view, 8> kPrivateTopics = {
     "GENERAR_OTP_T", "VALIDAR_OTP_T",   "GET_STATE_ENCRYPTED", "SET_STATE_ENCRYPTED",
     "generarQR",     "checkBalance",    "recharge",            "externalValidation"};
-// Boot information carries the profile and resource data; a recharge answer the payment.
-constexpr std::array<std::string_view, 2> kPrivateEvents = {"sendBootInformation",
-                                                            "responseRecharge"};
+// Boot information carries the profile and resource data; a recharge answer the payment;
+// "setOTP" a one-time code typed on the host.
+constexpr std::array<std::string_view, 3> kPrivateEvents = {"sendBootInformation",
+                                                            "responseRecharge", "setOTP"};
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -7,8 +7,9 @@ namespace tarvo::viewframe {
 
 // Bridge log lines show what pages send and receive. For traffic that carries secrets or
 // identity data (the identity topics, the host's one-time-password topics, the encrypted-state
-// topics, the payment topics, and the boot-information and recharge events) they show only the
-// length of parameters, results and payloads; the markers and ids stay readable.
+// topics, the payment topics, and the boot-information, recharge and one-time-code events)
+// they show only the length of parameters, results and payloads; the markers and ids stay
+// readable.
 //
 // The lines of one call are printed along the bridge chain inside the call that delivers the
 // answer or event, so the party that knows the topic opens a PrivateTraffic scope around that

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "foundation/Failure.hpp"
+#include "minimalviewframe/configuration/MinimalFactory.hpp"
+#include "minimalviewframe/core/MapDirections.hpp"
+#include "minimalviewframe/core/ScreenNavigator.hpp"
+#include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
+#include "minimalviewframe/model/ios/MinimalRequest.hpp"
+#include "platform/WebView.hpp"
+#include "platform/ui/ViewController.hpp"
+#include "viewframe/core/userstory/BaseJsApiInterface.hpp"
+
+namespace tarvo::minimalviewframe {
+
+// The native end of the minimal frame's bridge. The screen hands it the page's "minimal" and
+// "_tarvoBridge_" messages (`manager`), "appLoadFinish" and "getpaymentServicesConfig", its
+// back button and the one-time codes it receives; it runs the page's 29 operations and
+// answers each in the page, by evaluating
+//   executeReturnOperationSuccess('<operationId>','<result>')
+//   executeReturnOperationFailed('<operationId>','{"message":"<reason>"}');
+// An absent result or reason is the word null. Every value is an escaped string literal (the
+// failure object is written by the JSON writer first), so no value can end its literal or run
+// as code, and ordinary values come out byte-identical. Scripts are evaluated without
+// completion: the page's outcome is not observed.
+//
+// 25 operations publish on the bus (MinimalFactory) and answer from the topic's first answer;
+// "closeActivity", "getQueryBalance", "openLocation" and "openLocationInWaze" answer
+// themselves. The bridge keeps nothing between calls and cancels nothing: an answer that comes
+// later is evaluated while the injector lives, and dropped with a log line once it is gone.
+//
+// Only `manager` throws: for an envelope it cannot read and a name it does not know (the page
+// is then not answered). Main thread only; the web view must outlive the injector.
+class JavascriptInjector final : public viewframe::BaseJsApiInterface {
+public:
+    using Text = std::optional<std::string>;
+
+    struct Ports {
+        // The platform's view controllers when not given.
+        std::shared_ptr<ScreenNavigator> navigator;
+        // Without it the two map operations answer a failure call.
+        std::shared_ptr<MapDirections> mapDirections;
+    };
+
+    // `root` is the host's controller the screen was given (may be none); `disableTopBar`
+    // whether the screen shows without its top bar; `path` the web app's start path.
+    JavascriptInjector(platform::WebView& webView, std::weak_ptr<platform::ui::ViewController> root,
+                       bool disableTopBar, Text path, Ports ports = {});
+    ~JavascriptInjector() override;
+    JavascriptInjector(const JavascriptInjector&) = delete;
+    JavascriptInjector& operator=(const JavascriptInjector&) = delete;
+
+    const Text& path() const { return path_; }
+
+    // --- page calls ---
+
+    // Prints the body and, when there is a start path, redirects the page to it.
+    void appLoadFinish(const std::string& body) override;
+    // The success call; answers true.
+    bool executeReturnOperationSuccess(const std::string& operationId,
+                                       const std::string& result) override;
+    // The success call of the answer handlers: an absent result is the word null.
+    void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
+    // The failure call; its reason is the failure's message, or the word null.
+    void executeReturnOperationFailed(const std::string& operationId,
+                                      const foundation::Failure& failure);
+    // nativeToJavascript('<text>'): the text as a string, never as code.
+    void jsToNative(const std::string& text) override;
+    bool nativeToJs(const std::string& text) override;
+    // _onEvent_('<eventName>', '<payload>'); false, and nothing evaluated, when either is
+    // empty.
+    bool nativeToJs(const std::string& eventName, const std::string& payload) override;
+    // goBackAction(); answers true.
+    bool goBackMicroAppAction() override;
+    // Answers the page's payment configuration request: the success call with
+    // {"data":"<dataPayment>"}, or the failure call with the reason {"msg":"404"} when there is
+    // none.
+    void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment);
+
+    // Reads the page's envelope and starts the operation it names. Throws the reader's failure,
+    // or a failure "La funcion '<name>' no esta soportada".
+    void manager(const std::string& body);
+
+    // --- operations, each answering the page under `operationId` ---
+
+    void login(const std::string& user, const std::string& password,
+               const std::string& operationId);
+    void getUserInfo(const std::string& operationId);
+    void createUser(const std::string& phoneNumber, const std::string& password,
+                    const std::string& operationId);
+    void createUserConfirmation(const std::string& username, const std::string& confirmationCode,
+                                const std::string& operationId);
+    void changePassword(const std::string& previousPassword, const std::string& newPassword,
+                        const std::string& operationId);
+    void forgotPassword(const std::string& user, const Text& question, const Text& answer,
+                        const std::string& operationId);
+    void confirmForgotPassword(const std::string& user, const std::string& password,
+                               const std::string& confirmationCode,
+                               const std::string& operationId);
+    // A birth date that is no whole number is answered with a failure call without reason, and
+    // nothing is published.
+    void createProfile(IOSCreateProfile profile, const std::string& operationId);
+    // Answers "OK", then takes the screen off the host.
+    void closeActivity(const std::string& operationId);
+    void payment(const std::string& transactionId, const std::string& amount,
+                 const Text& reference, const Text& refNumber, const Text& paymentConcept,
+                 const std::string& merchantId, const std::string& operationId);
+    void addMetadata(const std::string& key, const std::string& tagJsonArrayString,
+                     const std::string& operationId);
+    void queryMetadata(const Text& key, const std::string& operationId);
+    void paymentService(const std::string& args, const std::string& operationId);
+    // A stub: answers {"status":"Ok"}.
+    void getQueryBalance(const std::string& first, const std::string& second,
+                         const std::string& operationId);
+    void getProfile(const std::string& operationId);
+    void sendVerificationCode(const std::string& username, const std::string& operationId);
+    void getUserInfoComplete(const std::string& operationId);
+    void externalValidation(const Text& configId, const Text& json,
+                            const std::string& operationId);
+    void executeViewFunctionality(const std::string& args, const std::string& operationId);
+    void generateOTPT(const std::string& mdn, const std::string& operationId);
+    void validateOTPT(const std::string& userName, const std::string& otp, const std::string& mdn,
+                      const std::string& operationId);
+    void addFavorites(const std::string& userId, const std::string& idApp, const std::string& data,
+                      const std::string& id, const std::string& operationId);
+    void removeFavorites(const std::string& userId, const std::string& idApp,
+                         const std::string& id, const std::string& operationId);
+    void getFavorites(const std::string& userId, const std::string& idApp, std::int32_t limit,
+                      const std::string& operationId);
+    void addRecent(const std::string& userId, const std::string& idApp, const std::string& data,
+                   const std::string& id, const std::string& operationId);
+    void removeRecent(const std::string& userId, const std::string& idApp, const std::string& id,
+                      const std::string& operationId);
+    void getRecent(const std::string& userId, const std::string& idApp, std::int32_t limit,
+                   const std::string& operationId);
+    // Answer the success call with {"status":"OK"}, or {"status":"ERROR"} for an app the map
+    // directions do not know.
+    void openLocation(const std::string& appName, const std::string& originLatitude,
+                      const std::string& originLongitude, const std::string& destinationLatitude,
+                      const std::string& destinationLongitude, const Text& travelmode,
+                      const std::string& operationId);
+    void openLocationInWaze(const std::string& latitude, const std::string& longitude,
+                            const Text& navigate, std::int32_t zoom,
+                            const std::string& operationId);
+
+private:
+    class AnswerHandlers;
+
+    // Prints the banner (none when null), publishes, and answers the page from the topic's first answer; a
+    // publish the bus refuses is answered with its failure.
+    void busOperation(const char* banner, const char* topic, const std::string& operationId,
+                      const std::function<MinimalFactory::Answer()>& publish);
+    // The success call with the map directions' answer, or the failure call.
+    void mapOperation(const char* banner, const std::string& operationId,
+                      const std::function<bool(MapDirections&)>& open);
+
+    platform::WebView& webView_;
+    std::weak_ptr<platform::ui::ViewController> root_;
+    bool disableTopBar_;
+    Text path_;
+    Ports ports_;
+    // What the answer handlers hold: it points at the injector while the injector lives.
+    std::shared_ptr<JavascriptInjector*> self_;
+};
+
+}  // namespace tarvo::minimalviewframe

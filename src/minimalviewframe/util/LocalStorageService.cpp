@@ -1,0 +1,65 @@
+#include "minimalviewframe/util/LocalStorageService.hpp"
+
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsonWriter.hpp"
+#include "foundation/record/Record.hpp"
+#include "minimalviewframe/model/StateResponseLocal.hpp"
+#include "platform/Log.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+
+namespace tarvo::minimalviewframe {
+
+namespace {
+
+using foundation::Failure;
+using Privacy = viewframe::BridgeLogPrivacy;
+
+constexpr const char* kTopic = "GET_STATE_ENCRYPTED";
+
+std::string stateParameters(const std::string& key) {
+    std::string out;
+    foundation::json::JsonWriter writer(out);
+    writer.beginObject();
+    writer.key("idState");
+    writer.string(key);
+    writer.endObject();
+    return out;
+}
+
+}  // namespace
+
+foundation::rx::Single<std::string> LocalStorageService::getState(const std::string& key) const {
+    using Stored = foundation::rx::Single<std::string>;
+    return Stored::create([&key](Stored::Emitter emitter) {
+        const bus::RequestMessage request("3333", std::string(), stateParameters(key));
+        bus::Bus::bus().publishAsync(kTopic, request).subscribe(
+            [emitter, request](const bus::ResponseMessage& answer) {
+                try {
+                    {
+                        // The stored texts are secrets and identity data.
+                        const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(kTopic));
+                        const bus::ResponseMessage shown(
+                            answer.id(),
+                            answer.result() ? std::optional(Privacy::shown(*answer.result()))
+                                            : std::nullopt,
+                            answer.error());
+                        platform::printLine(std::string("respuesta ") + kTopic + ":" +
+                                            shown.toString());
+                    }
+                    if (!answer.isSuccess()) throw *answer.error();
+                    emitter.onSuccess(foundation::record::read<StateResponseLocal>(
+                                          answer.result().value_or(""))
+                                          .data);
+                } catch (...) {
+                    emitter.onError(Failure::fromCurrentException());
+                }
+                request.complete();
+            },
+            [emitter, request](const Failure& failure) {
+                emitter.onError(failure);
+                request.complete();
+            });
+    });
+}
+
+}  // namespace tarvo::minimalviewframe

@@ -1,0 +1,210 @@
+// What follows a one-time password check: the stored transfer-account text read back, handed
+// to the host on "REGISTERED_AND_VERIFIED" after a success, and the check's answer given to
+// the page whatever the hand-over did. The secure-state reader on its own.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MinimalWorld.hpp"
+#include "foundation/json/NumberText.hpp"
+#include "foundation/record/Record.hpp"
+#include "minimalviewframe/util/LocalStorageService.hpp"
+
+namespace tarvo::minimalviewframe::testing {
+namespace {
+
+TEST(MinimalHandOver, TheStoredTextSplitsAtEverySpaceAndOnlyTrueInAnyCaseIsTrue) {
+    struct Case {
+        const char* stored;
+        const char* info;  // null: no information
+    };
+    const std::vector<Case> cases = {
+        {"true 52 5512345678 false",
+         R"({"sucess":true,"countryCode":"52","mnd":"5512345678","hasTransferAccount":false})"},
+        {"TRUE 52 55 True", R"({"sucess":true,"countryCode":"52","mnd":"55","hasTransferAccount":true})"},
+        {"yes 52 55 1", R"({"sucess":false,"countryCode":"52","mnd":"55","hasTransferAccount":false})"},
+        {"true  55 true", R"({"sucess":true,"countryCode":"","mnd":"55","hasTransferAccount":true})"},
+        {"true 52 55  ", R"({"sucess":true,"countryCode":"52","mnd":"55","hasTransferAccount":false})"},
+        {"true 52 55 true extra", R"({"sucess":true,"countryCode":"52","mnd":"55","hasTransferAccount":true})"},
+        {"true 52 55", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto info = MinimalFactory::transferAccountInfo(c.stored);
+        if (c.info) {
+            ASSERT_TRUE(info) << c.stored;
+            EXPECT_EQ(foundation::record::write(*info), c.info) << c.stored;
+        } else {
+            EXPECT_FALSE(info) << c.stored;
+        }
+    }
+}
+
+// The login side answering the check, the catalogue holding the stored text, and the host
+// answering the hand-over as each case says; the page's answer and the lines are read after.
+struct HandOverWorld : MinimalWorld {
+    enum class Host { Success, Error, Silent, Unserved };
+
+    HandOverWorld(bool validated, std::optional<std::string> stored, Host host) {
+        serve("validateOTPT", validated ? answering(R"({"valid":true})")
+                                        : answering(std::nullopt, "Código incorrecto"));
+        if (stored) {
+            serve("GET_STATE_ENCRYPTED", [stored](const RequestMessage& request) {
+                return Single<ResponseMessage>::just(ResponseMessage(
+                    "GET_STATE_ENCRYPTED" + request.id(),
+                    R"({"id":"ana_TransferAccountInfo","data":")" + *stored + "\"}"));
+            });
+        }
+        if (host == Host::Unserved) return;
+        serve("REGISTERED_AND_VERIFIED", [this, host](const RequestMessage& request) {
+            handOvers.push_back(request);
+            if (host == Host::Success) request.emitter().onNext(ResponseMessage(request.id()));
+            if (host == Host::Error) {
+                request.emitter().onNext(
+                    ResponseMessage(request.id(), std::nullopt, Failure(std::string("host says no"))));
+            }
+            return Single<ResponseMessage>::pending().first;
+        });
+    }
+
+    void validate() {
+        post(envelope("validateOTPT", R"({"userName":"ana","otp":"Otp-7364","mdn":"5512345678"})"));
+    }
+
+    std::vector<std::string> topics() const {
+        std::vector<std::string> out;
+        for (const auto& r : requests) out.push_back(r.substr(0, r.find(' ')));
+        return out;
+    }
+
+    std::vector<RequestMessage> handOvers;
+};
+
+const std::string kPageSuccess = R"(executeReturnOperationSuccess('op-7','{"valid":true}'))";
+const std::string kPageFailure =
+    R"(executeReturnOperationFailed('op-7','{"message":"Código incorrecto"}');)";
+
+TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
+    using Host = HandOverWorld::Host;
+    struct Case {
+        const char* name;
+        bool validated;
+        std::optional<std::string> stored;
+        Host host;
+        Lines topics;
+        std::string script;
+        Lines lines;  // in order, among the others
+    };
+    const std::string kStored = "true 52 5512345678 false";
+    const std::vector<Case> cases = {
+        {"check failed", false, kStored, Host::Success,
+         {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageFailure,
+         {"Hubo un error al validar el otp y no se enviará nada a REGISTERED_AND_VERIFIED",
+          "Verificando:false"}},
+        {"host acknowledges", true, kStored, Host::Success,
+         {"validateOTPT", "GET_STATE_ENCRYPTED", "REGISTERED_AND_VERIFIED"}, kPageSuccess,
+         {"Se envió correctamente a REGISTERED_AND_VERIFIED", "Verificando:true"}},
+        {"host refuses", true, kStored, Host::Error,
+         {"validateOTPT", "GET_STATE_ENCRYPTED", "REGISTERED_AND_VERIFIED"}, kPageSuccess,
+         {"host says no", "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
+        {"host not there", true, kStored, Host::Unserved,
+         {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
+         {"No topic is registered under key: REGISTERED_AND_VERIFIED",
+          "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
+        {"nothing stored", true, std::string(), Host::Success,
+         {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
+         {"ana_TransferAccountInfo:<0 bytes>",
+          "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
+          "REGISTERED_AND_VERIFIED",
+          "Verificando:false"}},
+        {"state unreadable", true, std::string("\" broken"), Host::Success,
+         {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess, {"Verificando:false"}},
+        {"catalogue not there", true, std::nullopt, Host::Success, {"validateOTPT"}, kPageSuccess,
+         {"No topic is registered under key: GET_STATE_ENCRYPTED", "Verificando:false"}},
+    };
+    for (const Case& c : cases) {
+        onFreshBus([&] {
+            SCOPED_TRACE(c.name);
+            HandOverWorld world(c.validated, c.stored, c.host);
+            world.validate();
+            EXPECT_EQ(world.topics(), c.topics);
+            EXPECT_EQ(world.scripts(), Lines{c.script});
+            const Lines lines = world.log->lines();
+            auto at = lines.begin();
+            for (const auto& expected : c.lines) {
+                at = std::find(at, lines.end(), expected);
+                EXPECT_NE(at, lines.end()) << expected << "\n" << ::testing::PrintToString(lines);
+            }
+            for (const auto& line : lines) {
+                EXPECT_EQ(line.find("Otp-7364"), std::string::npos) << line;
+                EXPECT_EQ(line.find("5512345678"), std::string::npos) << line;
+            }
+        });
+    }
+}
+
+TEST(MinimalHandOver, TheHandOverCarriesTheInformationUnderAFreshIdAndWaitsForTheHost) {
+    onFreshBus([] {
+        HandOverWorld world(true, "True 52 5512345678 TRUE", HandOverWorld::Host::Silent);
+        world.validate();
+        world.validate();
+        ASSERT_EQ(world.handOvers.size(), 2u);
+        for (const auto& request : world.handOvers) {
+            EXPECT_EQ(request.headers(), std::string());
+            EXPECT_EQ(request.parameters(),
+                      R"({"sucess":true,"countryCode":"52","mnd":"5512345678","hasTransferAccount":true})");
+            EXPECT_TRUE(foundation::json::parseInt64(request.id())) << request.id();
+        }
+        EXPECT_NE(world.handOvers[0].id(), world.handOvers[1].id());
+        // The page waits for the host.
+        EXPECT_TRUE(world.scripts().empty());
+        world.handOvers[1].emitter().onNext(ResponseMessage());
+        EXPECT_EQ(world.scripts(), Lines{kPageSuccess});
+        // The bridge completed that request on its first answer.
+        EXPECT_FALSE(world.handOvers[1].emitter().onNext(ResponseMessage()));
+    });
+}
+
+TEST(MinimalHandOver, TheStateReaderPublishesAtOnceAndReadsTheAnswerStrictly) {
+    onFreshBus([] {
+        std::vector<RequestMessage> seen;
+        std::vector<ResponseMessage> answers = {
+            ResponseMessage("x", R"({"id":"k","data":"stored"})"),
+            ResponseMessage("x", R"({"id":"k","data":""})"),
+            ResponseMessage("x", R"({"id":"k","data":"","more":1})"),
+            ResponseMessage("x", std::nullopt, Failure(std::string("store locked"))),
+        };
+        bus::Bus::bus().subscribe("GET_STATE_ENCRYPTED", [&](const RequestMessage& request) {
+            seen.push_back(request);
+            request.emitter().onNext(answers[seen.size() - 1]);
+            return Single<ResponseMessage>::pending().first;
+        });
+        platform::headless::ScopedLogCapture log;
+        const auto stored = LocalStorageService().getState(R"(ana"\x)");
+        // Published before anybody subscribed, with the key escaped.
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].toString(),
+                  R"(RequestMessage(id=3333, headers=, parameters={"idState":"ana\"\\x"}))");
+        ASSERT_TRUE(stored.value());
+        EXPECT_EQ(*stored.value(), "stored");
+        EXPECT_FALSE(seen[0].emitter().onNext(ResponseMessage()));  // completed
+        EXPECT_EQ(*LocalStorageService().getState("k").value(), "");
+        const auto undeclared = LocalStorageService().getState("k");
+        ASSERT_TRUE(undeclared.failure());
+        EXPECT_EQ(undeclared.failure()->messageOrNull(),
+                  "Invalid JSON at 28: Encountered an unknown key more");
+        const auto refused = LocalStorageService().getState("k");
+        ASSERT_TRUE(refused.failure());
+        EXPECT_EQ(refused.failure()->messageOrNull(), "store locked");
+        // The answer's line shows the stored text's length only.
+        EXPECT_TRUE(log->contains("respuesta GET_STATE_ENCRYPTED:ResponseMessage(id=x, result=<"));
+        EXPECT_FALSE(log->contains("stored"));
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::minimalviewframe::testing

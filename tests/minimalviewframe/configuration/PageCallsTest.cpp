@@ -1,0 +1,264 @@
+// The minimal bridge's calls into the page, its dispatcher's refusals, its answer handlers and
+// the native operations, over a headless web view, with the lines they print.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "MinimalWorld.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+
+namespace tarvo::minimalviewframe::testing {
+namespace {
+
+bool hasLine(const MinimalWorld& world, const std::string& line) {
+    for (const auto& l : world.log->lines()) {
+        if (l == line) return true;
+    }
+    return false;
+}
+
+TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
+    onFreshBus([] {
+        MinimalWorld world(std::string(R"(/start?a='1'&b="2"\)"));
+        auto& bridge = *world.injector;
+        EXPECT_TRUE(bridge.goBackMicroAppAction());
+        bridge.appLoadFinish("app-1");
+        EXPECT_TRUE(bridge.executeReturnOperationSuccess("7", std::string("OK")));
+        bridge.executeReturnOperationSuccess("7", std::optional<std::string>());
+        bridge.executeReturnOperationFailed("7", Failure(std::nullopt));
+        bridge.executeReturnOperationFailed("o'1", Failure(std::string("línea\nnueva \u2028")));
+        EXPECT_TRUE(bridge.nativeToJs("setOTP", "null"));
+        EXPECT_FALSE(bridge.nativeToJs("setOTP", ""));
+        EXPECT_FALSE(bridge.nativeToJs("", "x"));
+        EXPECT_TRUE(bridge.nativeToJs("alert('x')"));
+        bridge.jsToNative(R"({"a":"b\c"})");
+        bridge.getpaymentServicesConfig("p1", std::string(R"(abc "quoted")"));
+        bridge.getpaymentServicesConfig("p2", std::string());
+        bridge.getpaymentServicesConfig("p3", std::nullopt);
+        EXPECT_EQ(world.scripts(),
+                  (Lines{
+                      "goBackAction()",
+                      R"(redirect({"key":"/start?a='1'&b=\"2\"\\"}))",
+                      "executeReturnOperationSuccess('7','OK')",
+                      "executeReturnOperationSuccess('7','null')",
+                      R"(executeReturnOperationFailed('7','{"message":"null"}');)",
+                      R"(executeReturnOperationFailed('o\'1','{"message":"línea\\nnueva \u2028"}');)",
+                      "javascript:_onEvent_('setOTP', 'null');",
+                      R"(nativeToJavascript('alert(\'x\')'))",
+                      R"(nativeToJavascript('{"a":"b\\c"}'))",
+                      R"(executeReturnOperationSuccess('p1','{"data":"abc \\"quoted\\""}'))",
+                      R"(executeReturnOperationFailed('p2','{"message":"{\\"msg\\":\\"404\\"}"}');)",
+                      R"(executeReturnOperationFailed('p3','{"message":"{\\"msg\\":\\"404\\"}"}');)",
+                  }));
+        EXPECT_TRUE(hasLine(world, "#### JavascriptInjector goBackMicroAppAction"));
+        EXPECT_TRUE(hasLine(world, R"(appLoadFinish ejecutado app-1 -- /start?a='1'&b="2"\)"));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationSuccess ****"
+                                   "#### executeReturnOperationSuccess  OK"));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed ****"));
+        EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  eventName isNullOrEmpty"));
+        EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  payload isNullOrEmpty"));
+        EXPECT_TRUE(hasLine(world, "--- getpaymentServicesConfig IOS---"));
+        EXPECT_TRUE(hasLine(world, "#### getpaymentServicesConfig IOS null"));
+    });
+}
+
+TEST(MinimalPageCalls, TheStartPathRedirectNeedsAPathAndTakesAnEmptyOne) {
+    onFreshBus([] {
+        MinimalWorld none;
+        none.injector->appLoadFinish("x");
+        EXPECT_TRUE(none.scripts().empty());
+        EXPECT_TRUE(hasLine(none, "appLoadFinish ejecutado x -- null"));
+
+        MinimalWorld empty(std::string{});
+        EXPECT_EQ(empty.injector->path(), std::string());
+        empty.injector->appLoadFinish("x");
+        EXPECT_EQ(empty.scripts(), Lines{R"(redirect({"key":""}))"});
+    });
+}
+
+TEST(MinimalPageCalls, OnlyUnreadableEnvelopesAndUnknownNamesLeaveTheDispatcher) {
+    onFreshBus([] {
+        MinimalWorld world;
+        for (const char* name : {"Login", "login ", ""}) {
+            const std::string message = std::string("La funcion '") + name + "' no esta soportada";
+            EXPECT_EQ(world.post(MinimalWorld::envelope(name, "{}")), message);
+            EXPECT_TRUE(hasLine(world, message));
+        }
+        EXPECT_EQ(world.post(R"({"functionName":"login","args":"{}"})"),
+                  "Field 'operationId' is required, but it was missing");
+        EXPECT_EQ(world.post(R"({"functionName":"login","args":"{}","operationId":"1","x":1})"),
+                  "Invalid JSON at 59: Encountered an unknown key x");
+        EXPECT_TRUE(world.post("not json").has_value());
+        EXPECT_TRUE(world.scripts().empty());
+    });
+}
+
+TEST(MinimalPageCalls, AnswersAreEvaluatedInArrivalOrderWhileTheBridgeLivesAndDroppedAfter) {
+    onFreshBus([] {
+        MinimalWorld world;
+        std::vector<RequestMessage> held;
+        world.serve("GET_FAVORITES", [&](const RequestMessage& request) {
+            held.push_back(request);
+            return Single<ResponseMessage>::pending().first;
+        });
+        const std::string args = R"({"userId":"u","idApp":"a"})";
+        world.post(MinimalWorld::envelope("getFavorites", args, "same"));
+        world.post(MinimalWorld::envelope("getFavorites", args, "same"));
+        world.post(MinimalWorld::envelope("getFavorites", args, "gone"));
+        ASSERT_EQ(held.size(), 3u);
+        EXPECT_TRUE(world.scripts().empty());
+        held[1].emitter().onNext(ResponseMessage("17", "[2]"));
+        held[0].emitter().onNext(ResponseMessage("17", std::nullopt, Failure(std::nullopt)));
+        held[0].emitter().onNext(ResponseMessage("17", "again"));
+        EXPECT_EQ(world.scripts(),
+                  (Lines{"executeReturnOperationSuccess('same','[2]')",
+                         R"(executeReturnOperationFailed('same','{"message":"null"}');)"}));
+
+        world.injector.reset();
+        held[2].emitter().onNext(ResponseMessage("17", "[3]"));
+        EXPECT_EQ(world.scripts().size(), 2u);
+        EXPECT_TRUE(world.log->contains("answer of operation gone dropped"));
+    });
+}
+
+TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPublished) {
+    struct Case {
+        const char* birthDate;  // null: left out
+        const char* published;  // null: nothing published
+    };
+    const std::vector<Case> cases = {{"123", "123"}, {"-5", "-5"}, {"+7", "7"},
+                                     {"12a", nullptr}, {"", nullptr}, {" 123", nullptr},
+                                     {"1.5", nullptr}, {nullptr, "null"}};
+    onFreshBus([&] {
+        MinimalWorld world;
+        world.serve("createProfile", MinimalWorld::answering("{}"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.birthDate ? c.birthDate : "(none)");
+            world.requests.clear();
+            const auto before = world.scripts().size();
+            const std::string args = c.birthDate
+                                         ? std::string(R"({"curp":"CURP-XEXX010101","birthDate":")") +
+                                               c.birthDate + "\"}"
+                                         : R"({"curp":"CURP-XEXX010101"})";
+            world.post(MinimalWorld::envelope("createProfile", args));
+            ASSERT_EQ(world.scripts().size(), before + 1);
+            if (c.published) {
+                ASSERT_EQ(world.requests.size(), 1u);
+                EXPECT_NE(world.requests[0].find(std::string(R"("birthDate":)") + c.published + ","),
+                          std::string::npos);
+                EXPECT_EQ(world.scripts().back(), "executeReturnOperationSuccess('op-7','{}')");
+            } else {
+                EXPECT_TRUE(world.requests.empty());
+                EXPECT_EQ(world.scripts().back(),
+                          R"(executeReturnOperationFailed('op-7','{"message":"null"}');)");
+            }
+        }
+        // The arguments and the birth date show as their length only.
+        for (const auto& line : world.log->lines()) {
+            EXPECT_EQ(line.find("CURP-XEXX010101"), std::string::npos) << line;
+            EXPECT_EQ(line.find("12a"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(world.log->contains("#### JavascriptInjector processCreateProfileRequest "));
+        EXPECT_TRUE(hasLine(world, "#### JavascriptInjector processCreateProfileRequest username null"));
+        EXPECT_TRUE(hasLine(world, "birthDate:null"));
+    });
+}
+
+TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
+    auto environment = std::make_shared<platform::ui::ScreenEnvironment>();
+    const auto host = [&] {
+        return std::make_shared<platform::ui::ViewController>(*platform::ui::Coder::empty(),
+                                                              environment);
+    };
+    struct Case {
+        bool withRoot;
+        bool disableTopBar;
+        std::optional<std::string> failure;
+        Lines calls;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {true, true, std::nullopt, {"dismiss"}, "---closeActivity con dismiss ..."},
+        {true, false, std::nullopt, {"popToRoot"}, "---closeActivity con popToRoot ..."},
+        {false, true, std::nullopt, {}, "#### uiViewController is null"},
+        {false, false, std::nullopt, {}, "#### uiViewController is null"},
+        {true, true, "no presenter", {}, "#### no presenter"},
+    };
+    onFreshBus([&] {
+        for (const Case& c : cases) {
+            const auto root = c.withRoot ? host() : nullptr;
+            MinimalWorld world(std::nullopt, root, c.disableTopBar);
+            world.navigator->failure = c.failure;
+            world.post(MinimalWorld::envelope("closeActivity", "ignored"));
+            EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-7','OK')"});
+            EXPECT_EQ(world.navigator->calls, c.calls);
+            EXPECT_TRUE(hasLine(world, c.line)) << c.line;
+            EXPECT_TRUE(hasLine(world, "Se va a cerrar el activity:op-7"));
+        }
+
+        // The platform's navigator pops the host's stack to its root.
+        const auto first = host();
+        const auto second = host();
+        const auto navigation = platform::ui::NavigationController::make(first, environment);
+        navigation->pushViewController(second, false);
+        MinimalWorld world(std::nullopt, second, false, std::make_shared<ViewControllerNavigator>());
+        world.post(MinimalWorld::envelope("closeActivity", "{}"));
+        EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    });
+}
+
+TEST(MinimalPageCalls, BalanceAndMapOperationsAnswerThemselves) {
+    onFreshBus([] {
+        MinimalWorld world;
+        const std::string directions =
+            R"(","originLatitude":"1","originLongitude":"2","destinationLatitude":"3",)"
+            R"("destinationLongitude":"4","travelmode":"driving"})";
+        world.post(MinimalWorld::envelope("getQueryBalance", R"({"key":"k","tagJsonArrayString":"x"})", "b1"));
+        world.post(MinimalWorld::envelope("getQueryBalance", R"({"key":"k"})", "b2"));
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"WAZE)" + directions, "m1"));
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"GOOGLE_MAPS)" + directions, "m2"));
+        world.post(MinimalWorld::envelope(
+            "openLocationInWaze", R"({"latitude":"1","longitude":"2","navigate":null,"zoom":"-1"})", "w1"));
+        world.directions->failure = "bad address";
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"MAPS)" + directions, "m3"));
+        EXPECT_EQ(world.scripts(),
+                  (Lines{
+                      R"(executeReturnOperationSuccess('b1','{"status":"Ok"}'))",
+                      R"(executeReturnOperationFailed('b2','{"message":"Field \'tagJsonArrayString\' is required, but it was missing"}');)",
+                      R"(executeReturnOperationSuccess('m1','{"status":"ERROR"}'))",
+                      R"(executeReturnOperationSuccess('m2','{"status":"OK"}'))",
+                      R"(executeReturnOperationSuccess('w1','{"status":"OK"}'))",
+                      R"(executeReturnOperationFailed('m3','{"message":"bad address"}');)",
+                  }));
+        EXPECT_EQ(world.directions->calls,
+                  (Lines{"openLocation WAZE 1 driving", "openLocation GOOGLE_MAPS 1 driving",
+                         "openLocationInWaze 1 null -1", "openLocation MAPS 1 driving"}));
+    });
+}
+
+TEST(MinimalPageCalls, LinesKeepTheirMarkersButNoSecret) {
+    onFreshBus([] {
+        MinimalWorld world;
+        world.serve("login", MinimalWorld::answering(R"({"access_token":"sig-of-token"})"));
+        world.serve("validateOTPT", MinimalWorld::answering(R"({"otp":"Otp-7364"})"));
+        world.post(MinimalWorld::envelope("login", R"({"user":"ana","password":"Pw-secret-1"})"));
+        world.post(MinimalWorld::envelope(
+            "validateOTPT", R"({"userName":"ana","otp":"Otp-7364","mdn":"5512345678"})"));
+        world.injector->nativeToJs("setOTP", "Otp-7364");
+        EXPECT_EQ(world.scripts().back(), "javascript:_onEvent_('setOTP', 'Otp-7364');");
+        for (const auto& line : world.log->lines()) {
+            for (const char* secret : {"Pw-secret-1", "sig-of-token", "Otp-7364"}) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+        }
+        EXPECT_TRUE(world.log->contains("reques:"));
+        EXPECT_TRUE(world.log->contains("#### executeReturnOperationSuccess  <"));
+        EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... <"));
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::minimalviewframe::testing
