@@ -1,16 +1,25 @@
 // The minimal bridge's createProfile path: read the page's envelope, read its 31-key
 // arguments, build the 33-key bus request and write it. The reference is nlohmann::json
 // parsing the same two texts, the envelope and then its arguments.
+//
+// The bridge's whole native side of one "getFavorites" call: `manager` reads the envelope and
+// the arguments, the request is written and published on a topic that answers at once, and
+// the success call is built with its escaped result and handed to the web view (one that only
+// keeps the last script). The floor is the success call built alone.
 //   build/bench/bench_minimal --benchmark_repetitions=10 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
+#include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "minimalviewframe/configuration/MinimalFactory.hpp"
 #include "minimalviewframe/model/CreateProfileRequest.hpp"
 #include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
 #include "minimalviewframe/model/ios/MinimalRequest.hpp"
+#include "platform/Log.hpp"
 
 namespace {
 
@@ -59,8 +68,72 @@ void NlohmannParseEnvelopeAndArguments(benchmark::State& state) {
     }
 }
 
+// A web view without a page that keeps the last script it was asked to evaluate.
+class LastScriptWebView final : public tarvo::platform::WebView {
+public:
+    void loadUrl(std::string_view) override {}
+    void evaluateJavaScript(std::string script, Completion) override { last = std::move(script); }
+    void addScriptMessageHandler(std::string, MessageHandler) override {}
+    void removeScriptMessageHandler(std::string_view) override {}
+    std::vector<std::string> scriptMessageHandlerNames() const override { return {}; }
+    void setJavaScriptEnabled(bool) override {}
+    bool javaScriptEnabled() const override { return true; }
+    void setJavaScriptCanOpenWindowsAutomatically(bool) override {}
+    bool javaScriptCanOpenWindowsAutomatically() const override { return false; }
+    tarvo::platform::ScrollOffset scrollOffset() const override { return {}; }
+    void setScrollOffset(tarvo::platform::ScrollOffset) override {}
+    void snapshot(SnapshotCompletion) override {}
+    std::string last;
+};
+
+// The catalogue's list of three favourites, as GET_FAVORITES answers it.
+const std::string kFavorites =
+    R"([{"userId":"ana","idApp":"app-1","data":"{\"name\":\"Recargas 'rápidas'\"}","id":"fav-3"},)"
+    R"({"userId":"ana","idApp":"app-1","data":"{\"name\":\"Pagos\"}","id":"fav-2"},)"
+    R"({"userId":"ana","idApp":"app-1","data":"{\"name\":\"Saldo\"}","id":"fav-1"}])";
+
+const std::string kGetFavorites = tarvo::foundation::record::write(
+    MinimalRequest{{}, "getFavorites", R"({"userId":"ana","idApp":"app-1","limit":5})", "op-17"});
+
+void ManagerToSuccessScript(benchmark::State& state) {
+    static const bool served = [] {
+        tarvo::bus::Bus::bus().subscribe("GET_FAVORITES", [](const tarvo::bus::RequestMessage& r) {
+            return tarvo::foundation::rx::Single<tarvo::bus::ResponseMessage>::just(
+                tarvo::bus::ResponseMessage(r.id(), kFavorites));
+        });
+        return true;
+    }();
+    benchmark::DoNotOptimize(served);
+    // The bridge's info lines are a host's choice; measured without them.
+    const auto threshold = tarvo::platform::Log::threshold();
+    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    LastScriptWebView view;
+    JavascriptInjector injector(view, {}, true, std::nullopt);
+    for (auto _ : state) {
+        injector.manager(kGetFavorites);
+        benchmark::DoNotOptimize(view.last.data());
+    }
+    tarvo::platform::Log::setThreshold(threshold);
+    if (view.last.rfind("executeReturnOperationSuccess('op-17','[", 0) != 0) {
+        state.SkipWithError("no success call");
+    }
+}
+
+void SuccessScriptAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string script = "executeReturnOperationSuccess('" +
+                             tarvo::foundation::json::jsEscaped("op-17", tarvo::foundation::json::JsQuote::Single) +
+                             "','" +
+                             tarvo::foundation::json::jsEscaped(kFavorites, tarvo::foundation::json::JsQuote::Single) +
+                             "')";
+        benchmark::DoNotOptimize(script.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(ManagerToSuccessScript);
+BENCHMARK(SuccessScriptAlone);
 BENCHMARK(CreateProfilePath);
 BENCHMARK(StrictReadEnvelopeAndArguments);
 BENCHMARK(NlohmannParseEnvelopeAndArguments);

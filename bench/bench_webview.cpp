@@ -2,6 +2,12 @@
 // WebKitGTK calls, in one run, on one page from the loopback mock. Each trip: the page posts
 // a message, the native side receives it and replies by evaluating `reply('<payload>')` with
 // the payload escaped as a string literal, and the page's reply posts the next message.
+//
+// The minimal bridge's "getFavorites" trip against its raw floor: the page posts the envelope
+// on "minimal"; through the bridge it is read, its arguments read, the request written and
+// published on a bus topic that answers at once, and the success call evaluated; the floor
+// evaluates the same success call straight from the raw message callback. The page's success
+// function posts the next envelope.
 // Needs a display: xvfb-run -a build/bench/bench_webview
 
 #include <benchmark/benchmark.h>
@@ -12,7 +18,10 @@
 #include <string>
 
 #include "WebKitHarness.hpp"
+#include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
+#include "minimalviewframe/configuration/JavascriptInjector.hpp"
+#include "platform/Log.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 
@@ -38,6 +47,7 @@ struct World {
         queue = std::make_unique<GLibMainQueue>();
     }
     std::string tripPage() const { return backend->baseUrl() + "/pages/trip.html"; }
+    std::string minimalTripPage() const { return backend->baseUrl() + "/pages/minimal-trip.html"; }
     std::unique_ptr<tarvo::mockbackend::MockBackend> backend;
     std::unique_ptr<GLibMainQueue> queue;
 };
@@ -117,5 +127,112 @@ void BM_TripsRawWebKitGtk(benchmark::State& state) {
     g_object_unref(widget);
 }
 BENCHMARK(BM_TripsRawWebKitGtk)->Iterations(kTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_MinimalGetFavoritesThroughTheBridge(benchmark::State& state) {
+    auto& w = world();
+    // The catalogue's topic, answering the page's list at once.
+    static const bool served = [] {
+        tarvo::bus::Bus::bus().subscribe("GET_FAVORITES", [](const tarvo::bus::RequestMessage& r) {
+            return tarvo::foundation::rx::Single<tarvo::bus::ResponseMessage>::just(
+                tarvo::bus::ResponseMessage(r.id(), kPayload));
+        });
+        return true;
+    }();
+    benchmark::DoNotOptimize(served);
+    // The bridge's info lines are a host's choice; both sides run without them.
+    const auto threshold = tarvo::platform::Log::threshold();
+    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    WebKitGtkWebView view;
+    tarvo::e2e::WebViewWindow window(view, 320, 240);
+    tarvo::minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt);
+    bool loaded = false;
+    bool going = true;
+    long trips = 0;
+    view.addScriptMessageHandler("loaded", [&](const ScriptMessage&) { loaded = true; });
+    view.addScriptMessageHandler("failed", [&](const ScriptMessage&) { going = false; });
+    view.addScriptMessageHandler("minimal", [&](const ScriptMessage& message) {
+        ++trips;
+        if (going) injector.manager(message.body.text());
+    });
+    view.loadUrl(w.minimalTripPage());
+    if (!w.queue->runUntil([&] { return loaded; }, 60s)) {
+        state.SkipWithError("the page did not load");
+        tarvo::platform::Log::setThreshold(threshold);
+        return;
+    }
+    view.evaluateJavaScript("start()");
+    for (auto _ : state) {
+        const long before = trips;
+        w.queue->runUntil([&] { return trips > before || !going; }, 60s);
+    }
+    if (!going) state.SkipWithError("the bridge answered a failure");
+    going = false;
+    state.counters["trips"] = static_cast<double>(trips);
+    tarvo::platform::Log::setThreshold(threshold);
+}
+BENCHMARK(BM_MinimalGetFavoritesThroughTheBridge)
+    ->Iterations(kTrips)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+struct RawMinimalTrips {
+    WebKitWebView* view = nullptr;
+    std::string success;
+    long trips = 0;
+    bool loaded = false;
+    bool going = true;
+};
+
+void BM_MinimalGetFavoritesRawWebKitGtk(benchmark::State& state) {
+    auto& w = world();
+    GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new()));
+    auto* view = WEBKIT_WEB_VIEW(widget);
+    tarvo::e2e::WebViewWindow window(widget, 320, 240);
+    RawMinimalTrips raw;
+    raw.view = view;
+    raw.success = "executeReturnOperationSuccess('trip-1','" +
+                  tarvo::foundation::json::jsEscaped(kPayload, JsQuote::Single) + "')";
+    auto* content = webkit_web_view_get_user_content_manager(view);
+    webkit_user_content_manager_register_script_message_handler(content, "loaded", nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "minimal", nullptr);
+    g_signal_connect(content, "script-message-received::loaded",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer data) {
+                         static_cast<RawMinimalTrips*>(data)->loaded = true;
+                     }),
+                     &raw);
+    g_signal_connect(content, "script-message-received::minimal",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, gpointer data) {
+                         auto& r = *static_cast<RawMinimalTrips*>(data);
+                         char* text = jsc_value_to_string(value);
+                         benchmark::DoNotOptimize(text);
+                         g_free(text);
+                         ++r.trips;
+                         if (!r.going) return;
+                         webkit_web_view_evaluate_javascript(
+                             r.view, r.success.data(), static_cast<gssize>(r.success.size()),
+                             nullptr, nullptr, nullptr, nullptr, nullptr);
+                     }),
+                     &raw);
+    webkit_web_view_load_uri(view, w.minimalTripPage().c_str());
+    if (!w.queue->runUntil([&] { return raw.loaded; }, 60s)) {
+        state.SkipWithError("the page did not load");
+    } else {
+        const char* start = "start()";
+        webkit_web_view_evaluate_javascript(view, start, -1, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+        for (auto _ : state) {
+            const long before = raw.trips;
+            w.queue->runUntil([&] { return raw.trips > before; }, 60s);
+        }
+        raw.going = false;
+        state.counters["trips"] = static_cast<double>(raw.trips);
+    }
+    g_signal_handlers_disconnect_by_data(content, &raw);
+    g_object_unref(widget);
+}
+BENCHMARK(BM_MinimalGetFavoritesRawWebKitGtk)
+    ->Iterations(kTrips)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
