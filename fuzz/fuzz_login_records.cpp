@@ -1,7 +1,7 @@
-// Any bytes through every login record reader, in both modes: the token, error, one-time
-// password, user-info and profile texts come from backends and the host, the others from bus
-// parameters. A successful read must also write, print and hash without trouble, and its
-// written text must read again and write the same text.
+// Any bytes through a login record reader, in either mode (the first byte picks which): the
+// token, error, one-time password, user-info and profile texts come from backends and the
+// host, the others from bus parameters. A successful read must also write, print and hash
+// without trouble, and its written text must read again and write the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -43,29 +43,21 @@
 
 using namespace tarvo;
 using namespace tarvo::login;
-using foundation::record::Mode;
-
-namespace {
-
-template <class... T>
-void exerciseAll(std::string_view input) {
-    for (Mode mode : {Mode::Strict, Mode::Lenient}) (fuzzing::roundTrip<T>(input, mode), ...);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    exerciseAll<TokenDataChild, LoginBadResponseChild, GenerateOTPTResponseChild,
-                ValidateOTPTResponseChild, UserInfoResponseLocal, UserInfoGetSivlanId,
-                ProfileDataChild, PayLoadJWT, LoginResponseMessage, StateResponseLocal,
-                DeviceDataChild, CreateDeviceDataChild, CreateDeviceResponseChild,
-                LoginCredentialsNewPasswordChild, ChangePasswordDataChild,
-                ConfirmForgotPasswordDataChild, ForgotPasswordDataChid, ForgotPasswordResponseChild,
-                CreateUserDataChild, CreateUserResponseChild, GenerateOTPTDataChild,
-                MetadataDataChild, MetadataDataResponseChild, MetadataQueryDataChild, NIPDataChild,
-                NIPDataResponseChild, LogoutResponseChild, SendVerificationCodeDataChild,
-                SendVerificationCodeDataResponseChild, ValidateNIPDataChild, ValidNipLocalResponse,
-                ValidateNIPDataResponseChild, ValidateOTPTDataChild>(input);
+    static constexpr auto kReaders = fuzzing::roundTrips<
+        TokenDataChild, LoginBadResponseChild, GenerateOTPTResponseChild,
+        ValidateOTPTResponseChild, UserInfoResponseLocal, UserInfoGetSivlanId,
+        ProfileDataChild, PayLoadJWT, LoginResponseMessage, StateResponseLocal,
+        DeviceDataChild, CreateDeviceDataChild, CreateDeviceResponseChild,
+        LoginCredentialsNewPasswordChild, ChangePasswordDataChild,
+        ConfirmForgotPasswordDataChild, ForgotPasswordDataChid, ForgotPasswordResponseChild,
+        CreateUserDataChild, CreateUserResponseChild, GenerateOTPTDataChild,
+        MetadataDataChild, MetadataDataResponseChild, MetadataQueryDataChild, NIPDataChild,
+        NIPDataResponseChild, LogoutResponseChild, SendVerificationCodeDataChild,
+        SendVerificationCodeDataResponseChild, ValidateNIPDataChild, ValidNipLocalResponse,
+        ValidateNIPDataResponseChild, ValidateOTPTDataChild>();
+    fuzzing::readWithOne(input, kReaders);
     return 0;
 }

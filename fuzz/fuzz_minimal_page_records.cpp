@@ -1,6 +1,8 @@
-// Any bytes as a page's message to the minimal frame's bridge: read strictly as the envelope
-// and, when that reads, its arguments as the record of the operation it names, as the bridge
-// does; and the bytes themselves as every argument record.
+// Any bytes as a page's message to the minimal frame's bridge (the first byte picks the
+// reader): read strictly as the envelope and, when that reads, its arguments as the record of
+// the operation it names, as the bridge does; or the bytes themselves as one argument record.
+// The bridge reads strictly only, whatever mode the first byte names.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -37,16 +39,15 @@ using fuzzing::roundTrip;
 namespace {
 
 template <class T>
-void readArguments(std::string_view args) {
+void readArguments(std::string_view args, Mode = Mode::Strict) {
     roundTrip<T>(args, Mode::Strict);
 }
 
 // The operations that read their arguments, by name, each with its record.
 void followEnvelope(const MinimalRequest& envelope) {
-    using Reader = void (*)(std::string_view);
     static constexpr struct {
         std::string_view functionName;
-        Reader read;
+        fuzzing::Reader read;
     } kOperations[] = {
         {"login", readArguments<IOSLogin>},
         {"createUser", readArguments<IOSCreateUser>},
@@ -73,29 +74,48 @@ void followEnvelope(const MinimalRequest& envelope) {
         {"openLocationInWaze", readArguments<IOSOpenLocationInWaze>},
     };
     for (const auto& operation : kOperations) {
-        if (operation.functionName == envelope.functionName) operation.read(envelope.args);
+        if (operation.functionName == envelope.functionName) {
+            operation.read(envelope.args, Mode::Strict);
+        }
     }
 }
 
-template <class... T>
-void readAsEvery(std::string_view input) {
-    (readArguments<T>(input), ...);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
+void envelope(std::string_view input, Mode) {
     roundTrip<MinimalRequest>(input, Mode::Strict);
     try {
         followEnvelope(record::read<MinimalRequest>(input, Mode::Strict));
     } catch (const foundation::Failure&) {
     }
-    readAsEvery<IOSLogin, IOSCreateUser, IOSCreateUserConfirmation, IOSChangePassword,
-                IOSForgotPassword, IOSConfirmForgotPassword, IOSSendVerificationCode,
-                IOSGenerateOTPT, IOSValidateOTPT, IOSCreateProfile, IOSAddFavorites,
-                IOSRemoveFavorites, IOSGetFavorites, IOSAddRecent, IOSRemoveRecent, IOSGetRecent,
-                IOSAddTag, IOSPayment, IOSExternalValidation, IOSOpenLocation,
-                IOSOpenLocationInWaze>(input);
+}
+
+constexpr std::array<fuzzing::Reader, 22> kReaders = {
+    envelope,
+    readArguments<IOSLogin>,
+    readArguments<IOSCreateUser>,
+    readArguments<IOSCreateUserConfirmation>,
+    readArguments<IOSChangePassword>,
+    readArguments<IOSForgotPassword>,
+    readArguments<IOSConfirmForgotPassword>,
+    readArguments<IOSSendVerificationCode>,
+    readArguments<IOSGenerateOTPT>,
+    readArguments<IOSValidateOTPT>,
+    readArguments<IOSCreateProfile>,
+    readArguments<IOSAddFavorites>,
+    readArguments<IOSRemoveFavorites>,
+    readArguments<IOSGetFavorites>,
+    readArguments<IOSAddRecent>,
+    readArguments<IOSRemoveRecent>,
+    readArguments<IOSGetRecent>,
+    readArguments<IOSAddTag>,
+    readArguments<IOSPayment>,
+    readArguments<IOSExternalValidation>,
+    readArguments<IOSOpenLocation>,
+    readArguments<IOSOpenLocationInWaze>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzzing::readWithOne(std::string_view(reinterpret_cast<const char*>(data), size), kReaders);
     return 0;
 }

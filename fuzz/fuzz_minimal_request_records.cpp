@@ -1,5 +1,5 @@
-// Any bytes through every reader of the minimal frame's bus request records, in both modes.
-// The bridge writes these records and only the state answer is read in the product, but
+// Any bytes through a reader of the minimal frame's bus request records, in either mode (the
+// first byte picks which). The bridge writes these records and only the state answer is read in the product, but
 // every record reads its own written form again; a successful read must write, print, hash
 // and read back to the same text.
 #include <cstddef>
@@ -33,25 +33,17 @@
 
 using namespace tarvo;
 using namespace tarvo::minimalviewframe;
-using foundation::record::Mode;
-
-namespace {
-
-template <class... T>
-void readAsEvery(std::string_view input) {
-    for (Mode mode : {Mode::Strict, Mode::Lenient}) (fuzzing::roundTrip<T>(input, mode), ...);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    readAsEvery<Device, LoginRequest, CreateUserRequest, ChangePasswordRequest,
-                ForgotPasswordRequest, ConfirmForgotPasswordRequest, GenerateOTPTRequest,
-                CreateProfileRequest, AddFavoritesRequest, AddRecentRequest, GetFavoritesRequest,
-                GetRecentRequest, AddMetadataRequest, MetadataQueryRequest,
-                ExternalValidationRequest, PaymentRequest, RemoveFavoritesRequest,
-                RemoveRecentRequest, SendVerificationCodeRequest, ValidateOTPTRequest,
-                TransferAccountInfo, StateResponseLocal, PaymentServiceRequest>(input);
+    static constexpr auto kReaders = fuzzing::roundTrips<
+        Device, LoginRequest, CreateUserRequest, ChangePasswordRequest,
+        ForgotPasswordRequest, ConfirmForgotPasswordRequest, GenerateOTPTRequest,
+        CreateProfileRequest, AddFavoritesRequest, AddRecentRequest, GetFavoritesRequest,
+        GetRecentRequest, AddMetadataRequest, MetadataQueryRequest,
+        ExternalValidationRequest, PaymentRequest, RemoveFavoritesRequest,
+        RemoveRecentRequest, SendVerificationCodeRequest, ValidateOTPTRequest,
+        TransferAccountInfo, StateResponseLocal, PaymentServiceRequest>();
+    fuzzing::readWithOne(input, kReaders);
     return 0;
 }
