@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/headless/ManualMainQueue.hpp"
+
 namespace tarvo::platform::headless {
 
 struct HeadlessWebView::State {
@@ -26,6 +28,12 @@ HeadlessWebView::HeadlessWebView(MainQueue& mainQueue)
     : mainQueue_(mainQueue), state_(std::make_shared<State>()) {}
 
 HeadlessWebView::~HeadlessWebView() = default;
+
+std::shared_ptr<WebView> HeadlessWebView::pageless() {
+    // Never destroyed: the web views it makes may outlive any owner we could give it.
+    static auto* const queue = new ManualMainQueue();
+    return std::make_shared<HeadlessWebView>(*queue);
+}
 
 void HeadlessWebView::later(std::function<void(State&)> task) {
     mainQueue_.post([weak = std::weak_ptr<State>(state_), task = std::move(task)] {

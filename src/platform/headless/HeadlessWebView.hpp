@@ -28,6 +28,10 @@ class HeadlessWebView final : public WebView {
     explicit HeadlessWebView(MainQueue& mainQueue);
     ~HeadlessWebView() override;
 
+    // A web view whose completions and handlers wait on a queue that nothing runs: what a
+    // screen environment starts with, until a test or a host gives it web views of its own.
+    static std::shared_ptr<WebView> pageless();
+
     void loadUrl(std::string_view url) override;
     void evaluateJavaScript(std::string script, Completion completion = {}) override;
     void addScriptMessageHandler(std::string name, MessageHandler handler) override;

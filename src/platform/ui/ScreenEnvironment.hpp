@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,7 +9,9 @@
 #include "platform/KeyboardNotifications.hpp"
 #include "platform/TimerScheduler.hpp"
 #include "platform/UrlOpener.hpp"
+#include "platform/WebView.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
 #include "platform/headless/ManualTimerScheduler.hpp"
 #include "platform/ui/Geometry.hpp"
@@ -30,6 +33,8 @@ struct ScreenEnvironment {
     std::shared_ptr<TimerScheduler> timers = std::make_shared<headless::ManualTimerScheduler>();
     std::shared_ptr<AssetProvider> assets = std::make_shared<headless::InMemoryAssetProvider>();
     std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
+    // Makes each web view a screen shows (Linux: a WebKitGTK one).
+    std::function<std::shared_ptr<WebView>()> makeWebView = headless::HeadlessWebView::pageless;
     // Scheme and host of the static file host (the frames' error page), from SdkConfig.
     std::string staticFilesOrigin;
 };

@@ -4,8 +4,10 @@
 #include <array>
 #include <cctype>
 
+#include "foundation/record/Record.hpp"
 #include "login/configuration/IdentityTopics.hpp"
 #include "platform/LogMask.hpp"
+#include "viewframe/adapter/MessageBridge.hpp"
 
 namespace tarvo::viewframe {
 
@@ -53,6 +55,18 @@ std::string BridgeLogPrivacy::shown(std::string_view text) {
 std::string BridgeLogPrivacy::shownEnvelope(std::string_view text, bool maskParameters) {
     return maskParameters ? platform::LogMask::maskedJson(text, {"operationParameters"})
                           : std::string(text);
+}
+
+std::string BridgeLogPrivacy::shownPageEnvelope(std::string_view text) {
+    bool maskParameters = true;
+    try {
+        const auto envelope =
+            foundation::record::read<MessageBridge>(text, foundation::record::Mode::Strict);
+        maskParameters = isPrivateTopic(envelope.operationName);
+    } catch (...) {
+        // An envelope that cannot be read may hold anything: it stays masked.
+    }
+    return shownEnvelope(text, maskParameters);
 }
 
 BridgeLogPrivacy::PrivateTraffic::PrivateTraffic(bool isPrivate) : previous_(privateTraffic) {

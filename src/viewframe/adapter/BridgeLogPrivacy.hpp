@@ -27,6 +27,9 @@ public:
     // A page's envelope text as a log line shows it: with its "operationParameters" masked
     // when `maskParameters` (a private call, or an envelope whose topic cannot be read).
     static std::string shownEnvelope(std::string_view text, bool maskParameters);
+    // The same for a caller that has not read the envelope: masked unless it reads as the
+    // envelope of a topic that is not private.
+    static std::string shownPageEnvelope(std::string_view text);
 
     // Marks the lines printed during its lifetime private when `isPrivate`; scopes nest.
     class PrivateTraffic {

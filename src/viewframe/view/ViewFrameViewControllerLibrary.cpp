@@ -1,0 +1,189 @@
+#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
+
+#include <functional>
+
+#include "foundation/json/NumberText.hpp"
+#include "platform/Log.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/view/WebViewImpl.hpp"
+
+namespace tarvo::viewframe {
+
+namespace ui = platform::ui;
+using foundation::Failure;
+using platform::printError;
+using platform::printLine;
+
+namespace {
+
+// Runs `step`; a failure is printed as `prefix` and its message and goes no further.
+void guarded(std::string_view prefix, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        printError(std::string(prefix) + Failure::fromCurrentException().messageOrNull());
+    }
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void ViewFrameViewControllerLibrary::registerClass(ui::ScreenRegistry& registry) {
+    registry.registerScreen(std::string(kClassName), nullptr);
+}
+
+ViewFrameViewControllerLibrary::ViewFrameViewControllerLibrary(
+    const ui::Coder& coder, std::shared_ptr<const ui::ScreenEnvironment> env)
+    : ViewController(coder, std::move(env)),
+      webView_(std::make_shared<ui::WebViewHost>(environment().makeWebView())) {
+    registerAction("viewFrameGoBackAction:", [this](ui::View&) { viewFrameGoBackAction(); });
+    registerAction("viewFrameCloseAction:", [this](ui::View&) { viewFrameCloseAction(); });
+}
+
+ViewFrameViewControllerLibrary::~ViewFrameViewControllerLibrary() {
+    for (const auto token : keyboardObservers_) environment().keyboard->removeObserver(token);
+    const auto& page = webView_->webView();
+    for (const char* name : WebViewImpl::kMessageNames) page->removeScriptMessageHandler(name);
+    // The members then go in reverse order: the timer stops, the bridge ends its bus
+    // subscription, and the web view it evaluates in goes last.
+}
+
+void ViewFrameViewControllerLibrary::customInit(const std::string& data, const std::string& type,
+                                                const std::shared_ptr<ui::ViewController>& uiVC,
+                                                bool disableTopBar) {
+    payload_.set(data);
+    uiViewController_.set(uiVC);
+    const auto described = [](const std::shared_ptr<ui::ViewController>& controller) {
+        return controller ? controller->description() : std::string("null");
+    };
+    printLine("#### customInit ViewFrameViewController reference 1..., " + described(uiVC));
+    printLine("#### customInit ViewFrameViewController reference 2..., " +
+              described(uiViewController()));
+
+    const auto self = std::static_pointer_cast<ViewFrameViewControllerLibrary>(shared_from_this());
+    if (payload().empty()) {
+        printLine("#### payload is null or empty");
+    } else {
+        vFrame_.set(ViewFrame::create(self, webView_, payload(), disableTopBar));
+        printLine(
+            "#### customInit ViewFrameViewController reference, payload is not null or empty " +
+            description());
+    }
+    if (vFrame_.isInitialized()) {
+        jsInjector_.set(std::make_unique<JavascriptInjector>(*webView_->webView(), type));
+        vFrame()->switchGoBackButton(true);
+        timer_.set(std::make_unique<TimerLoopImpl>(webView_->webView(), vFrame(),
+                                                   *environment().timers));
+        timer().startWith(500);
+    } else {
+        // Without a chrome there is no button to show and nothing for the timer to switch.
+        printLine("#### vFrame is null");
+    }
+    printLine("#### customInit ViewFrameViewController, reference " + description());
+}
+
+bool ViewFrameViewControllerLibrary::hasChrome() const {
+    if (vFrame_.isInitialized()) return true;
+    printLine("#### vFrame is null");
+    return false;
+}
+
+void ViewFrameViewControllerLibrary::didReceiveScriptMessage(
+    const platform::ScriptMessage& message) {
+    const std::string& name = message.name;
+    if (name != "appLoadFinish" && name != "_tarvoBridge_" && name != "switchGoBackButton") return;
+    if (!hasChrome()) return;
+    const std::string& body = message.body.text();
+    if (name == "appLoadFinish") {
+        printLine("#### ViewFrameViewController appLoadFinish");
+        vFrame()->switchGoBackButton(false);
+        timer().stop();
+        guarded("#### ", [&] { jsInjector().appLoadFinish(body); });
+    } else if (name == "_tarvoBridge_") {
+        printLine([&] {
+            return "#### ViewFrameViewController jsToNative " +
+                   BridgeLogPrivacy::shownPageEnvelope(body);
+        });
+        guarded("#### ", [&] { jsInjector().jsToNative(body); });
+    } else {
+        printLine("#### ViewFrameViewController switchGoBackButton");
+        vFrame()->switchGoBackButton(equalsIgnoringCase(body, "true"));
+    }
+}
+
+void ViewFrameViewControllerLibrary::viewFrameGoBackAction() {
+    printLine("#### ViewFrameViewController backAction");
+    if (!hasChrome()) return;
+    guarded("#### ", [&] { jsInjector().goBackMicroAppAction(); });
+}
+
+void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
+    // Popping may release the host controller and with it this screen's hierarchy.
+    const auto self = shared_from_this();
+    std::vector<std::shared_ptr<ui::ViewController>> popped;
+    guarded("#### ", [&] {
+        const auto host = uiViewController();
+        if (!host) return;
+        if (const auto navigation = host->navigationController()) {
+            popped = navigation->popToRootViewController(true);
+        }
+    });
+    if (timer_.isInitialized()) timer().stop();
+    printLine(
+        "####  ViewFrameViewController viewFrameCloseAction, "
+        "navigationController.popToRootViewControllerAnimated executed");
+}
+
+void ViewFrameViewControllerLibrary::viewDidLoad() {
+    ViewController::viewDidLoad();
+    const auto keyboard = environment().keyboard;
+    const std::weak_ptr<const void> owner = weak_from_this();
+    // The observer runs only while the screen lives, so it may reach it directly.
+    keyboardObservers_.push_back(keyboard->addObserver(platform::KeyboardEvent::WillShow, owner,
+                                                       [this] { keyboardWillShow(); }));
+    keyboardObservers_.push_back(keyboard->addObserver(platform::KeyboardEvent::WillHide, owner,
+                                                       [this] { keyboardWillHide(); }));
+}
+
+void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    // Memory is reclaimed as ownership ends; there is nothing to collect here.
+    printLine("#### ViewFrameViewControllerLibrary viewDidDisappear");
+}
+
+platform::ScrollOffset ViewFrameViewControllerLibrary::loggedScrollOffset() const {
+    const auto offset = webView_->webView()->scrollOffset();
+    printLine([&] {
+        std::string line = "scroll content=";
+        foundation::json::appendDouble(line, offset.y);
+        line += "==";
+        foundation::json::appendDouble(line, offset.x);
+        return line;
+    });
+    return offset;
+}
+
+void ViewFrameViewControllerLibrary::keyboardWillShow() {
+    printLine("--------keyboardWillShow--------");
+    scrollY_ = loggedScrollOffset().y;
+}
+
+void ViewFrameViewControllerLibrary::keyboardWillHide() {
+    printLine("------keyboardWillHide----------3");
+    const auto offset = loggedScrollOffset();
+    if (offset.y != 0.0) webView_->webView()->setScrollOffset({offset.x, scrollY_});
+}
+
+}  // namespace tarvo::viewframe
