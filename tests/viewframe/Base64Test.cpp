@@ -40,5 +40,24 @@ TEST(Base64, TextIsReadAsUtf8WithMalformedBytesAsReplacementCharacters) {
     EXPECT_EQ(decodeBase64("Q\xFFQUJD"), "@\x04$");
 }
 
+TEST(Base64, EncodesWithTheStandardAlphabetAndPaddingAndReadsBack) {
+    const struct {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"", ""},
+        {"A", "QQ=="},
+        {"AB", "QUI="},
+        {"ABC", "QUJD"},
+        {"ABCD", "QUJDRA=="},
+        {"\xFB\xFF\xBF", "+/+/"},
+        {std::string("\0\0\0\xFF", 4), "AAAA/w=="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(encodeBase64(c.bytes), c.text);
+        EXPECT_EQ(decodeBase64(encodeBase64(c.bytes)), c.bytes);
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::viewframe

@@ -37,6 +37,8 @@ struct ScreenEnvironment {
     std::function<std::shared_ptr<WebView>()> makeWebView = headless::HeadlessWebView::pageless;
     // Scheme and host of the static file host (the frames' error page), from SdkConfig.
     std::string staticFilesOrigin;
+    // The application's own page in the system settings, where a person grants camera access.
+    std::string appSettingsUrl{UrlOpener::settingsUrl};
 };
 
 }  // namespace tarvo::platform::ui

@@ -18,6 +18,8 @@ class NavigationController;
 
 enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
+// Dark status-bar text for light screens, light text for dark ones.
+enum class StatusBarStyle { Default, LightContent };
 
 // A screen: it owns a root view, made when first asked for, and answers the actions its
 // controls send. Controllers are always held by shared_ptr (make them with std::make_shared).
@@ -47,6 +49,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
     virtual bool prefersStatusBarHidden() const { return false; }
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
 
     // Presentation. Presenting goes to the outermost container (a navigation controller
     // holding this one presents instead). A container already presenting refuses a second

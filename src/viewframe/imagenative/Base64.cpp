@@ -1,5 +1,6 @@
 #include "viewframe/imagenative/Base64.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -60,6 +61,23 @@ std::string decodeBase64(std::string_view input) {
 
 std::string decodeBase64ToByteArray(std::string_view text) {
     return decodeBase64(foundation::text::toWellFormedUtf8(text));
+}
+
+std::string encodeBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto byte = k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u;
+            group = (group << 8) | byte;
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            out.push_back(k <= n ? BASE64_SET[(group >> (18 - 6 * k)) & 0x3F] : '=');
+        }
+    }
+    return out;
 }
 
 }  // namespace tarvo::viewframe

@@ -19,4 +19,8 @@ std::string decodeBase64(std::string_view base64);
 // every text of the library is read) and decoded by decodeBase64.
 std::string decodeBase64ToByteArray(std::string_view text);
 
+// Standard base64 of the bytes: the RFC 4648 alphabet, padded with "=" to a multiple of four
+// characters, no line breaks.
+std::string encodeBase64(std::string_view bytes);
+
 }  // namespace tarvo::viewframe

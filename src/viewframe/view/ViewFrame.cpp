@@ -13,6 +13,7 @@
 #include "viewframe/interactor/ViewFrameInteractor.hpp"
 #include "viewframe/presenter/ViewFramePresenter.hpp"
 #include "viewframe/view/ChromeImages.hpp"
+#include "viewframe/view/Guarded.hpp"
 #include "viewframe/view/WebViewImpl.hpp"
 
 namespace tarvo::viewframe {
@@ -20,19 +21,6 @@ namespace tarvo::viewframe {
 namespace ui = platform::ui;
 using foundation::Failure;
 using platform::printLine;
-
-namespace {
-
-// Runs `step`; a failure is printed as "#### Exception " and its message.
-void guarded(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        platform::printError("#### Exception " + Failure::fromCurrentException().messageOrNull());
-    }
-}
-
-}  // namespace
 
 ViewFrame::ViewFrame(const std::shared_ptr<ui::ViewController>& uiViewController,
                      std::shared_ptr<ui::WebViewHost> webView, std::string xonfigData,

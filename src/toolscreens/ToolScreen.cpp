@@ -1,0 +1,68 @@
+#include "toolscreens/ToolScreen.hpp"
+
+#include "platform/Log.hpp"
+#include "platform/ui/AlertController.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "toolscreens/ToolScreenAnswer.hpp"
+
+namespace tarvo::toolscreens {
+
+namespace ui = platform::ui;
+using foundation::Failure;
+
+ToolScreen::ToolScreen(const ui::Coder& coder,
+                       std::shared_ptr<const ui::ScreenEnvironment> environment)
+    : ViewController(coder, std::move(environment)) {}
+
+std::shared_ptr<ui::ViewController> ToolScreen::parentController() const {
+    return parentController_.get().lock();
+}
+
+void ToolScreen::setParentController(const std::shared_ptr<ui::ViewController>& parent) {
+    parentController_.set(parent);
+}
+
+void ToolScreen::setEmitter(AnswerEmitter singleEmitter) {
+    singleEmitter_.set(std::move(singleEmitter));
+}
+
+bool ToolScreen::answer(std::string_view value) const {
+    const AnswerEmitter& emitter = singleEmitter();
+    if (emitter.isSettled()) return false;
+    return emitter.onSuccess(answerRecord(value));
+}
+
+void ToolScreen::dismissThroughParent() {
+    const auto parent = parentController();
+    const auto navigation = parent ? parent->navigationController() : nullptr;
+    if (navigation) navigation->dismiss(true);
+}
+
+void ToolScreen::dismissItself() { dismiss(true); }
+
+void ToolScreen::dismissPickerThenThroughParent(ui::ViewController& picker) {
+    picker.dismiss(true);
+    dismissThroughParent();
+}
+
+void ToolScreen::alertToEncourageCameraAccessInitially() {
+    auto alert = std::make_shared<ui::AlertController>(
+        "IMPORTANTE", "Se requiere acceso a la cámara para capturar fotos!", ui::AlertStyle::Alert,
+        environmentPtr());
+    alert->addAction({"Cancelar", ui::AlertActionStyle::Default, {}});
+    // The environment, not the screen: the handler runs after the alert is gone and may outlive
+    // the screen.
+    alert->addAction({"Permitir", ui::AlertActionStyle::Cancel, [env = environmentPtr()] {
+                          try {
+                              const auto outcome = env->urlOpener->open(env->appSettingsUrl);
+                              if (!outcome.opened) platform::printError(outcome.failure);
+                          } catch (...) {
+                              platform::printError(
+                                  Failure::fromCurrentException().messageOrNull());
+                          }
+                      }});
+    present(alert, true);
+}
+
+}  // namespace tarvo::toolscreens

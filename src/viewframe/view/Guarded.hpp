@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::viewframe {
+
+// Runs `step`; what it throws is printed as "#### Exception " and its message ("null" without
+// one) and goes no further. Answers whether the step finished.
+inline bool guarded(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        platform::printError("#### Exception " +
+                             foundation::Failure::fromCurrentException().messageOrNull());
+        return false;
+    }
+}
+
+}  // namespace tarvo::viewframe
