@@ -5,11 +5,14 @@
 #include <string>
 
 #include "platform/AssetProvider.hpp"
+#include "platform/Camera.hpp"
+#include "platform/CodeReader.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/KeyboardNotifications.hpp"
 #include "platform/TimerScheduler.hpp"
 #include "platform/UrlOpener.hpp"
 #include "platform/WebView.hpp"
+#include "platform/headless/HeadlessCamera.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
@@ -35,6 +38,14 @@ struct ScreenEnvironment {
     std::shared_ptr<ScreenRegistry> screens = std::make_shared<ScreenRegistry>();
     // Makes each web view a screen shows (Linux: a WebKitGTK one).
     std::function<std::shared_ptr<WebView>()> makeWebView = headless::HeadlessWebView::pageless;
+    // The camera: its authorisation, the default video device (none: the system has no
+    // camera), what reads codes in its frames and the main queue their detections come back
+    // on (a host with a camera sets it; without one no code is read).
+    std::shared_ptr<CameraAuthorization> cameraAuthorization =
+        std::make_shared<headless::HeadlessCameraAuthorization>();
+    std::shared_ptr<Camera> videoCamera;
+    std::shared_ptr<const CodeDecoder> codeDecoder = makePlatformCodeDecoder();
+    std::shared_ptr<MainQueue> mainQueue;
     // Scheme and host of the static file host (the frames' error page), from SdkConfig.
     std::string staticFilesOrigin;
     // The application's own page in the system settings, where a person grants camera access.

@@ -179,7 +179,8 @@ class Painter {
         }
         for (const auto& child : view.subviews()) paint(*child);
         cairo_restore(cr_);
-        if (view.layer.borderWidth > 0.0) {
+        // A border lies inside the bounds: a view without area shows none.
+        if (view.layer.borderWidth > 0.0 && bounds.width() > 0.0 && bounds.height() > 0.0) {
             const double w = view.layer.borderWidth;
             roundedRect(cr_, inset(bounds, {w / 2, w / 2, w / 2, w / 2}), radius - w / 2);
             cairo_set_line_width(cr_, w);
