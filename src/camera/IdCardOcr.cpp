@@ -219,10 +219,9 @@ void IdCardOcr::confirmToHost(const std::string& status) {
     const bool told = publishToHost(
         "CONFIRMATION_PROFILE_UPDATE", request,
         {[](const bus::ResponseMessage&) {}, [](const foundation::Failure&) {},
-         [request] {
-             printLine("Completando CONFIRMATION_PROFILE_UPDATE ...........");
-             request.complete();
-         }});
+         // The stream has ended, so the request is complete; holding it here would keep it
+         // (and this observer) alive for good when the host never ends it.
+         [] { printLine("Completando CONFIRMATION_PROFILE_UPDATE ..........."); }});
     // Unless the host heard of a stored profile and closes the screen, the user needs a way on.
     if (!told || status != kStored) screen().setConfirmationButtonsEnabled(true);
 }
