@@ -1,5 +1,6 @@
 #include "minimalviewframe/configuration/MinimalService.hpp"
 
+#include <memory>
 #include <optional>
 
 #include "bus/service/Bus.hpp"
@@ -22,9 +23,17 @@ Answer firstAnswer(const std::string& topic, const char* id,
     const RequestMessage request(id, std::nullopt, std::move(parameters));
     const auto answers = bus::Bus::bus().publishAsync(topic, request);
     auto [first, emitter] = Answer::pending();
+    // The request's stream holds this observer: an observer holding the request would keep both
+    // alive for good. Only a request to finish is held, and only until its first answer.
+    auto toComplete = std::make_shared<std::optional<RequestMessage>>();
+    if (completeOnAnswer) *toComplete = request;
     answers.subscribe(
-        [emitter, request, completeOnAnswer](const ResponseMessage& answer) {
-            if (completeOnAnswer) request.complete();
+        [emitter, toComplete](const ResponseMessage& answer) {
+            if (*toComplete) {
+                const RequestMessage finished = std::move(**toComplete);
+                toComplete->reset();
+                finished.complete();
+            }
             emitter.onSuccess(answer);
         },
         [emitter](const foundation::Failure& failure) { emitter.onError(failure); });
