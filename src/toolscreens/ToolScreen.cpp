@@ -1,15 +1,13 @@
 #include "toolscreens/ToolScreen.hpp"
 
-#include "platform/Log.hpp"
-#include "platform/ui/AlertController.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
+#include "toolscreens/CameraAccessAlert.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
 
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using foundation::Failure;
 
 ToolScreen::ToolScreen(const ui::Coder& coder,
                        std::shared_ptr<const ui::ScreenEnvironment> environment)
@@ -46,23 +44,6 @@ void ToolScreen::dismissPickerThenThroughParent(ui::ViewController& picker) {
     dismissThroughParent();
 }
 
-void ToolScreen::alertToEncourageCameraAccessInitially() {
-    auto alert = std::make_shared<ui::AlertController>(
-        "IMPORTANTE", "Se requiere acceso a la cámara para capturar fotos!", ui::AlertStyle::Alert,
-        environmentPtr());
-    alert->addAction({"Cancelar", ui::AlertActionStyle::Default, {}});
-    // The environment, not the screen: the handler runs after the alert is gone and may outlive
-    // the screen.
-    alert->addAction({"Permitir", ui::AlertActionStyle::Cancel, [env = environmentPtr()] {
-                          try {
-                              const auto outcome = env->urlOpener->open(env->appSettingsUrl);
-                              if (!outcome.opened) platform::printError(outcome.failure);
-                          } catch (...) {
-                              platform::printError(
-                                  Failure::fromCurrentException().messageOrNull());
-                          }
-                      }});
-    present(alert, true);
-}
+void ToolScreen::alertToEncourageCameraAccessInitially() { presentCameraAccessAlert(*this); }
 
 }  // namespace tarvo::toolscreens

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ScannerWorld.hpp"
+#include "platform/ui/LayoutReading.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/StackView.hpp"
@@ -18,44 +19,10 @@ namespace {
 
 namespace ui = platform::ui;
 using testing::ScannerWorld;
-
-// "name.attribute" of an anchor; the root's safe-area guide is "root.safeArea".
-std::string sideOf(const ui::Anchor& anchor) {
-    const auto view = anchor.item().view.lock();
-    const std::string text = anchor.description();
-    return (view ? view->name : "<gone>") + (anchor.item().safeArea ? ".safeArea" : "") +
-           text.substr(text.rfind('.'));
-}
-
-struct Row {
-    std::string first;
-    std::string second;  // empty for a constant size
-    double constant;
-    bool operator==(const Row&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Row& r) {
-    return out << r.first << " == " << r.second << " + " << r.constant;
-}
-
-// Every active constraint of the tree, in the order they were made.
-std::vector<Row> constraintsOf(const ui::View& root) {
-    std::vector<std::shared_ptr<ui::LayoutConstraint>> all;
-    std::function<void(const ui::View&)> walk = [&](const ui::View& view) {
-        all.insert(all.end(), view.constraints().begin(), view.constraints().end());
-        for (const auto& child : view.subviews()) walk(*child);
-    };
-    walk(root);
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
-        return a->sequence() < b->sequence();
-    });
-    std::vector<Row> rows;
-    for (const auto& c : all) {
-        rows.push_back({sideOf(c->firstAnchor()),
-                        c->secondAnchor() ? sideOf(*c->secondAnchor()) : std::string(),
-                        c->constant()});
-    }
-    return rows;
-}
+using ui::testing::constraintsOf;
+using ui::testing::expectRect;
+using ui::testing::find;
+using ui::testing::Row;
 
 std::vector<Row> expectedConstraints(double hf, double wf) {
     return {
@@ -108,25 +75,6 @@ std::vector<Row> expectedConstraints(double hf, double wf) {
         {"continueButton.trailing", "manualButtonView.trailing", -16 * wf},
         {"continueButton.height", "", 49.9 * hf},
     };
-}
-
-std::shared_ptr<ui::View> find(const ui::View& root, const std::string& name) {
-    for (const auto& child : root.subviews()) {
-        if (child->name == name) return child;
-        if (auto inner = find(*child, name)) return inner;
-    }
-    return nullptr;
-}
-template <class T>
-std::shared_ptr<T> find(const ui::View& root, const std::string& name) {
-    return std::dynamic_pointer_cast<T>(find(root, name));
-}
-
-void expectRect(const ui::Rect& actual, const ui::Rect& expected, const std::string& what) {
-    EXPECT_NEAR(actual.minX(), expected.minX(), 1e-9) << what;
-    EXPECT_NEAR(actual.minY(), expected.minY(), 1e-9) << what;
-    EXPECT_NEAR(actual.width(), expected.width(), 1e-9) << what;
-    EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << what;
 }
 
 // Frames in the root's coordinates (the container fills the root).

@@ -7,8 +7,10 @@
 #include "platform/AssetProvider.hpp"
 #include "platform/Camera.hpp"
 #include "platform/CodeReader.hpp"
+#include "platform/HttpClient.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/KeyboardNotifications.hpp"
+#include "platform/TimeZone.hpp"
 #include "platform/TimerScheduler.hpp"
 #include "platform/UrlOpener.hpp"
 #include "platform/WebView.hpp"
@@ -48,6 +50,13 @@ struct ScreenEnvironment {
     std::shared_ptr<MainQueue> mainQueue;
     // Scheme and host of the static file host (the frames' error page), from SdkConfig.
     std::string staticFilesOrigin;
+    // For screens that call a backend themselves (the ID-card scan's OCR request): the HTTP
+    // client (none: such a request fails as without a connection) and the OCR backend's scheme
+    // and host (SdkConfig::ocr.baseUrl).
+    std::shared_ptr<HttpClient> httpClient;
+    std::string ocrOrigin;
+    // Where civil dates that screens read are placed (the card's birth date).
+    std::shared_ptr<const TimeZone> timeZone = hostTimeZone();
     // The application's own page in the system settings, where a person grants camera access.
     std::string appSettingsUrl{UrlOpener::settingsUrl};
 };

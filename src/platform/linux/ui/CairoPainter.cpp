@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/linux/ui/PangoText.hpp"
+#include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -121,10 +122,16 @@ void drawText(cairo_t* cr, const std::string& text, const Rect& box, TextStyle s
     if (text.empty() || box.width() <= 0.0) return;
     PangoLayout* layout = pango_cairo_create_layout(cr);
     setUpLayout(layout, text, style.font, box.width(), style.lines);
-    if (style.shrinkToFit && style.lines == 1) {
-        // Shrinks the font until one line fits, down to half its size.
+    if (style.shrinkToFit) {
+        // Shrinks the font, down to half its size, until the text fits its lines whole: nothing
+        // cut off at an ellipsis, and no more lines in all than the label allows (Pango counts
+        // its limit per paragraph).
         const double smallest = style.font.pointSize / 2.0;
-        while (layoutSize(layout).width > box.width() && style.font.pointSize > smallest) {
+        const auto overflows = [&] {
+            return pango_layout_is_ellipsized(layout) ||
+                   (style.lines > 0 && pango_layout_get_line_count(layout) > style.lines);
+        };
+        while (overflows() && style.font.pointSize > smallest) {
             style.font.pointSize -= 0.5;
             setUpLayout(layout, text, style.font, box.width(), style.lines);
         }
@@ -231,6 +238,8 @@ class Painter {
             drawText(cr_, empty ? field->placeholder : field->text, bounds,
                      {field->font, empty ? Color::gray() : Color::black(),
                       ui::TextAlignment::Natural, 1, false});
+        } else if (const auto* spinner = dynamic_cast<const ui::ActivityIndicatorView*>(&view)) {
+            spokes(*spinner, bounds);
         } else if (const auto* imageView = dynamic_cast<const ui::ImageView*>(&view)) {
             if (imageView->image) drawImage(cr_, *imageView->image, bounds, view.contentMode);
         } else if (const auto* web = dynamic_cast<const ui::WebViewHost*>(&view);
@@ -248,6 +257,30 @@ class Painter {
                     {ui::Font::system(14.0), Color::gray(), ui::TextAlignment::Center, 1, false});
             }
         }
+    }
+
+    // Twelve spokes around the centre, fading clockwise, as a still of the spinning wheel.
+    void spokes(const ui::ActivityIndicatorView& spinner, const Rect& bounds) {
+        const bool large = spinner.activityIndicatorViewStyle ==
+                           ui::ActivityIndicatorViewStyle::WhiteLarge;
+        const Color colour = spinner.activityIndicatorViewStyle == ui::ActivityIndicatorViewStyle::Gray
+                                 ? Color::gray()
+                                 : Color::white();
+        const double outer = large ? 18.5 : 10.0;
+        const double inner = outer * 0.45;
+        const double cx = bounds.width() / 2.0;
+        const double cy = bounds.height() / 2.0;
+        cairo_save(cr_);
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr_, large ? 3.5 : 2.0);
+        for (int i = 0; i < 12; ++i) {
+            const double angle = -M_PI / 2 + i * M_PI / 6;
+            setColor(cr_, colour, 1.0 - i / 13.0);
+            cairo_move_to(cr_, cx + inner * std::cos(angle), cy + inner * std::sin(angle));
+            cairo_line_to(cr_, cx + outer * std::cos(angle), cy + outer * std::sin(angle));
+            cairo_stroke(cr_);
+        }
+        cairo_restore(cr_);
     }
 
     cairo_t* cr_;
