@@ -102,6 +102,11 @@ void IdCardOcr::sendToOCR() {
     printLine("---------json------------1");
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = foundation::record::write(DatosRequestFrontal(screen().imageFront()));
+    if (!environment_.httpClient) {
+        // A host that gave the screen no client: as without a connection.
+        answerArrived(platform::HttpResult::transportFailure("no HTTP client"));
+        return;
+    }
     environment_.httpClient->send(
         std::move(request),
         [self = shared_from_this(), keep = screen_.lock()](const platform::HttpResult& result) {

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../login/configuration/LoginBusFixture.hpp"
-#include "MockJson.hpp"
-#include "OcrRoutes.hpp"
+#include "OcrRoundFixture.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "camera/OcrProfile.hpp"
 #include "sdktarvo/camera/IneModel.hpp"
@@ -46,26 +44,11 @@ std::string pngBase64() {
 
 const platform::FixedOffsetTimeZone kUtc{std::chrono::minutes(0)};
 
-// The identity topics and the mock's OCR route; the host's two topics served unless a test
-// says otherwise. Each request the host receives is kept as "topic id headers parameters".
-class IdCardOcrTest : public login::testing::LoginBusFixture {
+// The OCR round with the screen's stand-in.
+class IdCardOcrTest : public testing::OcrRoundFixture {
   protected:
     void startWorld(bool withIdentity = true, bool hostServes = true) {
-        if (withIdentity) login::LoginFactory::shared().initLoginServiceFactory();
-        OcrRoutes{}.addTo(backend);
-        backend.script("POST", "/dev/profile",
-                       Answer::json(200, R"({"username":"ana","sivlanId":"sid-ana"})"));
-        if (hostServes) {
-            for (const char* topic : {"CONFIRMATION_PROFILE_UPDATE", "ocrRegresar"}) {
-                bus::Bus::bus().subscribe(topic, [this, topic](const bus::RequestMessage& r) {
-                    host.push_back(std::string(topic) + " " + r.id() + " '" +
-                                   r.headers().value_or("null") + "' " +
-                                   r.parameters().value_or("null"));
-                    return foundation::rx::Single<bus::ResponseMessage>::just(
-                        bus::ResponseMessage(r.id(), ""));
-                });
-            }
-        }
+        serveBackends(withIdentity, hostServes);
         screen = std::make_shared<ScreenStandIn>();
         screen->front = pngBase64();
         log.log().clear();
@@ -89,26 +72,9 @@ class IdCardOcrTest : public login::testing::LoginBusFixture {
         EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
     }
 
-    std::vector<mockbackend::RecordedRequest> sent(const std::string& path) const {
-        std::vector<mockbackend::RecordedRequest> out;
-        for (const auto& r : backend.requests()) {
-            if (r.path == path) out.push_back(r);
-        }
-        return out;
-    }
-
-    // No line shows the fake card's identity data, the photo or the written profile.
-    void expectNoIdentityInLog() const {
-        for (const auto& line : log->lines()) {
-            for (const char* part : {"FAPR900115", "FAKE PERSONA", "PRUEBA", "FALSO", "15/01/1990",
-                                     "632361600000", "iVBORw0KGgo"}) {
-                EXPECT_EQ(line.find(part), std::string::npos) << line;
-            }
-        }
-    }
+    void expectNoIdentityInLog() { expectNoIdentityIn(log.log()); }
 
     std::shared_ptr<ScreenStandIn> screen;
-    std::vector<std::string> host;
 };
 
 TEST_F(IdCardOcrTest, SendsTheFrontPhotoStoresTheProfileAndTellsTheHost) {
