@@ -29,7 +29,6 @@ QRScannerController::QRScannerController(const ui::Coder& coder,
       back64Image_(viewframe::kBack64Image),
       close64Image_(viewframe::kClose64Image),
       supportedCodeTypes_(platform::allCodeTypes.begin(), platform::allCodeTypes.end()) {
-    registerAction("actionFinish:", [this](ui::View&) { actionFinish(); });
     registerAction("actionScan:", [this](ui::View&) { actionScan(); });
     registerAction("actionManual:", [this](ui::View&) { actionManual(); });
 }
@@ -131,18 +130,6 @@ void QRScannerController::captureOutput(
         printLine("**** QR code is detected ****");
         printLine(*code.text);
         answer(*code.text);
-        dismissThroughParent();
-    });
-}
-
-void QRScannerController::actionFinish() {
-    guarded([&] {
-        printLine("---------actionFinish11------------");
-        const auto parent = parentController();
-        const auto navigation = parent ? parent->navigationController() : nullptr;
-        printLine(parent ? parent->description() : "null");
-        printLine(navigation ? navigation->description() : "null");
-        printLine(parent ? parent->view()->description() : "null");
         dismissThroughParent();
     });
 }

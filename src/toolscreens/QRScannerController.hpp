@@ -46,8 +46,7 @@ class QRScannerController final : public ToolScreen {
     // closes the screen; an empty list collapses the frame.
     void captureOutput(const std::vector<platform::CodeDetection>& metadataObjects);
 
-    // The buttons' actions ("actionFinish:", "actionScan:", "actionManual:").
-    void actionFinish();
+    // The buttons' actions ("actionFinish:" is the shared one, "actionScan:", "actionManual:").
     void actionScan();
     void actionManual();
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/CameraAccessAlert.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
+#include "viewframe/view/Guarded.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -11,7 +12,9 @@ namespace ui = platform::ui;
 
 ToolScreen::ToolScreen(const ui::Coder& coder,
                        std::shared_ptr<const ui::ScreenEnvironment> environment)
-    : ViewController(coder, std::move(environment)) {}
+    : ViewController(coder, std::move(environment)) {
+    registerAction("actionFinish:", [this](ui::View&) { actionFinish(); });
+}
 
 std::shared_ptr<ui::ViewController> ToolScreen::parentController() const {
     return parentController_.get().lock();
@@ -38,6 +41,18 @@ void ToolScreen::dismissThroughParent() {
 }
 
 void ToolScreen::dismissItself() { dismiss(true); }
+
+void ToolScreen::actionFinish() {
+    viewframe::guarded([&] {
+        platform::printLine("---------actionFinish11------------");
+        const auto parent = parentController();
+        const auto navigation = parent ? parent->navigationController() : nullptr;
+        platform::printLine(parent ? parent->description() : "null");
+        platform::printLine(navigation ? navigation->description() : "null");
+        platform::printLine(parent ? parent->view()->description() : "null");
+        dismissThroughParent();
+    });
+}
 
 void ToolScreen::dismissPickerThenThroughParent(ui::ViewController& picker) {
     picker.dismiss(true);

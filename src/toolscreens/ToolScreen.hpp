@@ -38,6 +38,9 @@ class ToolScreen : public platform::ui::ViewController {
     void dismissThroughParent();
     // This screen dismisses itself (what it presents first, if anything), animated.
     void dismissItself();
+    // "actionFinish:": logs the host, its navigation controller and its view, then closes this
+    // screen through the host. Nothing is answered.
+    void actionFinish();
     // An image picker that delivered its image goes first, then this screen through the host.
     void dismissPickerThenThroughParent(platform::ui::ViewController& picker);
 

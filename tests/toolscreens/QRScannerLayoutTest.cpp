@@ -18,6 +18,7 @@ namespace tarvo::toolscreens {
 namespace {
 
 namespace ui = platform::ui;
+using testing::NoImagesCodec;
 using testing::ScannerWorld;
 using ui::testing::constraintsOf;
 using ui::testing::expectRect;
@@ -215,12 +216,6 @@ TEST(ScannerLayoutSettings, ViewsColoursImagesAndActionsAsTheScreenSetsThem) {
 
 // Icons that do not decode, and no logo: the buttons stay without images and the layout is
 // unchanged.
-struct NoImagesCodec final : platform::ImageCodec {
-    std::optional<ui::Image> decode(std::string_view) const override { return std::nullopt; }
-    std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
-    std::string encodePng(const ui::Image&) const override { return {}; }
-    ui::Image draw(const ui::Image&, ui::Size, double) const override { return {}; }
-};
 
 TEST(ScannerLayoutSettings, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages) {
     ScannerWorld world;

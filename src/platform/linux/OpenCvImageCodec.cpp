@@ -94,7 +94,18 @@ class OpenCvImageCodec final : public ImageCodec {
         if (!usable(image) || width <= 0 || height <= 0) return {};
         cv::Mat out;
         const bool shrinking = width < image.pixelWidth && height < image.pixelHeight;
-        cv::resize(rgbaMat(image), out, cv::Size(width, height), 0, 0,
+        cv::Mat source = rgbaMat(image);
+        // A large shrink is first halved while the picture stays at least four times the target:
+        // averaging 2x2 blocks is OpenCV's fast path and box averages compose, so the picture
+        // comes out all but the same at a fraction of the cost.
+        while (shrinking && source.cols % 2 == 0 && source.rows % 2 == 0 &&
+               source.cols >= 4 * width && source.rows >= 4 * height) {
+            cv::Mat half;
+            cv::resize(source, half, cv::Size(source.cols / 2, source.rows / 2), 0, 0,
+                       cv::INTER_AREA);
+            source = half;
+        }
+        cv::resize(source, out, cv::Size(width, height), 0, 0,
                    shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
         return imageOf(out, scale);
     }

@@ -22,6 +22,7 @@ class Responder {
 
 enum class ControlEvent { TouchUpInside, EditingChanged, ValueChanged };
 enum class ContentHorizontalAlignment { Center, Left, Right, Fill };
+enum class ContentVerticalAlignment { Center, Top, Bottom, Fill };
 
 struct TargetAction {
     std::weak_ptr<Responder> target;
@@ -35,6 +36,7 @@ class Control : public View {
   public:
     bool enabled = true;
     ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::Center;
+    ContentVerticalAlignment contentVerticalAlignment = ContentVerticalAlignment::Center;
 
     void addTarget(const std::shared_ptr<Responder>& target, std::string selector,
                    ControlEvent event);

@@ -22,6 +22,8 @@ class Label : public View {
     int numberOfLines = 1;
     LineBreakMode lineBreakMode = LineBreakMode::TruncateTail;
     bool adjustsFontSizeToFitWidth = false;
+    // The smallest size a shrinking font may take; 0 for the platform's own limit.
+    double minimumFontSize = 0.0;
     bool highlighted = false;
 
     IntrinsicSize intrinsicContentSize(const TextMeasurer& measurer) const override;

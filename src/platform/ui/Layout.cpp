@@ -75,6 +75,22 @@ class LinearSystem {
         return Outcome::Added;
     }
 
+    // The value of `expression` (its terms; the constant is ignored) when the equalities so far
+    // fix it, none when they leave it open.
+    std::optional<double> valueOf(const Expression& expression) const {
+        std::vector<double> row(size_ + 1, 0.0);
+        for (auto [v, c] : expression.terms) row[v] += c;
+        for (const auto& [pivot, existing] : rows_) {
+            const double factor = row[pivot];
+            if (factor == 0.0) continue;
+            for (int j = 0; j <= size_; ++j) row[j] -= factor * existing[j];
+        }
+        for (int j = 0; j < size_; ++j) {
+            if (std::abs(row[j]) >= 1e-9) return std::nullopt;
+        }
+        return -row[size_];
+    }
+
     // Every variable that is a pivot has its value; the others are zero.
     std::vector<double> solution() const {
         std::vector<double> values(size_, 0.0);
@@ -320,12 +336,36 @@ std::vector<double> solve(Pass& pass, const TextMeasurer& measurer, bool report)
     }
     for (const auto& [e, text] : stacks) required(e, text);
 
+    // A stack's content size: its items' sizes where the equalities so far fix them (a button
+    // of a set width), else what their content asks for.
+    auto stackContent = [&](const StackView& stack) {
+        double along = 0.0;
+        double across = 0.0;
+        int shown = 0;
+        const bool horizontal = stack.axis == Axis::Horizontal;
+        for (const auto& item : stack.arrangedSubviews()) {
+            if (item->hidden) continue;
+            const int k = pass.index.at(item.get());
+            const IntrinsicSize wants = intrinsicOf(*item, pass, measurer);
+            const auto width = system.valueOf(extent(k, true));
+            const auto height = system.valueOf(extent(k, false));
+            const double w = width ? *width : wants.width.value_or(0.0);
+            const double h = height ? *height : wants.height.value_or(0.0);
+            along += horizontal ? w : h;
+            across = std::max(across, horizontal ? h : w);
+            ++shown;
+        }
+        if (shown > 1) along += stack.spacing * (shown - 1);
+        return horizontal ? IntrinsicSize{along, across} : IntrinsicSize{across, along};
+    };
+
     // What stays open: content sizes (stacks after their items), then origin and zero size.
     auto intrinsic = [&](bool stacksOnly) {
         for (int i = 0; i < count; ++i) {
             const View& view = *pass.views[i];
-            if ((dynamic_cast<const StackView*>(&view) != nullptr) != stacksOnly) continue;
-            const IntrinsicSize size = intrinsicOf(view, pass, measurer);
+            const auto* stack = dynamic_cast<const StackView*>(&view);
+            if ((stack != nullptr) != stacksOnly) continue;
+            const IntrinsicSize size = stack ? stackContent(*stack) : intrinsicOf(view, pass, measurer);
             if (size.width) {
                 const Outcome o = system.add(extent(i, true).minus(constant(*size.width)));
                 if (o != Outcome::Added) {

@@ -9,12 +9,16 @@
 #include "platform/CodeReader.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/ImageCodec.hpp"
+#include "platform/ImagePicker.hpp"
 #include "platform/KeyboardNotifications.hpp"
+#include "platform/PathMonitor.hpp"
 #include "platform/TimeZone.hpp"
 #include "platform/TimerScheduler.hpp"
 #include "platform/UrlOpener.hpp"
 #include "platform/WebView.hpp"
 #include "platform/headless/HeadlessCamera.hpp"
+#include "platform/headless/HeadlessImagePicker.hpp"
+#include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
@@ -59,6 +63,15 @@ struct ScreenEnvironment {
     std::shared_ptr<const TimeZone> timeZone = hostTimeZone();
     // The application's own page in the system settings, where a person grants camera access.
     std::string appSettingsUrl{UrlOpener::settingsUrl};
+    // How a person picks a picture from the library or the camera.
+    std::shared_ptr<ImagePicker> imagePicker = std::make_shared<headless::HeadlessImagePicker>();
+    // Makes each network path monitor a screen starts (headless: a network nobody changes).
+    std::function<std::unique_ptr<PathMonitor>()> makePathMonitor =
+        [network = std::make_shared<headless::HeadlessNetwork>(nullptr)] {
+            return network->makeMonitor();
+        };
+    // The public page the connectivity test screen shows.
+    std::string connectivityTestPageUrl{"https://www.wikipedia.org/"};
 };
 
 }  // namespace tarvo::platform::ui

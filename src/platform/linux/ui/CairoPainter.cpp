@@ -227,8 +227,13 @@ class Painter {
             cairo_save(cr_);
             cairo_translate(cr_, button->translation.x, button->translation.y);
             const Rect inner = inset(bounds, button->contentEdgeInsets);
+            // Content aligned to fill both ways stretches the picture over the button.
+            const bool fills =
+                button->contentHorizontalAlignment == ui::ContentHorizontalAlignment::Fill &&
+                button->contentVerticalAlignment == ui::ContentVerticalAlignment::Fill;
             if (button->image)
-                drawImage(cr_, *button->image, inner, ui::ContentMode::ScaleAspectFit);
+                drawImage(cr_, *button->image, inner,
+                          fills ? ui::ContentMode::ScaleToFill : ui::ContentMode::ScaleAspectFit);
             drawText(cr_, button->title, inner,
                      {button->titleFont, button->titleColor.value_or(Color::white()),
                       ui::TextAlignment::Center, 1, false});

@@ -1,0 +1,55 @@
+#pragma once
+
+namespace tarvo::toolscreens {
+
+// The pickers' camera button picture as bare base64 PNG text (8-bit RGBA, 134 × 134): a dark
+// camera with a green lens.
+inline constexpr const char* kCameraIcon64Image =
+    "iVBORw0KGgoAAAANSUhEUgAAAIYAAACGCAYAAAAYefKRAAAEv0lEQVR42u2dP24TQRSH9wg+go/gA7hwmZIi"
+    "B3AOEJQOpXOTgioSBQ0iLqCyhExlKmQKGihiQYWChBtQCoQsEQnRLfuzvCiyZM/Yu7P7Zv190pMgeP9k5mPm"
+    "zezOOEkAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAIqLb7bayOMtimsUii9RILFb3pHtrUVPVStHJYmZIhk2h"
+    "e+xQY9WJEYMU/+WgxqqRoh+RFHn0qbnwYowjFGNMzYUXYxqhGFNqDjEQAzEQAzEQAzEQAzEQAzEQAzEQw1SF"
+    "6aFWL4tB4JhHKMa8gnLpmXpot7qhGGcjmxqqi17dLQRC2BakVYcUMwo/isf+LaQg6pMju8glhR1dXIaWok0h"
+    "RxvtkGIMKeBoYxhSjAUFHG0s6EaI6rqT1UQWhRt39BCDQIx94+TkJD09PU0vLi7Sq6urZejP+pn+DTEORIzz"
+    "8/N0NBqlNzc3qS/6rI7RsYjRIDGOj4/TyWSS3t3dpUXROXQunRMxIhUjFyIUkQpyuGIcHR0tc4Wq0LV0TcQw"
+    "nkzukj+Uha4ZSbJ6eGJoNFFGHlEk/9A9IIYxKaxgXI7DEaOoFNMfX5cx/PJhGfnfGyrHYYixjxTz37/Sy0/v"
+    "0s7ocZo8fbg19Bl9Vsc0RI7mi6Fkb5ecQpXbf/vSKcOm0LG7CKJ7M5iQNlsMDQ9vb2+9Kmjx90969v7V3kKs"
+    "h86lc/qgezQ2lG22GJqi9m0lfLqMXUPn9G09dK+IUdGMpg+zn9/T1vNHpUuRh86ta/hgaIa0uWJcX197tRQh"
+    "pbgvh0/LoXtGjJpbC/X/IbqPbd2KT85hpNVophg+D8XKTDR3SUh9HrohRqBwDU/V51ctRR6ufEP3jhiBXrJx"
+    "0Xv9pDYxdG0XBl72aZ4Yrm5ESWBdUuThSkQNdCfNE8M1oVVHbrFrrqHfATFKDhdVjkS2jVBcIEaJobe2XUPU"
+    "uqXIwzV01e+CGBWJocfkVsRwPbJHjBLD9Q7n+NtnM2LoXlzviCJGRWIMPk7MiKF7QQzEQAy6EroSkk+ST4ar"
+    "DFcjFkOvxzVlgqvmV/2YEmdKnIdotT9y9330zkO0mtaQWH/sbmCtSfPE8Mkz6hyd+KxeM7CU4HBf7SuyqKjI"
+    "YiRe7asxXMPWfOjafjGoTApdy+dl4JqHqSwfqGJNya5rS1g+YKTVsLbgyEhrwRLF+3KE6FZ0Tl8pWKJoeFHz"
+    "gzfPSpNC52JRs+FtEHy7lPtD2SLzHDp21w1VDHUhbJzi071o6tqni9Fn9FnfboONUwxFkb08tQ5ErYB2zdEL"
+    "Ngr9WT/bZxcdY3MWbM4WcqPXBklxuNs5smMfYmxMSOvY61PXNJhoIsb6ULbKrkXXYsvoiDZU1/9gn+nzfdG5"
+    "I2klEGOTIGW2IDpXhEIgxrYuRsmhKtZ31jSfvdQxOjaiLgMxioiy/rVX619/1QAREINADMKYGB0KNvroJCHo"
+    "8hXeMUeYr/BeiTGkgKONYUgxyDPILzbKMaaQo4txEprsIq0s5hR2NKG6aiVVsBqhkIhGkHAGG4k4Wo4phW82"
+    "ppW1FBsE6WcxoyLMhOqin1ghu5n2SpIBUUuo7NsJAAAAAAAAAAAAAAAAAAAAAAAAAAAAHDb/AL6Dv/e4Xv23"
+    "AAAAAElFTkSuQmCC";
+
+// The pickers' gallery button picture as bare base64 PNG text (8-bit RGBA, 132 × 132): a
+// framed landscape with green hills and a yellow sun.
+inline constexpr const char* kGalleryIcon64Image =
+    "iVBORw0KGgoAAAANSUhEUgAAAIQAAACECAYAAABRRIOnAAAEt0lEQVR42u2aTWhUVxiG796N4F6CK5fjouAi"
+    "4qCkhNKWEIgbIU4Q8aci001LBUsQWglCY0C6KWYQXAntqlQEgxAEiS7iprRk4SzqolDLaNSYWvX0fiGjMY2Z"
+    "c2fu+X8eeCGrucN3nnxz3zuTZQAAAAAAAAAAAAAAAAAAAAAAAAAAAFAu/f391TyTeW7maeZRxGqaq7OXM6i6"
+    "FKGSZ54D8S5yJhXbMtQYvPepIQOxK0V+gb48LQYdTOSs+kwK0WDIwaVhUgi2Q4BbwmS9ZMBhpmpCiLruG5ia"
+    "mlILCwsKzCCzlRkXEKJuQojxThceHBxEBMtiyMw1hBh3IsTs7CynZBmZuZdCjI2NcTqOkNl7J8T09DQn4wiZ"
+    "PUIAQgBCAEIAQgBCAEIAQqTFP3/8pJ7d/Uw9vv6BevTzzjd5entULd+/rF6/WESIFHj5+Df1ZHboHQk2iojy"
+    "4s8bCBH7Vli/ETrl+a/fIkSsm6GICGsjIiFEZCzO7O9aCNkqr5YeIERMHxXdytDO0r2vECIWpE30KoRsCYSI"
+    "hF5laOffh3MIgRAIgRAIgRAIkRA6TyZ1UsbjbITwgOWFiz3LIE2FlhEJ8p9d9JG1iY8LhPBpS9y/7Hw7IIRn"
+    "yNPGojLI/UeZX4UjRMD3E7IZyv5dBEKsY/6vB2r8zi9OpZAvqjbbFvIjmbLuGRBiE5qLf6utl75U2fenVOP3"
+    "OS82hhy8fPkl9xjyt6lfSiHEOlrLS6pydWJFBomIIdsiNRBilaFrP7yRYa0UIgpCJCZE/daP/5OhHdkaKUmR"
+    "vBByr/A+GdqpzVxBiBSEkHuETjK047p5IITFRqEbX5oHQhhuFLpJoXkkKcRGjaKIFDHfZCYnxGaNQjcxN4+k"
+    "hNBpFLqJtXkkI0SRRpFy80hCiG4aRarNI3ohum0UqTaP6IXopVGk2DyiFqKMRuFT82gtPVWVic9VY24GIVw2"
+    "Ch+aR1uG7NTQSkxJEaUQJhqFy+axXgaTUkQnhMlG4aJ5vE8GU1JEJYTpRmG7eXSSwYQUUQlho1HYah66MpQt"
+    "RTRC2GwUpptHURnKlCIKIVw0ClPNo1sZypIieCFcNoqym0evMpQhRdBC+NAoymoeZcnQqxTBCuFLoyijeZQt"
+    "Qy9SBCuET42il+ZhSoZupQhSCB8bRTfNw7QM3UgRnBA+N4oizcOWDEWlCEqIEBqF9sfH+RPWZCgiRTBChNQo"
+    "tHPmoHdSBCFEaI1COxdPquyLA15JEYQQITaKQlLUh72RwnshQm4U2vnumDdSeC1EDI1CO+cOWxdiIym8FSKm"
+    "RqGds4ecS+GlEF9fOB9fo/C4eayVwkshth8fSVMGh82jLQVC0Dzeyaf1owhB83ib7SMf+ifErk8GEMJR89g1"
+    "UPVPCMm206MIYbl5bBv9qJMM7oTYvW+v2vLNEYSw1Dy2HPlY7d67x5kQdY0Lr2TH4WHEMNg8RIQdwwNK9zzk"
+    "7EwIUS3wBohfqWYmyF+4xXCDSyszRf7iDQYcXBomhehjS4S1HeTMMpPkF6gx6GBSy2yAFMiwkRSVPPMM3rvI"
+    "mVQyV6zW0ck8N/M0ORDraa7OftJYvQQAAAAAAAAAAAAAAAAAAAAAAAAAAEiZ/wCJQxXVAKeEdgAAAABJRU5E"
+    "rkJggg==";
+
+}  // namespace tarvo::toolscreens

@@ -1,0 +1,153 @@
+// The image-resource picker: the chooser's tree and its 16 constraints, and a pick answered at
+// once as base64 JPEG text before the chooser closes; cancels and pictures without content
+// answer nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PickerWorld.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "toolscreens/ResourceImageController.hpp"
+#include "toolscreens/ToolScreenAnswer.hpp"
+#include "viewframe/imagenative/Base64.hpp"
+
+namespace tarvo::toolscreens {
+namespace {
+
+namespace ui = platform::ui;
+using testing::NoImagesCodec;
+using ui::testing::constraintsOf;
+using ui::testing::expectRect;
+using ui::testing::find;
+using ui::testing::Row;
+using World = testing::PickerWorld<ResourceImageController>;
+using platform::ImagePickerSourceType;
+
+// The picture inside an answer: its JPEG decoded.
+std::optional<ui::Image> pictureOf(const bus::ResponseMessage& answer, const World& world) {
+    const std::string& result = *answer.result();
+    const std::string prefix = R"({"data":")";
+    EXPECT_EQ(result.rfind(prefix, 0), 0u);
+    const std::string base64 = result.substr(prefix.size(), result.size() - prefix.size() - 2);
+    EXPECT_EQ(answerResult(base64), result);  // base64 needs no escaping
+    return world.env->imageCodec->decode(viewframe::decodeBase64(base64));
+}
+
+TEST(ResourceImagePicks, APickIsAnsweredAtOnceScaledTo200PixelRowsThenTheChooserCloses) {
+    const struct {
+        int width, height;
+        int jpegWidth, jpegHeight;
+    } cases[] = {{3000, 4000, 150, 200}, {4000, 3000, 267, 200}, {50, 20, 500, 200}};
+    for (const auto& c : cases) {
+        World world;
+        const auto screen = world.open();
+        screen->galleryButton()->tap();
+        ASSERT_NE(world.pickerScreen(), nullptr);
+        ASSERT_TRUE(world.picker->choose(World::photo(c.width, c.height)));
+        EXPECT_EQ(world.pickerScreen(), nullptr);
+        EXPECT_FALSE(world.shown());
+        ASSERT_NE(world.answer.value(), nullptr);
+        EXPECT_EQ(world.answer.value()->id(), "1111");
+        EXPECT_FALSE(world.answer.value()->error().has_value());
+        const auto jpeg = pictureOf(*world.answer.value(), world);
+        ASSERT_TRUE(jpeg.has_value());
+        EXPECT_EQ(jpeg->pixelWidth, c.jpegWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(jpeg->pixelHeight, c.jpegHeight);
+        EXPECT_TRUE(world.log->contains("#### ViewFrameViewController cgalleryAction....!!!!"));
+        EXPECT_TRUE(world.log->contains("#### ViewFrameViewController imagePickerController!!!!"));
+        EXPECT_TRUE(world.log->contains("Scale: 1.0"));
+        EXPECT_TRUE(world.log->contains("Size: (" + std::to_string(c.width) + ".0, " +
+                                        std::to_string(c.height) + ".0)"));
+    }
+}
+
+TEST(ResourceImagePicks, CancelsAndPicturesWithoutContentAnswerNothing) {
+    World world;
+    const auto screen = world.open();
+
+    // A cancel reaches no code of the screen: the chooser stays and can be used again.
+    screen->cammeraButton()->tap();
+    ASSERT_TRUE(world.picker->cancel());
+    EXPECT_EQ(world.pickerScreen(), nullptr);
+    EXPECT_TRUE(world.shown());
+    EXPECT_TRUE(screen->hasAppeared());
+    EXPECT_FALSE(world.log->contains("#### ViewFrameViewController imagePickerController!!!!"));
+
+    // A picture without content: the chooser closes all the same, with no answer.
+    screen->galleryButton()->tap();
+    ASSERT_TRUE(world.picker->choose(ui::Image{}));
+    EXPECT_FALSE(world.shown());
+    EXPECT_FALSE(world.answer.isSettled());
+    EXPECT_FALSE(world.log->contains("#### ViewFrameViewController imagePickerController!!!!"));
+
+    // A picture that the codec cannot draw or encode: no answer either.
+    World broken;
+    broken.env->imageCodec = std::make_shared<NoImagesCodec>();
+    const auto other = broken.open();
+    other->galleryButton()->tap();
+    ASSERT_TRUE(broken.picker->choose(World::photo(30, 40)));
+    EXPECT_FALSE(broken.shown());
+    EXPECT_FALSE(broken.answer.isSettled());
+}
+
+TEST(ResourceImagePicks, ButtonsOpenTheirSourceWithEditingWhateverTheCameraAccess) {
+    World world;
+    world.authorization->setVideoStatus(platform::CameraAuthorizationStatus::denied);
+    const auto screen = world.open();
+    screen->cammeraButton()->tap();
+    ASSERT_NE(world.pickerScreen(), nullptr);  // no alert: the platform asks by itself
+    EXPECT_EQ(world.pickerScreen()->sourceType(), ImagePickerSourceType::camera);
+    EXPECT_TRUE(world.pickerScreen()->allowsEditing());
+    world.picker->cancel();
+    screen->galleryButton()->tap();
+    ASSERT_EQ(world.picker->requests().size(), 2u);
+    EXPECT_EQ(world.picker->requests()[0].sourceType, ImagePickerSourceType::camera);
+    EXPECT_EQ(world.picker->requests()[1].sourceType, ImagePickerSourceType::photoLibrary);
+    EXPECT_TRUE(world.picker->requests()[1].allowsEditing);
+    EXPECT_TRUE(world.log->contains("#### ViewFrameViewController cammeraAction......"));
+    EXPECT_FALSE(world.log->contains("result Authorization: "));
+}
+
+TEST(ResourceImageLayout, SixteenConstraintsPlaceTheRowAndTheTitleInTheMiddle) {
+    World world;
+    const auto screen = world.open();
+    const auto& root = *screen->view();
+    EXPECT_EQ(constraintsOf(root), testing::chooserRows("stackView"));
+    EXPECT_TRUE(world.log->contains("#### setupUI ####"));
+    EXPECT_FALSE(world.log->contains("Layout:"));
+
+    // Six cells of 70 in a row 420 wide, centred: gallery in the second, camera in the fifth.
+    const ui::Rect row = screen->stackView()->frame;
+    expectRect(row, {{375 / 2.0 - 210, 812 / 2.0 - 35}, {420, 70}}, "button row");
+    std::vector<std::string> cells;
+    for (const auto& item : screen->stackView()->arrangedSubviews()) {
+        cells.push_back(item->name);
+        EXPECT_DOUBLE_EQ(item->frame.width(), 70.0);
+    }
+    EXPECT_EQ(cells, (std::vector<std::string>{"spacer", "galleryButton", "spacer", "spacer",
+                                               "cammeraButton", "spacer"}));
+    EXPECT_DOUBLE_EQ(screen->galleryButton()->frame.minX(), 70.0);
+    EXPECT_DOUBLE_EQ(screen->cammeraButton()->frame.minX(), 280.0);
+    EXPECT_DOUBLE_EQ(screen->stackViewTitle()->frame.maxY(), row.minY() - 20);
+    const ui::Rect title = screen->stackViewTitle()->frame;
+    EXPECT_NEAR(title.minX() + title.width() / 2, 375 / 2.0, 1e-9);
+    expectRect(screen->previewView()->frame, {{0, 0}, {375, 0}}, "preview strip");
+    EXPECT_EQ(screen->previewView()->layer.borderWidth, 3.0);
+
+    EXPECT_EQ(screen->label()->text, "Selecciona una opción");
+    EXPECT_EQ(screen->label()->minimumFontSize, 12.0);
+    EXPECT_EQ(screen->stackView()->distribution, ui::StackDistribution::FillEqually);
+    EXPECT_EQ(screen->stackView()->alignment, ui::StackAlignment::Center);
+    EXPECT_EQ(screen->stackViewTitle()->alignment, ui::StackAlignment::Fill);
+    EXPECT_EQ(screen->cammeraButton()->image->pixelWidth, 134);
+    EXPECT_EQ(screen->galleryButton()->image->pixelWidth, 132);
+    EXPECT_EQ(screen->cammeraButton()->contentVerticalAlignment,
+              ui::ContentVerticalAlignment::Fill);
+    EXPECT_EQ(find(root, "topBar"), nullptr);
+    EXPECT_EQ(find<ui::ImageView>(root, "titleView"), nullptr);
+    EXPECT_FALSE(ui::testing::writePng(*world.window, "resource_image_chooser").empty());
+}
+
+}  // namespace
+}  // namespace tarvo::toolscreens
