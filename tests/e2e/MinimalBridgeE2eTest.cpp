@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueHarness.hpp"
 #include "WebKitHarness.hpp"
-#include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
-#include "appmanagement/store/configuration/DBHelper.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/record/Record.hpp"
@@ -20,9 +19,7 @@
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
-#include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
-#include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
@@ -198,16 +195,7 @@ TEST_F(MinimalBridgeE2e, EveryValueReachesTheRealPageIntact) {
 }
 
 TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
-    tarvo::testing::TempDirectory directory;
-    appmanagement::DBHelper helper(directory.path());
-    appmanagement::CatalogueEnvironment catalogueEnvironment;
-    catalogueEnvironment.mainQueue = queue;
-    catalogueEnvironment.httpClient = std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
-    catalogueEnvironment.keychain = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
-    catalogueEnvironment.config.catalogue = {backend->baseUrl(), "dev"};
-    catalogueEnvironment.config.configuration = {backend->baseUrl(), "development"};
-    auto catalogue = std::make_shared<appmanagement::AppManagementBus>(catalogueEnvironment);
-    catalogue->initAppManagementBus(helper.createDb());
+    RealCatalogue catalogue(queue, backend->baseUrl());
 
     auto loginEnvironment = std::make_shared<login::LoginEnvironment>();
     loginEnvironment->config.identity = {backend->baseUrl(), "dev"};

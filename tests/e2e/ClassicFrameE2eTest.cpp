@@ -1,0 +1,417 @@
+// The classic frame in WebKitGTK under Xvfb, built as the host facade builds it: the launch
+// configuration comes from OPEN_APPLICATION of the real catalogue (temporary database, libcurl
+// against the loopback mock, the GLib main queue), and the screen, made from an empty coder
+// and customInit with the open id "xxx", shows its view inside a host controller that sits in
+// a navigation controller, in a GTK window. The mock serves a two-page micro-app whose pages
+// hand everything the frame gives them to the test's "report" handler.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CatalogueHarness.hpp"
+#include "CatalogueScene.hpp"
+#include "WebKitHarness.hpp"
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
+#include "platform/ImageCodec.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
+#include "platform/linux/GLibTimerScheduler.hpp"
+#include "platform/linux/WebKitGtkWebView.hpp"
+#include "platform/linux/WebKitGtkWidget.hpp"
+#include "platform/linux/ui/GtkWindowHost.hpp"
+#include "platform/ui/ImageView.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "platform/ui/Window.hpp"
+#include "viewframe/imagenative/Base64.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
+
+namespace tarvo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace ui = platform::ui;
+using appmanagement::scenario::FakeCatalogue;
+using appmanagement::scenario::kOrganization;
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::rx::Single;
+using platform::ScriptMessage;
+using platform::linux_impl::GLibMainQueue;
+using platform::linux_impl::GtkWindowHost;
+using platform::linux_impl::WebKitGtkWebView;
+using Screen = viewframe::ViewFrameViewControllerLibrary;
+
+constexpr auto kBound = 60s;
+
+// What the signed-in user's session answers the catalogue.
+constexpr char kToken[] = "e2e-session-token";
+constexpr char kUserInfo[] = R"({"sub":"s-1","username":"ana","name":"Ana"})";
+
+// A state with quotes of both kinds, a backslash and a line break: all must reach the page.
+const std::string kSaved = "Dijo \"hola\" y 'adiós' \\ ñ\nsegunda línea";
+
+// A small logo for the top bar, drawn here, as base64 PNG text.
+std::string logoBase64() {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 132, 36);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1.0, 0.8, 0.1);
+    cairo_arc(cr, 18, 18, 15, 0, 6.2832);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 18);
+    cairo_move_to(cr, 40, 25);
+    cairo_show_text(cr, "Recargas");
+    cairo_destroy(cr);
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return viewframe::encodeBase64(png);
+}
+
+// A launch configuration envelope as the configuration backend sends it.
+std::string configurationOf(const std::string& idApp, const std::string& icon) {
+    nlohmann::json data = {
+        {"topBar",
+         {{"backgroundColor", "RGBA(0.1, 0.4, 0.8, 1.0)/#1a66cc"},
+          {"textStyle", "RGBA(1.0, 1.0, 1.0, 1.0)/#ffffff"},
+          {"titleText", "Recargas"}}},
+        {"profileInformation", {{"requiredApproval", false}, {"profileInformation", {"name"}}}},
+        {"functionalAccess", nlohmann::json::array()},
+        {"url", ""}};
+    if (!icon.empty()) {
+        data["icon"] = icon;
+        data["iconMime"] = "image/png";
+    }
+    return nlohmann::json{{"id", idApp}, {"hash", "h-" + idApp}, {"data", data}}.dump();
+}
+
+// One page report: what the micro-app was given, as [kind, first, second].
+struct Report {
+    std::string kind, first, second;
+};
+
+// Everything a test process shares: the page and catalogue backend, the main queue, the
+// catalogue with its apps listed, and the screens' environment. The bus is the main thread's
+// for the whole process, so all of it is made once.
+struct World {
+    World() {
+        prepareWebKitEnvironment();
+        gtk_init();  // the window host comes before any web view
+        backend = pageServer();
+        catalogue = std::make_unique<FakeCatalogue>(*backend);
+        queue = std::make_shared<GLibMainQueue>();
+        realCatalogue = std::make_unique<RealCatalogue>(queue, backend->baseUrl(), kOrganization);
+        auto& bus = bus::Bus::bus();
+        bus.subscribe("getToken", [](const RequestMessage& request) {
+            return Single<ResponseMessage>::just(ResponseMessage(request.id(), kToken));
+        });
+        bus.subscribe("getUserInfo", [](const RequestMessage& request) {
+            return Single<ResponseMessage>::just(ResponseMessage(request.id(), kUserInfo));
+        });
+
+        std::vector<appmanagement::App> apps;
+        for (const auto& [id, icon] : {std::pair<std::string, std::string>{"app-titulo", ""},
+                                       {"app-logo", logoBase64()},
+                                       {"app-sin-barra", ""}}) {
+            auto app = appmanagement::scenario::listed(id, "Recargas");
+            app.url = backend->baseUrl() + "/pages/classic-1.html";
+            apps.push_back(app);
+            catalogue->setConfiguration(id, configurationOf(id, icon));
+        }
+        catalogue->setUserList("ana", kOrganization, apps);
+        ask("GET_APPLICATIONS", "a1",
+            nlohmann::json{{"userId", "ana"}, {"organizationId", kOrganization}}.dump());
+
+        env->screen.size = {375, 667};
+        env->screen.safeAreaInsets = {20, 0, 0, 0};
+        env->timers = std::make_shared<platform::linux_impl::GLibTimerScheduler>();
+        env->mainQueue = queue;
+        env->staticFilesOrigin = backend->baseUrl();
+        env->makeWebView = [this] {
+            auto engine = std::make_shared<WebKitGtkWebView>();
+            engine->addScriptMessageHandler("report", [this](const ScriptMessage& m) {
+                const auto r = nlohmann::json::parse(m.body.text());
+                reports.push_back({r.at(0), r.at(1), r.at(2)});
+            });
+            engines.push_back(engine);
+            return engine;
+        };
+    }
+
+    // Publishes on the main thread's bus and runs the main queue until the one answer.
+    ResponseMessage ask(const std::string& topic, const std::string& id, const std::string& parameters) {
+        auto answers = std::make_shared<std::vector<ResponseMessage>>();
+        const RequestMessage request(id, std::nullopt, parameters);
+        bus::Bus::bus().publishAsync(topic, request).subscribe(
+            [answers](const ResponseMessage& answer) { answers->push_back(answer); });
+        EXPECT_TRUE(queue->runUntil([&] { return !answers->empty(); }, kBound)) << topic;
+        return answers->empty() ? ResponseMessage() : answers->front();
+    }
+
+    std::unique_ptr<mockbackend::MockBackend> backend;
+    std::unique_ptr<FakeCatalogue> catalogue;
+    std::shared_ptr<GLibMainQueue> queue;
+    std::unique_ptr<RealCatalogue> realCatalogue;
+    std::shared_ptr<ui::ScreenEnvironment> env = std::make_shared<ui::ScreenEnvironment>();
+    // Every web view a screen made; kept, so that a page outlives its screen.
+    std::vector<std::shared_ptr<WebKitGtkWebView>> engines;
+    std::vector<Report> reports;
+};
+
+World& world() {
+    static World instance;
+    return instance;
+}
+
+// The centre of `view` in window coordinates.
+ui::Point centreOf(const ui::View& view) {
+    ui::Point p{view.frame.width() / 2, view.frame.height() / 2};
+    for (const ui::View* v = &view; v; v = v->superview()) {
+        p.x += v->frame.minX();
+        p.y += v->frame.minY();
+    }
+    return p;
+}
+
+class ClassicFrameE2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
+        w = &world();
+        w->reports.clear();
+        auto home = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
+        home->view()->backgroundColor = ui::Color{0.93, 0.95, 0.98, 1.0};
+        navigation = ui::NavigationController::make(home, w->env);
+        window = std::make_unique<ui::Window>(w->env);
+        window->setRootViewController(navigation);
+        auto host = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
+        navigation->pushViewController(host, false);
+        hostController = host;  // from now on the navigation controller holds the host
+        windowHost = std::make_unique<GtkWindowHost>(
+            *window, [](platform::WebView& v) { return platform::linux_impl::gtkWidgetOf(v); });
+        windowHost->show();
+    }
+
+    void TearDown() override {
+        if (!w) return;
+        windowHost.reset();
+        window.reset();
+        navigation.reset();
+        w->queue->runUntil([] { return false; }, 50ms);  // let cancelled work finish
+    }
+
+    // As the host facade opens a micro-app: its launch configuration from the catalogue, a
+    // screen from an empty coder, customInit, and the screen's view in the host's view.
+    std::weak_ptr<Screen> open(const std::string& idApp, bool disableTopBar) {
+        const auto opened = w->ask("OPEN_APPLICATION", "o-" + idApp,
+                                   nlohmann::json{{"idApp", idApp}}.dump());
+        const std::string configuration = opened.result().value_or("");
+        EXPECT_NE(configuration.find("classic-1.html"), std::string::npos) << configuration;
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), w->env);
+        screen->customInit(configuration, "xxx", hostController.lock(), disableTopBar);
+        hostController.lock()->view()->addSubview(screen->view());
+        windowHost->refresh();
+        return screen;
+    }
+
+    // Waits for the next report of `kind` after the `from`-th, and answers its index.
+    std::optional<std::size_t> awaitReport(const std::string& kind, std::size_t from = 0) {
+        std::optional<std::size_t> found;
+        w->queue->runUntil(
+            [&] {
+                for (std::size_t i = from; i < w->reports.size(); ++i) {
+                    if (w->reports[i].kind == kind) {
+                        found = i;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kBound);
+        return found;
+    }
+
+    bool goBackShown(Screen& screen) { return !screen.vFrame()->goBackButton()->hidden; }
+
+    // Waits until the chrome's go-back button is `shown`.
+    bool awaitGoBack(Screen& screen, bool shown) {
+        return w->queue->runUntil([&] { return goBackShown(screen) == shown; }, kBound);
+    }
+
+    // Where the element `selector` of the page shows in the window, twelve points inside its
+    // top-left corner.
+    ui::Point inWindow(Screen& screen, const std::string& selector) {
+        std::optional<std::string> rect;
+        w->engines.back()->evaluateJavaScript(
+            "JSON.stringify(document.querySelector(" +
+                foundation::json::jsStringLiteral(selector, foundation::json::JsQuote::Single) +
+                ").getBoundingClientRect())",
+            [&](auto result, auto) { rect = result ? result->text() : "null"; });
+        EXPECT_TRUE(w->queue->runUntil([&] { return rect.has_value(); }, kBound));
+        const auto r = nlohmann::json::parse(rect.value_or("null"));
+        const ui::View& web = *screen.webView();
+        ui::Point p = centreOf(web);
+        p.x += r.value("left", 0.0) + 12 - web.frame.width() / 2;
+        p.y += r.value("top", 0.0) + 12 - web.frame.height() / 2;
+        return p;
+    }
+
+    // Redraws the window, waits until the page has painted `colour` at `at` (what the page shows
+    // reaches the window some frames after the page changed), and writes the capture as `name`.
+    void writeWindowPng(ui::Point at, const std::vector<int>& colour, const std::string& name) {
+        windowHost->refresh();
+        std::optional<ui::Image> shot;
+        const auto pixel = [&] {
+            const auto* px = &shot->rgba[(static_cast<std::size_t>(at.y) * shot->pixelWidth +
+                                          static_cast<std::size_t>(at.x)) *
+                                         4];
+            return std::vector<int>{px[0], px[1], px[2]};
+        };
+        ASSERT_TRUE(w->queue->runUntil(
+            [&] {
+                shot = windowHost->capture();
+                return shot && pixel() == colour;
+            },
+            kBound))
+            << name << ": the page never showed that in the window";
+        writePng(name, platform::makePlatformImageCodec()->encodePng(*shot));
+    }
+    // The same once the page's background shows.
+    void writeWindowPng(Screen& screen, const std::string& name) {
+        writeWindowPng(inWindow(screen, "html"), kPageBackground, name);
+    }
+
+    static inline const std::vector<int> kPageBackground{0xf4, 0xf6, 0xfb};  // classic-app.css
+
+    World* w = nullptr;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::weak_ptr<ui::ViewController> hostController;
+    std::unique_ptr<ui::Window> window;
+    std::unique_ptr<GtkWindowHost> windowHost;
+    platform::headless::ScopedLogCapture log;
+};
+
+TEST_F(ClassicFrameE2e, TheMicroAppLoadsCallsTheCatalogueAndTheScreenGoesWhenClosed) {
+    std::weak_ptr<Screen> weak = open("app-titulo", false);
+    auto screen = weak.lock();
+    ASSERT_TRUE(screen);
+    const auto engine = w->engines.back();
+
+    // Before the page reports that it has loaded, the history timer drives the go-back button.
+    ASSERT_TRUE(awaitReport("page"));
+    EXPECT_EQ(w->reports.back().first, "1");
+    ASSERT_TRUE(awaitGoBack(*screen, false)) << "one history entry: hidden";
+    std::size_t mark = w->reports.size();
+    engine->evaluateJavaScript("document.getElementById('next').click()");
+    ASSERT_TRUE(awaitReport("page", mark));
+    EXPECT_EQ(w->reports.back().first, "2");
+    ASSERT_TRUE(awaitGoBack(*screen, true)) << "two history entries: shown";
+
+    // A person's tap on go-back walks the page's history.
+    mark = w->reports.size();
+    EXPECT_EQ(windowHost->click(centreOf(*screen->vFrame()->goBackButton())),
+              screen->vFrame()->goBackButton());
+    ASSERT_TRUE(awaitReport("page", mark));
+    EXPECT_EQ(w->reports.back().first, "1");
+    EXPECT_TRUE(log->contains("#### ViewFrameViewController backAction"));
+
+    // The page reports that it has loaded: the timer stops, the button hides, and the
+    // catalogue's boot information reaches the page within the handshake.
+    mark = w->reports.size();
+    engine->evaluateJavaScript("reportLoaded('app-titulo')");
+    const auto boot = awaitReport("event", mark);
+    ASSERT_TRUE(boot);
+    EXPECT_EQ(w->reports[*boot].first, "sendBootInformation");
+    EXPECT_EQ(nlohmann::json::parse(w->reports[*boot].second)["profileInformation"],
+              nlohmann::json::parse(R"({"name":"Ana"})"));
+    EXPECT_FALSE(goBackShown(*screen));
+    EXPECT_FALSE(screen->timer().isLooping());
+
+    // A topic through "_tarvoBridge_": the state the page saves comes back to it intact.
+    const std::string saved = foundation::json::jsStringLiteral(
+        nlohmann::json{{"idState", "saludo"}, {"state", kSaved}}.dump(), foundation::json::JsQuote::Single);
+    mark = w->reports.size();
+    engine->evaluateJavaScript("callTopic('f1', 'SET_STATE', " + saved + ")");
+    ASSERT_TRUE(awaitReport("success", mark));
+    EXPECT_EQ(w->reports.back().first, "f1");
+    mark = w->reports.size();
+    engine->evaluateJavaScript(R"(callTopic('f2', 'GET_STATE', '{"idState":"saludo"}'))");
+    const auto answer = awaitReport("success", mark);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(w->reports[*answer].first, "f2");
+    EXPECT_EQ(nlohmann::json::parse(w->reports[*answer].second),
+              (nlohmann::json{{"id", "saludo"}, {"data", kSaved}}));
+    writeWindowPng(inWindow(*screen, "#saved"), {0xe6, 0xf6, 0xec}, "classic_frame_title.png");
+
+    // Close pops the host; with it goes the host's hierarchy and the screen.
+    const ui::Point closeAt = centreOf(*screen->vFrame()->closeButton());
+    screen.reset();
+    EXPECT_NE(windowHost->click(closeAt), nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(hostController.expired());
+    EXPECT_TRUE(log->contains("####  ViewFrameViewController viewFrameCloseAction, "
+                              "navigationController.popToRootViewControllerAnimated executed"));
+
+    // An event for the frame's instance reaches no page any more; the page itself is still
+    // there and answers the test.
+    std::size_t answers = 0;
+    try {
+        answers = bus::Bus::bus()
+                      .publish("MICROAPP_EVENTS",
+                               RequestMessage("e1", R"({"instanceId":"xxx","eventName":"ping"})", "{}"))
+                      .value()
+                      ->size();
+    } catch (const foundation::Failure&) {
+        // nobody serves the topic any more
+    }
+    EXPECT_EQ(answers, 0U);
+    mark = w->reports.size();
+    engine->evaluateJavaScript("report('marker')");
+    ASSERT_TRUE(awaitReport("marker", mark));
+    for (std::size_t i = mark; i < w->reports.size(); ++i) EXPECT_NE(w->reports[i].kind, "event");
+
+    // No log line shows the session token.
+    for (const auto& line : log->lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(ClassicFrameE2e, ALogoInTheBarOrNoBarAtAll) {
+    {
+        auto screen = open("app-logo", false).lock();
+        ASSERT_TRUE(awaitReport("page"));
+        ASSERT_TRUE(awaitGoBack(*screen, false));
+        EXPECT_TRUE(std::dynamic_pointer_cast<ui::ImageView>(
+            screen->vFrame()->stackView()->arrangedSubviews().at(2)));
+        writeWindowPng(*screen, "classic_frame_logo.png");
+        screen->viewFrameCloseAction();
+    }
+    w->reports.clear();
+    auto host = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
+    navigation->pushViewController(host, false);
+    hostController = host;
+    host.reset();
+    auto screen = open("app-sin-barra", true).lock();
+    ASSERT_TRUE(awaitReport("page"));
+    EXPECT_EQ(screen->webView()->frame, screen->view()->bounds());
+    writeWindowPng(*screen, "classic_frame_no_bar.png");
+}
+
+}  // namespace
+}  // namespace tarvo::e2e
