@@ -9,6 +9,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
+#include "minimalviewframe/configuration/RequestFinisher.hpp"
 #include "minimalviewframe/model/AddFavoritesRequest.hpp"
 #include "minimalviewframe/model/AddMetadataRequest.hpp"
 #include "minimalviewframe/model/AddRecentRequest.hpp"
@@ -76,21 +77,22 @@ Outcome handOver(const std::string& stored) {
     }
     const bus::RequestMessage request(MinimalFactory::getUUID(), std::string(), write(*info));
     auto [outcome, emitter] = Outcome::pending();
+    const RequestFinisher finisher(request);
     try {
         bus::Bus::bus().publishAsync(kHandOverTopic, request).subscribe(
-            [emitter, request](const bus::ResponseMessage& answer) {
+            [emitter, finisher](const bus::ResponseMessage& answer) {
                 if (emitter.isSettled()) return;
                 if (answer.isSuccess()) {
                     platform::printLine("Se envió correctamente a REGISTERED_AND_VERIFIED");
                 } else {
                     notHandedOver(answer.error()->messageOrNull());
                 }
-                request.complete();
+                finisher.finish();
                 emitter.onSuccess(answer.isSuccess());
             },
-            [emitter, request](const foundation::Failure& failure) {
+            [emitter, finisher](const foundation::Failure& failure) {
                 notHandedOver(failure.messageOrNull());
-                request.complete();
+                finisher.finish();
                 emitter.onSuccess(false);
             });
     } catch (...) {

@@ -1,9 +1,9 @@
 #include "minimalviewframe/configuration/MinimalService.hpp"
 
-#include <memory>
 #include <optional>
 
 #include "bus/service/Bus.hpp"
+#include "minimalviewframe/configuration/RequestFinisher.hpp"
 #include "platform/Log.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
@@ -23,17 +23,11 @@ Answer firstAnswer(const std::string& topic, const char* id,
     const RequestMessage request(id, std::nullopt, std::move(parameters));
     const auto answers = bus::Bus::bus().publishAsync(topic, request);
     auto [first, emitter] = Answer::pending();
-    // The request's stream holds this observer: an observer holding the request would keep both
-    // alive for good. Only a request to finish is held, and only until its first answer.
-    auto toComplete = std::make_shared<std::optional<RequestMessage>>();
-    if (completeOnAnswer) *toComplete = request;
+    const RequestFinisher finisher =
+        completeOnAnswer ? RequestFinisher(request) : RequestFinisher();
     answers.subscribe(
-        [emitter, toComplete](const ResponseMessage& answer) {
-            if (*toComplete) {
-                const RequestMessage finished = std::move(**toComplete);
-                toComplete->reset();
-                finished.complete();
-            }
+        [emitter, finisher](const ResponseMessage& answer) {
+            finisher.finish();
             emitter.onSuccess(answer);
         },
         [emitter](const foundation::Failure& failure) { emitter.onError(failure); });

@@ -257,6 +257,12 @@ TEST(MinimalBusRequests, ThePaymentServiceRequestIsCompletedOnItsFirstAnswerAndK
         EXPECT_TRUE(held[1].emitter().onNext(ResponseMessage("8", "later")));
         EXPECT_EQ(resultOf(later), "later");
         EXPECT_FALSE(held[1].emitter().onNext(ResponseMessage("8", "refused")));
+
+        // A request the host never answers is not kept alive by the bridge waiting for it.
+        const Answer unanswered = MinimalFactory::paymentService("{}", "op");
+        const auto handlersSide = held[2].emitter().weak();
+        held.clear();
+        EXPECT_FALSE(handlersSide.lock());
     });
 }
 

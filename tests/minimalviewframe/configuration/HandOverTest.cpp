@@ -166,6 +166,14 @@ TEST(MinimalHandOver, TheHandOverCarriesTheInformationUnderAFreshIdAndWaitsForTh
         EXPECT_EQ(world.scripts(), Lines{kPageSuccess});
         // The bridge completed that request on its first answer.
         EXPECT_FALSE(world.handOvers[1].emitter().onNext(ResponseMessage()));
+        // Neither request is kept alive by the bridge once the host lets go of it: the one the
+        // host never answered included.
+        std::vector<foundation::rx::Emitter<ResponseMessage>::Weak> handlersSides;
+        for (const auto& request : world.handOvers) {
+            handlersSides.push_back(request.emitter().weak());
+        }
+        world.handOvers.clear();
+        for (const auto& side : handlersSides) EXPECT_FALSE(side.lock());
     });
 }
 
