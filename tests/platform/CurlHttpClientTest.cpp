@@ -208,6 +208,22 @@ void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// How much a refused 16 MiB transfer may add to the peak resident size. Under AddressSanitizer
+// or ThreadSanitizer every allocation brings shadow memory (and ASan keeps freed blocks in
+// quarantine), so those builds get a wider bound; it still fails an answer held whole.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TARVO_TEST_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TARVO_TEST_SHADOW_MEMORY 1
+#endif
+#endif
+#ifdef TARVO_TEST_SHADOW_MEMORY
+constexpr std::size_t kRefusedTransferPeak = std::size_t{100} << 20;
+#else
+constexpr std::size_t kRefusedTransferPeak = std::size_t{64} << 20;
+#endif
+
 TEST_F(CurlHttpClientTest, AnAnswerOverTheSizeLimitFailsWithoutBeingHeld) {
     // At the limit an answer is taken whole; one byte more fails the request.
     HttpSettings small;
@@ -231,7 +247,7 @@ TEST_F(CurlHttpClientTest, AnAnswerOverTheSizeLimitFailsWithoutBeingHeld) {
     const auto result = roundTrip(*defaults, get(backend.baseUrl() + "/huge"));
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.failure, "Answer larger than 16777216 bytes");
-    EXPECT_LT(peakResidentBytes() - before, std::size_t{64} << 20);
+    EXPECT_LT(peakResidentBytes() - before, kRefusedTransferPeak);
 }
 
 TEST_F(CurlHttpClientTest, DestructionDropsCompletionsThatHaveNotRun) {
