@@ -53,21 +53,26 @@ class OpenCvImageCodec final : public ImageCodec {
             if (mat.empty()) return std::nullopt;
             if (mat.depth() == CV_16U) mat.convertTo(mat, CV_8U, 1.0 / 257.0);
             if (mat.depth() != CV_8U) return std::nullopt;
-            cv::Mat rgba;
+            int conversion = 0;
             switch (mat.channels()) {
                 case 1:
-                    cv::cvtColor(mat, rgba, cv::COLOR_GRAY2RGBA);
+                    conversion = cv::COLOR_GRAY2RGBA;
                     break;
                 case 3:
-                    cv::cvtColor(mat, rgba, cv::COLOR_BGR2RGBA);
+                    conversion = cv::COLOR_BGR2RGBA;
                     break;
                 case 4:
-                    cv::cvtColor(mat, rgba, cv::COLOR_BGRA2RGBA);
+                    conversion = cv::COLOR_BGRA2RGBA;
                     break;
                 default:
                     return std::nullopt;
             }
-            return imageOf(rgba, 1.0);
+            // Converted straight into the image's own pixels: no second bitmap to fill and copy.
+            ui::Image image{mat.cols, mat.rows, 1.0, {}};
+            image.rgba.resize(static_cast<std::size_t>(mat.cols) * mat.rows * 4);
+            cv::Mat rgba = rgbaMat(image);
+            cv::cvtColor(mat, rgba, conversion);
+            return image;
         } catch (const cv::Exception&) {
             return std::nullopt;  // a damaged file is not an image
         }
