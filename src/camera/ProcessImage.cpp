@@ -35,11 +35,13 @@ const platform::ImageProcessing* imageProcessing() {
     return shared.get();
 }
 
-// A filter without image processing answers its input.
-Image withColorControls(const Image& image, platform::ColorControls controls) {
+// A filter without image processing answers its input. Works in the pixels of `image`.
+Image withColorControls(Image image, platform::ColorControls controls) {
     const auto* processing = imageProcessing();
-    return processing ? processing->colorControls(image, controls) : image;
+    return processing ? processing->colorControls(std::move(image), controls) : image;
 }
+
+constexpr platform::ColorControls kFrameControls{0.0, kFrameContrast, 1.0};
 
 // Size and kind only: a frame's pixels never reach a log line.
 std::string describe(const Image& image) {
@@ -67,6 +69,17 @@ std::string describe(const std::vector<Quadrilateral>& list) {
     return out + "]";
 }
 
+// The highlight drawn in the pixels of `image`; unchanged without all four corners.
+Image highlighted(const VNRectangleFeature& rectangleFeature, Image image) {
+    const auto* processing = imageProcessing();
+    if (!processing || !rectangleFeature.hasAllCorners()) return image;
+    const auto point = [](const VNRectangleFeature::Corner& c) { return Point{c->first, c->second}; };
+    const Quadrilateral quad{point(rectangleFeature.topLeft()), point(rectangleFeature.topRight()),
+                             point(rectangleFeature.bottomRight()),
+                             point(rectangleFeature.bottomLeft())};
+    return processing->fillQuadrilateral(std::move(image), quad, kHighlight);
+}
+
 float sideLength(Point a, Point b) {
     return std::hypotf(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
 }
@@ -90,7 +103,8 @@ ProcessImage::Result ProcessImage::captureProcess(
     }
     platform::printLine("--image received===" + describe(*received));
 
-    Image working = filteredImageUsingContrastFilter(*received);
+    // The frame is ours from here: it is filtered and highlighted in its own pixels.
+    Image working = withColorControls(std::move(*received), kFrameControls);
     Result result{std::move(lastRectangle), true, Image{}};
     if (boderDetect) {
         std::vector<Quadrilateral> list;
@@ -102,7 +116,7 @@ ProcessImage::Result ProcessImage::captureProcess(
     }
     if (result.first && result.first->bottomLeft()) {
         platform::printLine(result.first->print());
-        working = drawHighlightOverlay(*result.first, working);
+        working = highlighted(*result.first, std::move(working));
     }
     result.third = std::move(working);
     platform::printLine("---image return===" + describe(result.third));
@@ -110,7 +124,7 @@ ProcessImage::Result ProcessImage::captureProcess(
 }
 
 Image ProcessImage::filteredImageUsingContrastFilter(const Image& image) const {
-    return withColorControls(image, {0.0, kFrameContrast, 1.0});
+    return withColorControls(image, kFrameControls);
 }
 
 Image ProcessImage::filteredImageUsingEnhanceFilter(const Image& image) const {
@@ -190,13 +204,7 @@ platform::ui::Rect ProcessImage::cGRectSmallestWithCGPoints(std::span<const Poin
 
 Image ProcessImage::drawHighlightOverlay(const VNRectangleFeature& rectangleFeature,
                                          const Image& image) const {
-    const auto* processing = imageProcessing();
-    if (!processing || !rectangleFeature.hasAllCorners()) return image;
-    const auto point = [](const VNRectangleFeature::Corner& c) { return Point{c->first, c->second}; };
-    const Quadrilateral quad{point(rectangleFeature.topLeft()), point(rectangleFeature.topRight()),
-                             point(rectangleFeature.bottomRight()),
-                             point(rectangleFeature.bottomLeft())};
-    return processing->fillQuadrilateral(image, quad, kHighlight);
+    return highlighted(rectangleFeature, image);
 }
 
 }  // namespace tarvo::camera

@@ -28,7 +28,9 @@ class ImageProcessing {
     // Per pixel, on straight colour c in [0, 1]: with the Rec. 709 luma
     // L = 0.2126 r + 0.7152 g + 0.0722 b, c1 = L + saturation * (c - L), c2 = c1 + brightness,
     // c3 = (c2 - 0.5) * contrast + 0.5, clamped to [0, 1] and rounded to 8 bits; alpha kept.
-    virtual ui::Image colorControls(const ui::Image& image, ColorControls controls) const = 0;
+    // Works in the pixels of `image`: a caller done with its frame moves it in and pays for no
+    // copy.
+    virtual ui::Image colorControls(ui::Image image, ColorControls controls) const = 0;
 
     // Convex quadrilaterals that may be a rectangle seen in `image` whose longer side is about
     // `aspectRatio` times its shorter one (either orientation), the largest first, at most
@@ -39,8 +41,8 @@ class ImageProcessing {
 
     // `image` with `colour` composited source-over on the pixels whose centres lie inside
     // `quad` (straight colour; out = a * colour + (1 - a) * pixel on opaque pixels). The other
-    // pixels are unchanged.
-    virtual ui::Image fillQuadrilateral(const ui::Image& image, const Quadrilateral& quad,
+    // pixels are unchanged. Works in the pixels of `image`, as colorControls does.
+    virtual ui::Image fillQuadrilateral(ui::Image image, const Quadrilateral& quad,
                                         ui::Color colour) const = 0;
 };
 

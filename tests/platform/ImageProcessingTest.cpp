@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/ImageProcessing.hpp"
 
@@ -50,6 +52,29 @@ TEST(ImageProcessingTest, ColourControlsFollowTheStatedRule) {
     }
 }
 
+TEST(ImageProcessingTest, ColourControlsHoldOnEveryLevel) {
+    // Every 8-bit level on each channel, in mixed colours, with varied alpha.
+    ui::Image in{256, 3, 1.0, {}};
+    for (int row = 0; row < 3; ++row)
+        for (int v = 0; v < 256; ++v)
+            in.rgba.insert(in.rgba.end(), {std::uint8_t(v), std::uint8_t((v * 7 + row * 85) % 256),
+                                           std::uint8_t(255 - v), std::uint8_t(v ^ 0x5a)});
+    const auto processing = makePlatformImageProcessing();
+    for (const ColorControls c : {ColorControls{0.0, 1.1, 1.0}, ColorControls{0.1, 0.7, 1.0},
+                                  ColorControls{0.0, double(1.14f), 0.0},
+                                  ColorControls{-0.2, 1.3, 1.8}}) {
+        const ui::Image out = processing->colorControls(in, c);
+        for (int p = 0; p < 256 * 3; ++p) {
+            const auto want = expected(&in.rgba[p * 4], c);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_NEAR(out.rgba[p * 4 + i], want[i], 1.0)
+                    << "pixel " << p << " channel " << i << " contrast " << c.contrast
+                    << " saturation " << c.saturation;
+            ASSERT_EQ(out.rgba[p * 4 + 3], in.rgba[p * 4 + 3]) << "alpha of pixel " << p;
+        }
+    }
+}
+
 TEST(ImageProcessingTest, ZeroSaturationGivesGrey) {
     const ui::Image out = makePlatformImageProcessing()->colorControls(fixture(), {0, 1.14, 0});
     for (int p = 0; p < 8; ++p) {
@@ -82,6 +107,82 @@ TEST(ImageProcessingTest, FillBlendsInsideTheQuadrilateralOnly) {
             for (int i = 0; i < 3; ++i)
                 EXPECT_NEAR(px[i], want[i], 1.0) << "row " << row << " col " << col;
             EXPECT_EQ(px[3], 255);
+        }
+    }
+}
+
+// The fill written out pixel by pixel: a centre is inside when a ray to its right crosses the
+// outline an odd number of times; inside pixels get source-over in double precision.
+ui::Image referenceFill(ui::Image image, const Quadrilateral& quad, ui::Color colour) {
+    const double h = image.pixelHeight;
+    const ui::Point poly[4] = {{quad.topLeft.x, h - quad.topLeft.y},
+                               {quad.topRight.x, h - quad.topRight.y},
+                               {quad.bottomRight.x, h - quad.bottomRight.y},
+                               {quad.bottomLeft.x, h - quad.bottomLeft.y}};
+    const double a = colour.alpha;
+    const double src[3] = {colour.red, colour.green, colour.blue};
+    for (int row = 0; row < image.pixelHeight; ++row) {
+        for (int col = 0; col < image.pixelWidth; ++col) {
+            const double x = col + 0.5, y = row + 0.5;
+            bool inside = false;
+            for (int i = 0, j = 3; i < 4; j = i++) {
+                const auto& p = poly[i];
+                const auto& q = poly[j];
+                if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x)
+                    inside = !inside;
+            }
+            if (!inside) continue;
+            std::uint8_t* px = &image.rgba[(row * image.pixelWidth + col) * 4];
+            const double da = px[3] / 255.0;
+            const double oa = a + da * (1.0 - a);
+            for (int i = 0; i < 3; ++i)
+                px[i] = static_cast<std::uint8_t>(std::lround(
+                    (oa > 0.0 ? (a * src[i] + (1.0 - a) * da * (px[i] / 255.0)) / oa : 0.0) *
+                    255.0));
+            px[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
+        }
+    }
+    return image;
+}
+
+TEST(ImageProcessingTest, FillMatchesThePixelByPixelRuleOnEdgesAndCorners) {
+    // 12x9 of varied colours; the last row is translucent and one pixel fully transparent.
+    ui::Image in{12, 9, 1.0, {}};
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 12; ++col)
+            in.rgba.insert(in.rgba.end(),
+                           {std::uint8_t(col * 21), std::uint8_t(row * 28), std::uint8_t(90 + col),
+                            std::uint8_t(row == 8 ? 40 + col * 10 : 255)});
+    in.rgba[(8 * 12 + 0) * 4 + 3] = 0;
+    struct Case {
+        const char* name;
+        Quadrilateral quad;  // y-up: row = 9 - y
+    };
+    const Case cases[] = {
+        {"edges on pixel centres", {{2.5, 7.5}, {8.5, 7.5}, {8.5, 2.5}, {2.5, 2.5}}},
+        {"edges on pixel borders", {{2, 7}, {9, 7}, {9, 2}, {2, 2}}},
+        {"turned, fractional", {{1.3, 6.1}, {7.9, 8.6}, {10.4, 2.2}, {3.7, 0.4}}},
+        {"vertices on centres", {{5.5, 8.5}, {11.5, 4.5}, {5.5, 0.5}, {0.5, 4.5}}},
+        {"beyond every side", {{-4, 12}, {15, 11}, {16, -3}, {-3, -2}}},
+        {"partly outside", {{-2.2, 5.4}, {6.6, 10.5}, {9.1, 3.3}, {0.2, -1.7}}},
+        {"crossed outline", {{1, 8}, {10, 1}, {10, 8}, {1, 1}}},
+        {"one row high", {{2.2, 4.9}, {9.6, 4.9}, {9.6, 4.1}, {2.2, 4.1}}},
+        {"no area", {{3, 3}, {6, 6}, {6, 6}, {3, 3}}},
+        {"translucent row only", {{0, 1}, {12, 1}, {12, 0}, {0, 0}}},
+    };
+    const ui::Color colours[] = {{1.0, 177 / 255.0, 54 / 255.0, 0.3},
+                                 {0.2, 0.4, 0.9, 1.0},
+                                 {0.5, 0.5, 0.5, 0.0}};
+    const auto processing = makePlatformImageProcessing();
+    for (const auto& c : cases) {
+        for (const auto& colour : colours) {
+            const ui::Image out = processing->fillQuadrilateral(in, c.quad, colour);
+            const ui::Image want = referenceFill(in, c.quad, colour);
+            ASSERT_EQ(out.rgba.size(), want.rgba.size());
+            for (std::size_t i = 0; i < want.rgba.size(); ++i)
+                ASSERT_EQ(int(out.rgba[i]), int(want.rgba[i]))
+                    << c.name << ", alpha " << colour.alpha << ": row " << i / 4 / 12
+                    << " col " << i / 4 % 12 << " channel " << i % 4;
         }
     }
 }

@@ -20,6 +20,14 @@ constexpr double kMinAreaShare = 0.02;      // smallest candidate, share of the 
 constexpr double kRatioTolerance = 0.35;    // side ratio within this share of the hint
 constexpr double kDuplicateDistance = 8.0;  // corners this close name the same outline
 
+// The detector's working planes, one set per thread: nothing read from them outlives a call,
+// they only spare each call its allocations.
+struct DetectionPlanes {
+    cv::Mat a;
+    cv::Mat b;
+};
+thread_local DetectionPlanes detectionPlanes;
+
 bool usable(const ui::Image& image) {
     return !image.empty() &&
            image.rgba.size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
@@ -59,55 +67,102 @@ bool sameOutline(const std::vector<cv::Point>& a, const std::vector<cv::Point>& 
     return true;
 }
 
-bool insideQuad(const std::array<cv::Point2d, 4>& poly, double x, double y) {
-    bool inside = false;
+// Where the row of pixel centres at `y` crosses the outline, ascending. An edge counts when
+// it runs from one side of the row to the other (one end strictly below, one at or above), so
+// a vertex on the row is counted once and the number of crossings is even.
+int rowCrossings(const std::array<cv::Point2d, 4>& poly, double y, std::array<double, 4>& xs) {
+    int n = 0;
     for (int i = 0, j = 3; i < 4; j = i++) {
         const auto& a = poly[i];
         const auto& b = poly[j];
-        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
-            inside = !inside;
+        if ((a.y > y) != (b.y > y)) xs[n++] = (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
     }
-    return inside;
+    std::sort(xs.begin(), xs.begin() + n);
+    return n;
+}
+
+// The first column in [first, last + 1] whose centre lies at or right of `x`.
+int firstColumnFrom(double x, int first, int last) {
+    if (!(x > first + 0.5)) return first;
+    if (x > last + 0.5) return last + 1;
+    int col = static_cast<int>(std::ceil(x - 0.5));
+    while (col + 0.5 < x) ++col;
+    while (col > first && col - 0.5 >= x) --col;
+    return col;
+}
+
+// Source-over of straight `src` with alpha `a` on one straight RGBA pixel.
+void blendOver(std::uint8_t* px, double a, const std::array<double, 3>& src) {
+    const double da = px[3] / 255.0;
+    const double oa = a + da * (1.0 - a);
+    for (int i = 0; i < 3; ++i) {
+        const double blended =
+            oa > 0.0 ? (a * src[i] + (1.0 - a) * da * (px[i] / 255.0)) / oa : 0.0;
+        px[i] = static_cast<std::uint8_t>(std::lround(blended * 255.0));
+    }
+    px[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
+}
+
+// The colour rule on one channel when saturation is 1: each channel depends on itself alone.
+std::array<std::uint8_t, 256> toneTable(double brightness, double contrast) {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        const double c = (v / 255.0 + brightness - 0.5) * contrast + 0.5;
+        table[v] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+    }
+    return table;
 }
 
 class OpenCvImageProcessing final : public ImageProcessing {
   public:
-    ui::Image colorControls(const ui::Image& image, ColorControls c) const override {
+    ui::Image colorControls(ui::Image image, ColorControls c) const override {
         if (!usable(image)) return image;
-        try {
-            // The rule is linear in the colour, so one matrix pass applies it; saturate_cast
-            // rounds and clamps.
-            const std::array<double, 3> luma{0.2126, 0.7152, 0.0722};
-            cv::Mat m = cv::Mat::zeros(4, 5, CV_64F);
-            const double offset = 255.0 * ((c.brightness - 0.5) * c.contrast + 0.5);
-            for (int i = 0; i < 3; ++i) {
-                for (int j = 0; j < 3; ++j)
-                    m.at<double>(i, j) = c.contrast * ((1.0 - c.saturation) * luma[j] +
-                                                       (i == j ? c.saturation : 0.0));
-                m.at<double>(i, 4) = offset;
+        std::uint8_t* px = image.rgba.data();
+        const std::size_t size = image.rgba.size();
+        if (c.saturation == 1.0) {
+            // Channels do not mix: one table lookup per channel is the rule exactly.
+            const auto table = toneTable(c.brightness, c.contrast);
+            for (std::size_t i = 0; i < size; i += 4) {
+                px[i] = table[px[i]];
+                px[i + 1] = table[px[i + 1]];
+                px[i + 2] = table[px[i + 2]];
             }
-            m.at<double>(3, 3) = 1.0;
-            ui::Image out{image.pixelWidth, image.pixelHeight, image.scale,
-                          std::vector<std::uint8_t>(image.rgba.size())};
-            cv::Mat dst(out.pixelHeight, out.pixelWidth, CV_8UC4, out.rgba.data());
-            cv::transform(rgbaMat(image), dst, m);
-            return out;
-        } catch (const cv::Exception&) {
             return image;
         }
+        // The rule is linear in the colour before the clamp: out = k * s * c + (k * (1 - s) * L
+        // + offset) on the 0..255 scale. Single precision keeps it well within half a level.
+        const float k = static_cast<float>(c.contrast);
+        const float s = static_cast<float>(c.saturation);
+        const float own = k * s;
+        const float lumaR = k * (1.0f - s) * 0.2126f, lumaG = k * (1.0f - s) * 0.7152f,
+                    lumaB = k * (1.0f - s) * 0.0722f;
+        const float offset = static_cast<float>(255.0 * ((c.brightness - 0.5) * c.contrast + 0.5));
+        const auto level = [](float v) {
+            return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+        };
+        for (std::size_t i = 0; i < size; i += 4) {
+            const float r = px[i], g = px[i + 1], b = px[i + 2];
+            const float base = lumaR * r + lumaG * g + lumaB * b + offset;
+            px[i] = level(base + own * r);
+            px[i + 1] = level(base + own * g);
+            px[i + 2] = level(base + own * b);
+        }
+        return image;
     }
 
     std::vector<Quadrilateral> detectRectangles(const ui::Image& image, double aspectRatio,
                                                 int maxCount) const override {
         if (!usable(image) || maxCount <= 0) return {};
         try {
-            cv::Mat grey, edges;
-            cv::cvtColor(rgbaMat(image), grey, cv::COLOR_RGBA2GRAY);
-            cv::GaussianBlur(grey, grey, cv::Size(kBlurSize, kBlurSize), 0);
-            cv::Canny(grey, edges, kCannyLow, kCannyHigh);
-            cv::dilate(edges, edges, cv::Mat());  // closes one-pixel gaps in the outline
+            // Each stage writes the plane the stage before it read, so a frame of the same size
+            // reuses this thread's planes instead of faulting in fresh pages for every one.
+            DetectionPlanes& planes = detectionPlanes;
+            cv::cvtColor(rgbaMat(image), planes.a, cv::COLOR_RGBA2GRAY);
+            cv::GaussianBlur(planes.a, planes.b, cv::Size(kBlurSize, kBlurSize), 0);
+            cv::Canny(planes.b, planes.a, kCannyLow, kCannyHigh);
+            cv::dilate(planes.a, planes.b, cv::Mat());  // closes one-pixel gaps in the outline
             std::vector<std::vector<cv::Point>> contours;
-            cv::findContours(edges, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+            cv::findContours(planes.b, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
 
             const double minArea = kMinAreaShare * image.pixelWidth * image.pixelHeight;
             std::vector<std::pair<double, std::vector<cv::Point>>> found;
@@ -139,7 +194,7 @@ class OpenCvImageProcessing final : public ImageProcessing {
         }
     }
 
-    ui::Image fillQuadrilateral(const ui::Image& image, const Quadrilateral& quad,
+    ui::Image fillQuadrilateral(ui::Image image, const Quadrilateral& quad,
                                 ui::Color colour) const override {
         if (!usable(image)) return image;
         const double h = image.pixelHeight;
@@ -163,22 +218,39 @@ class OpenCvImageProcessing final : public ImageProcessing {
         const std::array<double, 3> src{std::clamp(colour.red, 0.0, 1.0),
                                         std::clamp(colour.green, 0.0, 1.0),
                                         std::clamp(colour.blue, 0.0, 1.0)};
-        ui::Image out = image;
+        // Opaque pixels, the camera's, blend through a table per channel built with the same
+        // arithmetic as any other pixel.
+        std::array<std::array<std::uint8_t, 256>, 3> opaque{};
+        std::uint8_t opaqueAlpha = 255;
+        for (int v = 0; v < 256; ++v) {
+            std::uint8_t px[4] = {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 255};
+            blendOver(px, a, src);
+            for (int i = 0; i < 3; ++i) opaque[i][v] = px[i];
+            opaqueAlpha = px[3];
+        }
+        std::array<double, 4> xs{};
         for (int row = y0; row <= y1; ++row) {
-            for (int col = x0; col <= x1; ++col) {
-                if (!insideQuad(poly, col + 0.5, row + 0.5)) continue;
-                std::uint8_t* px = &out.rgba[(static_cast<std::size_t>(row) * out.pixelWidth + col) * 4];
-                const double da = px[3] / 255.0;
-                const double oa = a + da * (1.0 - a);
-                for (int i = 0; i < 3; ++i) {
-                    const double blended =
-                        oa > 0.0 ? (a * src[i] + (1.0 - a) * da * (px[i] / 255.0)) / oa : 0.0;
-                    px[i] = static_cast<std::uint8_t>(std::lround(blended * 255.0));
+            const int n = rowCrossings(poly, row + 0.5, xs);
+            // A centre is inside when an odd number of crossings lie right of it, that is in
+            // [xs[0], xs[1]) or [xs[2], xs[3]).
+            for (int k = 0; k + 1 < n; k += 2) {
+                const int from = firstColumnFrom(xs[k], x0, x1);
+                const int to = firstColumnFrom(xs[k + 1], x0, x1);
+                std::uint8_t* px =
+                    &image.rgba[(static_cast<std::size_t>(row) * image.pixelWidth + from) * 4];
+                for (int col = from; col < to; ++col, px += 4) {
+                    if (px[3] == 255) {
+                        px[0] = opaque[0][px[0]];
+                        px[1] = opaque[1][px[1]];
+                        px[2] = opaque[2][px[2]];
+                        px[3] = opaqueAlpha;
+                    } else {
+                        blendOver(px, a, src);
+                    }
                 }
-                px[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0));
             }
         }
-        return out;
+        return image;
     }
 };
 
