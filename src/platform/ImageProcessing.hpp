@@ -16,8 +16,9 @@ struct ColorControls {
     double saturation = 1.0;
 };
 
-// Pixel work on camera frames. Every call is thread-safe and keeps no state; a call that fails
-// inside the image library answers its input (filters) or no candidates (detection).
+// Pixel work on camera frames. Every call is thread-safe and keeps no state (detection reuses
+// per-thread scratch planes, which no answer depends on); a call that fails inside the image
+// library answers its input (filters) or no candidates (detection).
 class ImageProcessing {
   public:
     ImageProcessing() = default;
