@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "RecordingWebView.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
@@ -68,24 +69,6 @@ void NlohmannParseEnvelopeAndArguments(benchmark::State& state) {
     }
 }
 
-// A web view without a page that keeps the last script it was asked to evaluate.
-class LastScriptWebView final : public tarvo::platform::WebView {
-public:
-    void loadUrl(std::string_view) override {}
-    void evaluateJavaScript(std::string script, Completion) override { last = std::move(script); }
-    void addScriptMessageHandler(std::string, MessageHandler) override {}
-    void removeScriptMessageHandler(std::string_view) override {}
-    std::vector<std::string> scriptMessageHandlerNames() const override { return {}; }
-    void setJavaScriptEnabled(bool) override {}
-    bool javaScriptEnabled() const override { return true; }
-    void setJavaScriptCanOpenWindowsAutomatically(bool) override {}
-    bool javaScriptCanOpenWindowsAutomatically() const override { return false; }
-    tarvo::platform::ScrollOffset scrollOffset() const override { return {}; }
-    void setScrollOffset(tarvo::platform::ScrollOffset) override {}
-    void snapshot(SnapshotCompletion) override {}
-    std::string last;
-};
-
 // The catalogue's list of three favourites, as GET_FAVORITES answers it.
 const std::string kFavorites =
     R"([{"userId":"ana","idApp":"app-1","data":"{\"name\":\"Recargas 'rápidas'\"}","id":"fav-3"},)"
@@ -107,7 +90,7 @@ void ManagerToSuccessScript(benchmark::State& state) {
     // The bridge's info lines are a host's choice; measured without them.
     const auto threshold = tarvo::platform::Log::threshold();
     tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
-    LastScriptWebView view;
+    tarvo::bench::RecordingWebView view;
     JavascriptInjector injector(view, {}, true, std::nullopt);
     for (auto _ : state) {
         injector.manager(kGetFavorites);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "WebKitHarness.hpp"
+#include "WebKitTrips.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
@@ -38,27 +39,10 @@ constexpr int kTrips = 5000;
 const std::string kPayload = R"({"id":"cb7","result":"it's \"ok\" \\ ñ 😀"})"
                              "\n\u2028 done";
 
-// One display, one main queue and one page server for the whole run.
-struct World {
-    World() {
-        tarvo::e2e::prepareWebKitEnvironment();
-        gtk_init();
-        backend = tarvo::e2e::pageServer();
-        queue = std::make_unique<GLibMainQueue>();
-    }
-    std::string tripPage() const { return backend->baseUrl() + "/pages/trip.html"; }
-    std::string minimalTripPage() const { return backend->baseUrl() + "/pages/minimal-trip.html"; }
-    std::unique_ptr<tarvo::mockbackend::MockBackend> backend;
-    std::unique_ptr<GLibMainQueue> queue;
-};
-
-World& world() {
-    static World instance;
-    return instance;
-}
+using tarvo::bench::webKitWorld;
 
 void BM_TripsThroughThePort(benchmark::State& state) {
-    auto& w = world();
+    auto& w = webKitWorld();
     WebKitGtkWebView view;
     tarvo::e2e::WebViewWindow window(view, 320, 240);
     bool loaded = false;
@@ -68,7 +52,7 @@ void BM_TripsThroughThePort(benchmark::State& state) {
         ++trips;
         benchmark::DoNotOptimize(message.body.text().size());
     });
-    view.loadUrl(w.tripPage());
+    view.loadUrl(w.page("trip.html"));
     if (!w.queue->runUntil([&] { return loaded; }, 60s)) {
         state.SkipWithError("the page did not load");
         return;
@@ -88,7 +72,7 @@ struct RawTrips {
 };
 
 void BM_TripsRawWebKitGtk(benchmark::State& state) {
-    auto& w = world();
+    auto& w = webKitWorld();
     GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new()));
     auto* view = WEBKIT_WEB_VIEW(widget);
     tarvo::e2e::WebViewWindow window(widget, 320, 240);
@@ -109,7 +93,7 @@ void BM_TripsRawWebKitGtk(benchmark::State& state) {
                          ++static_cast<RawTrips*>(data)->trips;
                      }),
                      &raw);
-    webkit_web_view_load_uri(view, w.tripPage().c_str());
+    webkit_web_view_load_uri(view, w.page("trip.html").c_str());
     if (!w.queue->runUntil([&] { return raw.loaded; }, 60s)) {
         state.SkipWithError("the page did not load");
     } else {
@@ -129,7 +113,7 @@ void BM_TripsRawWebKitGtk(benchmark::State& state) {
 BENCHMARK(BM_TripsRawWebKitGtk)->Iterations(kTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_MinimalGetFavoritesThroughTheBridge(benchmark::State& state) {
-    auto& w = world();
+    auto& w = webKitWorld();
     // The catalogue's topic, answering the page's list at once.
     static const bool served = [] {
         tarvo::bus::Bus::bus().subscribe("GET_FAVORITES", [](const tarvo::bus::RequestMessage& r) {
@@ -154,20 +138,16 @@ void BM_MinimalGetFavoritesThroughTheBridge(benchmark::State& state) {
         ++trips;
         if (going) injector.manager(message.body.text());
     });
-    view.loadUrl(w.minimalTripPage());
+    view.loadUrl(w.page("minimal-trip.html"));
     if (!w.queue->runUntil([&] { return loaded; }, 60s)) {
         state.SkipWithError("the page did not load");
         tarvo::platform::Log::setThreshold(threshold);
         return;
     }
     view.evaluateJavaScript("start()");
-    for (auto _ : state) {
-        const long before = trips;
-        w.queue->runUntil([&] { return trips > before || !going; }, 60s);
-    }
+    tarvo::bench::measureTrips(state, trips, going);
     if (!going) state.SkipWithError("the bridge answered a failure");
     going = false;
-    state.counters["trips"] = static_cast<double>(trips);
     tarvo::platform::Log::setThreshold(threshold);
 }
 BENCHMARK(BM_MinimalGetFavoritesThroughTheBridge)
@@ -175,60 +155,11 @@ BENCHMARK(BM_MinimalGetFavoritesThroughTheBridge)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-struct RawMinimalTrips {
-    WebKitWebView* view = nullptr;
-    std::string success;
-    long trips = 0;
-    bool loaded = false;
-    bool going = true;
-};
-
 void BM_MinimalGetFavoritesRawWebKitGtk(benchmark::State& state) {
-    auto& w = world();
-    GtkWidget* widget = GTK_WIDGET(g_object_ref_sink(webkit_web_view_new()));
-    auto* view = WEBKIT_WEB_VIEW(widget);
-    tarvo::e2e::WebViewWindow window(widget, 320, 240);
-    RawMinimalTrips raw;
-    raw.view = view;
-    raw.success = "executeReturnOperationSuccess('trip-1','" +
-                  tarvo::foundation::json::jsEscaped(kPayload, JsQuote::Single) + "')";
-    auto* content = webkit_web_view_get_user_content_manager(view);
-    webkit_user_content_manager_register_script_message_handler(content, "loaded", nullptr);
-    webkit_user_content_manager_register_script_message_handler(content, "minimal", nullptr);
-    g_signal_connect(content, "script-message-received::loaded",
-                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer data) {
-                         static_cast<RawMinimalTrips*>(data)->loaded = true;
-                     }),
-                     &raw);
-    g_signal_connect(content, "script-message-received::minimal",
-                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* value, gpointer data) {
-                         auto& r = *static_cast<RawMinimalTrips*>(data);
-                         char* text = jsc_value_to_string(value);
-                         benchmark::DoNotOptimize(text);
-                         g_free(text);
-                         ++r.trips;
-                         if (!r.going) return;
-                         webkit_web_view_evaluate_javascript(
-                             r.view, r.success.data(), static_cast<gssize>(r.success.size()),
-                             nullptr, nullptr, nullptr, nullptr, nullptr);
-                     }),
-                     &raw);
-    webkit_web_view_load_uri(view, w.minimalTripPage().c_str());
-    if (!w.queue->runUntil([&] { return raw.loaded; }, 60s)) {
-        state.SkipWithError("the page did not load");
-    } else {
-        const char* start = "start()";
-        webkit_web_view_evaluate_javascript(view, start, -1, nullptr, nullptr, nullptr, nullptr,
-                                            nullptr);
-        for (auto _ : state) {
-            const long before = raw.trips;
-            w.queue->runUntil([&] { return raw.trips > before; }, 60s);
-        }
-        raw.going = false;
-        state.counters["trips"] = static_cast<double>(raw.trips);
-    }
-    g_signal_handlers_disconnect_by_data(content, &raw);
-    g_object_unref(widget);
+    tarvo::bench::rawAnswerTrips(
+        state, webKitWorld().page("minimal-trip.html"), "minimal",
+        "executeReturnOperationSuccess('trip-1','" +
+            tarvo::foundation::json::jsEscaped(kPayload, JsQuote::Single) + "')");
 }
 BENCHMARK(BM_MinimalGetFavoritesRawWebKitGtk)
     ->Iterations(kTrips)
