@@ -22,10 +22,14 @@ rx::Observer<RequestMessage> dispatchObserver(Handler function, ErrorHandler ex)
                 (void)function(request);  // runs, but nobody may hear its answer
                 return;
             }
-            rx::Emitter<ResponseMessage> emitter = request.emitter();
-            function(request).subscribe([emitter](const ResponseMessage& answer) {
+            const rx::Single<ResponseMessage> answer = function(request);
+            if (const ResponseMessage* now = answer.value()) {
+                request.emitter().onNext(*now);
+                return;
+            }
+            answer.subscribe([emitter = request.emitter()](const ResponseMessage& later) {
                 // Refused silently when the request completed before a late answer came.
-                emitter.onNext(answer);
+                emitter.onNext(later);
             });
         } catch (...) {
             Failure failure = Failure::fromCurrentException();
@@ -113,6 +117,7 @@ bool CommonServiceBus::intercept(const std::string& topic, std::int32_t priority
 std::optional<ResponseMessage> CommonServiceBus::validateByInterceptors(
     const std::string& topic, const RequestMessage& message) {
     try {
+        if (interceptors_.empty()) return std::nullopt;
         auto it = interceptors_.find(topic);
         if (it == interceptors_.end() || it->second.empty()) return std::nullopt;
         // A copy: a validator may add interceptors while it runs.

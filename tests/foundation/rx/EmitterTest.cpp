@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,37 @@ TEST(Emitter, AnObserverMayDetachItselfAndEmitWhileNotified) {
     emitter.onNext(3);
     // The second observer let go during the nested emission, so the outer one skips it.
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 102, 3}));
+}
+
+TEST(Emitter, AKeptHandleDoesNotKeepItsObserver) {
+    // What keeps a handle is often what its observer holds: once the observer is detached, or
+    // the emitter is gone, the observer goes although its handle is still kept.
+    std::weak_ptr<int> detached, orphaned;
+    Disposable first, second;
+    {
+        Emitter<int> emitter;
+        auto a = std::make_shared<int>(1), b = std::make_shared<int>(2);
+        detached = a;
+        orphaned = b;
+        first = emitter.attach(Observer<int>{[a](const int&) {}});
+        second = emitter.attach(Observer<int>{[b](const int&) {}});
+    }
+    EXPECT_TRUE(orphaned.expired());
+    EXPECT_TRUE(detached.expired());
+    second.dispose();  // the emitter is gone: nothing to do
+
+    Emitter<int> emitter;
+    auto a = std::make_shared<int>(1);
+    detached = a;
+    Recorder other;
+    auto otherHandle = emitter.attach(other.observer());
+    first = emitter.attach(Observer<int>{[a](const int&) {}});
+    a.reset();
+    first.dispose();
+    EXPECT_TRUE(detached.expired());
+    EXPECT_FALSE(emitter.isCompleted());
+    emitter.onNext(4);
+    EXPECT_EQ(other.seen, (std::vector<std::string>{"n:4"}));
 }
 
 }  // namespace

@@ -18,6 +18,15 @@ public:
         requires std::invocable<F&> && (!std::same_as<std::decay_t<F>, Disposable>)
     explicit Disposable(F onDispose) : state_(std::make_shared<Action<F>>(std::move(onDispose))) {}
 
+    // The flag and action of a handle. A handle may be made over one that lives inside a larger
+    // allocation, which the handle then keeps alive.
+    struct State {
+        virtual ~State() = default;
+        virtual void run() = 0;
+        bool disposed = false;
+    };
+    explicit Disposable(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
     void dispose() const {
         if (!state_ || state_->disposed) return;
         state_->disposed = true;
@@ -29,11 +38,6 @@ public:
 
 private:
     // One allocation per handle: the flag and the action live together.
-    struct State {
-        virtual ~State() = default;
-        virtual void run() = 0;
-        bool disposed = false;
-    };
     template <class F>
     struct Action final : State {
         explicit Action(F f) : fn(std::move(f)) {}

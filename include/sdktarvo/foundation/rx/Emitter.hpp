@@ -11,6 +11,70 @@
 
 namespace tarvo::foundation::rx {
 
+// What a buffering emitter holds (see Emitter). An emitter normally makes its own; a stream
+// that keeps its emitters inside one larger allocation makes them there, derives from this to
+// hear when one is disposed, and hands out Emitter handles over them (Emitter(state)).
+//
+// The operations work on the state in place and do not keep it alive: whoever calls them holds
+// it (the Emitter handle does).
+template <class T>
+struct EmitterState {
+    EmitterState() = default;
+    EmitterState(const EmitterState&) = delete;
+    EmitterState& operator=(const EmitterState&) = delete;
+    virtual ~EmitterState() = default;
+
+    // What was emitted before the first observer: most streams hold back one value at most,
+    // so the first is kept in place and the rest after it.
+    std::optional<T> held;
+    std::vector<T> backlog;
+    ObserverList<T> observers;
+    bool released = false;
+    bool completed = false;
+    bool disposed = false;
+    Disposable onDispose;
+
+    bool next(const T& value) {
+        if (disposed) return false;
+        // Only the first observer ever reads the backlog, so nothing is kept once released.
+        if (!released) {
+            if (!held) {
+                held.emplace(value);
+            } else {
+                backlog.push_back(value);
+            }
+        }
+        observers.forEach([&](const Observer<T>& o) { o.next(value); });
+        return true;
+    }
+
+    void complete() {
+        if (disposed || completed) return;  // also a completion already under way
+        completed = true;
+        observers.forEach([](const Observer<T>& o) { o.complete(); });
+        finish();
+    }
+
+    void release() {
+        if (disposed || completed) return;
+        finish();
+    }
+
+protected:
+    // Told once, when the emitter is disposed (completed or released), after its dispose action
+    // ran and before its observers are dropped.
+    virtual void whenDisposed() {}
+
+private:
+    void finish() {
+        disposed = true;
+        Disposable action = std::move(onDispose);
+        action.dispose();
+        whenDisposed();
+        observers.clear();
+    }
+};
+
 // The buffering emitter: the push side of a multi-value stream that holds back what is emitted
 // before anybody listens.
 //
@@ -26,7 +90,7 @@ namespace tarvo::foundation::rx {
 // Copies share one emitter. Single-threaded and re-entrant (see ObserverList).
 template <class T>
 class Emitter {
-    struct State;
+    using State = EmitterState<T>;
 
 public:
     // `onDispose` is disposed when the emitter is: its dispose action.
@@ -34,17 +98,16 @@ public:
         state_->onDispose = std::move(onDispose);
     }
 
-    // Emits a value; answers false when the emitter is disposed and the value is refused.
-    bool onNext(const T& value) const {
-        State& s = *state_;
-        if (s.disposed) return false;
-        // Only the first observer ever reads the backlog, so nothing is kept once released.
-        if (!s.released) s.backlog.push_back(value);
-        s.observers.forEach([&](const Observer<T>& o) { o.next(value); });
-        return true;
-    }
+    // A handle over a state its owner made (see EmitterState); it keeps that owner alive.
+    explicit Emitter(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-    void onComplete() const { complete(state_); }
+    // Emits a value; answers false when the emitter is disposed and the value is refused.
+    bool onNext(const T& value) const { return state_->next(value); }
+
+    void onComplete() const {
+        std::shared_ptr<State> keep = state_;  // an observer may drop the last other handle
+        keep->complete();
+    }
 
     // Drops every observer without a notice and refuses later values, like completing but
     // without telling anybody: an observer attached later still receives the backlog when it
@@ -52,40 +115,37 @@ public:
     // observers that may hold the stream's owner.
     void release() const {
         std::shared_ptr<State> keep = state_;
-        if (keep->disposed || keep->completed) return;
-        keep->disposed = true;
-        Disposable action = std::move(keep->onDispose);
-        action.dispose();
-        keep->observers.clear();
+        keep->release();
     }
 
     // Attaches an observer; disposing the returned handle detaches it.
-    Disposable attach(Observer<T> observer) const {
-        std::shared_ptr<State> s = state_;
-        auto slot = s->observers.add(std::move(observer));
+    Disposable attach(Observer<T> observer) const { return attach(state_, std::move(observer)); }
+
+    // The same on a state handle its owner holds (see EmitterState), without an Emitter.
+    static Disposable attach(std::shared_ptr<State> s, Observer<T> observer) {
+        auto handle = std::make_shared<Attachment>(std::move(observer), s);
+        s->observers.add(std::shared_ptr<typename ObserverList<T>::Slot>(handle, handle.get()));
         if (!s->released) {
             s->released = true;
-            std::vector<T> backlog = std::move(s->backlog);
+            std::optional<T> first = std::move(s->held);
+            s->held.reset();
+            std::vector<T> rest = std::move(s->backlog);
             s->backlog.clear();
-            for (const T& value : backlog) {
+            auto deliver = [&](const T& value) {
                 s->observers.forEach([&](const Observer<T>& o) { o.next(value); });
-            }
+            };
+            if (first) deliver(*first);
+            for (const T& value : rest) deliver(value);
         }
         if (s->disposed) {
+            // Told after it is dropped, as the list lets its observers go once they are out.
+            std::function<void()> completed = std::move(handle->observer.onComplete);
+            const bool tell = s->completed;
             s->observers.clear();
-            if (s->completed) slot->observer.complete();
+            if (tell && completed) completed();
             return Disposable();
         }
-        std::weak_ptr<State> weak = s;
-        using Slot = typename ObserverList<T>::SlotPtr;
-        return Disposable([weak, weakSlot = std::weak_ptr<typename Slot::element_type>(slot)] {
-            auto state = weak.lock();
-            auto slot = weakSlot.lock();
-            if (!state || !slot) return;
-            if (state->observers.remove(slot) && state->observers.empty() && !state->disposed) {
-                complete(state);
-            }
-        });
+        return Disposable(std::shared_ptr<Disposable::State>(std::move(handle)));
     }
 
     // A handle that does not keep the emitter alive.
@@ -109,27 +169,20 @@ public:
     bool hasObservers() const { return !state_->observers.empty(); }
 
 private:
-    struct State {
-        std::vector<T> backlog;
-        ObserverList<T> observers;
-        bool released = false;
-        bool completed = false;
-        bool disposed = false;
-        Disposable onDispose;
+    // An observer's slot and its detach handle in one allocation. The handle holds the emitter
+    // weakly; the slot's observer goes when the emitter drops it, whoever holds the handle.
+    struct Attachment final : ObserverList<T>::Slot, Disposable::State {
+        Attachment(Observer<T> observer, const std::shared_ptr<EmitterState<T>>& state)
+            : ObserverList<T>::Slot{std::move(observer), true}, emitter(state) {}
+        void run() override {
+            auto state = emitter.lock();
+            if (!state) return;
+            if (state->observers.remove(*this) && state->observers.empty() && !state->disposed) {
+                state->complete();
+            }
+        }
+        std::weak_ptr<EmitterState<T>> emitter;
     };
-
-    explicit Emitter(std::shared_ptr<State> state) : state_(std::move(state)) {}
-
-    static void complete(const std::shared_ptr<State>& keep) {
-        State& s = *keep;
-        if (s.disposed || s.completed) return;  // also a completion already under way
-        s.completed = true;
-        s.observers.forEach([](const Observer<T>& o) { o.complete(); });
-        s.disposed = true;
-        Disposable action = std::move(s.onDispose);
-        action.dispose();
-        s.observers.clear();
-    }
 
     std::shared_ptr<State> state_;
 };

@@ -16,6 +16,16 @@ namespace tarvo::foundation::rx {
 template <class T>
 class Observable {
 public:
+    // What a stream does when subscribed to. A stream may be made over a source that lives in a
+    // larger object, which each copy of the stream then keeps alive; `self` is the stream's own
+    // handle on the source, for a source that hands out handles on that object.
+    struct SourceBase {
+        virtual ~SourceBase() = default;
+        virtual Disposable subscribe(Observer<T> observer,
+                                     const std::shared_ptr<const SourceBase>& self) const = 0;
+    };
+    explicit Observable(std::shared_ptr<const SourceBase> source) : source_(std::move(source)) {}
+
     // `subscribe` attaches an observer and answers the handle that detaches it.
     template <class F>
         requires std::is_invocable_r_v<Disposable, const F&, Observer<T>> &&
@@ -27,7 +37,9 @@ public:
         return Observable([emitter](Observer<T> o) { return emitter.attach(std::move(o)); });
     }
 
-    Disposable subscribe(Observer<T> observer) const { return source_->subscribe(std::move(observer)); }
+    Disposable subscribe(Observer<T> observer) const {
+        return source_->subscribe(std::move(observer), source_);
+    }
 
     Disposable subscribe(std::function<void(const T&)> onNext,
                          std::function<void(const Failure&)> onError = {},
@@ -42,20 +54,20 @@ public:
             auto next = [keep, onNext = down.onNext](const T& value) {
                 if (onNext && keep(value)) onNext(value);
             };
-            return source->subscribe(Observer<T>{next, std::move(down.onError), std::move(down.onComplete)});
+            return source->subscribe(Observer<T>{next, std::move(down.onError), std::move(down.onComplete)},
+                                     source);
         });
     }
 
 private:
     // One allocation per stream: the subscribe function is stored in place.
-    struct SourceBase {
-        virtual ~SourceBase() = default;
-        virtual Disposable subscribe(Observer<T> observer) const = 0;
-    };
     template <class F>
     struct Source final : SourceBase {
         explicit Source(F f) : fn(std::move(f)) {}
-        Disposable subscribe(Observer<T> observer) const override { return fn(std::move(observer)); }
+        Disposable subscribe(Observer<T> observer,
+                             const std::shared_ptr<const SourceBase>&) const override {
+            return fn(std::move(observer));
+        }
         F fn;
     };
 

@@ -26,21 +26,39 @@ public:
     };
     using SlotPtr = std::shared_ptr<Slot>;
 
+    ObserverList() = default;
+    ObserverList(const ObserverList&) = delete;
+    ObserverList& operator=(const ObserverList&) = delete;
+    // A slot may outlive its list (a detach handle may hold it): its observer goes with the
+    // list, so what the observer holds is not kept by the handle.
+    ~ObserverList() {
+        if (first_) first_->observer = {};
+        for (auto& slot : rest_) slot->observer = {};
+    }
+
     SlotPtr add(Observer<T> observer) {
         auto slot = std::make_shared<Slot>(Slot{std::move(observer), true});
-        if (!first_) {
-            first_ = slot;
-        } else {
-            rest_.push_back(slot);
-        }
-        ++live_;
+        add(SlotPtr(slot));
         return slot;
     }
 
+    // Attaches a slot its caller made: a slot allocated together with its detach handle, or
+    // one kept inside a larger allocation and passed by a pointer that does not own it.
+    void add(SlotPtr&& slot) {
+        slot->attached = true;
+        if (!first_) {
+            first_ = std::move(slot);
+        } else {
+            rest_.push_back(std::move(slot));
+        }
+        ++live_;
+    }
+
     // Returns whether the slot was attached.
-    bool remove(const SlotPtr& slot) {
-        if (!slot || !slot->attached) return false;
-        slot->attached = false;
+    bool remove(const SlotPtr& slot) { return slot && remove(*slot); }
+    bool remove(Slot& slot) {
+        if (!slot.attached) return false;
+        slot.attached = false;
         --live_;
         sweep();
         return true;
@@ -83,18 +101,33 @@ private:
     std::size_t stored() const { return (first_ ? 1 : 0) + rest_.size(); }
 
     // Drops detached slots, keeping the order; only outside notifications, so that indices
-    // stay valid while one runs.
+    // stay valid while one runs. Each dropped observer goes once its slot is out and the list
+    // is whole again: what it holds may attach or detach others on its way out.
     void sweep() {
-        if (depth_ != 0 || live_ == stored()) return;
-        std::vector<SlotPtr> kept;
-        kept.reserve(live_);
-        if (first_ && first_->attached) kept.push_back(first_);
-        for (auto& slot : rest_) {
-            if (slot->attached) kept.push_back(slot);
+        while (depth_ == 0 && live_ != stored()) {
+            SlotPtr gone = takeDetached();
+            if (!gone) return;
+            gone->observer = {};
         }
-        first_ = kept.empty() ? nullptr : kept.front();
-        rest_.clear();
-        if (kept.size() > 1) rest_.assign(kept.begin() + 1, kept.end());
+    }
+
+    SlotPtr takeDetached() {
+        if (first_ && !first_->attached) {
+            SlotPtr gone = std::move(first_);
+            if (!rest_.empty()) {
+                first_ = std::move(rest_.front());
+                rest_.erase(rest_.begin());
+            }
+            return gone;
+        }
+        for (auto it = rest_.begin(); it != rest_.end(); ++it) {
+            if (!(*it)->attached) {
+                SlotPtr gone = std::move(*it);
+                rest_.erase(it);
+                return gone;
+            }
+        }
+        return nullptr;  // not reached: a slot is detached when live_ != stored()
     }
 
     SlotPtr first_;

@@ -29,58 +29,6 @@ const std::string& textOrNull(const std::optional<std::string>& text) {
     return text ? *text : null;
 }
 
-// Building a request: the handlers' emitter, a finishing handle that completes it, and the
-// publisher's stream over an inner buffering emitter fed by a forwarding observer. Attaching
-// the forwarding observer releases `emitter` at once, so all buffering happens in the inner
-// emitter, whose disposal (its last observer let go) completes the request.
-struct Streams {
-    rx::Emitter<ResponseMessage> emitter;
-    rx::Disposable disposable;
-    rx::Observable<ResponseMessage> observable;
-};
-
-Streams makeStreams() {
-    rx::Emitter<ResponseMessage> emitter;
-    // Weak, so the publisher's side does not keep the handlers' side alive: the request is
-    // freed when nobody holds it any more, whoever subscribed.
-    rx::Disposable disposable([weakEmitter = emitter.weak()] {
-        if (auto target = weakEmitter.lock()) target->onComplete();
-    });
-    rx::Emitter<ResponseMessage> inner(disposable);
-    // Where the forwarding observer delivers. While somebody observes the publisher's stream,
-    // the handlers' side holds it, so the answers reach that observer whether or not the
-    // publisher kept its request; before that it is held weakly, and answers nobody can read
-    // any more are dropped. Once the request has completed no answer can reach the publisher's
-    // observers, so they are let go without a notice: publishers' callbacks usually hold the
-    // request itself to complete it.
-    struct Target {
-        rx::Emitter<ResponseMessage>::Weak weak;
-        std::optional<rx::Emitter<ResponseMessage>> held;
-        std::optional<rx::Emitter<ResponseMessage>> lock() const {
-            return held ? held : weak.lock();
-        }
-    };
-    auto target = std::make_shared<Target>(Target{inner.weak(), std::nullopt});
-    emitter.attach(rx::Observer<ResponseMessage>{
-        [target](const ResponseMessage& answer) {
-            if (auto inner = target->lock()) inner->onNext(answer);
-        },
-        {},
-        [target] {
-            auto inner = target->lock();
-            target->held.reset();
-            if (inner) inner->release();
-        }});
-    rx::Observable<ResponseMessage> observable(
-        [inner, weakTarget = std::weak_ptr<Target>(target)](rx::Observer<ResponseMessage> o) {
-            rx::Disposable handle = inner.attach(std::move(o));
-            auto target = weakTarget.lock();
-            if (target && inner.hasObservers()) target->held = inner;
-            return handle;
-        });
-    return Streams{emitter, disposable, observable};
-}
-
 }  // namespace
 
 std::int32_t ResponseMessage::hashCode() const {
@@ -92,22 +40,72 @@ std::string ResponseMessage::toString() const {
            ", error=" + (error_ ? error_->text() : std::string("null")) + ")";
 }
 
-RequestMessage::RequestMessage(std::string id, std::optional<std::string> headers,
-                               std::optional<std::string> parameters) {
-    Streams streams = makeStreams();
-    data_ = std::make_shared<const Data>(Data{std::move(id), std::move(headers),
-                                              std::move(parameters), std::move(streams.emitter),
-                                              std::move(streams.disposable),
-                                              std::move(streams.observable)});
-}
+// A request is one allocation: its fields, the handlers' emitter and the publisher's buffering
+// emitter, and the stream source over the latter.
+//
+// The handlers' emitter never buffers (it is released from the start) and has one observer of
+// its own, the relay, which passes each answer into the publisher's emitter; completing the
+// handlers' emitter (complete(), or the publisher letting go) releases the publisher's one,
+// which drops its observers without a notice: once the request has completed no answer can
+// reach them, and publishers' callbacks usually hold the request itself to complete it. The
+// publisher's emitter, disposed when its last observer lets go, completes the handlers' one.
+//
+// The relay is the handlers' emitter's first observer, kept in place: the observer list holds
+// it without owning it, as the request holds both.
+//
+// Internal to the library: nothing of it is exported with RequestMessage.
+struct __attribute__((visibility("hidden"))) RequestMessage::Block final
+    : rx::Observable<ResponseMessage>::SourceBase {
+    using State = rx::EmitterState<ResponseMessage>;
+    using Slot = rx::ObserverList<ResponseMessage>::Slot;
 
-void RequestMessage::complete() const {
-    if (data_->emitter.isCompleted()) return;
-    data_->disposable.dispose();
-}
+    struct PublisherSide final : State {
+        State* handlers = nullptr;
+        void whenDisposed() override { handlers->complete(); }
+    };
+
+    Block(std::string id, std::optional<std::string> headers,
+          std::optional<std::string> parameters)
+        : fields{std::move(id), std::move(headers), std::move(parameters)},
+          relay{rx::Observer<ResponseMessage>{
+                    [this](const ResponseMessage& answer) { publisher.next(answer); },
+                    {},
+                    [this] { publisher.release(); }},
+                true} {
+        publisher.handlers = &handlers;
+        handlers.released = true;
+        handlers.observers.add(std::shared_ptr<Slot>(std::shared_ptr<Slot>(), &relay));
+    }
+
+    rx::Disposable subscribe(rx::Observer<ResponseMessage> observer,
+                             const std::shared_ptr<const SourceBase>& self) const override {
+        auto owner = std::const_pointer_cast<SourceBase>(self);
+        return rx::Emitter<ResponseMessage>::attach(
+            std::shared_ptr<State>(std::move(owner), const_cast<PublisherSide*>(&publisher)),
+            std::move(observer));
+    }
+
+    Fields fields;
+    // The relay before the emitters: the handlers' observer list lets go of it when it goes.
+    Slot relay;
+    State handlers;
+    PublisherSide publisher;
+};
+
+RequestMessage::RequestMessage(std::string id, std::optional<std::string> headers,
+                               std::optional<std::string> parameters)
+    : RequestMessage(std::make_shared<Block>(std::move(id), std::move(headers),
+                                             std::move(parameters))) {}
+
+RequestMessage::RequestMessage(const std::shared_ptr<Block>& block)
+    : fields_(&block->fields),
+      emitter_(std::shared_ptr<Block::State>(block, &block->handlers)),
+      observable_(std::shared_ptr<const Block::SourceBase>(block)) {}
+
+void RequestMessage::complete() const { emitter_.onComplete(); }
 
 bool RequestMessage::operator==(const RequestMessage& other) const {
-    return data_ == other.data_ ||
+    return fields_ == other.fields_ ||
            (id() == other.id() && headers() == other.headers() && parameters() == other.parameters());
 }
 

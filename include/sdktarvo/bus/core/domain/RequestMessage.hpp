@@ -24,9 +24,9 @@ namespace rx = foundation::rx;
 //   given after they subscribed;
 // - `complete()` stops answers for good (later ones are refused) without telling observers;
 // - when every observer of `observable()` has let go, the request completes;
-// - while somebody observes `observable()`, the handlers' side (whoever holds `emitter()`)
-//   keeps the stream alive, so the observer hears every answer even when no RequestMessage
-//   object is left; a request nobody holds or observes is freed.
+// - whoever holds `emitter()` (the handlers' side) keeps the request alive, so an observer
+//   hears every answer even when no RequestMessage object is left; a request nobody holds
+//   (no RequestMessage, stream or emitter of it is left) is freed with its observers.
 //
 // A RequestMessage object is a reference to one request: copies share its answer stream, and
 // `copy()` makes a new request with a stream of its own. Equality, hash and text form cover the
@@ -36,11 +36,11 @@ public:
     explicit RequestMessage(std::string id, std::optional<std::string> headers = std::nullopt,
                             std::optional<std::string> parameters = std::nullopt);
 
-    const std::string& id() const { return data_->id; }
-    const std::optional<std::string>& headers() const { return data_->headers; }
-    const std::optional<std::string>& parameters() const { return data_->parameters; }
-    const rx::Emitter<ResponseMessage>& emitter() const { return data_->emitter; }
-    const rx::Observable<ResponseMessage>& observable() const { return data_->observable; }
+    const std::string& id() const { return fields_->id; }
+    const std::optional<std::string>& headers() const { return fields_->headers; }
+    const std::optional<std::string>& parameters() const { return fields_->parameters; }
+    const rx::Emitter<ResponseMessage>& emitter() const { return emitter_; }
+    const rx::Observable<ResponseMessage>& observable() const { return observable_; }
 
     // Finishes the request; safe to call any number of times.
     void complete() const;
@@ -59,15 +59,19 @@ public:
     std::string toString() const;
 
 private:
-    struct Data {
+    struct Fields {
         std::string id;
         std::optional<std::string> headers;
         std::optional<std::string> parameters;
-        rx::Emitter<ResponseMessage> emitter;
-        rx::Disposable disposable;
-        rx::Observable<ResponseMessage> observable;
     };
-    std::shared_ptr<const Data> data_;
+    // One allocation holds the fields and both sides of the answer stream; the two handles
+    // keep all of it alive, the fields are read through a plain pointer into it.
+    const Fields* fields_;
+    rx::Emitter<ResponseMessage> emitter_;
+    rx::Observable<ResponseMessage> observable_;
+
+    struct Block;
+    explicit RequestMessage(const std::shared_ptr<Block>& block);
 };
 
 }  // namespace tarvo::bus
