@@ -134,7 +134,8 @@ class Catalogue {
             });
         while (!*answer && queue_->runOnce()) {
         }
-        return answer->value_or(bus::ResponseMessage());
+        // The one copy a caller makes is of the answer it is handed; it keeps that one.
+        return *answer ? std::move(**answer) : bus::ResponseMessage();
     }
 
     // Stores a list of `count` applications for userOf(count), once.
