@@ -234,9 +234,11 @@ class Painter {
             if (button->image)
                 drawImage(cr_, *button->image, inner,
                           fills ? ui::ContentMode::ScaleToFill : ui::ContentMode::ScaleAspectFit);
+            // The screens size their buttons for the design font, narrower than the fonts
+            // drawn here: a title shrinks to fit rather than losing its end to an ellipsis.
             drawText(cr_, button->title, inner,
                      {button->titleFont, button->titleColor.value_or(Color::white()),
-                      ui::TextAlignment::Center, 1, false});
+                      ui::TextAlignment::Center, 1, true});
             cairo_restore(cr_);
         } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
             const bool empty = field->text.empty();
