@@ -37,7 +37,9 @@ bool HttpResponse::hasMediaType(std::string_view mediaType) const {
     return equalsIgnoringCase(trim(value.substr(0, value.find(';'))), mediaType);
 }
 
-std::string percentEncode(std::string_view value) {
+std::string percentEncode(std::string_view value) { return percentEncode(value, {}); }
+
+std::string percentEncode(std::string_view value, std::string_view alsoKept) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
@@ -45,7 +47,7 @@ std::string percentEncode(std::string_view value) {
         const bool unreserved = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                                 (c >= 'a' && c <= 'z') || c == '-' || c == '.' || c == '_' ||
                                 c == '~';
-        if (unreserved) {
+        if (unreserved || alsoKept.find(static_cast<char>(c)) != std::string_view::npos) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');

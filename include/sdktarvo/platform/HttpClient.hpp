@@ -76,6 +76,10 @@ class SDKT_EXPORT HttpClient {
 // so that a value put into a path segment or a query stays one value.
 SDKT_EXPORT std::string percentEncode(std::string_view value);
 
+// The same, keeping also the bytes in `alsoKept` as they are (a value whose reader takes "+"
+// literally, as map apps take the sign of a coordinate).
+SDKT_EXPORT std::string percentEncode(std::string_view value, std::string_view alsoKept);
+
 // `value` as one path segment: percent-encoded, and "." and ".." with their dots encoded too,
 // since a client would otherwise remove them as dot segments and climb the path.
 SDKT_EXPORT std::string pathSegment(std::string_view value);

@@ -29,6 +29,14 @@
 
 namespace tarvo::platform::ui {
 
+// Scheme and host, without a trailing slash, of the outside map pages that directions open.
+struct MapOrigins {
+    std::string googleMaps{"https://www.google.com"};
+    // Plain HTTP: the map app claims its links under this scheme.
+    std::string appleMaps{"http://maps.apple.com"};
+    std::string waze{"https://waze.com"};
+};
+
 // What screens receive from the platform: the screen's metrics and one member per port.
 // Every member starts as a working headless implementation (text and images use the
 // platform's engines, which need no display); a host replaces the ones it has real versions
@@ -72,6 +80,8 @@ struct ScreenEnvironment {
         };
     // The public page the connectivity test screen shows.
     std::string connectivityTestPageUrl{"https://www.wikipedia.org/"};
+    // Where map directions open.
+    MapOrigins mapOrigins;
 };
 
 }  // namespace tarvo::platform::ui
