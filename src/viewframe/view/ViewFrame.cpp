@@ -24,11 +24,12 @@ using platform::printLine;
 
 ViewFrame::ViewFrame(const std::shared_ptr<ui::ViewController>& uiViewController,
                      std::shared_ptr<ui::WebViewHost> webView, std::string xonfigData,
-                     bool disableTopBar)
+                     bool disableTopBar, bool announces)
     : uiViewController_(uiViewController),
       webView_(std::move(webView)),
       xonfigData_(std::move(xonfigData)),
-      disableTopBar_(disableTopBar) {
+      disableTopBar_(disableTopBar),
+      announces_(announces) {
     if (!uiViewController) throw Failure(std::string("NullPointerException"), std::nullopt);
     cView_ = uiViewController->view();
 }
@@ -38,7 +39,7 @@ void ViewFrame::build() {
     std::weak_ptr<ViewFrame> self = shared_from_this();
     setPresenter(std::make_shared<ViewFramePresenter>(
         self, std::make_shared<ViewFrameInteractor>(), xonfigData_));
-    if (const auto controller = uiViewController_.lock()) {
+    if (const auto controller = uiViewController_.lock(); controller && announces_) {
         printLine("#### ViewFrame init castedUIViewController " + controller->description());
     }
 }
@@ -51,12 +52,25 @@ bool ViewFrame::setActivityConfig(const ConfigurationImpl& dataConfig) {
         throw Failure("ClassCastException",
                       "the hosting controller does not handle the page's script messages");
     }
-    WebViewImpl(webView_->webView(), handler, dConfig_.get(),
-                controller->environment().staticFilesOrigin);
+    startWebView(handler, controller->environment().staticFilesOrigin);
     return true;
 }
 
+void ViewFrame::startWebView(const std::shared_ptr<ScriptMessageHandler>& activity,
+                             const std::string& staticFilesOrigin) {
+    WebViewImpl(webView_->webView(), activity, dConfig_.get(), staticFilesOrigin);
+}
+
 bool ViewFrame::mountComponents() {
+    return mountWith({.webViewTop = 50.0,
+                      .rowLeading = 28.0,
+                      .rowTrailing = -28.0,
+                      .placeholderSide = 20.0,
+                      .backSide = 20.0,
+                      .closeSide = 13.0});
+}
+
+bool ViewFrame::mountWith(const BarLayout& layout) {
     if (disableTopBar_) {
         webView_->translatesAutoresizingMaskIntoConstraints = false;
         ui::LayoutConstraint::activate({
@@ -68,15 +82,14 @@ bool ViewFrame::mountComponents() {
         return true;
     }
     setViewFrameTopBar();
-    const double topOffset = 50.0;
-    for (ui::View* view : std::vector<ui::View*>{imgImageView_.get(), webView_.get(), topBar_.get(),
-                                                 stackView_.get(), goBackButton_.get(),
-                                                 emptyButton_.get(), closeButton_.get()}) {
+    for (ui::View* view : std::vector<ui::View*>{webView_.get(), topBar_.get(), stackView_.get(),
+                                                 goBackButton_.get(), emptyButton_.get(),
+                                                 closeButton_.get()}) {
         view->translatesAutoresizingMaskIntoConstraints = false;
     }
     const auto safe = cView_->safeAreaLayoutGuide();
     ui::LayoutConstraint::activate({
-        webView_->topAnchor().constraintEqualTo(safe.topAnchor(), topOffset),
+        webView_->topAnchor().constraintEqualTo(safe.topAnchor(), layout.webViewTop),
         webView_->bottomAnchor().constraintEqualTo(safe.bottomAnchor(), 0.0),
         webView_->leadingAnchor().constraintEqualTo(safe.leadingAnchor(), 0.0),
         webView_->trailingAnchor().constraintEqualTo(safe.trailingAnchor(), 0.0),
@@ -86,70 +99,85 @@ bool ViewFrame::mountComponents() {
         topBar_->trailingAnchor().constraintEqualTo(safe.trailingAnchor(), 0.0),
         stackView_->topAnchor().constraintEqualTo(safe.topAnchor(), 0.0),
         stackView_->bottomAnchor().constraintEqualTo(webView_->topAnchor(), 0.0),
-        stackView_->leadingAnchor().constraintEqualTo(safe.leadingAnchor(), 28.0),
-        stackView_->trailingAnchor().constraintEqualTo(safe.trailingAnchor(), -28.0),
-        emptyButton_->heightAnchor().constraintEqualToConstant(20.0),
-        emptyButton_->widthAnchor().constraintEqualToConstant(20.0),
-        goBackButton_->heightAnchor().constraintEqualToConstant(20.0),
-        goBackButton_->widthAnchor().constraintEqualToConstant(20.0),
-        closeButton_->heightAnchor().constraintEqualToConstant(13.0),
-        closeButton_->widthAnchor().constraintEqualToConstant(13.0),
+        stackView_->leadingAnchor().constraintEqualTo(safe.leadingAnchor(), layout.rowLeading),
+        stackView_->trailingAnchor().constraintEqualTo(safe.trailingAnchor(), layout.rowTrailing),
+        emptyButton_->heightAnchor().constraintEqualToConstant(layout.placeholderSide),
+        emptyButton_->widthAnchor().constraintEqualToConstant(layout.placeholderSide),
+        goBackButton_->heightAnchor().constraintEqualToConstant(layout.backSide),
+        goBackButton_->widthAnchor().constraintEqualToConstant(layout.backSide),
+        closeButton_->heightAnchor().constraintEqualToConstant(layout.closeSide),
+        closeButton_->widthAnchor().constraintEqualToConstant(layout.closeSide),
     });
     return true;
 }
 
-bool ViewFrame::setViewFrameTopBar() {
-    auto title = std::make_shared<ui::Label>();
+ui::Color ViewFrame::addBar() {
     cView_->addSubview(topBar_);
     topBar_->addSubview(stackView_);
     const auto& bar = *dConfig().topBar;
-    const ui::Color textColor = BaseColor::colorOf(bar.textStyle);
     topBar_->backgroundColor = BaseColor::colorOf(bar.backgroundColor);
+    return BaseColor::colorOf(bar.textStyle);
+}
+
+void ViewFrame::configureBarButton(ui::Button& button, foundation::LateInit<ui::Image>& image,
+                                   const char* icon, const ui::Color& textColor,
+                                   const char* action, ui::ContentHorizontalAlignment alignment) {
     const auto controller = uiViewController_.lock();
     const NativeImage images(*controller->environment().imageCodec);
+    guarded([&] { image.set(images.getImage(icon)); });
+    button.titleColor = textColor;
+    button.addTarget(controller, action, ui::ControlEvent::TouchUpInside);
+    button.contentHorizontalAlignment = alignment;
+    if (image.isInitialized()) button.image = std::make_shared<const ui::Image>(image.get());
+}
 
-    guarded([&] { back64ToImage_.set(images.getImage(kBack64Image)); });
+bool ViewFrame::setViewFrameTopBar() {
+    auto title = std::make_shared<ui::Label>();
+    const ui::Color textColor = addBar();
+    const auto& bar = *dConfig().topBar;
+
     emptyButton_->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
     emptyButton_->translation = {0.0, 0.0};
-
-    goBackButton_->titleColor = textColor;
-    goBackButton_->addTarget(controller, "viewFrameGoBackAction:", ui::ControlEvent::TouchUpInside);
-    goBackButton_->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
-    goBackButton_->image = std::make_shared<const ui::Image>(back64ToImage());
+    configureBarButton(*goBackButton_, back64ToImage_, kBack64Image, textColor,
+                       "viewFrameGoBackAction:", ui::ContentHorizontalAlignment::Left);
     goBackButton_->translation = {0.0, 0.0};
     goBackButton_->hidden = true;
 
     base64Icon_ = dConfig().icon;
     if (!base64Icon_.empty()) {
+        const auto controller = uiViewController_.lock();
+        const NativeImage images(*controller->environment().imageCodec);
         guarded([&] {
             auto logo = std::make_shared<const ui::Image>(images.getImage(base64Icon_));
             imgImageView_ = std::make_shared<ui::ImageView>(std::move(logo));
             imgImageView_->contentMode = ui::ContentMode::ScaleToFill;
         });
     }
-    guarded([&] { close64ToImage_.set(images.getImage(kClose64Image)); });
-    closeButton_->titleColor = textColor;
-    closeButton_->addTarget(controller, "viewFrameCloseAction:", ui::ControlEvent::TouchUpInside);
-    closeButton_->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
-    closeButton_->image = std::make_shared<const ui::Image>(close64ToImage());
+    configureBarButton(*closeButton_, close64ToImage_, kClose64Image, textColor,
+                       "viewFrameCloseAction:", ui::ContentHorizontalAlignment::Right);
     closeButton_->translation = {0.0, 0.0};
+    imgImageView_->translatesAutoresizingMaskIntoConstraints = false;
 
-    stackView_->addArrangedSubview(emptyButton_);
-    stackView_->addArrangedSubview(goBackButton_);
     if (base64Icon_.empty()) {
         title->text = bar.titleText;
         title->textColor = ui::Color::black();
         title->textAlignment = ui::TextAlignment::Center;
         title->highlighted = true;
-        stackView_->addArrangedSubview(title);
+        arrangeRow(title);
     } else {
-        stackView_->addArrangedSubview(imgImageView_);
+        arrangeRow(imgImageView_);
     }
+    return true;
+}
+
+void ViewFrame::arrangeRow(const std::shared_ptr<ui::View>& middle) {
+    stackView_->addArrangedSubview(emptyButton_);
+    stackView_->addArrangedSubview(goBackButton_);
+    stackView_->addArrangedSubview(middle);
     stackView_->addArrangedSubview(closeButton_);
     stackView_->alignment = ui::StackAlignment::Center;
     stackView_->axis = ui::Axis::Horizontal;
     stackView_->distribution = ui::StackDistribution::EqualCentering;
-    return true;
 }
 
 void ViewFrame::switchGoBackButton(bool buttonState) {

@@ -12,6 +12,7 @@
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/WebViewHost.hpp"
 #include "viewframe/core/userstory/BaseViewFrameInterface.hpp"
+#include "viewframe/core/userstory/ScriptMessageHandler.hpp"
 
 namespace tarvo::viewframe {
 
@@ -62,9 +63,45 @@ public:
     void switchGoBackButton(bool buttonState) override;
 
 protected:
+    // Where the bar's row and buttons sit: the web view's top edge below the safe-area top,
+    // the row's insets from the safe area's leading and trailing edges (the trailing one
+    // negative), and the square sides of the placeholder, back and close buttons.
+    struct BarLayout {
+        double webViewTop;
+        double rowLeading;
+        double rowTrailing;
+        double placeholderSide;
+        double backSide;
+        double closeSide;
+    };
+
+    // `announces`: whether construction logs the hosting controller.
     ViewFrame(const std::shared_ptr<platform::ui::ViewController>& uiViewController,
               std::shared_ptr<platform::ui::WebViewHost> webView, std::string xonfigData,
-              bool disableTopBar);
+              bool disableTopBar, bool announces = true);
+
+    const std::shared_ptr<platform::ui::View>& cView() const { return cView_; }
+    // Starts the page's web-view side with `activity` as its message handler.
+    virtual void startWebView(const std::shared_ptr<ScriptMessageHandler>& activity,
+                              const std::string& staticFilesOrigin);
+    // Without the bar the web view fills the root view (safe area included); with it the bar
+    // runs from the very top down to the web view, its row of items in the bar's part under
+    // the safe-area top. The bar is built first.
+    bool mountWith(const BarLayout& layout);
+    // Adds the bar and its row to the root view and colours the bar; answers the text colour.
+    platform::ui::Color addBar();
+    // A bar button: `icon` decoded into `image` (a failure logged), the text colour and the
+    // hosting controller's `action` on touch-up-inside.
+    void configureBarButton(platform::ui::Button& button,
+                            foundation::LateInit<platform::ui::Image>& image, const char* icon,
+                            const platform::ui::Color& textColor, const char* action,
+                            platform::ui::ContentHorizontalAlignment alignment);
+
+    // The row: placeholder, back button, `middle`, close button, centred horizontally.
+    void arrangeRow(const std::shared_ptr<platform::ui::View>& middle);
+
+    foundation::LateInit<platform::ui::Image> back64ToImage_{"back64ToImage"};
+    foundation::LateInit<platform::ui::Image> close64ToImage_{"close64ToImage"};
 
 private:
     void build();
@@ -73,6 +110,7 @@ private:
     std::shared_ptr<platform::ui::WebViewHost> webView_;
     std::string xonfigData_;
     bool disableTopBar_;
+    bool announces_;
     foundation::LateInit<std::shared_ptr<ViewFramePresenterInterface>> presenter_{"presenter"};
     foundation::LateInit<ConfigurationImpl> dConfig_{"dConfig"};
     std::shared_ptr<platform::ui::View> cView_;
@@ -84,8 +122,6 @@ private:
     std::shared_ptr<platform::ui::Button> emptyButton_ = std::make_shared<platform::ui::Button>();
     std::shared_ptr<platform::ui::Button> goBackButton_ = std::make_shared<platform::ui::Button>();
     std::shared_ptr<platform::ui::Button> closeButton_ = std::make_shared<platform::ui::Button>();
-    foundation::LateInit<platform::ui::Image> back64ToImage_{"back64ToImage"};
-    foundation::LateInit<platform::ui::Image> close64ToImage_{"close64ToImage"};
     std::string base64Icon_;
 };
 

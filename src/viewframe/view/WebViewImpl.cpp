@@ -5,25 +5,28 @@
 
 namespace tarvo::viewframe {
 
-WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
+PageWebView::PageWebView(std::shared_ptr<platform::WebView> webView,
                          std::weak_ptr<ScriptMessageHandler> activity, Configuration dataConfig,
-                         const std::string& staticFilesOrigin)
+                         std::span<const char* const> messageNames)
     : webView_(std::move(webView)),
       activity_(std::move(activity)),
-      dataConfig_(std::move(dataConfig)) {
+      dataConfig_(std::move(dataConfig)),
+      messageNames_(messageNames) {}
+
+void PageWebView::start(const std::string& staticFilesOrigin) {
     // Does its work while constructed; nothing keeps it afterwards.
     WebViewPresenter(*this, dataConfig_, staticFilesOrigin);
 }
 
-bool WebViewImpl::loadUrlOnWebView(const std::string& url) {
+bool PageWebView::loadUrlOnWebView(const std::string& url) {
     webView_->loadUrl(url);
     return true;
 }
 
-bool WebViewImpl::loadWebViewSettings() {
+bool PageWebView::loadWebViewSettings() {
     webView_->setJavaScriptEnabled(true);
     webView_->setJavaScriptCanOpenWindowsAutomatically(true);
-    for (const char* name : kMessageNames) {
+    for (const char* name : messageNames_) {
         webView_->addScriptMessageHandler(
             name, [activity = activity_](const platform::ScriptMessage& message) {
                 if (const auto handler = activity.lock()) handler->didReceiveScriptMessage(message);
@@ -32,7 +35,14 @@ bool WebViewImpl::loadWebViewSettings() {
     return true;
 }
 
-std::string WebViewImpl::getUrl() const { return dataConfig_.url; }
+std::string PageWebView::getUrl() const { return dataConfig_.url; }
+
+WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
+                         std::weak_ptr<ScriptMessageHandler> activity, Configuration dataConfig,
+                         const std::string& staticFilesOrigin)
+    : PageWebView(std::move(webView), std::move(activity), std::move(dataConfig), kMessageNames) {
+    start(staticFilesOrigin);
+}
 
 void WebViewImpl::clearCache() { throw notImplemented(); }
 
