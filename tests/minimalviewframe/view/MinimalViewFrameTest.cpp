@@ -35,16 +35,8 @@ struct FrameHost final : ui::ViewController, viewframe::ScriptMessageHandler {
     Lines received;
 };
 
-ui::Image logoImage() {
-    ui::Image logo = ui::Image::filled(240, 60, 230, 230, 230, 255, 2.0);
-    for (int y = 10; y < 50; ++y) {
-        for (int x = 10; x < 50; ++x) {
-            auto* p = &logo.rgba[(static_cast<std::size_t>(y) * 240 + x) * 4];
-            p[0] = 40, p[1] = 170, p[2] = 90;
-        }
-    }
-    return logo;
-}
+// The host's logo: a green band, 120 × 30 points.
+ui::Image logoImage() { return ui::Image::filled(240, 60, 40, 170, 90, 255, 2.0); }
 
 struct MinimalViewFrameTest : ::testing::Test {
     platform::headless::ScopedLogCapture log;
