@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchQuiet.hpp"
 #include "CatalogueHarness.hpp"
 #include "RecordingWebView.hpp"
 #include "WebKitTrips.hpp"
@@ -85,8 +86,7 @@ std::shared_ptr<Screen> frameScreen(const std::shared_ptr<RecordingWebView>& pag
 
 void BM_ClassicGetStateThroughTheFrame(benchmark::State& state) {
     auto& w = webKitWorld();
-    const auto threshold = tarvo::platform::Log::threshold();
-    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    const tarvo::bench::QuietLog quiet;
     storeState();
     auto engine = std::make_shared<WebKitGtkWebView>();
     auto page = std::make_shared<RecordingWebView>(engine);
@@ -104,7 +104,6 @@ void BM_ClassicGetStateThroughTheFrame(benchmark::State& state) {
         if (page->last != kSuccess) state.SkipWithError("the page was not answered the state");
     }
     screen.reset();
-    tarvo::platform::Log::setThreshold(threshold);
 }
 BENCHMARK(BM_ClassicGetStateThroughTheFrame)
     ->Iterations(kTrips)
@@ -124,8 +123,7 @@ BENCHMARK(BM_ClassicGetStateRawWebKitGtk)
 // handling of the page's message to the evaluated success call. Beside it, the catalogue's
 // share: the same GET_STATE published on the bus alone.
 void BM_ClassicGetStateNativeSide(benchmark::State& state) {
-    const auto threshold = tarvo::platform::Log::threshold();
-    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    const tarvo::bench::QuietLog quiet;
     storeState();
     auto page = std::make_shared<RecordingWebView>();
     auto screen = frameScreen(page, "https://apps.example.test/");
@@ -136,13 +134,11 @@ void BM_ClassicGetStateNativeSide(benchmark::State& state) {
         benchmark::DoNotOptimize(page->last.data());
     }
     if (page->last != kSuccess) state.SkipWithError("the page was not answered the state");
-    tarvo::platform::Log::setThreshold(threshold);
 }
 BENCHMARK(BM_ClassicGetStateNativeSide)->Unit(benchmark::kMicrosecond);
 
 void BM_GetStatePublishedAlone(benchmark::State& state) {
-    const auto threshold = tarvo::platform::Log::threshold();
-    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    const tarvo::bench::QuietLog quiet;
     storeState();
     std::string answer;
     for (auto _ : state) {
@@ -153,7 +149,6 @@ void BM_GetStatePublishedAlone(benchmark::State& state) {
         benchmark::DoNotOptimize(answer.data());
     }
     if (answer != kAnswer) state.SkipWithError("GET_STATE did not answer the state");
-    tarvo::platform::Log::setThreshold(threshold);
 }
 BENCHMARK(BM_GetStatePublishedAlone)->Unit(benchmark::kMicrosecond);
 

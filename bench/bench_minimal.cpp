@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "BenchQuiet.hpp"
 #include "RecordingWebView.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
@@ -79,24 +80,14 @@ const std::string kGetFavorites = tarvo::foundation::record::write(
     MinimalRequest{{}, "getFavorites", R"({"userId":"ana","idApp":"app-1","limit":5})", "op-17"});
 
 void ManagerToSuccessScript(benchmark::State& state) {
-    static const bool served = [] {
-        tarvo::bus::Bus::bus().subscribe("GET_FAVORITES", [](const tarvo::bus::RequestMessage& r) {
-            return tarvo::foundation::rx::Single<tarvo::bus::ResponseMessage>::just(
-                tarvo::bus::ResponseMessage(r.id(), kFavorites));
-        });
-        return true;
-    }();
-    benchmark::DoNotOptimize(served);
-    // The bridge's info lines are a host's choice; measured without them.
-    const auto threshold = tarvo::platform::Log::threshold();
-    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    tarvo::bench::serveFixedAnswer("GET_FAVORITES", kFavorites);
+    const tarvo::bench::QuietLog quiet;
     tarvo::bench::RecordingWebView view;
     JavascriptInjector injector(view, {}, true, std::nullopt);
     for (auto _ : state) {
         injector.manager(kGetFavorites);
         benchmark::DoNotOptimize(view.last.data());
     }
-    tarvo::platform::Log::setThreshold(threshold);
     if (view.last.rfind("executeReturnOperationSuccess('op-17','[", 0) != 0) {
         state.SkipWithError("no success call");
     }

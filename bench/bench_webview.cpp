@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchQuiet.hpp"
 #include "WebKitHarness.hpp"
 #include "WebKitTrips.hpp"
 #include "bus/service/Bus.hpp"
@@ -115,17 +116,8 @@ BENCHMARK(BM_TripsRawWebKitGtk)->Iterations(kTrips)->Unit(benchmark::kMicrosecon
 void BM_MinimalGetFavoritesThroughTheBridge(benchmark::State& state) {
     auto& w = webKitWorld();
     // The catalogue's topic, answering the page's list at once.
-    static const bool served = [] {
-        tarvo::bus::Bus::bus().subscribe("GET_FAVORITES", [](const tarvo::bus::RequestMessage& r) {
-            return tarvo::foundation::rx::Single<tarvo::bus::ResponseMessage>::just(
-                tarvo::bus::ResponseMessage(r.id(), kPayload));
-        });
-        return true;
-    }();
-    benchmark::DoNotOptimize(served);
-    // The bridge's info lines are a host's choice; both sides run without them.
-    const auto threshold = tarvo::platform::Log::threshold();
-    tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::error);
+    tarvo::bench::serveFixedAnswer("GET_FAVORITES", kPayload);
+    const tarvo::bench::QuietLog quiet;
     WebKitGtkWebView view;
     tarvo::e2e::WebViewWindow window(view, 320, 240);
     tarvo::minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt);
@@ -141,14 +133,12 @@ void BM_MinimalGetFavoritesThroughTheBridge(benchmark::State& state) {
     view.loadUrl(w.page("minimal-trip.html"));
     if (!w.queue->runUntil([&] { return loaded; }, 60s)) {
         state.SkipWithError("the page did not load");
-        tarvo::platform::Log::setThreshold(threshold);
         return;
     }
     view.evaluateJavaScript("start()");
     tarvo::bench::measureTrips(state, trips, going);
     if (!going) state.SkipWithError("the bridge answered a failure");
     going = false;
-    tarvo::platform::Log::setThreshold(threshold);
 }
 BENCHMARK(BM_MinimalGetFavoritesThroughTheBridge)
     ->Iterations(kTrips)
