@@ -9,7 +9,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
-#include "minimalviewframe/configuration/RequestFinisher.hpp"
+#include "bus/core/domain/RequestFinisher.hpp"
 #include "minimalviewframe/model/AddFavoritesRequest.hpp"
 #include "minimalviewframe/model/AddMetadataRequest.hpp"
 #include "minimalviewframe/model/AddRecentRequest.hpp"
@@ -77,7 +77,7 @@ Outcome handOver(const std::string& stored) {
     }
     const bus::RequestMessage request(MinimalFactory::getUUID(), std::string(), write(*info));
     auto [outcome, emitter] = Outcome::pending();
-    const RequestFinisher finisher(request);
+    const bus::RequestFinisher finisher(request);
     try {
         bus::Bus::bus().publishAsync(kHandOverTopic, request).subscribe(
             [emitter, finisher](const bus::ResponseMessage& answer) {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "bus/service/Bus.hpp"
-#include "minimalviewframe/configuration/RequestFinisher.hpp"
+#include "bus/core/domain/RequestFinisher.hpp"
 #include "platform/Log.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
@@ -23,8 +23,8 @@ Answer firstAnswer(const std::string& topic, const char* id,
     const RequestMessage request(id, std::nullopt, std::move(parameters));
     const auto answers = bus::Bus::bus().publishAsync(topic, request);
     auto [first, emitter] = Answer::pending();
-    const RequestFinisher finisher =
-        completeOnAnswer ? RequestFinisher(request) : RequestFinisher();
+    const bus::RequestFinisher finisher =
+        completeOnAnswer ? bus::RequestFinisher(request) : bus::RequestFinisher();
     answers.subscribe(
         [emitter, finisher](const ResponseMessage& answer) {
             finisher.finish();

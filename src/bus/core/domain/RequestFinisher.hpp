@@ -4,7 +4,7 @@
 
 #include "bus/core/domain/RequestMessage.hpp"
 
-namespace tarvo::minimalviewframe {
+namespace tarvo::bus {
 
 // Finishes a published request from its own answer observer without holding the request. The
 // request's stream holds its observers, so an observer holding the request would keep both
@@ -15,7 +15,7 @@ class RequestFinisher {
 public:
     // Finishes nothing.
     RequestFinisher() = default;
-    explicit RequestFinisher(const bus::RequestMessage& request)
+    explicit RequestFinisher(const RequestMessage& request)
         : handlers_(request.emitter().weak()) {}
 
     // Completes the request when it still exists; later calls do nothing.
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    std::optional<foundation::rx::Emitter<bus::ResponseMessage>::Weak> handlers_;
+    std::optional<foundation::rx::Emitter<ResponseMessage>::Weak> handlers_;
 };
 
-}  // namespace tarvo::minimalviewframe
+}  // namespace tarvo::bus
