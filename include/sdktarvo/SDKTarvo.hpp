@@ -6,6 +6,7 @@
 #include "sdktarvo/Camera.hpp"
 #include "sdktarvo/Platform.hpp"
 #include "sdktarvo/SdkConfig.hpp"
+#include "sdktarvo/facade/PaymentMAInfo.hpp"
 #include "sdktarvo/Topics.hpp"
 #include "sdktarvo/Version.hpp"
 #include "sdktarvo/foundation/Failure.hpp"

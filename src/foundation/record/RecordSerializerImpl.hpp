@@ -27,6 +27,8 @@ std::string kindOf() {
         return "Int";
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         return "Long";
+    } else if constexpr (std::is_same_v<T, float>) {
+        return "Float";
     } else if constexpr (std::is_same_v<T, double>) {
         return "Double";
     } else {
