@@ -387,6 +387,13 @@ void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId
 
 // --- dispatch ---
 
+std::vector<std::string_view> JavascriptInjector::operationNames() {
+    std::vector<std::string_view> names;
+    names.reserve(kOperations.size());
+    for (const Operation& operation : kOperations) names.push_back(operation.name);
+    return names;
+}
+
 void JavascriptInjector::manager(const std::string& body) {
     const auto request = foundation::record::read<MinimalRequest>(body);
     for (const Operation& operation : kOperations) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/Failure.hpp"
 #include "minimalviewframe/configuration/MinimalFactory.hpp"
@@ -85,6 +87,9 @@ public:
     // Reads the page's envelope and starts the operation it names. Throws the reader's failure,
     // or a failure "La funcion '<name>' no esta soportada".
     void manager(const std::string& body);
+
+    // The names `manager` knows, in the order it tries them.
+    static std::vector<std::string_view> operationNames();
 
     // --- operations, each answering the page under `operationId` ---
 
