@@ -17,9 +17,9 @@ install(EXPORT SDKTarvoTargets NAMESPACE SDKTarvo:: DESTINATION ${TARVO_CMAKE_DI
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/SDKTarvoConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/SDKTarvoConfig.cmake
                               INSTALL_DESTINATION ${TARVO_CMAKE_DIR})
-# 0.x: a new minor version may change the interface.
+# A host built against 1.x runs with any later 1.x, as the SONAME promises.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/SDKTarvoConfigVersion.cmake
-                                 COMPATIBILITY SameMinorVersion)
+                                 COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/SDKTarvoConfig.cmake
               ${PROJECT_BINARY_DIR}/SDKTarvoConfigVersion.cmake
         DESTINATION ${TARVO_CMAKE_DIR})

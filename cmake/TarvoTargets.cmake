@@ -54,8 +54,10 @@ function(tarvo_library name)
     set(placeholder ${PROJECT_BINARY_DIR}/${name}_shared.cpp)
     file(CONFIGURE OUTPUT ${placeholder} CONTENT "// ${name}: the static library, linked whole.\n")
     add_library(${name}_shared SHARED ${placeholder})
+    # libNAME.so.1 while the interface keeps to major version 1.
     set_target_properties(${name}_shared PROPERTIES OUTPUT_NAME ${name} EXPORT_NAME ${name}
-                                                    VERSION ${PROJECT_VERSION} SOVERSION 0)
+                                                    VERSION ${PROJECT_VERSION}
+                                                    SOVERSION ${PROJECT_VERSION_MAJOR})
     target_link_libraries(${name}_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
     # Every dependency of the library is linked into it; nothing is left for the host to supply.
     target_link_options(${name}_shared PRIVATE -Wl,--no-undefined
