@@ -7,10 +7,10 @@
 
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "MarkdownTable.hpp"
 #include "minimalviewframe/configuration/MinimalWorld.hpp"
 #include "minimalviewframe/view/WebViewImpl.hpp"
 #include "viewframe/view/WebViewImpl.hpp"
@@ -29,14 +29,7 @@ std::vector<std::vector<std::string>> tableUnder(const std::string& section,
         if (line.rfind("## ", 0) == 0) h2 = line.substr(3), h3.clear();
         if (line.rfind("### ", 0) == 0) h3 = line.substr(4);
         if (h2 != section || h3 != table || line.rfind("| \"", 0) != 0) continue;
-        std::vector<std::string> cells;
-        std::stringstream stream(line.substr(1));
-        std::string cell;
-        while (std::getline(stream, cell, '|')) {
-            const auto first = cell.find_first_not_of(' ');
-            const auto last = cell.find_last_not_of(' ');
-            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-        }
+        std::vector<std::string> cells = testing::tableCells(line);
         cells.front() = cells.front().substr(1, cells.front().size() - 2);
         rows.push_back(cells);
     }

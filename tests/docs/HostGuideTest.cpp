@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "MarkdownTable.hpp"
 #include "appmanagement/catalogue/configuration/CatalogueTopics.hpp"
 #include "bus/service/Bus.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
@@ -41,14 +41,7 @@ std::vector<Row> tableUnder(const std::string& heading) {
     while (std::getline(file, line)) {
         if (line.rfind("#", 0) == 0) inSection = line == heading;
         if (!inSection || line.rfind("| \"", 0) != 0) continue;
-        std::vector<std::string> cells;
-        std::stringstream stream(line.substr(1));
-        std::string cell;
-        while (std::getline(stream, cell, '|')) {
-            const auto first = cell.find_first_not_of(' ');
-            const auto last = cell.find_last_not_of(' ');
-            cells.push_back(first == std::string::npos ? "" : cell.substr(first, last - first + 1));
-        }
+        const std::vector<std::string> cells = testing::tableCells(line);
         Row row{cells.front().substr(1, cells.front().size() - 2), {}};
         row.cells.assign(cells.begin() + 1, cells.end());
         rows.push_back(row);
