@@ -84,7 +84,9 @@ Answer token(Directory& d, const RecordedRequest& request) {
 Answer userInfo(Directory& d, const RecordedRequest& request) {
     const auto username = bearerUser(d, request);
     if (username.empty()) return revoked();
-    std::string body = R"({"username":)" + quoted(identityIdOf(username)) +
+    std::string body = R"({"sub":)" + quoted("sub-" + username) +
+                       R"(,"phone_number":"+525512345678","username":)" +
+                       quoted(identityIdOf(username)) +
                        R"(,"tarvo-profile.person.name":"Demo","tarvo-profile.telecom.Email":)" +
                        quoted(username + "@example.test");
     if (request.query == "type=complete") {

@@ -13,7 +13,8 @@ namespace tarvo::mockbackend {
 // to `apiKey` when it is set (403 {"message":"Forbidden"} otherwise):
 //   POST tarvoID/oauth2/token       password grant of a known user, or refresh grant: a token
 //                                   whose access token is a JWT with auth_time, exp, username;
-//   GET  tarvoID/oauth2/userinfo    the user info of a live bearer token (?type=complete too);
+//   GET  tarvoID/oauth2/userinfo    the user info of a live bearer token ("sub", "phone_number",
+//                                   "username", ...; ?type=complete adds the CURP);
 //   POST tarvoID/oauth2/revoke      "{ }"; the bearer token is revoked;
 //   POST changePassword, confirmForgotPassword   "{ }";
 //   POST forgotPassword, resendConfirmationCode  the code's delivery details;
