@@ -4,6 +4,7 @@
 #include "platform/Log.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/BlackTopbarTarvo.hpp"
+#include "viewframe/view/Guarded.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -52,6 +53,22 @@ void presentNoInternetDialog(ui::ViewController& presenter,
     dialog->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
     dialog->modalTransitionStyle = ui::ModalTransitionStyle::CrossDissolve;
     presenter.present(dialog, true);
+}
+
+std::unique_ptr<platform::PathMonitor> watchForNoInternet(const ui::ScreenEnvironment& environment,
+                                                         std::function<void()> noInternet) {
+    auto monitor = environment.makePathMonitor();
+    monitor->start([noInternet = std::move(noInternet)](const platform::NetworkPath& path) {
+        viewframe::guarded([&] {
+            platform::printLine("Actualizado1!!!" +
+                                (path.description.empty() ? "--" : path.description));
+            const auto flag = [](bool value) { return value ? "true" : "false"; };
+            platform::printLine(std::string("cell:") + flag(path.usesCellular) +
+                                "--Wifi:" + flag(path.usesWifi));
+            if (!path.usesCellular && !path.usesWifi) noInternet();
+        });
+    });
+    return monitor;
 }
 
 void registerToolScreens(ui::ScreenRegistry& registry) {

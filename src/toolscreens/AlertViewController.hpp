@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
+
+#include "platform/PathMonitor.hpp"
 
 #include "platform/ui/ScreenRegistry.hpp"
 #include "toolscreens/CardDialogController.hpp"
@@ -33,6 +36,13 @@ class AlertViewController final : public CardDialogController {
 // logged and ignored).
 void presentNoInternetDialog(platform::ui::ViewController& presenter,
                              const std::shared_ptr<platform::ui::ViewController>& dialog);
+
+// Starts watching the network path for a screen that shows the no-internet dialog: each update
+// is logged, and `noInternet` runs at every one that uses neither Wi-Fi nor cellular, so a
+// wired-only path counts as no connection. What `noInternet` throws is logged. The watch ends
+// with the monitor answered.
+std::unique_ptr<platform::PathMonitor> watchForNoInternet(
+    const platform::ui::ScreenEnvironment& environment, std::function<void()> noInternet);
 
 // Registers the subsystem's screen classes by their plain names, so that a host storyboard
 // can name them: "AlertViewController", "BlackTopbarTarvo".

@@ -4,12 +4,10 @@
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/AlertViewController.hpp"
-#include "viewframe/view/Guarded.hpp"
 
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using platform::printLine;
 
 BlackTopbarTarvo::BlackTopbarTarvo(const ui::Coder& coder,
                                    std::shared_ptr<const ui::ScreenEnvironment> environment)
@@ -46,20 +44,10 @@ void BlackTopbarTarvo::createWebview() {
 
 void BlackTopbarTarvo::checkInternetConnection() {
     if (monitor_) return;
-    monitor_ = environment().makePathMonitor();
     std::weak_ptr<BlackTopbarTarvo> self =
         std::static_pointer_cast<BlackTopbarTarvo>(shared_from_this());
-    monitor_->start([self](const platform::NetworkPath& path) {
-        if (const auto screen = self.lock()) screen->pathUpdated(path);
-    });
-}
-
-void BlackTopbarTarvo::pathUpdated(const platform::NetworkPath& path) {
-    viewframe::guarded([&] {
-        printLine("Actualizado1!!!" + (path.description.empty() ? "--" : path.description));
-        const auto flag = [](bool value) { return value ? "true" : "false"; };
-        printLine(std::string("cell:") + flag(path.usesCellular) + "--Wifi:" + flag(path.usesWifi));
-        if (!path.usesCellular && !path.usesWifi) showAlertView();
+    monitor_ = watchForNoInternet(environment(), [self] {
+        if (const auto screen = self.lock()) screen->showAlertView();
     });
 }
 

@@ -40,8 +40,6 @@ class BlackTopbarTarvo final : public platform::ui::ViewController {
     const std::shared_ptr<platform::ui::WebViewHost>& webviewHost() const { return webviewHost_; }
 
   private:
-    void pathUpdated(const platform::NetworkPath& path);
-
     std::shared_ptr<platform::ui::ViewController> alertViewController_;
     std::shared_ptr<platform::WebView> webview_;
     std::shared_ptr<platform::ui::WebViewHost> webviewHost_;

@@ -38,6 +38,7 @@ class Control : public View {
     ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::Center;
     ContentVerticalAlignment contentVerticalAlignment = ContentVerticalAlignment::Center;
 
+    // Adding a binding the control already has changes nothing: the action is sent once.
     void addTarget(const std::shared_ptr<Responder>& target, std::string selector,
                    ControlEvent event);
     const std::vector<TargetAction>& targets() const { return targets_; }

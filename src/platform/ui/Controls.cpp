@@ -17,6 +17,12 @@ IntrinsicSize Label::intrinsicContentSize(const TextMeasurer& measurer) const {
 
 void Control::addTarget(const std::shared_ptr<Responder>& target, std::string selector,
                         ControlEvent event) {
+    for (const auto& binding : targets_) {
+        if (binding.event == event && binding.selector == selector &&
+            !binding.target.owner_before(target) && !target.owner_before(binding.target)) {
+            return;
+        }
+    }
     targets_.push_back({target, std::move(selector), event});
 }
 

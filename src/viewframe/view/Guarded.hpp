@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "foundation/Failure.hpp"
 #include "platform/Log.hpp"
@@ -15,6 +17,19 @@ inline bool guarded(const std::function<void()>& step) {
         return true;
     } catch (...) {
         platform::printError("#### Exception " +
+                             foundation::Failure::fromCurrentException().messageOrNull());
+        return false;
+    }
+}
+
+// Runs `step`; what it throws is printed as `prefix` and its message ("null" without one) and
+// goes no further. Answers whether the step finished.
+inline bool guarded(std::string_view prefix, const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        platform::printError(std::string(prefix) +
                              foundation::Failure::fromCurrentException().messageOrNull());
         return false;
     }

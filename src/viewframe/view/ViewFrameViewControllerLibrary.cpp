@@ -2,43 +2,19 @@
 
 #include <functional>
 
-#include "foundation/json/NumberText.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/view/FrameScreenSupport.hpp"
+#include "viewframe/view/Guarded.hpp"
 #include "viewframe/view/WebViewImpl.hpp"
 
 namespace tarvo::viewframe {
 
 namespace ui = platform::ui;
-using foundation::Failure;
-using platform::printError;
 using platform::printLine;
 
-namespace {
-
-// Runs `step`; a failure is printed as `prefix` and its message and goes no further.
-void guarded(std::string_view prefix, const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        printError(std::string(prefix) + Failure::fromCurrentException().messageOrNull());
-    }
-}
-
-bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 void ViewFrameViewControllerLibrary::registerClass(ui::ScreenRegistry& registry) {
     registry.registerScreen(std::string(kClassName), nullptr);
@@ -53,7 +29,7 @@ ViewFrameViewControllerLibrary::ViewFrameViewControllerLibrary(
 }
 
 ViewFrameViewControllerLibrary::~ViewFrameViewControllerLibrary() {
-    for (const auto token : keyboardObservers_) environment().keyboard->removeObserver(token);
+    stopObservingKeyboard(*this, keyboardObservers_);
     const auto& page = webView_->webView();
     for (const char* name : WebViewImpl::kMessageNames) page->removeScriptMessageHandler(name);
     // The members then go in reverse order: the timer stops, the bridge ends its bus
@@ -119,7 +95,7 @@ void ViewFrameViewControllerLibrary::didReceiveScriptMessage(
         guarded("#### ", [&] { jsInjector().jsToNative(body); });
     } else {
         printLine("#### ViewFrameViewController switchGoBackButton");
-        vFrame()->switchGoBackButton(equalsIgnoringCase(body, "true"));
+        vFrame()->switchGoBackButton(goBackButtonStateOf(body));
     }
 }
 
@@ -148,13 +124,9 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
 
 void ViewFrameViewControllerLibrary::viewDidLoad() {
     ViewController::viewDidLoad();
-    const auto keyboard = environment().keyboard;
-    const std::weak_ptr<const void> owner = weak_from_this();
-    // The observer runs only while the screen lives, so it may reach it directly.
-    keyboardObservers_.push_back(keyboard->addObserver(platform::KeyboardEvent::WillShow, owner,
-                                                       [this] { keyboardWillShow(); }));
-    keyboardObservers_.push_back(keyboard->addObserver(platform::KeyboardEvent::WillHide, owner,
-                                                       [this] { keyboardWillHide(); }));
+    // The observers run only while the screen lives, so they may reach it directly.
+    keyboardObservers_ =
+        observeKeyboard(*this, [this] { keyboardWillShow(); }, [this] { keyboardWillHide(); });
 }
 
 void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
@@ -163,26 +135,14 @@ void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
     printLine("#### ViewFrameViewControllerLibrary viewDidDisappear");
 }
 
-platform::ScrollOffset ViewFrameViewControllerLibrary::loggedScrollOffset() const {
-    const auto offset = webView_->webView()->scrollOffset();
-    printLine([&] {
-        std::string line = "scroll content=";
-        foundation::json::appendDouble(line, offset.y);
-        line += "==";
-        foundation::json::appendDouble(line, offset.x);
-        return line;
-    });
-    return offset;
-}
-
 void ViewFrameViewControllerLibrary::keyboardWillShow() {
     printLine("--------keyboardWillShow--------");
-    scrollY_ = loggedScrollOffset().y;
+    scrollY_ = loggedScrollOffset(*webView_->webView()).y;
 }
 
 void ViewFrameViewControllerLibrary::keyboardWillHide() {
     printLine("------keyboardWillHide----------3");
-    const auto offset = loggedScrollOffset();
+    const auto offset = loggedScrollOffset(*webView_->webView());
     if (offset.y != 0.0) webView_->webView()->setScrollOffset({offset.x, scrollY_});
 }
 

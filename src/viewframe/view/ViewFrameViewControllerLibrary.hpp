@@ -73,7 +73,6 @@ private:
     // Whether customInit built the chrome (and with it the bridge and the timer); without it,
     // says so on the log.
     bool hasChrome() const;
-    platform::ScrollOffset loggedScrollOffset() const;
 
     // Declared first: the bridge below evaluates in it until its own end.
     std::shared_ptr<platform::ui::WebViewHost> webView_;

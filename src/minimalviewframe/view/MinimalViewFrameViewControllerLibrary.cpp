@@ -1,0 +1,275 @@
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
+
+#include <functional>
+
+#include "bus/service/Bus.hpp"
+#include "foundation/record/Record.hpp"
+#include "minimalviewframe/util/Location.hpp"
+#include "minimalviewframe/view/WebViewImpl.hpp"
+#include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "platform/ui/Window.hpp"
+#include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
+#include "toolscreens/AlertViewController.hpp"
+#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/view/FrameScreenSupport.hpp"
+#include "viewframe/view/Guarded.hpp"
+
+namespace tarvo::minimalviewframe {
+
+namespace ui = platform::ui;
+using foundation::Failure;
+using platform::printError;
+using platform::printLine;
+using viewframe::guarded;
+
+namespace {
+
+constexpr const char* kExecuteTopic = "EXECUTE_Minimal_View";
+
+std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
+    return controller ? controller->description() : std::string("null");
+}
+
+// Asks the bus to end subscription `id` of `topic` and logs what it answers; the answer itself
+// is not inspected (an id already gone answers a failure, which changes nothing).
+void unsubscribeLogged(const std::string& id, const std::string& topic) {
+    bus::Bus::bus().unsubscribe(id).subscribe(
+        [topic](const bus::ResponseMessage&) {
+            printLine("SubscriptionObserver:::unsubscribe " + topic);
+        },
+        [topic](const Failure& failure) {
+            printError("Error::::unsubscribe " + topic + ":" + failure.messageOrNull());
+        });
+}
+
+}  // namespace
+
+MinimalViewFrameViewControllerLibrary::MinimalViewFrameViewControllerLibrary(
+    const ui::Coder& coder, std::shared_ptr<const ui::ScreenEnvironment> env)
+    : ViewController(coder, std::move(env)),
+      webView_(std::make_shared<ui::WebViewHost>(environment().makeWebView())),
+      alertViewController_(std::make_shared<toolscreens::AlertViewController>(
+          *viewframe::createEmptyNSEncoder(), environmentPtr())),
+      textField_(std::make_shared<ui::TextField>()) {
+    registerAction("minimalGoBackAction:", [this](ui::View&) { minimalGoBackAction(); });
+    registerAction("minimalCloseAction:", [this](ui::View&) { minimalCloseAction(); });
+    registerAction("textFieldDidChange:", [this](ui::View& sender) {
+        if (auto* field = dynamic_cast<ui::TextField*>(&sender)) textFieldDidChange(*field);
+    });
+}
+
+MinimalViewFrameViewControllerLibrary::~MinimalViewFrameViewControllerLibrary() {
+    stopObservingKeyboard(*this, keyboardObservers_);
+    const auto& page = webView_->webView();
+    for (const char* name : WebViewImpl::kMessageNames) page->removeScriptMessageHandler(name);
+    unsubscribeQuietly();
+    // The monitor goes with the members: the network watch ends, and the bridge goes before
+    // the web view it evaluates in.
+}
+
+std::shared_ptr<MinimalViewFrameViewControllerLibrary> MinimalViewFrameViewControllerLibrary::self() {
+    return std::static_pointer_cast<MinimalViewFrameViewControllerLibrary>(shared_from_this());
+}
+
+void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
+                                                       const std::shared_ptr<ui::ViewController>& uiVC,
+                                                       bool disableTopBar,
+                                                       std::optional<std::string> path) {
+    payload_.set(data);
+    uiViewController_.set(uiVC);
+    printLine("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
+    printLine("#### customInit ViewFrameViewController reference 2..., " +
+              describe(uiViewController()));
+
+    if (payload().empty()) {
+        printLine("#### payload is null or empty");
+    } else {
+        // The chrome reads the root view first, so viewDidLoad runs here, before the web view
+        // is laid over the code field.
+        vFrame_.set(MinimalViewFrame::create(self(), webView_, payload(), disableTopBar));
+        printLine(
+            "#### customInit ViewFrameViewController reference, payload is not null or empty " +
+            description());
+    }
+    if (vFrame_.isInitialized()) {
+        JavascriptInjector::Ports ports;
+        ports.mapDirections =
+            std::make_shared<Location>(environment().urlOpener, environment().mapOrigins);
+        jsInjector_.set(std::make_unique<JavascriptInjector>(
+            *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
+    } else {
+        printLine("#### vFrame is null");
+    }
+    guarded("#### executeOTPConfirmationResponse customInit ",
+            [&] { executeOTPConfirmationResponse(); });
+    printLine("#### customInit ViewFrameViewController, reference " + description());
+}
+
+void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
+    const platform::ScriptMessage& message) {
+    printLine("#### userContentController");
+    const std::string& name = message.name;
+    if (name == "getpaymentServicesConfig") {
+        paymentServicesConfig(message.body.text());
+    } else if (name == "_tarvoBridge_") {
+        guarded("##### _tarvoBridge_ -> ", [&] { jsInjector().manager(message.body.text()); });
+    } else if (name == "appLoadFinish") {
+        guarded("##### appLoadFinish -> ", [&] { jsInjector().appLoadFinish(message.body.text()); });
+    } else if (name == "minimal") {
+        guarded("##### minimal -> ", [&] { jsInjector().manager(message.body.text()); });
+    } else if (name == "switchGoBackButton") {
+        bool buttonState = true;
+        guarded("##### switchGoBackButton -> ",
+                [&] { buttonState = viewframe::goBackButtonStateOf(message.body.text()); });
+        guarded([&] { vFrame()->switchGoBackButton(buttonState); });
+    }
+}
+
+void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::string& operationId) {
+    // The launch configuration carries the session token: the line shows it masked.
+    printLine([&] {
+        return "#### getpaymentServicesConfig 1, " +
+               platform::LogMask::maskedJson(payload(), {"tokenSession"});
+    });
+    if (payload().empty()) return;
+    viewframe::ConfigurationImpl config;
+    try {
+        config = foundation::record::read<viewframe::ConfigurationImpl>(
+            payload(), foundation::record::Mode::Lenient);
+    } catch (...) {
+        printError(Failure::fromCurrentException().messageOrNull());
+        return;
+    }
+    guarded("##### getpaymentServicesConfig 3, ", [&] {
+        printLine("#### getpaymentServicesConfig 2, " + config.dataPayment);
+        jsInjector().getpaymentServicesConfig(operationId, config.dataPayment);
+    });
+}
+
+void MinimalViewFrameViewControllerLibrary::minimalGoBackAction() {
+    printLine("#### ViewFrameViewController backAction");
+    guarded([&] { jsInjector().goBackMicroAppAction(); });
+}
+
+std::string MinimalViewFrameViewControllerLibrary::executeSubscriptionId() const { return {}; }
+
+void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
+    // Popping may release the host controller and with it this screen's hierarchy.
+    const auto keep = shared_from_this();
+    printLine("#### ViewFrameViewController closeAction");
+    printLine(" ----Se va a hacer unsubscribe de topicos ---");
+    closed_ = true;
+    try {
+        const std::string executeId = executeSubscriptionId();
+        if (!executeId.empty()) {
+            printLine("-----------------subscriptionId===" + executeId);
+            unsubscribeLogged(executeId, kExecuteTopic);
+        } else {
+            printLine("-----------------subscriptionId=== null or empty");
+        }
+        const std::string otpId = subscriptionIdOTPResponse_.isInitialized()
+                                      ? subscriptionIdOTPResponse()
+                                      : std::string();
+        if (!otpId.empty()) {
+            unsubscribeLogged(otpId, kOtpTopic);
+        } else {
+            printLine("-----------------subscriptionIdOTPResponse=== null or empty");
+        }
+    } catch (...) {
+        printError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
+    }
+
+    std::vector<std::shared_ptr<ui::ViewController>> popped;
+    guarded("#### ", [&] {
+        const auto host = uiViewController_.isInitialized() ? uiViewController() : nullptr;
+        if (!host) {
+            printLine("#### uiViewController is null");
+            return;
+        }
+        printLine(std::to_string(host->hash()));
+        printLine(std::to_string(hash()));
+        // Which controller shows on top; nothing depends on it, so a failure is silent.
+        try {
+            printLine("------------validacion  del controller----------");
+            ui::Window* window = view()->window();
+            if (!window || !window->rootViewController()) throw Failure("no root controller");
+            std::shared_ptr<ui::ViewController> top = window->rootViewController();
+            printLine(std::to_string(top->hash()));
+            if (const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(top)) {
+                top = navigation->visibleViewController();
+                if (!top) throw Failure("no visible controller");
+            }
+            printLine(std::to_string(top->hash()));
+            if (std::dynamic_pointer_cast<MinimalViewFrameViewControllerLibrary>(top)) {
+                printLine("------------si es el controller----------");
+            }
+        } catch (...) {
+        }
+        if (const auto navigation = host->navigationController()) {
+            popped = navigation->popToRootViewController(true);
+        }
+    });
+    printLine(
+        "####  ViewFrameViewController buttonDidTap, "
+        "navigationController.popToRootViewControllerAnimated executed");
+}
+
+void MinimalViewFrameViewControllerLibrary::unsubscribeQuietly() {
+    if (closed_) return;
+    auto& bus = bus::Bus::bus();
+    const std::string executeId = executeSubscriptionId();
+    if (!executeId.empty()) bus.unsubscribe(executeId);
+    if (subscriptionIdOTPResponse_.isInitialized() && !subscriptionIdOTPResponse().empty()) {
+        bus.unsubscribe(subscriptionIdOTPResponse());
+    }
+}
+
+void MinimalViewFrameViewControllerLibrary::viewDidLoad() {
+    ViewController::viewDidLoad();
+    // The observers run only while the screen lives, so they may reach it directly.
+    keyboardObservers_ = viewframe::observeKeyboard(
+        *this, [this] { keyboardWillShow(); }, [this] { keyboardWillHide(); });
+    checkInternetConnection();
+    view()->addSubview(textField_);
+}
+
+void MinimalViewFrameViewControllerLibrary::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidAppear....");
+}
+
+void MinimalViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear....");
+    // Memory is reclaimed as ownership ends; there is nothing to collect here.
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear");
+}
+
+void MinimalViewFrameViewControllerLibrary::keyboardWillShow() {
+    printLine("--------keyboardWillShow--------");
+    viewframe::loggedScrollOffset(*webView_->webView());
+}
+
+void MinimalViewFrameViewControllerLibrary::keyboardWillHide() {
+    printLine("------keyboardWillHide----------2");
+    const auto& page = webView_->webView();
+    const auto offset = viewframe::loggedScrollOffset(*page);
+    page->setScrollOffset({offset.x, 0.0});
+}
+
+void MinimalViewFrameViewControllerLibrary::checkInternetConnection() {
+    if (monitor_) return;
+    std::weak_ptr<MinimalViewFrameViewControllerLibrary> weak = self();
+    monitor_ = toolscreens::watchForNoInternet(environment(), [weak] {
+        if (const auto screen = weak.lock()) screen->showAlertView();
+    });
+}
+
+void MinimalViewFrameViewControllerLibrary::showAlertView() {
+    toolscreens::presentNoInternetDialog(*this, alertViewController_);
+}
+
+}  // namespace tarvo::minimalviewframe

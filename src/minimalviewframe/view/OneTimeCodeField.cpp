@@ -1,0 +1,117 @@
+// The minimal screen's one-time-code field and its topic: a six-character code typed (or
+// filled in by the system) is published on "OTP_CONFIRMATION_RESPONSE", and every request on
+// that topic reaches the page as the event "setOTP".
+
+#include "bus/service/Bus.hpp"
+#include "foundation/json/JsonWriter.hpp"
+#include "foundation/text/Utf16.hpp"
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
+#include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
+#include "viewframe/view/Guarded.hpp"
+
+namespace tarvo::minimalviewframe {
+
+namespace ui = platform::ui;
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::Failure;
+using platform::LogMask;
+using platform::printError;
+using platform::printLine;
+
+namespace {
+
+// {"code":"<code>"}
+std::string codeParameters(const std::string& code) {
+    std::string out;
+    foundation::json::JsonWriter writer(out);
+    writer.beginObject();
+    writer.key("code");
+    writer.string(code);
+    writer.endObject();
+    return out;
+}
+
+}  // namespace
+
+void MinimalViewFrameViewControllerLibrary::setTextFieldProperties() {
+    auto& field = *textField_;
+    // No constraints follow: the field keeps its zero size and stays out of sight.
+    field.translatesAutoresizingMaskIntoConstraints = false;
+    field.placeholder = "Verification code";
+    field.keyboardType = ui::KeyboardType::NumberPad;
+    field.textContentType = "one-time-code";
+    field.addTarget(shared_from_this(), "textFieldDidChange:", ui::ControlEvent::EditingChanged);
+}
+
+void MinimalViewFrameViewControllerLibrary::closeTextFieldKeyboard() {
+    printLine("------closeTextFieldKeyboard----------2");
+    if (textField_->isFirstResponder()) textField_->resignFirstResponder();
+}
+
+void MinimalViewFrameViewControllerLibrary::textFieldDidChange(ui::TextField& receiver) {
+    checkOTPMessage(receiver.text);
+}
+
+void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& code) {
+    if (foundation::text::utf16Length(code) != 6) return;
+    // The code is a secret: the line shows its length only.
+    printLine("Your OTP code is: " + LogMask::maskedValue(code));
+    closeTextFieldKeyboard();
+    const RequestMessage request(kOtpRequestId, std::nullopt, codeParameters(code));
+    try {
+        bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
+            [](const ResponseMessage& answer) {
+                if (answer.isSuccess()) {
+                    printLine(answer.result().value_or("null"));
+                } else {
+                    printError(answer.error() ? answer.error()->text() : "null");
+                }
+            },
+            [](const Failure& failure) { printError(failure.text()); });
+    } catch (...) {
+        // Nobody serves the topic (the screen's own subscription failed or was closed).
+        printError(Failure::fromCurrentException().text());
+    }
+}
+
+void MinimalViewFrameViewControllerLibrary::executeOTPConfirmationResponse() {
+    std::weak_ptr<MinimalViewFrameViewControllerLibrary> weak = self();
+    const std::string topic = kOtpTopic;
+    bus::Bus::bus()
+        .subscribe(topic, otpHandler(), [](const Failure&) {})
+        .subscribe(
+            [weak, topic](const ResponseMessage& answer) {
+                printLine("SubscriptionObserver:::subscribe " + topic);
+                if (const auto screen = weak.lock()) {
+                    screen->subscriptionIdOTPResponse_.set(answer.id().value_or(""));
+                }
+            },
+            [weak, topic](const Failure& failure) {
+                printError("Error::::subscribe " + topic + ":" + failure.messageOrNull());
+                if (const auto screen = weak.lock()) screen->subscriptionIdOTPResponse_.set("");
+            });
+}
+
+bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
+    std::weak_ptr<MinimalViewFrameViewControllerLibrary> weak = self();
+    return [weak](const RequestMessage& request) {
+        const auto screen = weak.lock();
+        if (!screen) throw Failure("The minimal screen is gone");
+        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" + request.id());
+        // The parameters carry the code: the line shows their length only.
+        const auto& parameters = request.parameters();
+        printLine("OTP_CONFIRMATION_RESPONSE parameters:" +
+                  (parameters ? LogMask::maskedValue(*parameters) : std::string("null")));
+        auto answer = foundation::rx::Single<ResponseMessage>::create(
+            [&](const AnswerEmitter& emitter) { screen->singleEmitterScanOTPResponse_.set(emitter); });
+        // Without a bridge (no configuration) this throws: the request stays unanswered.
+        screen->jsInjector().nativeToJs("setOTP", parameters.value_or("null"));
+        screen->singleEmitterScanOTPResponse_.get().onSuccess(
+            ResponseMessage(request.id(), std::string(R"({"status":"OK"})")));
+        return answer;
+    };
+}
+
+}  // namespace tarvo::minimalviewframe

@@ -1,0 +1,49 @@
+#include "viewframe/view/FrameScreenSupport.hpp"
+
+#include <string>
+
+#include "foundation/json/NumberText.hpp"
+#include "platform/Log.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+
+namespace tarvo::viewframe {
+
+bool goBackButtonStateOf(std::string_view body) {
+    constexpr std::string_view kTrue = "true";
+    if (body.size() != kTrue.size()) return false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kTrue[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+platform::ScrollOffset loggedScrollOffset(const platform::WebView& page) {
+    const auto offset = page.scrollOffset();
+    platform::printLine([&] {
+        std::string line = "scroll content=";
+        foundation::json::appendDouble(line, offset.y);
+        line += "==";
+        foundation::json::appendDouble(line, offset.x);
+        return line;
+    });
+    return offset;
+}
+
+std::vector<platform::KeyboardNotifications::Token> observeKeyboard(
+    platform::ui::ViewController& screen, std::function<void()> willShow,
+    std::function<void()> willHide) {
+    const auto& keyboard = screen.environment().keyboard;
+    const std::weak_ptr<const void> owner = screen.weak_from_this();
+    return {keyboard->addObserver(platform::KeyboardEvent::WillShow, owner, std::move(willShow)),
+            keyboard->addObserver(platform::KeyboardEvent::WillHide, owner, std::move(willHide))};
+}
+
+void stopObservingKeyboard(const platform::ui::ViewController& screen,
+                           const std::vector<platform::KeyboardNotifications::Token>& tokens) {
+    for (const auto token : tokens) screen.environment().keyboard->removeObserver(token);
+}
+
+}  // namespace tarvo::viewframe

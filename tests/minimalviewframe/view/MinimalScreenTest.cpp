@@ -1,0 +1,382 @@
+// The minimal frame's screen in a host controller inside a navigation controller, on a headless
+// page, the test's keyboard and network, each test on a bus of its own: what customInit builds,
+// how the page's messages, the chrome's buttons, the keyboard and the network are answered,
+// the one-time-code field and its topic, and that nothing reaches the screen once it is gone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../platform/ui/ScreenFixture.hpp"
+#include "../../viewframe/BridgeWorld.hpp"
+#include "bus/service/Bus.hpp"
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/HeadlessPathMonitor.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
+
+namespace tarvo::minimalviewframe {
+namespace {
+
+namespace ui = platform::ui;
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using platform::JsValue;
+using platform::KeyboardEvent;
+using platform::NetworkPath;
+using viewframe::testing::onFreshBus;
+using Lines = std::vector<std::string>;
+using Screen = MinimalViewFrameViewControllerLibrary;
+
+const std::string kConfiguration =
+    R"({"url":"https://apps.example.test/","tokenSession":"tok-secret-123","dataPayment":"pay-9",)"
+    R"j("topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)"}})j";
+
+struct MinimalScreenTest : ::testing::Test {
+    platform::headless::ScopedLogCapture log;
+    std::shared_ptr<platform::headless::ManualMainQueue> queue =
+        std::make_shared<platform::headless::ManualMainQueue>();
+    std::shared_ptr<platform::headless::HeadlessNetwork> network =
+        std::make_shared<platform::headless::HeadlessNetwork>(queue);
+    std::shared_ptr<platform::headless::HeadlessWebView> page;
+    std::shared_ptr<ui::ScreenEnvironment> env = [this] {
+        auto e = ui::testing::environmentFor(ui::testing::phoneWithNotch());
+        e->staticFilesOrigin = "https://static.example.test";
+        e->makeWebView = [this] {
+            page = std::make_shared<platform::headless::HeadlessWebView>(*queue);
+            return page;
+        };
+        e->makePathMonitor = [this] { return network->makeMonitor(); };
+        return e;
+    }();
+    ui::Window window{env};
+    std::shared_ptr<ui::ViewController> host =
+        std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+    std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::make(
+        std::make_shared<ui::ViewController>(*ui::Coder::empty(), env), env);
+
+    MinimalScreenTest() {
+        window.setRootViewController(navigation);
+        navigation->pushViewController(host, false);
+    }
+
+    // As the host facade builds the screen and places it.
+    std::shared_ptr<Screen> open(const std::string& configuration = kConfiguration,
+                                 std::optional<std::string> path = std::nullopt) {
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        screen->customInit(configuration, host, false, std::move(path));
+        host->view()->addSubview(screen->view());
+        window.layoutIfNeeded();
+        return screen;
+    }
+    bool goBackShown(Screen& screen) const {
+        return !screen.vFrame()->goBackButton()->hidden && screen.vFrame()->emptyButton()->hidden;
+    }
+    Lines scripts() const { return page->evaluatedScripts(); }
+    // Publishes as the host does and answers what came back (nothing: empty).
+    static std::vector<ResponseMessage> publish(const std::string& id,
+                                                std::optional<std::string> parameters) {
+        std::vector<ResponseMessage> answers;
+        bus::Bus::bus()
+            .publishAsync(Screen::kOtpTopic, RequestMessage(id, std::nullopt, std::move(parameters)))
+            .subscribe([&](const ResponseMessage& a) { answers.push_back(a); });
+        return answers;
+    }
+};
+
+TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
+    onFreshBus([&] {
+        auto screen = open();
+        Lines markers;
+        for (const auto& line : log->lines()) {
+            if (line.starts_with("#### customInit") || line.ends_with(":::subscribe " +
+                                                                      std::string(Screen::kOtpTopic))) {
+                markers.push_back(line.substr(0, line.find(", <")));
+            }
+        }
+        const std::string self = screen->description();
+        EXPECT_EQ(markers, (Lines{
+                               "#### customInit ViewFrameViewController reference 1...",
+                               "#### customInit ViewFrameViewController reference 2...",
+                               "#### customInit ViewFrameViewController reference, payload is "
+                               "not null or empty " + self,
+                               "SubscriptionObserver:::subscribe OTP_CONFIRMATION_RESPONSE",
+                               "#### customInit ViewFrameViewController, reference " + self,
+                           }));
+        EXPECT_EQ(screen->payload(), kConfiguration);
+        EXPECT_EQ(screen->uiViewController(), host);
+        EXPECT_FALSE(screen->subscriptionIdOTPResponse().empty());
+        // The code field was added when the view loaded, before the chrome laid the page over it.
+        const auto& subviews = screen->view()->subviews();
+        ASSERT_GE(subviews.size(), 2U);
+        EXPECT_EQ(subviews[0], screen->textField());
+        EXPECT_EQ(screen->webView()->superview(), screen->view().get());
+        EXPECT_EQ(page->scriptMessageHandlerNames(),
+                  (Lines{"_tarvoBridge_", "appLoadFinish", "getpaymentServicesConfig", "minimal",
+                         "switchGoBackButton"}));
+        EXPECT_EQ(env->keyboard->observerCount(), 2U);
+        EXPECT_EQ(network->watching(), 1);
+        EXPECT_NO_THROW(screen->jsInjector());
+    });
+}
+
+TEST_F(MinimalScreenTest, AnEmptyConfigurationBuildsNoChromeButStillServesTheCodeTopic) {
+    onFreshBus([&] {
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        EXPECT_NO_THROW(screen->customInit("", host, false, std::nullopt));
+        EXPECT_TRUE(log->contains("#### payload is null or empty"));
+        EXPECT_TRUE(log->contains("#### vFrame is null"));
+        EXPECT_FALSE(screen->isViewLoaded());
+        EXPECT_ANY_THROW(screen->vFrame());
+        EXPECT_FALSE(screen->subscriptionIdOTPResponse().empty());
+        // Without a bridge the page cannot be told: the request stays unanswered.
+        EXPECT_TRUE(publish("h1", std::string("x")).empty());
+        // The root view loads when first used, and with it the watches and the field.
+        screen->view();
+        EXPECT_EQ(network->watching(), 1);
+        EXPECT_EQ(screen->view()->subviews().at(0), screen->textField());
+    });
+}
+
+TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) {
+    onFreshBus([&] {
+        auto screen = open(kConfiguration, std::string("/inicio"));
+        struct Case {
+            std::string name;
+            std::string body;
+            bool shown;  // the back button afterwards
+        };
+        const std::vector<Case> switches = {
+            {"switchGoBackButton", "TRUE", true}, {"switchGoBackButton", "false", false},
+            {"switchGoBackButton", "tRuE", true}, {"switchGoBackButton", "1", false},
+            {"switchGoBackButton", "true", true}, {"switchGoBackButton", "", false},
+            {"SwitchGoBackButton", "true", false},  // not one of the five: ignored
+        };
+        for (const auto& c : switches) {
+            screen->didReceiveScriptMessage({c.name, JsValue::string(c.body)});
+            EXPECT_EQ(goBackShown(*screen), c.shown) << c.name << " " << c.body;
+        }
+
+        log.log().clear();
+        screen->didReceiveScriptMessage({"otroNombre", JsValue::string("{}")});
+        EXPECT_EQ(log->lines(), Lines{"#### userContentController"});
+
+        log.log().clear();
+        screen->didReceiveScriptMessage(
+            {"minimal", JsValue::string(R"({"functionName":"nope","args":"{}","operationId":"1"})")});
+        EXPECT_TRUE(log->contains("##### minimal -> La funcion 'nope' no esta soportada"));
+        screen->didReceiveScriptMessage({"_tarvoBridge_", JsValue::string("not json")});
+        EXPECT_TRUE(log->contains("##### _tarvoBridge_ -> "));
+
+        // The next message is handled as usual: the start path is given to the page.
+        const auto before = scripts().size();
+        screen->didReceiveScriptMessage({"appLoadFinish", JsValue::string("app-1")});
+        ASSERT_EQ(scripts().size(), before + 1);
+        EXPECT_EQ(scripts().back(), R"(redirect({"key":"/inicio"}))");
+    });
+}
+
+TEST_F(MinimalScreenTest, PaymentConfigurationAnswersThePageAndMasksTheSessionToken) {
+    onFreshBus([&] {
+        auto screen = open();
+        screen->didReceiveScriptMessage({"getpaymentServicesConfig", JsValue::string("op-1")});
+        EXPECT_EQ(scripts().back(), R"(executeReturnOperationSuccess('op-1','{"data":"pay-9"}'))");
+        EXPECT_FALSE(log->contains("tok-secret-123"));
+        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 1, "));
+        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 2, pay-9"));
+    });
+    onFreshBus([&] {
+        // Without dataPayment the reader yields it empty and the bridge answers not found.
+        auto screen = open(R"({"url":"https://apps.example.test/"})");
+        screen->didReceiveScriptMessage({"getpaymentServicesConfig", JsValue::string("op-2")});
+        EXPECT_EQ(scripts().back(),
+                  R"(executeReturnOperationFailed('op-2','{"message":"{\\"msg\\":\\"404\\"}"}');)");
+    });
+}
+
+TEST_F(MinimalScreenTest, BackAsksThePageAndKeyboardHideScrollsToTheTopKeepingX) {
+    onFreshBus([&] {
+        auto screen = open();
+        screen->vFrame()->goBackButton()->hidden = false;
+        screen->vFrame()->goBackButton()->tap();
+        EXPECT_EQ(scripts().back(), "goBackAction()");
+        EXPECT_TRUE(log->contains("#### ViewFrameViewController backAction"));
+
+        page->setScrollOffset({35.0, 410.5});
+        env->keyboard->post(KeyboardEvent::WillShow);
+        env->keyboard->post(KeyboardEvent::WillHide);
+        EXPECT_EQ(page->scrollOffset(), (platform::ScrollOffset{35.0, 0.0}));
+        EXPECT_TRUE(log->contains("--------keyboardWillShow--------"));
+        EXPECT_TRUE(log->contains("------keyboardWillHide----------2"));
+        const Lines lines = log->lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "scroll content=410.5==35.0"), 2);
+    });
+}
+
+TEST_F(MinimalScreenTest, APathWithoutWifiOrCellularShowsTheDialogOnce) {
+    onFreshBus([&] {
+        auto screen = open();
+        struct Case {
+            NetworkPath path;
+            bool dialog;
+        };
+        const std::vector<Case> cases = {
+            {{true, false, false, "satisfied (wifi)"}, false},
+            {{false, true, false, ""}, false},
+            {{false, false, true, "satisfied (ethernet)"}, true},
+            {{false, false, false, ""}, true},  // still shown: not presented a second time
+        };
+        for (const auto& c : cases) {
+            network->push(c.path);
+            queue->runUntilIdle();
+            EXPECT_EQ(screen->alertViewController()->presentingViewController() != nullptr,
+                      c.dialog);
+        }
+        EXPECT_TRUE(log->contains("Actualizado1!!!satisfied (ethernet)"));
+        EXPECT_TRUE(log->contains("Actualizado1!!!--"));
+        EXPECT_TRUE(log->contains("cell:false--Wifi:false"));
+        EXPECT_TRUE(log->contains("The no-internet dialog is already shown"));
+    });
+}
+
+TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
+    onFreshBus([&] {
+        auto screen = open();
+        log.log().clear();
+        screen->vFrame()->closeButton()->tap();
+        EXPECT_EQ(navigation->viewControllers().size(), 1U);
+        const Lines lines = log->lines();
+        const auto at = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) - lines.begin();
+        };
+        const Lines expected = {
+            "#### ViewFrameViewController closeAction",
+            " ----Se va a hacer unsubscribe de topicos ---",
+            "-----------------subscriptionId=== null or empty",
+            "SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE",
+            std::to_string(host->hash()),
+            "------------validacion  del controller----------",
+            "####  ViewFrameViewController buttonDidTap, "
+            "navigationController.popToRootViewControllerAnimated executed",
+        };
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            EXPECT_LT(at(expected[i - 1]), at(expected[i])) << expected[i];
+        }
+        // On top is the host (the screen is a view inside it), so the screen is not named.
+        EXPECT_FALSE(log->contains("------------si es el controller----------"));
+        EXPECT_THROW(publish("h1", std::string("x")), foundation::Failure);
+
+        // A second close asks again; the bus answers a failure nobody inspects.
+        log.log().clear();
+        screen->minimalCloseAction();
+        EXPECT_TRUE(log->contains("SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE"));
+    });
+}
+
+TEST_F(MinimalScreenTest, CloseWithoutNavigationOrWindowStillFinishes) {
+    onFreshBus([&] {
+        // The host is in no navigation stack and no window: nothing to pop, nothing to show.
+        auto loneHost = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        screen->customInit(kConfiguration, loneHost, false, std::nullopt);
+        log.log().clear();
+        screen->minimalCloseAction();
+        EXPECT_TRUE(log->contains("------------validacion  del controller----------"));
+        EXPECT_FALSE(log->contains("------------si es el controller----------"));
+        EXPECT_EQ(log->lines().back(),
+                  "####  ViewFrameViewController buttonDidTap, "
+                  "navigationController.popToRootViewControllerAnimated executed");
+        EXPECT_EQ(navigation->viewControllers().size(), 2U);
+    });
+    onFreshBus([&] {
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        screen->customInit("", nullptr, false, std::nullopt);
+        screen->minimalCloseAction();
+        EXPECT_TRUE(log->contains("#### uiViewController is null"));
+    });
+}
+
+TEST_F(MinimalScreenTest, SixTypedCharactersPublishTheCodeOnceAndReachThePage) {
+    onFreshBus([&] {
+        auto screen = open();
+        std::vector<RequestMessage> seen;
+        bus::Bus::bus().subscribe(Screen::kOtpTopic, [&](const RequestMessage& r) {
+            seen.push_back(r);
+            return foundation::rx::Single<ResponseMessage>::create([](auto) {});
+        });
+        screen->setTextFieldProperties();
+        screen->setTextFieldProperties();  // set again: still one action per edit
+        const auto& field = *screen->textField();
+        EXPECT_EQ(field.placeholder, "Verification code");
+        EXPECT_EQ(field.keyboardType, ui::KeyboardType::NumberPad);
+        EXPECT_EQ(field.textContentType, "one-time-code");
+        EXPECT_FALSE(field.translatesAutoresizingMaskIntoConstraints);
+        EXPECT_FALSE(field.isFirstResponder());
+
+        screen->textField()->becomeFirstResponder();
+        for (const char* text : {"1", "12345", "1234567", "12345\xC3\xA9", "123456"}) {
+            screen->textField()->edit(text);
+        }
+        // "12345é" is six units too; then "123456".
+        ASSERT_EQ(seen.size(), 2U);
+        EXPECT_EQ(seen[1].id(), "16");
+        EXPECT_EQ(seen[1].parameters(), std::optional<std::string>(R"({"code":"123456"})"));
+        EXPECT_FALSE(screen->textField()->isFirstResponder());
+        EXPECT_EQ(scripts().back(), R"(javascript:_onEvent_('setOTP', '{"code":"123456"}');)");
+        EXPECT_TRUE(log->contains(R"({"status":"OK"})"));  // the screen's own answer
+        // The code shows as its length only.
+        EXPECT_FALSE(log->contains("123456"));
+        EXPECT_TRUE(log->contains("Your OTP code is: <secret, 6 bytes>"));
+    });
+}
+
+TEST_F(MinimalScreenTest, HostPublishesReachThePageUnchangedAndAreAnsweredUnderTheirId) {
+    onFreshBus([&] {
+        auto screen = open();
+        auto answers = publish("host-7", std::string(R"({"otp":"991122"})"));
+        ASSERT_EQ(answers.size(), 1U);
+        EXPECT_EQ(answers[0].id(), std::optional<std::string>("host-7"));
+        EXPECT_EQ(answers[0].result(), std::optional<std::string>(R"({"status":"OK"})"));
+        EXPECT_EQ(scripts().back(), R"(javascript:_onEvent_('setOTP', '{"otp":"991122"}');)");
+
+        answers = publish("host-8", std::nullopt);
+        ASSERT_EQ(answers.size(), 1U);
+        EXPECT_EQ(answers[0].id(), std::optional<std::string>("host-8"));
+        EXPECT_EQ(scripts().back(), "javascript:_onEvent_('setOTP', 'null');");
+        EXPECT_TRUE(log->contains("OTP_CONFIRMATION_RESPONSE parameters:null"));
+
+        log.log().clear();
+        screen->closeTextFieldKeyboard();  // no focus: only the line
+        EXPECT_EQ(log->lines(), Lines{"------closeTextFieldKeyboard----------2"});
+    });
+}
+
+TEST_F(MinimalScreenTest, NothingReachesAScreenThatIsGone) {
+    onFreshBus([&] {
+        std::weak_ptr<Screen> weak;
+        {
+            auto screen = open();
+            weak = screen;
+            host->view()->subviews().back()->removeFromSuperview();
+            screen->textField()->becomeFirstResponder();
+        }
+        ASSERT_TRUE(weak.expired());
+        EXPECT_EQ(env->keyboard->observerCount(), 0U);
+        EXPECT_EQ(network->watching(), 0);
+        EXPECT_THROW(publish("late", std::string("1")), foundation::Failure);
+        network->push({});
+        queue->runUntilIdle();
+        env->keyboard->post(KeyboardEvent::WillHide);
+        EXPECT_TRUE(page->scriptMessageHandlerNames().empty());
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::minimalviewframe
