@@ -56,16 +56,10 @@ struct MinimalScreenTest : ::testing::Test {
         e->makePathMonitor = [this] { return network->makeMonitor(); };
         return e;
     }();
-    ui::Window window{env};
-    std::shared_ptr<ui::ViewController> host =
-        std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
-    std::shared_ptr<ui::NavigationController> navigation = ui::NavigationController::make(
-        std::make_shared<ui::ViewController>(*ui::Coder::empty(), env), env);
-
-    MinimalScreenTest() {
-        window.setRootViewController(navigation);
-        navigation->pushViewController(host, false);
-    }
+    ui::testing::NavigationHostWindow shown{env};
+    ui::Window& window = shown.window;
+    std::shared_ptr<ui::ViewController>& host = shown.host;
+    std::shared_ptr<ui::NavigationController>& navigation = shown.navigation;
 
     // As the host facade builds the screen and places it.
     std::shared_ptr<Screen> open(const std::string& configuration = kConfiguration,

@@ -7,6 +7,7 @@
 
 #include "platform/linux/ui/PngRenderer.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -50,6 +51,23 @@ struct HostWindow {
     std::shared_ptr<ScreenEnvironment> env;
     Window window;
     std::shared_ptr<ViewController> host;
+};
+
+// A host screen pushed over a root screen on a navigation stack, in a window: how hosts show
+// the frames' screens, so that closing one pops back to the root.
+struct NavigationHostWindow {
+    explicit NavigationHostWindow(const std::shared_ptr<ScreenEnvironment>& env)
+        : window(env),
+          host(std::make_shared<ViewController>(*Coder::empty(), env)),
+          navigation(NavigationController::make(
+              std::make_shared<ViewController>(*Coder::empty(), env), env)) {
+        window.setRootViewController(navigation);
+        navigation->pushViewController(host, false);
+    }
+
+    Window window;
+    std::shared_ptr<ViewController> host;
+    std::shared_ptr<NavigationController> navigation;
 };
 
 // Makes and activates `first` = `second` + `constant`, one at a time as screens do.
