@@ -23,6 +23,7 @@
 #include "Allocations.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"

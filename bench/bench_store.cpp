@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"

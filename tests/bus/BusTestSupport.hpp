@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bus/core/boundary/Subscribable.hpp"
+#include "bus/service/Bus.hpp"
 
 namespace tarvo::bus::testing {
 
@@ -36,5 +37,17 @@ struct Answers {
             [this] { texts.push_back("<complete notice>"); });
     }
 };
+
+// How many subscriptions the calling thread's bus has issued so far ("t1", "t2", ...): a probe
+// subscribes, reads its id and leaves.
+inline int subscriptionsSoFar() {
+    auto& bus = Bus::bus();
+    std::string id;
+    bus.subscribe("subscription-count-probe", [](const RequestMessage& r) {
+           return rx::Single<ResponseMessage>::just(ResponseMessage(r.id()));
+       }).subscribe([&id](const ResponseMessage& m) { id = m.id().value_or(""); });
+    bus.unsubscribe(id);
+    return std::stoi(id.substr(1)) - 1;
+}
 
 }  // namespace tarvo::bus::testing

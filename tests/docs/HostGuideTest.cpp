@@ -14,6 +14,7 @@
 
 #include "MarkdownTable.hpp"
 #include "appmanagement/catalogue/configuration/CatalogueTopics.hpp"
+#include "bus/BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
 #include "login/configuration/LoginFactory.hpp"
@@ -49,17 +50,7 @@ std::vector<Row> tableUnder(const std::string& heading) {
     return rows;
 }
 
-// How many subscriptions the calling thread's bus has issued so far ("t1", "t2", ...): a probe
-// subscribes, reads its id and leaves.
-int subscriptionsSoFar() {
-    auto& bus = bus::Bus::bus();
-    std::string id;
-    bus.subscribe("host-guide-probe", [](const bus::RequestMessage& r) {
-           return foundation::rx::Single<bus::ResponseMessage>::just(bus::ResponseMessage(r.id()));
-       }).subscribe([&id](const bus::ResponseMessage& m) { id = m.id().value_or(""); });
-    bus.unsubscribe(id);
-    return std::stoi(id.substr(1)) - 1;
-}
+using bus::testing::subscriptionsSoFar;
 
 class HostGuideTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/CurlHttpClient.hpp"

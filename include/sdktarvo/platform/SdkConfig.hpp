@@ -60,6 +60,9 @@ struct SDKT_EXPORT SdkConfig {
     // Static file host, scheme and host without a trailing slash: the web-view frames load
     // their error page ("/webviewtonative/error.html") from it.
     std::string staticFilesOrigin;
+    // The identity web application (sign-in, password, profile pages), scheme and host without
+    // a trailing slash: the facade opens it in the minimal frame with its own routes.
+    std::string loginWebAppOrigin;
 
     // The API-gateway key sent as "x-api-key" by every gateway client.
     std::string apiGatewayKey;

@@ -11,6 +11,7 @@
 
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/TempDirectory.hpp"

@@ -9,6 +9,7 @@
 
 #include "appmanagement/store/SqliteFile.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/WriterReports.hpp"

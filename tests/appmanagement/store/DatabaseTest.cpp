@@ -5,6 +5,7 @@
 #include "appmanagement/store/SqliteFile.hpp"
 #include "appmanagement/store/StoreFixture.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "appmanagement/store/configuration/DateMultiplatform.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/TempDirectory.hpp"

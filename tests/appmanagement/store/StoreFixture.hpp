@@ -6,6 +6,7 @@
 
 #include "appmanagement/store/SqliteFile.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "platform/TempDirectory.hpp"
 
 namespace tarvo::appmanagement {

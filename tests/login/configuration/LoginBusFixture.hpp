@@ -13,6 +13,7 @@
 #include "login/LoginWorld.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "bus/service/Bus.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LocalStorageService.hpp"

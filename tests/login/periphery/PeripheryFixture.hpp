@@ -13,6 +13,7 @@
 #include "MockBackend.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "foundation/rx/Single.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/TempDirectory.hpp"

@@ -1,4 +1,5 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/Database.hpp"
 
 #include <system_error>
 

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "sdktarvo/Export.hpp"
 
 namespace tarvo::appmanagement {
 
-// Opens the catalogue database "<base>/databases/appdbV3.db". Holds no state but the base.
-class DBHelper {
+class Database;
+
+// Opens the catalogue database "<base>/databases/appdbV3.db". Holds no state but the base. The
+// host hands one to the facade's start-up, which opens the database through it once.
+class SDKT_EXPORT DBHelper {
   public:
     static constexpr const char* kFileName = "appdbV3.db";
 

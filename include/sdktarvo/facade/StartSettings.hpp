@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "sdktarvo/foundation/Failure.hpp"
+#include "sdktarvo/platform/Clock.hpp"
+#include "sdktarvo/platform/HttpClient.hpp"
+#include "sdktarvo/platform/Log.hpp"
+#include "sdktarvo/platform/MainQueue.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
+#include "sdktarvo/platform/SecureKeyValueStore.hpp"
+
+namespace tarvo::facade {
+
+// Where the library's lines go from the start on: handed to platform::setLogSink before the
+// start-up banner, so the host's logger sees that too.
+struct LogSettings {
+    // Receives (level, text); may be called from any thread and must not throw. Empty: the
+    // lines go to standard error.
+    platform::LogSink sink;
+    platform::LogThreshold threshold = platform::LogThreshold::info;
+};
+
+// What a host hands to SDKTarvoApi::initSDK besides the database opener.
+struct StartSettings {
+    // Backend addresses, the gateway key, the organization, the login web app's origin and
+    // where data lives.
+    platform::SdkConfig config;
+    // The host's main queue: backend answers and the features' tasks run on it. Required.
+    std::shared_ptr<platform::MainQueue> mainQueue;
+    // Absent: the log stays as the host set it (standard error unless changed).
+    std::optional<LogSettings> log;
+    // Keeps the encrypted states (the session token). Absent: a FileSecureKeyValueStore in
+    // config.dataDirectory / "secure".
+    std::shared_ptr<platform::SecureKeyValueStore> secureStore;
+    // Dates records and judges token expiry. Absent: the system clock.
+    std::shared_ptr<const platform::Clock> clock;
+    // Makes the HTTP client of one backend client. Absent: a CurlHttpClient on the main queue
+    // with config.http.
+    std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+};
+
+// How a start-up ended: ok, or the failure that tells the host why not. A start-up whose steps
+// failed answers "Ocurrio un error al inicializar Librerias" (each step's own reason is a log
+// line); a failure that stopped the steps early is answered as it is.
+struct InitResult {
+    std::optional<foundation::Failure> failure;
+
+    bool ok() const { return !failure.has_value(); }
+};
+
+}  // namespace tarvo::facade

@@ -1,0 +1,33 @@
+#include "facade/RequestPattern.hpp"
+
+#include <cstdint>
+#include <random>
+
+namespace tarvo::facade {
+
+std::string getUUID() {
+    // Seeded once per thread from the system's entropy; every 64-bit value is equally likely.
+    thread_local std::mt19937_64 engine{[] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) | device();
+    }()};
+    return std::to_string(static_cast<std::int64_t>(engine()));
+}
+
+Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine) {
+    AnswerHandlers<Text> handlers;
+    handlers.next = [name](const ResponseMessage& answer, const Reply<Text>& reply) {
+        platform::printLine("ZuriRuvuvuziVuvazuza:::" + name);
+        if (answer.isSuccess()) {
+            reply.value(answer.result());
+        } else {
+            platform::printError("Internal Error:" + answer.error()->text());
+            reply.fail(*answer.error());
+        }
+        reply.complete();
+    };
+    handlers.errorLine = errorLine;
+    return ask(call, std::move(handlers));
+}
+
+}  // namespace tarvo::facade

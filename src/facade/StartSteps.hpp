@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "appmanagement/store/configuration/DBHelper.hpp"
+#include "facade/StartSettings.hpp"
+#include "facade/StartUp.hpp"
+
+namespace tarvo::facade {
+
+// The library's three start-up steps over the host's settings, in their order: the catalogue
+// (its environment, the database through `dbHelper`, its 28 topics), the identity side (its
+// environment, its 20 topics, the priming of the secure state store) and the core functions
+// (their environment, their four topics). Defaults the settings leave open are made inside the
+// step that needs them, so their failures are that step's. `dbHelper` must outlive the steps.
+std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
+                                             const StartSettings& settings);
+
+// Hands the settings' log sink and threshold to the platform log, when they carry one.
+void applyLogSettings(const StartSettings& settings);
+
+}  // namespace tarvo::facade

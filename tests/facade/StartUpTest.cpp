@@ -1,0 +1,221 @@
+// The library's start-up: the real steps on a fresh thread's bus over a temp database, and the
+// guards with steps of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bus/BusTestSupport.hpp"
+#include "facade/SDKTarvoApi.hpp"
+#include "facade/StartSteps.hpp"
+#include "facade/StartUp.hpp"
+#include "login/periphery/service/LoginModule.hpp"
+#include "platform/FailingHttpClient.hpp"
+#include "platform/TempDirectory.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/InMemorySecureKeyValueStore.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+
+namespace tarvo::facade {
+namespace {
+
+using bus::testing::subscriptionsSoFar;
+using foundation::Failure;
+using platform::LogLevel;
+using Lines = std::vector<std::string>;
+
+const Lines kBanner{
+    "**********************************************",
+    "**********************************************",
+    "**********************************************",
+    "******************SDKTARVOAPI-V.24_07_2020(09:31) 1.0.44 QA****************************",
+    "**********************************************",
+    "**********************************************",
+    "**********************************************",
+};
+
+class StartUpTest : public ::testing::Test {
+  protected:
+    // Runs `body` on a thread of its own, so its bus starts empty, with start settings that
+    // need no backend and the log captured from there on.
+    void onOwnThread(const std::function<void(StartSettings&)>& body) {
+        std::thread([&] {
+            auto queue = std::make_shared<platform::headless::ManualMainQueue>();
+            StartSettings settings;
+            settings.config.dataDirectory = directory.path();
+            settings.config.apiGatewayKey = "start-up-key";
+            settings.config.organizationId = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
+            settings.mainQueue = queue;
+            settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+            settings.newHttpClient = [queue] {
+                return std::make_shared<testing::FailingHttpClient>(queue, "no backend here");
+            };
+            log.log().clear();
+            body(settings);
+            queue->runUntilIdle();
+            login::LoginModule::install(nullptr);
+        }).join();
+    }
+
+    // The error lines, once the banner has been checked: the failures the guards printed.
+    Lines failureLines() const {
+        const Lines lines = log->lines();
+        EXPECT_GE(lines.size(), kBanner.size());
+        if (lines.size() >= kBanner.size()) {
+            EXPECT_EQ(Lines(lines.begin(), lines.begin() + kBanner.size()), kBanner);
+        }
+        Lines errors;
+        for (const auto& [level, text] : log->entries()) {
+            if (level == LogLevel::error) errors.push_back(text);
+        }
+        return errors;
+    }
+
+    testing::TempDirectory directory;
+    platform::headless::ScopedLogCapture log;
+};
+
+TEST_F(StartUpTest, FirstRunServesEveryTopicAndALaterRunOnlySaysSo) {
+    onOwnThread([&](StartSettings& settings) {
+        StartUp startUp;
+        appmanagement::DBHelper helper(directory.path());
+        EXPECT_FALSE(startUp.initialized());
+        const int before = subscriptionsSoFar() + 1;
+
+        const InitResult first = startUp.run({}, libraryStartSteps(helper, settings));
+
+        EXPECT_TRUE(first.ok()) << first.failure->text();
+        EXPECT_TRUE(startUp.initialized());
+        EXPECT_EQ(subscriptionsSoFar() - before, 28 + 20 + 4);
+        EXPECT_TRUE(std::filesystem::exists(helper.databasePath()));
+        EXPECT_EQ(failureLines(), Lines{});
+
+        log.log().clear();
+        const int registered = subscriptionsSoFar();
+        const InitResult second = startUp.run({}, libraryStartSteps(helper, settings));
+        EXPECT_TRUE(second.ok());
+        EXPECT_EQ(subscriptionsSoFar(), registered + 1);  // the probe's own
+        EXPECT_EQ(log->lines(), Lines{StartUp::kAlreadyStarted});
+    });
+}
+
+TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunctions) {
+    // A regular file where the database's directory should be.
+    std::ofstream(directory.path() / "blocked") << "not a directory";
+    onOwnThread([&](StartSettings& settings) {
+        StartUp startUp;
+        appmanagement::DBHelper helper(directory.path() / "blocked");
+        const int before = subscriptionsSoFar() + 1;
+
+        const InitResult result = startUp.run({}, libraryStartSteps(helper, settings));
+
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.failure->messageOrNull(), "No fué posible almacenar el token");
+        EXPECT_EQ(subscriptionsSoFar() - before, 20);  // the identity topics only
+        const Lines rest = failureLines();
+        ASSERT_EQ(rest.size(), 1u);
+        EXPECT_NE(rest[0].find("Cannot create directory"), std::string::npos) << rest[0];
+        EXPECT_TRUE(startUp.initialized());
+
+        // A later run answers the same failure, the very object.
+        log.log().clear();
+        const InitResult again = startUp.run({}, libraryStartSteps(helper, settings));
+        EXPECT_EQ(again.failure, result.failure);
+        EXPECT_EQ(log->lines(), Lines{StartUp::kAlreadyStarted});
+    });
+}
+
+// The guards, with the real steps where they show it and the test's own where a real step
+// cannot be made to fail that way.
+TEST_F(StartUpTest, GuardsPrintEachFailureRunTheRestAndFailAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void()> failingCoreStep;
+        Lines failureLines;
+    };
+    const std::vector<Case> cases{
+        {"core step fails", [] { throw Failure("IllegalStateException", "sin pasarela"); },
+         {"sin pasarela"}},
+        {"failure without a message", [] { throw Failure(); }, {"null"}},
+        {"failure with an empty message", [] { throw Failure(std::string()); }, {""}},
+        {"foreign exception", [] { throw std::runtime_error("roto"); }, {"roto"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onOwnThread([&](StartSettings& settings) {
+            StartUp startUp;
+            appmanagement::DBHelper helper(directory.path() / c.name);
+            auto steps = libraryStartSteps(helper, settings);
+            steps.back() = c.failingCoreStep;
+            const int before = subscriptionsSoFar() + 1;
+
+            const InitResult result = startUp.run({}, steps);
+
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.failure->messageOrNull(), StartUp::kFailedMessage);
+            EXPECT_EQ(subscriptionsSoFar() - before, 28 + 20);  // nothing rolled back
+            EXPECT_EQ(failureLines(), c.failureLines);
+        });
+    }
+}
+
+TEST_F(StartUpTest, EveryStepRunsAfterAnEarlierOneFailedButARefusedPublishStopsTheRest) {
+    StartUp collecting;
+    Lines ran;
+    const InitResult collected = collecting.run(
+        {}, {[&] { ran.push_back("a"); throw Failure("uno"); },
+             [&] { ran.push_back("b"); throw Failure("dos"); }, [&] { ran.push_back("c"); }});
+    EXPECT_EQ(ran, (Lines{"a", "b", "c"}));
+    EXPECT_EQ(collected.failure->messageOrNull(), StartUp::kFailedMessage);
+    EXPECT_EQ(failureLines(), (Lines{"uno", "dos"}));
+
+    log.log().clear();
+    StartUp refused;
+    ran.clear();
+    const Failure refusal("No topic is registered under key: SET_STATE_ENCRYPTED");
+    const InitResult stopped = refused.run(
+        {}, {[&] { ran.push_back("a"); throw refusal; }, [&] { ran.push_back("b"); }});
+    EXPECT_EQ(ran, Lines{"a"});
+    EXPECT_EQ(stopped.failure, refusal);
+    EXPECT_EQ(failureLines(), Lines{});
+}
+
+TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerAndTheProcessFlagFollowsTheFirstStart) {
+    // The one test of the process's own start-up: the flag is false until it runs.
+    EXPECT_FALSE(ValidateInitialized::shared().initialized());
+    onOwnThread([&](StartSettings& settings) {
+        Lines received;
+        settings.log = LogSettings{[&](LogLevel, std::string_view text) {
+                                       received.emplace_back(text);
+                                   },
+                                   platform::LogThreshold::info};
+        appmanagement::DBHelper helper(directory.path());
+        const InitResult result = SDKTarvoApi::shared().initSDK(helper, settings);
+        platform::setLogSink({}, platform::LogThreshold::info);
+
+        EXPECT_TRUE(result.ok());
+        ASSERT_GE(received.size(), kBanner.size());
+        EXPECT_EQ(Lines(received.begin(), received.begin() + kBanner.size()), kBanner);
+        EXPECT_TRUE(ValidateInitialized::shared().initialized());
+    });
+}
+
+TEST_F(StartUpTest, MissingMainQueueFailsEachStepInsteadOfTheProcess) {
+    onOwnThread([&](StartSettings& settings) {
+        StartUp startUp;
+        appmanagement::DBHelper helper(directory.path());
+        settings.mainQueue = nullptr;
+        const InitResult result = startUp.run({}, libraryStartSteps(helper, settings));
+        EXPECT_EQ(result.failure->messageOrNull(), StartUp::kFailedMessage);
+        EXPECT_EQ(failureLines(), Lines(3, "The start settings carry no main queue"));
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::facade
