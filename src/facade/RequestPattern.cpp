@@ -15,9 +15,16 @@ std::string getUUID() {
 }
 
 Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine) {
+    return successTesting(
+        [line = "ZuriRuvuvuziVuvazuza:::" + name](const ResponseMessage&) { return line; }, call,
+        errorLine);
+}
+
+Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool errorLine) {
     AnswerHandlers<Text> handlers;
-    handlers.next = [name](const ResponseMessage& answer, const Reply<Text>& reply) {
-        platform::printLine("ZuriRuvuvuziVuvazuza:::" + name);
+    handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage& answer,
+                                                         const Reply<Text>& reply) {
+        platform::printLine(answerLine(answer));
         if (answer.isSuccess()) {
             reply.value(answer.result());
         } else {

@@ -127,6 +127,9 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
 // gives its result (absent stays absent), a failure answer prints "Internal Error:" and the
 // error and fails the host's stream with that very error.
 Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine = false);
+// The same with an answer line of the operation's own in place of the name's.
+using AnswerLine = std::function<std::string(const ResponseMessage& answer)>;
+Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool errorLine = false);
 
 // Pass-through form: every answer, failure answers included, gives `valueOf(answer)` (which may
 // print the operation's answer line).

@@ -41,9 +41,44 @@ class SDKT_EXPORT SDKTarvoApi {
 
     // ---- Catalogue lists, installation and basic configuration ----
 
+    // The signed-in user's micro-apps within the organization, as the catalogue's JSON list
+    // (the organization's default ones when nobody is signed in). Fails with the catalogue's
+    // reason; a "getUserInfo" answer that cannot be read as a UserInfo fails too.
+    Single<Text> getMyApplications(const std::string& organizationID);
+    // The catalogue's other list of the organization's micro-apps for the signed-in user.
+    Single<Text> getAllApplications(const std::string& organizationID);
+    // Installs the micro-app for the signed-in user: true when the catalogue did, false when it
+    // refused (never a failure for a refusal).
+    Single<bool> installApplication(const std::string& microAppId);
+    // The micro-app's basic configuration as JSON; no text when the catalogue refused.
+    Single<Text> getBasicConfigurationMA(const std::string& microAppId);
+
     // ---- State ----
 
+    // Keeps `data` under `idState` in the plain store, or in the encrypted one when `encrypt`:
+    // true when the store took it, false when it refused. The two stores are separate.
+    Single<bool> setState(const std::string& idState, const std::string& data, bool encrypt);
+    // The text kept under `idState` in the chosen store; the empty text when there is none.
+    // Fails when the store answers with an error or with something that is not a state.
+    Single<std::string> getState(const std::string& idState, bool encrypt);
+
     // ---- Sign-in, session and user info ----
+
+    // Signs the user in and keeps the session: the session token record as JSON text. Fails
+    // with the identity service's reason (a rejected password, for instance).
+    Single<Text> login(const std::string& userName, const std::string& password);
+    // Ends the session: true, or the identity service's failure.
+    Single<bool> logout();
+    // The signed-in user's information as JSON text (holding "sub", "phone_number",
+    // "username" among others).
+    Single<Text> getUserInfo();
+    // The signed-in user's complete information as JSON text.
+    Single<Text> getUserInfoComplete();
+    // The session's access token, refreshed first when it has expired.
+    Single<Text> getToken();
+    // Forgets the stored session token without ending the session at the identity service.
+    // Reports nothing: the outcome shows in the log only.
+    void removeToken();
 
     // ---- Account, password, PIN and profile metadata ----
 
