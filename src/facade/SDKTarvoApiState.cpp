@@ -2,6 +2,7 @@
 // encrypted store.
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "appmanagement/model/adapter/State.hpp"
+#include "facade/MaskedAnswer.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
@@ -21,9 +22,9 @@ constexpr char kStateRequestId[] = "11111";
 // stores hold session tokens and payment records.
 void printStateAnswer(const std::string& topic, const ResponseMessage& answer) {
     platform::printLine([&] {
-        std::optional<std::string> result = answer.result();
-        if (result) result = platform::LogMask::maskedJson(*result, {"data"});
-        return "respuesta " + topic + ":" + answer.copy(answer.id(), result, answer.error()).toString();
+        return "respuesta " + topic + ":" + maskedAnswerText(answer, [](std::string_view result) {
+                   return platform::LogMask::maskedJson(result, {"data"});
+               });
     });
 }
 
