@@ -74,6 +74,9 @@ struct AnswerHandlers {
     // inside answers and never fails a request's stream; the handler is there for any stream
     // that does.)
     bool errorLine = false;
+    // The operation's own line for a failing answer stream, printed before the host's stream
+    // fails; none when empty.
+    std::function<void(const Failure&)> failureLine;
 };
 // A request's answer stream never tells its observers that it completed (a completed request
 // lets them go without a notice), so there is no completion handler.
@@ -108,9 +111,11 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
                 [reply, next = std::move(handlers.next)](const ResponseMessage& answer) {
                     detail::guarded(reply, [&] { next(answer, reply); });
                 },
-                [reply, errorLine = handlers.errorLine](const Failure& failure) {
+                [reply, errorLine = handlers.errorLine,
+                 failureLine = std::move(handlers.failureLine)](const Failure& failure) {
                     detail::guarded(reply, [&] {
                         if (errorLine) platform::printError("Error:" + failure.messageOrNull());
+                        if (failureLine) failureLine(failure);
                         reply.fail(failure);
                         reply.complete();
                     });

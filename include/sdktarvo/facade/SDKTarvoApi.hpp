@@ -1,12 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "sdktarvo/Export.hpp"
 #include "sdktarvo/appmanagement/store/configuration/DBHelper.hpp"
 #include "sdktarvo/facade/StartSettings.hpp"
+#include "sdktarvo/foundation/rx/Disposable.hpp"
 #include "sdktarvo/foundation/rx/Single.hpp"
+#include "sdktarvo/resourcedevice/OCRINEFunctionalityService.hpp"
 
 namespace tarvo::facade {
 
@@ -82,9 +85,44 @@ class SDKT_EXPORT SDKTarvoApi {
 
     // ---- Account, password, PIN and profile metadata ----
 
+    // Account requests of the identity service. Each answers true when the service accepted
+    // the request and false when it refused it (the reason is a log line); the stream fails
+    // only when the answer cannot be had or read. Every argument is sent as typed.
+    Single<bool> forgotPassword(const std::string& userName);
+    Single<bool> createUser(const std::string& name, const std::string& phoneNumber,
+                            const std::string& emailAddress);
+    Single<bool> confirmForgotPassword(const std::string& userName,
+                                       const std::string& confirmationCode,
+                                       const std::string& newPassword);
+    Single<bool> changePassword(const std::string& previousPassword,
+                                const std::string& newPassword);
+    // The signed-in user's PIN: whether it was stored ("OK" from the PIN service), whether it
+    // is the right one. The service's refusal fails the stream with its reason.
+    Single<bool> createNip(const std::string& valueNip);
+    Single<bool> validateNip(const std::string& valueNip);
+    // Key-value metadata of the signed-in user's profile: the service's answer text, unchanged.
+    // The service's refusal fails the stream with its reason.
+    Single<Text> addMetadataToProfile(const std::string& key, const std::string& value);
+    Single<Text> queryMetadataFromProfile(const std::string& key);
+
     // ---- Payments and photos ----
 
+    // Requests to the host on topics only the host serves ("TAKE_PHOTO", "RESPONSE_PAYMENT",
+    // "PAYMENT_SERVICE"): the host subscribes before calling and answers on the request. The
+    // library reads nothing from the answer and tells the host of no failure (a topic the host
+    // does not serve is a log line).
+    void takePhoto();
+    void responsePayment(const std::string& messageId, const std::string& response);
+    void requestPayment();
+    // A disposable handle whose disposal does nothing.
+    foundation::rx::Disposable generateDisposable();
+
     // ---- Login web app, sites and ID-card scan ----
+
+    // Asks who is signed in ("getUserInfo") and, for a signed-in user, hands the user's name to
+    // `ocr`'s scanINE. Nobody signed in: nothing happens. Nothing is reported to the host; an
+    // answer that cannot be read is an error line.
+    void scanIFE(std::shared_ptr<resourcedevice::OCRINEFunctionalityService> ocr);
 
   private:
     SDKTarvoApi() = default;
