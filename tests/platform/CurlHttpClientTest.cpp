@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <atomic>
@@ -21,6 +26,30 @@ namespace {
 using mockbackend::Answer;
 using mockbackend::MockBackend;
 using namespace std::chrono_literals;
+
+// A loopback TCP port bound to a socket that never listens.
+class ReservedPort {
+  public:
+    ReservedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("no loopback port to reserve");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~ReservedPort() { ::close(fd_); }
+    ReservedPort(const ReservedPort&) = delete;
+    ReservedPort& operator=(const ReservedPort&) = delete;
+    int port() const { return port_; }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
 
 HttpRequest get(std::string url, std::vector<HttpHeader> headers = {}) {
     return HttpRequest{"GET", std::move(url), std::move(headers), ""};
@@ -96,11 +125,9 @@ TEST_F(CurlHttpClientTest, ErrorStatusesAreResponsesWithTheirBody) {
 }
 
 TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
-    int closedPort = 0;
-    {
-        MockBackend gone;
-        closedPort = gone.port();
-    }
+    // A port bound but not listening refuses connections, and stays ours for the whole test:
+    // a port freed by a server that has stopped could be taken by another test's server.
+    const ReservedPort closedPort;
     backend.script("GET", "/slow", Answer::json(200, "{}", 3s));
     HttpSettings shortTimeouts;
     shortTimeouts.totalTimeout = 200ms;
@@ -111,7 +138,7 @@ TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
         HttpRequest request;
     };
     const std::vector<Case> cases = {
-        {"connection refused", get("http://127.0.0.1:" + std::to_string(closedPort) + "/")},
+        {"connection refused", get("http://127.0.0.1:" + std::to_string(closedPort.port()) + "/")},
         {"time-out", get(backend.baseUrl() + "/slow")},
         {"plain http off loopback", get("http://example.com/")},
         {"other scheme", get("file:///etc/passwd")},
@@ -124,8 +151,11 @@ TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
         EXPECT_FALSE(result.ok()) << c.what;
         EXPECT_FALSE(result.failure.empty()) << c.what;
     }
-    // Only the time-out reached the mock: refused requests were never sent.
-    EXPECT_EQ(backend.requests().size(), 1u);
+    // Only the time-out may have reached the mock (on a loaded machine its 200 ms can run out
+    // before it is sent): refused requests were never sent.
+    const auto reached = backend.requests();
+    EXPECT_LE(reached.size(), 1u);
+    for (const auto& request : reached) EXPECT_FALSE(request.header("X-Token").has_value());
 }
 
 TEST_F(CurlHttpClientTest, FollowsRedirectsOnlyOnTheSameHost) {
