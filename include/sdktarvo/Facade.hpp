@@ -5,6 +5,7 @@
 
 #include "sdktarvo/appmanagement/store/configuration/DBHelper.hpp"
 #include "sdktarvo/facade/SDKTarvoApi.hpp"
+#include "sdktarvo/facade/MinimalViewFrameViewControllerLibraryKt.hpp"
 #include "sdktarvo/facade/StartSettings.hpp"
 
 using SDKTSDKTarvoApi = tarvo::facade::SDKTarvoApi;

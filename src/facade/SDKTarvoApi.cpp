@@ -13,7 +13,7 @@ SDKTarvoApi& SDKTarvoApi::shared() {
 
 InitResult SDKTarvoApi::initSDK(appmanagement::DBHelper& dbHelper, const StartSettings& settings) {
     try {
-        return StartUp::process().run([&] { applyLogSettings(settings); },
+        return StartUp::process().run([&] { applyStartSettings(settings); },
                                       libraryStartSteps(dbHelper, settings));
     } catch (...) {
         // Nothing outside the guarded steps should throw; should it, the host still gets an

@@ -6,6 +6,7 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
+#include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LoginModule.hpp"
@@ -15,6 +16,13 @@
 namespace tarvo::facade {
 
 namespace {
+
+std::function<std::shared_ptr<platform::HttpClient>()> curlClients(
+    std::shared_ptr<platform::MainQueue> queue, platform::HttpSettings http) {
+    return [queue = std::move(queue), http = std::move(http)] {
+        return std::make_shared<platform::linux_impl::CurlHttpClient>(queue, http);
+    };
+}
 
 // What every step takes from the settings, with the defaults filled in as they are needed.
 class Modules {
@@ -31,9 +39,7 @@ class Modules {
 
     std::function<std::shared_ptr<platform::HttpClient>()> httpClients() const {
         if (settings_.newHttpClient) return settings_.newHttpClient;
-        return [queue = mainQueue(), http = settings_.config.http] {
-            return std::make_shared<platform::linux_impl::CurlHttpClient>(queue, http);
-        };
+        return curlClients(mainQueue(), settings_.config.http);
     }
 
     std::shared_ptr<platform::SecureKeyValueStore> secureStore() const {
@@ -93,8 +99,20 @@ std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
     };
 }
 
-void applyLogSettings(const StartSettings& settings) {
+void applyStartSettings(const StartSettings& settings) {
     if (settings.log) platform::setLogSink(settings.log->sink, settings.log->threshold);
+    auto screens = std::make_shared<ScreenSettings>();
+    screens->loginWebAppOrigin = settings.config.loginWebAppOrigin;
+    screens->ocrOrigin = settings.config.ocr.baseUrl;
+    screens->staticFilesOrigin = settings.config.staticFilesOrigin;
+    screens->mainQueue = settings.mainQueue;
+    if (settings.newHttpClient) {
+        screens->newHttpClient = settings.newHttpClient;
+    } else if (settings.mainQueue) {
+        screens->newHttpClient = curlClients(settings.mainQueue, settings.config.http);
+    }
+    screens->launchIcon64 = settings.launchIcon64;
+    ScreenSettings::install(std::move(screens));
 }
 
 }  // namespace tarvo::facade

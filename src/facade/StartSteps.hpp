@@ -16,7 +16,9 @@ namespace tarvo::facade {
 std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
                                              const StartSettings& settings);
 
-// Hands the settings' log sink and threshold to the platform log, when they carry one.
-void applyLogSettings(const StartSettings& settings);
+// What the first start-up does before its banner: hands the settings' log sink and threshold
+// to the platform log (when they carry one) and installs what the facade's screens take from
+// the settings (ScreenSettings).
+void applyStartSettings(const StartSettings& settings);
 
 }  // namespace tarvo::facade

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "sdktarvo/foundation/Failure.hpp"
 #include "sdktarvo/platform/Clock.hpp"
@@ -40,6 +41,9 @@ struct StartSettings {
     // Makes the HTTP client of one backend client. Absent: a CurlHttpClient on the main queue
     // with config.http.
     std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+    // The icon of the launch configuration minimal screens start from, a PNG as bare base64
+    // text. Empty: the library's own.
+    std::string launchIcon64;
 };
 
 // How a start-up ended: ok, or the failure that tells the host why not. A start-up whose steps

@@ -31,6 +31,9 @@ public:
     JavascriptInjector(const JavascriptInjector&) = delete;
     JavascriptInjector& operator=(const JavascriptInjector&) = delete;
 
+    // The frame's instance id.
+    const std::string& type() const { return type_; }
+
     void appLoadFinish(const std::string& idApp) override;
     bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                        const std::string& result) override;

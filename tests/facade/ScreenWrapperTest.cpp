@@ -1,0 +1,309 @@
+// The facade's screen side: the default launch configuration of minimal screens, and the
+// wrapper that builds the frames' screens and the ID-card scan on a host controller in a
+// window, on headless pages, each test on a bus of its own.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../platform/ui/ScreenFixture.hpp"
+#include "../viewframe/BridgeWorld.hpp"
+#include "camera/IFEScanController.hpp"
+#include "facade/ActivityWrapper.hpp"
+#include "facade/MinimalViewFrameViewControllerLibraryKt.hpp"
+#include "facade/ScreenSettings.hpp"
+#include "foundation/Failure.hpp"
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
+#include "platform/FailingHttpClient.hpp"
+#include "platform/headless/CapturedLog.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/imagenative/Base64.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
+
+namespace tarvo::facade {
+namespace {
+
+namespace ui = platform::ui;
+using foundation::Failure;
+using Lines = std::vector<std::string>;
+using Minimal = minimalviewframe::MinimalViewFrameViewControllerLibrary;
+using Classic = viewframe::ViewFrameViewControllerLibrary;
+
+const std::string kNbsp = "\xC2\xA0";
+
+Lines linesOf(const std::string& text) {
+    Lines lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(LaunchConfigurationTest, FortyFiveLinesAroundTheUrlAndDataWrittenAsJsonStrings) {
+    struct Case {
+        const char* name;
+        std::string url, data;
+        const char* urlLine;
+        const char* dataLine;
+    };
+    const std::vector<Case> cases{
+        {"empty", "", "", R"(  "url":"",)", R"(  "dataPayment":"",)"},
+        {"ordinary", "https://apps.example.test/pago/?id=7&x=a/b", "cfg-9 ñ",
+         R"(  "url":"https://apps.example.test/pago/?id=7&x=a/b",)", "  \"dataPayment\":\"cfg-9 ñ\","},
+        {"quote and line break", "https://x.test/\"a\"\nb", "{\"k\":\"v\"}",
+         R"(  "url":"https://x.test/\"a\"\nb",)", R"(  "dataPayment":"{\"k\":\"v\"}",)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = buildXonfigData(c.url, c.data);
+        const Lines lines = linesOf(text);
+        ASSERT_EQ(lines.size(), 45u);
+        EXPECT_EQ(text.substr(0, 2), "{\n");
+        EXPECT_EQ(text.back(), '}');
+        EXPECT_EQ(lines[1], c.urlLine);
+        EXPECT_EQ(lines[2], c.dataLine);
+        EXPECT_EQ(lines[10], "},");  // the top bar's closing brace, not indented
+        EXPECT_EQ(lines[37], "}");   // the parameters' closing brace, likewise
+        EXPECT_EQ(lines[28], R"(    "sendNotification"],)");
+        EXPECT_EQ(lines[36], R"(        "required":"true")");
+        EXPECT_EQ(count(text, kNbsp), 3u);
+        EXPECT_EQ(lines[7], "    \"backgroundColor\":\"RGBA(0.0, 0.0," + kNbsp + "0.0, 1.0)/#000000\",");
+        EXPECT_EQ(lines[14], "    \"backgroundColor\":\"RGBA(0.5, 0.5," + kNbsp + "0.2, 1.0)\",");
+
+        // The frame's own reader takes it, the values as they were given.
+        const auto read = foundation::record::read<viewframe::ConfigurationImpl>(
+            text, foundation::record::Mode::Lenient);
+        EXPECT_EQ(read.url, c.url);
+        EXPECT_EQ(read.dataPayment, c.data);
+        EXPECT_EQ(read.iconMime, "data:image/png;base64");
+        EXPECT_EQ(read.applicationRelated, (std::vector<std::string>{"App-1", "App-2"}));
+    }
+    EXPECT_EQ(MinimalViewFrameViewControllerLibraryKt::buildXonfigData("u", "d"),
+              buildXonfigData("u", "d"));
+}
+
+TEST(LaunchConfigurationTest, IconIsOurOwnPngUnlessTheStartSettingsGiveOne) {
+    const auto icon = [](const std::string& text) {
+        const auto read = foundation::record::read<viewframe::ConfigurationImpl>(
+            text, foundation::record::Mode::Lenient);
+        return read.icon;
+    };
+    const auto image =
+        ui::ScreenEnvironment().imageCodec->decode(viewframe::decodeBase64(icon(buildXonfigData("", ""))));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->pixelWidth, 258);
+    EXPECT_EQ(image->pixelHeight, 51);
+
+    auto settings = std::make_shared<ScreenSettings>();
+    settings->launchIcon64 = "iVBORw0KGgo=";
+    ScreenSettings::install(settings);
+    EXPECT_EQ(icon(buildXonfigData("", "")), "iVBORw0KGgo=");
+    ScreenSettings::install(nullptr);
+}
+
+struct ScreenWrapperTest : ::testing::Test {
+    ScreenWrapperTest() {
+        auto settings = std::make_shared<ScreenSettings>();
+        settings->loginWebAppOrigin = "https://login.example.test";
+        settings->ocrOrigin = "https://ocr.example.test";
+        settings->staticFilesOrigin = "https://static.example.test";
+        settings->mainQueue = queue;
+        settings->newHttpClient = [q = queue] {
+            return std::make_shared<testing::FailingHttpClient>(q, "no backend here");
+        };
+        ScreenSettings::install(settings);
+    }
+    ~ScreenWrapperTest() override { ScreenSettings::install(nullptr); }
+
+    // The page's web view of every screen, as each is made.
+    std::vector<std::shared_ptr<platform::headless::HeadlessWebView>> pages;
+    platform::headless::ScopedLogCapture log;
+    std::shared_ptr<platform::headless::ManualMainQueue> queue =
+        std::make_shared<platform::headless::ManualMainQueue>();
+    std::shared_ptr<ui::ScreenEnvironment> env = [this] {
+        auto e = ui::testing::environmentFor(ui::testing::phoneWithNotch());
+        e->makeWebView = [this] {
+            pages.push_back(std::make_shared<platform::headless::HeadlessWebView>(*queue));
+            return pages.back();
+        };
+        return e;
+    }();
+    ui::testing::NavigationHostWindow shown{env};
+    std::shared_ptr<ui::ViewController>& host = shown.host;
+
+    // The screen whose root view is the host view's last subview.
+    template <class Screen>
+    std::shared_ptr<Screen> lastScreen() const {
+        const auto& subviews = host->view()->subviews();
+        if (subviews.empty()) return nullptr;
+        return std::dynamic_pointer_cast<Screen>(subviews.back()->viewController());
+    }
+    Lines errorLines() const {
+        Lines errors;
+        for (const auto& [level, text] : log->entries()) {
+            if (level == platform::LogLevel::error) errors.push_back(text);
+        }
+        return errors;
+    }
+};
+
+TEST_F(ScreenWrapperTest, FirstWrapperRegistersTheStoryboardScreensAndShowIsAlwaysFalse) {
+    viewframe::testing::onFreshBus([&] {
+        EXPECT_FALSE(env->screens->isRegistered("AlertViewController"));
+        const ActivityWrapper wrapper(host);
+        EXPECT_EQ(log->lines().front(),
+                  "#### ActivityWrapper init viewController reference -> " + host->description());
+        for (const char* name : {"AlertViewController", "BlackTopbarTarvo",
+                                 "InePhotoAlertViewController", "ViewFrameViewControllerLibrary"}) {
+            EXPECT_TRUE(env->screens->isRegistered(name)) << name;
+        }
+        EXPECT_FALSE(env->screens->isCreatable("ViewFrameViewControllerLibrary"));
+        const ActivityWrapper again(host);  // a second registration changes nothing
+        EXPECT_FALSE(wrapper.show(""));
+        EXPECT_FALSE(wrapper.show("xxx"));
+    });
+}
+
+TEST_F(ScreenWrapperTest, ClassicScreenIsAddedUnpinnedWithTheInstanceIdXxx) {
+    viewframe::testing::onFreshBus([&] {
+        const ActivityWrapper wrapper(host);
+        const std::string configuration =
+            R"({"url":"https://apps.example.test/recargas/","idApp":"app-recargas"})";
+        log.log().clear();
+        wrapper.initView(configuration, true);
+
+        const auto screen = lastScreen<Classic>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->payload(), configuration);
+        EXPECT_EQ(screen->jsInjector().type(), "xxx");
+        EXPECT_TRUE(screen->view()->translatesAutoresizingMaskIntoConstraints);
+        EXPECT_TRUE(screen->view()->constraints().empty());
+        // The page gets the error page's origin the host's environment left empty.
+        EXPECT_EQ(screen->environment().staticFilesOrigin, "https://static.example.test");
+        EXPECT_EQ(env->staticFilesOrigin, "");
+        const Lines lines = log->lines();
+        EXPECT_EQ(lines.front(), "#### ActivityWrapper initView  reference -> " + host->description());
+        EXPECT_EQ(lines.back(), "#### ActivityWrapper initView getViewFrameViewController reference -> " +
+                                    screen->description());
+
+        // getVFC builds the same screen and attaches it nowhere.
+        const auto built = wrapper.getVFC(configuration, false);
+        EXPECT_EQ(built->view()->superview(), nullptr);
+        EXPECT_EQ(host->view()->subviews().size(), 1u);
+        shown.window.layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::writePng(shown.window, "facade_classic_screen").empty());
+    });
+}
+
+TEST_F(ScreenWrapperTest, MinimalScreensOpenOnTheirAddressWithTheirStartPathAndPinning) {
+    struct Case {
+        const char* name;
+        std::function<void(const ActivityWrapper&)> open;
+        std::string url;
+        std::optional<std::string> path;
+        bool pinned;
+    };
+    const std::vector<Case> cases{
+        {"micro-front", [](const ActivityWrapper& w) {
+             w.showMicroFrontService("https://apps.example.test/mf/", "pay-1", true, false);
+         }, "https://apps.example.test/mf/", std::nullopt, false},
+        {"login at a route", [](const ActivityWrapper& w) { w.showLogin("home", false, true); },
+         "https://login.example.test", "home", true},
+        {"login without route", [](const ActivityWrapper& w) {
+             w.showLogin(std::nullopt, false, true);
+         }, "https://login.example.test", std::nullopt, true},
+        {"login view", [](const ActivityWrapper& w) {
+             EXPECT_EQ(w.getLoginView("changePassword", false, false), w.viewController());
+         }, "https://login.example.test", "changePassword", false},
+        {"site", [](const ActivityWrapper& w) { w.showSite("https://www.example.test/", true, false); },
+         "https://www.example.test/", "/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewframe::testing::onFreshBus([&] {
+            const ActivityWrapper wrapper(host);
+            c.open(wrapper);
+            const auto screen = lastScreen<Minimal>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->payload(), buildXonfigData(c.url, c.name == std::string("micro-front") ? "pay-1" : ""));
+            EXPECT_EQ(screen->jsInjector().path(), c.path);
+            const auto& constraints = screen->view()->constraints();
+            EXPECT_EQ(screen->view()->translatesAutoresizingMaskIntoConstraints, !c.pinned);
+            ASSERT_EQ(constraints.size(), c.pinned ? 4u : 0u);
+            if (c.pinned) {
+                ASSERT_TRUE(constraints[0]->secondAnchor().has_value());
+                EXPECT_EQ(constraints[0]->secondAnchor()->description(),
+                          host->view()->safeAreaLayoutGuide().topAnchor().description());
+                shown.window.layoutIfNeeded();
+                EXPECT_EQ(screen->view()->frame.origin.y, 44);  // below the notch
+                EXPECT_EQ(screen->view()->frame.size.height, 812 - 44);
+                EXPECT_EQ(screen->view()->frame.size.width, 375);
+            }
+            EXPECT_EQ(errorLines(), Lines{});
+            if (c.name == std::string("site")) {
+                EXPECT_FALSE(ui::testing::writePng(shown.window, "facade_site_screen").empty());
+            }
+            host->view()->subviews().back()->removeFromSuperview();
+        });
+    }
+}
+
+TEST_F(ScreenWrapperTest, IdCardScanIsPushedForTheUserWithTheStartUpsOcrSettings) {
+    viewframe::testing::onFreshBus([&] {
+        const ActivityWrapper wrapper(host);
+        log.log().clear();
+        wrapper.showOCR("ana.lopez");
+        EXPECT_EQ(log->lines().front(), "-----------showOCR 7-------------");
+        const auto scan = std::dynamic_pointer_cast<camera::IFEScanController>(
+            shown.navigation->topViewController());
+        ASSERT_NE(scan, nullptr);
+        EXPECT_EQ(scan->tarvoId(), "ana.lopez");
+        EXPECT_EQ(scan->parentController(), host);
+        EXPECT_EQ(scan->environment().ocrOrigin, "https://ocr.example.test");
+        EXPECT_NE(scan->environment().httpClient, nullptr);
+
+        // Outside a navigation controller nothing is shown, and nothing fails.
+        const auto alone = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+        ActivityWrapper(alone).showOCR("ana.lopez");
+        EXPECT_EQ(errorLines(), Lines{});
+    });
+}
+
+TEST_F(ScreenWrapperTest, FailuresAreLinesExceptGetVfcWhichThrowsAndTheControllerCanChange) {
+    viewframe::testing::onFreshBus([&] {
+        ActivityWrapper wrapper(nullptr);
+        EXPECT_THROW(wrapper.getVFC("{}", false), Failure);
+        wrapper.initView("{}", false);
+        wrapper.showOCR("ana");
+        wrapper.showSite("https://www.example.test/", false, false);
+        const auto fallback = wrapper.getLoginView(std::nullopt, false, false);
+        ASSERT_NE(fallback, nullptr);
+        EXPECT_TRUE(fallback->view()->subviews().empty());
+        EXPECT_EQ(errorLines().size(), 4u);
+        for (const auto& line : errorLines()) {
+            EXPECT_NE(line.find("IllegalArgumentException: No host view controller"),
+                      std::string::npos) << line;
+        }
+
+        wrapper.setViewController(host);
+        wrapper.showSite("https://www.example.test/", false, false);
+        EXPECT_NE(lastScreen<Minimal>(), nullptr);
+    });
+}
+
+}  // namespace
+}  // namespace tarvo::facade
