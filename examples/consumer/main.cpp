@@ -1,7 +1,7 @@
 // A host of the library, built only against its installed headers and shared library: it
-// starts the catalogue, identity and core-function topics on its main thread against a backend
-// (the loopback mock in the demo and in CI), signs in through the identity topic "login",
-// lists, installs and opens micro-apps, and shows the failure of a topic nobody serves.
+// starts the library with initSDK on its main thread against a backend (the loopback mock in
+// the demo and in CI), signs in through the identity topic "login", lists, installs and opens
+// micro-apps, and shows the failure of a topic nobody serves.
 //   consumer BACKEND_URL [--verbose]
 // --verbose shows the library's own lines with their level; otherwise the library is silent.
 // Exits 1 when a step does not answer as a working library answers.
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -96,31 +97,17 @@ public:
         config.organizationId = kOrganization;
         config.dataDirectory = std::move(dataDirectory);
 
-        tarvo::appmanagement::CatalogueEnvironment catalogue;
-        catalogue.httpClient = std::make_shared<tarvo::platform::linux_impl::CurlHttpClient>(queue_);
-        catalogue.mainQueue = queue_;
-        catalogue.keychain = std::make_shared<tarvo::platform::linux_impl::FileSecureKeyValueStore>(
-            config.dataDirectory / "secure");
-        catalogue.config = config;
-        tarvo::appmanagement::startCatalogueTopics(catalogue);
-
-        auto login = std::make_shared<tarvo::login::LoginEnvironment>();
-        login->config = config;
-        login->applicationDispatcher =
-            std::make_shared<tarvo::platform::MainThreadDispatcher>("login", queue_);
-        login->newHttpClient = [queue = queue_] {
-            return std::make_shared<tarvo::platform::linux_impl::CurlHttpClient>(queue);
-        };
-        tarvo::login::LoginModule::install(login);
-        tarvo::login::LoginFactory::shared().initLoginServiceFactory();
-
-        auto core = std::make_shared<tarvo::corefunctionality::CoreFunctionalityEnvironment>();
-        core->config = config;
-        core->applicationDispatcher =
-            std::make_shared<tarvo::platform::MainThreadDispatcher>("core", queue_);
-        core->newHttpClient = login->newHttpClient;
-        tarvo::corefunctionality::CoreFunctionalityFactory::shared()
-            .initCoreFunctionalityServiceFactory(core);
+        // One call starts the catalogue (opening its database in the data directory), the
+        // identity and the core-function topics on this thread's bus.
+        tarvo::facade::StartSettings settings;
+        settings.config = config;
+        settings.mainQueue = queue_;
+        tarvo::appmanagement::DBHelper database(config.dataDirectory);
+        const tarvo::facade::InitResult started =
+            tarvo::facade::SDKTarvoApi::shared().initSDK(database, settings);
+        if (!started.ok()) {
+            throw std::runtime_error("initSDK: " + started.failure->messageOrNull());
+        }
 
         // A topic the library publishes for its host: a newer application list was stored.
         Bus::bus().subscribe("appsUpdate", [](const RequestMessage& notice) {
