@@ -5,6 +5,7 @@
 #include "sdktarvo/Bus.hpp"
 #include "sdktarvo/Camera.hpp"
 #include "sdktarvo/Facade.hpp"
+#include "sdktarvo/MinimalViewFrame.hpp"
 #include "sdktarvo/Platform.hpp"
 #include "sdktarvo/SdkConfig.hpp"
 #include "sdktarvo/facade/InfoApplication.hpp"
