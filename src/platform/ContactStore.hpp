@@ -23,6 +23,9 @@ struct Contact {
     bool operator==(const Contact&) const = default;
 };
 
+// Whether the application may read the address books, as the platform answers it.
+enum class ContactsAuthorizationStatus { notDetermined, restricted, denied, authorized };
+
 // The device's address books. Each call reads the store afresh; nothing is cached. Calls run
 // synchronously on the calling thread.
 class ContactStore {
@@ -32,6 +35,8 @@ class ContactStore {
     ContactStore& operator=(const ContactStore&) = delete;
     virtual ~ContactStore() = default;
 
+    // The application's access to the address books.
+    virtual ContactsAuthorizationStatus authorizationStatus() const = 0;
     // Every container in store order, or none when the store gives no list (access not
     // granted, the store failing).
     virtual std::optional<std::vector<ContactContainer>> containers() = 0;

@@ -12,7 +12,8 @@
 namespace tarvo::platform::headless {
 
 // Address books a test fills as a user would: containers in order, contacts in order. The test
-// can take the container list away (access not granted) or make one container's fetch fail.
+// can take the container list away (access not granted), make one container's fetch fail or
+// set the authorisation the store reports (granted unless told otherwise).
 class InMemoryContactStore final : public ContactStore {
   public:
     // Adds a container at the end and answers its identifier.
@@ -26,6 +27,9 @@ class InMemoryContactStore final : public ContactStore {
             if (identifier == container) contacts.push_back(std::move(contact));
     }
     void setContainerListAbsent(bool absent) { listAbsent_ = absent; }
+    void setAuthorizationStatus(ContactsAuthorizationStatus status) { status_ = status; }
+
+    ContactsAuthorizationStatus authorizationStatus() const override { return status_; }
     void setFetchFails(std::string_view container) { failing_.emplace(container); }
 
     std::optional<std::vector<ContactContainer>> containers() override {
@@ -49,6 +53,7 @@ class InMemoryContactStore final : public ContactStore {
     std::vector<std::pair<std::string, std::vector<Contact>>> books_;
     std::set<std::string, std::less<>> failing_;
     bool listAbsent_ = false;
+    ContactsAuthorizationStatus status_ = ContactsAuthorizationStatus::authorized;
     int fetches_ = 0;
 };
 

@@ -6,11 +6,13 @@
 
 #include "platform/AssetProvider.hpp"
 #include "platform/Camera.hpp"
+#include "platform/ContactStore.hpp"
 #include "platform/CodeReader.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/ImagePicker.hpp"
 #include "platform/KeyboardNotifications.hpp"
+#include "platform/LocationProvider.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/TimeZone.hpp"
 #include "platform/TimerScheduler.hpp"
@@ -21,7 +23,9 @@
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
+#include "platform/headless/InMemoryContactStore.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
+#include "platform/headless/ManualLocationProvider.hpp"
 #include "platform/headless/ManualTimerScheduler.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/ScreenRegistry.hpp"
@@ -82,6 +86,12 @@ struct ScreenEnvironment {
     std::string connectivityTestPageUrl{"https://www.wikipedia.org/"};
     // Where map directions open.
     MapOrigins mapOrigins;
+    // The device's location (headless: none, authorisation not determined) and address books
+    // (headless: none, access granted); a host sets makePlatformLocationProvider() and
+    // makePlatformContactStore() or its own.
+    std::shared_ptr<LocationProvider> locationProvider =
+        std::make_shared<headless::ManualLocationProvider>();
+    std::shared_ptr<ContactStore> contactStore = std::make_shared<headless::InMemoryContactStore>();
 };
 
 }  // namespace tarvo::platform::ui
