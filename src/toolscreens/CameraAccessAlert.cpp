@@ -9,10 +9,10 @@ namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
 
-void presentCameraAccessAlert(ui::ViewController& screen) {
-    auto alert = std::make_shared<ui::AlertController>(
-        "IMPORTANTE", "Se requiere acceso a la cámara para capturar fotos!", ui::AlertStyle::Alert,
-        screen.environmentPtr());
+void presentAccessAlert(ui::ViewController& screen, std::string message) {
+    auto alert = std::make_shared<ui::AlertController>("IMPORTANTE", std::move(message),
+                                                       ui::AlertStyle::Alert,
+                                                       screen.environmentPtr());
     alert->addAction({"Cancelar", ui::AlertActionStyle::Default, {}});
     // The environment, not the screen: the handler runs after the alert is gone and may outlive
     // the screen.
@@ -26,6 +26,10 @@ void presentCameraAccessAlert(ui::ViewController& screen) {
                           }
                       }});
     screen.present(alert, true);
+}
+
+void presentCameraAccessAlert(ui::ViewController& screen) {
+    presentAccessAlert(screen, "Se requiere acceso a la cámara para capturar fotos!");
 }
 
 }  // namespace tarvo::toolscreens

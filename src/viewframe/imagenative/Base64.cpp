@@ -65,19 +65,33 @@ std::string decodeBase64ToByteArray(std::string_view text) {
 
 std::string encodeBase64(std::string_view bytes) {
     std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t group = 0;
-        for (std::size_t k = 0; k < 3; ++k) {
-            const auto byte = k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u;
-            group = (group << 8) | byte;
-        }
-        for (std::size_t k = 0; k < 4; ++k) {
-            out.push_back(k <= n ? BASE64_SET[(group >> (18 - 6 * k)) & 0x3F] : '=');
-        }
-    }
+    appendBase64(out, bytes);
     return out;
+}
+
+void appendBase64(std::string& out, std::string_view bytes) {
+    const std::size_t start = out.size();
+    out.resize(start + (bytes.size() + 2) / 3 * 4);
+    char* to = out.data() + start;
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    std::size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const std::uint32_t group = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
+        *to++ = BASE64_SET[(group >> 18) & 0x3F];
+        *to++ = BASE64_SET[(group >> 12) & 0x3F];
+        *to++ = BASE64_SET[(group >> 6) & 0x3F];
+        *to++ = BASE64_SET[group & 0x3F];
+    }
+    // The last one or two bytes, padded with "=".
+    if (const std::size_t n = bytes.size() - i; n != 0) {
+        const std::uint32_t group = (at(i) << 16) | (n == 2 ? at(i + 1) << 8 : 0u);
+        *to++ = BASE64_SET[(group >> 18) & 0x3F];
+        *to++ = BASE64_SET[(group >> 12) & 0x3F];
+        *to++ = n == 2 ? BASE64_SET[(group >> 6) & 0x3F] : '=';
+        *to++ = '=';
+    }
 }
 
 }  // namespace tarvo::viewframe

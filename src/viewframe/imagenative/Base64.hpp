@@ -22,5 +22,7 @@ std::string decodeBase64ToByteArray(std::string_view text);
 // Standard base64 of the bytes: the RFC 4648 alphabet, padded with "=" to a multiple of four
 // characters, no line breaks.
 std::string encodeBase64(std::string_view bytes);
+// The same, appended to `out` (which grows once), for base64 inside a larger text.
+void appendBase64(std::string& out, std::string_view bytes);
 
 }  // namespace tarvo::viewframe

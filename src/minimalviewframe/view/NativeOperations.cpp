@@ -1,0 +1,272 @@
+#include "minimalviewframe/view/NativeOperations.hpp"
+
+#include <utility>
+
+#include "bus/service/Bus.hpp"
+#include "foundation/Failure.hpp"
+#include "foundation/json/JsonWriter.hpp"
+#include "platform/Log.hpp"
+#include "platform/ui/NavigationController.hpp"
+#include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
+#include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
+#include "toolscreens/CameraAccessAlert.hpp"
+#include "toolscreens/GalleryAndCameraController.hpp"
+#include "toolscreens/QRScannerController.hpp"
+#include "toolscreens/ResourceImageController.hpp"
+#include "toolscreens/ToolScreenAnswer.hpp"
+#include "viewframe/imagenative/Base64.hpp"
+
+namespace tarvo::minimalviewframe {
+
+namespace ui = platform::ui;
+using bus::RequestMessage;
+using bus::ResponseMessage;
+using foundation::Failure;
+using foundation::rx::Single;
+using platform::printLine;
+
+namespace {
+
+constexpr char kStatusOk[] = R"({"status":"OK"})";
+
+// Every answer of the topic carries the tool screens' id, whatever the request's.
+ResponseMessage success(std::string result) {
+    return ResponseMessage(std::string(toolscreens::kToolScreenAnswerId), std::move(result));
+}
+
+ResponseMessage failure(Failure error) {
+    return ResponseMessage(std::string(toolscreens::kToolScreenAnswerId), std::nullopt,
+                           std::move(error));
+}
+
+ResponseMessage failure(std::string message) {
+    return failure(Failure(std::move(message)));
+}
+
+}  // namespace
+
+struct NativeOperations::Operation {
+    std::string_view typeOperation;
+    void (NativeOperations::*run)(const AnswerEmitter&);
+};
+
+// Matched exactly, letter case included, in this order.
+const std::vector<NativeOperations::Operation>& NativeOperations::operations() {
+    static const std::vector<Operation> table{
+        {"scanCode", &NativeOperations::scanCode},
+        {"getProfilePicture", &NativeOperations::getProfilePicture},
+        {"getResourceImage", &NativeOperations::getResourceImage},
+        {"getGeolocation", &NativeOperations::getGeolocation},
+        {"getStatusPermissionGps", &NativeOperations::getStatusPermissionGps},
+        {"getContacts", &NativeOperations::getContacts},
+        {"setTextFieldProperties", &NativeOperations::setTextFieldProperties},
+        {"closeTextFieldKeyboard", &NativeOperations::closeTextFieldKeyboard},
+    };
+    return table;
+}
+
+NativeOperations::NativeOperations(Screen& screen, std::shared_ptr<const ui::ScreenEnvironment> env)
+    : screen_(screen), env_(std::move(env)), location_(env_->locationProvider) {}
+
+NativeOperations::~NativeOperations() {
+    // The screen's close action usually ended the subscription already; asking again only
+    // answers a failure nobody reads.
+    if (subscriptionId_.empty()) return;
+    try {
+        bus::Bus::bus().unsubscribe(subscriptionId_);
+    } catch (...) {
+    }
+}
+
+void NativeOperations::executeFunctionalView() {
+    const std::weak_ptr<char> alive = alive_;
+    bus::Bus::bus()
+        .subscribe(
+            std::string(kTopic),
+            [this, alive](const RequestMessage& request) {
+                // Gone: the request stays unanswered, as for any screen that no longer listens.
+                if (alive.expired()) return Single<ResponseMessage>::pending().first;
+                return handle(request);
+            },
+            [](const Failure&) {})
+        .subscribe(
+            [this, alive](const ResponseMessage& answer) {
+                if (alive.expired()) return;
+                printLine("NativeOperationsObserver:::subscribe EXECUTE_Minimal_View");
+                subscriptionId_ = answer.id().value_or("");
+            },
+            [this, alive](const Failure& error) {
+                if (alive.expired()) return;
+                printLine("Error::::subscribe EXECUTE_Minimal_View:" + error.messageOrNull());
+                subscriptionId_.clear();
+            });
+}
+
+Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) {
+    const auto& parameters = request.parameters();
+    printLine("-------Recibiendo Request Minimal1------" + parameters.value_or("null"));
+    // A request the page cannot have meant is answered with the reason rather than left
+    // waiting; the slot keeps the emitter it had.
+    std::optional<ExecuteOperationInfo> info;
+    try {
+        if (!parameters) throw Failure(std::string("Missing parameters"));
+        info = ExecuteOperationInfoCompanion::companion().serializer().read(
+            *parameters, foundation::JsonReadMode::Lenient);
+    } catch (...) {
+        return Single<ResponseMessage>::just(failure(Failure::fromCurrentException()));
+    }
+
+    auto answer = Single<ResponseMessage>::create([this](const AnswerEmitter& emitter) {
+        singleEmitterScan_ = emitter;
+        printLine("#### Disposables.empty()");
+    });
+    const AnswerEmitter emitter = *singleEmitterScan_;
+    void (NativeOperations::*run)(const AnswerEmitter&) = &NativeOperations::notImplemented;
+    for (const auto& operation : operations()) {
+        if (operation.typeOperation == info->typeOperation()) {
+            run = operation.run;
+            break;
+        }
+    }
+    // An operation that fails answers its failure: the page hears why instead of waiting.
+    try {
+        (this->*run)(emitter);
+    } catch (...) {
+        emitter.onSuccess(failure(Failure::fromCurrentException()));
+    }
+    return answer;
+}
+
+template <class ToolScreen>
+void NativeOperations::openToolScreen(const AnswerEmitter& emitter, bool overCurrentContext) {
+    auto tool = std::make_shared<ToolScreen>(*viewframe::createEmptyNSEncoder(), env_);
+    const auto host = screen_.hostController();
+    tool->setParentController(host);
+    tool->setEmitter(emitter);
+    if (overCurrentContext)
+        tool->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
+    // Without a navigation controller nothing shows and the request stays open.
+    if (const auto navigation = host ? host->navigationController() : nullptr)
+        navigation->present(tool, true);
+}
+
+void NativeOperations::scanCode(const AnswerEmitter& emitter) {
+    openToolScreen<toolscreens::QRScannerController>(emitter, true);
+}
+
+void NativeOperations::getProfilePicture(const AnswerEmitter& emitter) {
+    printLine("#### IOS getProfilePicture");
+    openToolScreen<toolscreens::GalleryAndCameraController>(emitter, false);
+}
+
+void NativeOperations::getResourceImage(const AnswerEmitter& emitter) {
+    printLine("#### IOS getResourceImage 0");
+    openToolScreen<toolscreens::ResourceImageController>(emitter, false);
+    printLine("#### IOS getResourceImage 1");
+}
+
+void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
+    printLine("#### IOS getGeolocation .... ");
+    if (!location_.checkPermission()) {
+        printLine("#### IOS getGeolocation----  ");
+        emitter.onSuccess(failure("You do not have permission for geolocation"));
+        return;
+    }
+    try {
+        // The report answers the request that asked for it, whatever came after it: a later
+        // request has an emitter of its own. Reports after the first are dropped.
+        location_.passCallBack([emitter](const std::optional<std::string>& text) {
+            if (!text || text->empty()) {
+                printLine("#### IOS getGeolocation  No location found .... ");
+                if (!emitter.isSettled()) emitter.onSuccess(failure("No location found"));
+                return;
+            }
+            printLine("#### IOS getGeolocation .... isNOTNullOrEmpty");
+            if (!emitter.isSettled()) emitter.onSuccess(success(*text));
+        });
+        location_.getLocation();
+    } catch (...) {
+        const Failure error = Failure::fromCurrentException();
+        printLine("#### IOS getGeolocation .... " + error.messageOrNull());
+        emitter.onSuccess(failure(error));
+    }
+}
+
+void NativeOperations::getStatusPermissionGps(const AnswerEmitter& emitter) {
+    printLine("#### IOS getStatusPermissionGps .... ");
+    emitter.onSuccess(success(location_.checkPermission() ? "true" : "false"));
+}
+
+void NativeOperations::getContacts(const AnswerEmitter& emitter) {
+    if (env_->contactStore->authorizationStatus() ==
+        platform::ContactsAuthorizationStatus::denied) {
+        printLine("Entrando a validación de permisos para contactos");
+        alertToEncourageContactsAccessInitially();
+    }
+    const auto contacts =
+        resourcedevice::ContactsFunctionalityService(env_->contactStore).getContacts();
+    const std::string list = contactListText(contacts);
+    printLine("#### *****getContacts===");
+    // Names and numbers of the person's contacts stay out of the log.
+    printLine("*****getContacts===" + std::to_string(contacts.size()) + " entries");
+    // `{"data":"…"}` with the base64 in place: it needs no escaping, and the answer of a large
+    // address book is made in one allocation.
+    std::string result;
+    result.reserve(12 + (list.size() + 2) / 3 * 4);
+    result = R"({"data":")";
+    viewframe::appendBase64(result, list);
+    result += R"("})";
+    emitter.onSuccess(success(std::move(result)));
+}
+
+void NativeOperations::setTextFieldProperties(const AnswerEmitter& emitter) {
+    printLine("#### IOS setTextFieldProperties .... ");
+    screen_.setTextFieldProperties();
+    emitter.onSuccess(success(kStatusOk));
+}
+
+void NativeOperations::closeTextFieldKeyboard(const AnswerEmitter& emitter) {
+    printLine("#### IOS closeTextFieldKeyboard .... ");
+    screen_.closeTextFieldKeyboard();
+    emitter.onSuccess(success(kStatusOk));
+}
+
+void NativeOperations::notImplemented(const AnswerEmitter& emitter) {
+    printLine("#### Operation not implemented");
+    emitter.onSuccess(failure("Operation not implemented"));
+}
+
+void NativeOperations::alertToEncourageContactsAccessInitially() {
+    toolscreens::presentAccessAlert(screen_.alertPresenter(),
+                                    "Se requiere acceso a los contactos!");
+}
+
+std::string NativeOperations::encodeString(std::string_view s) {
+    return viewframe::encodeBase64(s);
+}
+
+std::string NativeOperations::contactListText(
+    const std::vector<resourcedevice::OrderedTextMap>& contacts) {
+    std::size_t size = 2;
+    for (const auto& map : contacts) {
+        size += 4;  // braces and the ", " before the next
+        for (const auto& [key, value] : map) size += key.size() + value.size() + 6;
+    }
+    std::string text;
+    text.reserve(size);
+    text += "[";
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        if (i != 0) text += ", ";
+        foundation::json::JsonWriter writer(text);
+        writer.beginObject();
+        for (const auto& [key, value] : contacts[i]) {
+            writer.key(key);
+            writer.string(value);
+        }
+        writer.endObject();
+    }
+    text += "]";
+    return text;
+}
+
+}  // namespace tarvo::minimalviewframe
