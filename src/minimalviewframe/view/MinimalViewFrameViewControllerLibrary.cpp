@@ -27,8 +27,6 @@ using viewframe::guarded;
 
 namespace {
 
-constexpr const char* kExecuteTopic = "EXECUTE_Minimal_View";
-
 std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
     return controller ? controller->description() : std::string("null");
 }
@@ -53,7 +51,8 @@ MinimalViewFrameViewControllerLibrary::MinimalViewFrameViewControllerLibrary(
       webView_(std::make_shared<ui::WebViewHost>(environment().makeWebView())),
       alertViewController_(std::make_shared<toolscreens::AlertViewController>(
           *viewframe::createEmptyNSEncoder(), environmentPtr())),
-      textField_(std::make_shared<ui::TextField>()) {
+      textField_(std::make_shared<ui::TextField>()),
+      nativeOperations_(std::make_unique<NativeOperations>(*this, environmentPtr())) {
     registerAction("minimalGoBackAction:", [this](ui::View&) { minimalGoBackAction(); });
     registerAction("minimalCloseAction:", [this](ui::View&) { minimalCloseAction(); });
     registerAction("textFieldDidChange:", [this](ui::View& sender) {
@@ -83,6 +82,7 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
     printLine("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
     printLine("#### customInit ViewFrameViewController reference 2..., " +
               describe(uiViewController()));
+    guarded("#### viewDidAppear customInit ", [&] { executeFunctionalView(); });
 
     if (payload().empty()) {
         printLine("#### payload is null or empty");
@@ -154,7 +154,13 @@ void MinimalViewFrameViewControllerLibrary::minimalGoBackAction() {
     guarded([&] { jsInjector().goBackMicroAppAction(); });
 }
 
-std::string MinimalViewFrameViewControllerLibrary::executeSubscriptionId() const { return {}; }
+void MinimalViewFrameViewControllerLibrary::executeFunctionalView() {
+    nativeOperations_->executeFunctionalView();
+}
+
+std::shared_ptr<ui::ViewController> MinimalViewFrameViewControllerLibrary::hostController() {
+    return uiViewController_.isInitialized() ? uiViewController() : nullptr;
+}
 
 void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     // Popping may release the host controller and with it this screen's hierarchy.
@@ -163,10 +169,10 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     printLine(" ----Se va a hacer unsubscribe de topicos ---");
     closed_ = true;
     try {
-        const std::string executeId = executeSubscriptionId();
+        const std::string executeId = nativeOperations_->subscriptionId();
         if (!executeId.empty()) {
             printLine("-----------------subscriptionId===" + executeId);
-            unsubscribeLogged(executeId, kExecuteTopic);
+            unsubscribeLogged(executeId, std::string(NativeOperations::kTopic));
         } else {
             printLine("-----------------subscriptionId=== null or empty");
         }
@@ -184,7 +190,7 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
 
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
-        const auto host = uiViewController_.isInitialized() ? uiViewController() : nullptr;
+        const auto host = hostController();
         if (!host) {
             printLine("#### uiViewController is null");
             return;
@@ -219,11 +225,8 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeQuietly() {
     if (closed_) return;
-    auto& bus = bus::Bus::bus();
-    const std::string executeId = executeSubscriptionId();
-    if (!executeId.empty()) bus.unsubscribe(executeId);
     if (subscriptionIdOTPResponse_.isInitialized() && !subscriptionIdOTPResponse().empty()) {
-        bus.unsubscribe(subscriptionIdOTPResponse());
+        bus::Bus::bus().unsubscribe(subscriptionIdOTPResponse());
     }
 }
 

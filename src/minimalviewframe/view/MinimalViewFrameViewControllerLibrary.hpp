@@ -12,6 +12,7 @@
 #include "foundation/rx/Single.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "minimalviewframe/view/MinimalViewFrame.hpp"
+#include "minimalviewframe/view/NativeOperations.hpp"
 #include "platform/KeyboardNotifications.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/ui/Control.hpp"
@@ -26,7 +27,8 @@ namespace tarvo::minimalviewframe {
 // chrome's back and close buttons, scrolls the page back when the keyboard hides, watches the
 // network path to show the no-internet dialog, and carries an invisible one-time-code field
 // whose six-character codes it publishes on "OTP_CONFIRMATION_RESPONSE" and hands to the page
-// as the event "setOTP".
+// as the event "setOTP". Its native operations ("EXECUTE_Minimal_View") are a NativeOperations
+// it owns.
 //
 // Built as the classic screen is: std::make_shared from an empty coder and the environment,
 // then customInit once. The host controller is held weakly. Close unsubscribes the screen's
@@ -34,7 +36,8 @@ namespace tarvo::minimalviewframe {
 // (the keyboard observers, the network watch, any subscription still held), so no callback
 // reaches a screen that is gone. Main thread only.
 class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewController,
-                                                    public viewframe::ScriptMessageHandler {
+                                                    public viewframe::ScriptMessageHandler,
+                                                    public NativeOperations::Screen {
 public:
     using AnswerEmitter = foundation::rx::SingleEmitter<bus::ResponseMessage>;
 
@@ -73,12 +76,15 @@ public:
     }
     const std::shared_ptr<MinimalViewFrame>& vFrame() const { return vFrame_.get(); }
     JavascriptInjector& jsInjector() const { return *jsInjector_.get(); }
+    NativeOperations& nativeOperations() const { return *nativeOperations_; }
     // Empty when subscribing failed.
     const std::string& subscriptionIdOTPResponse() const {
         return subscriptionIdOTPResponse_.get();
     }
 
     void didReceiveScriptMessage(const platform::ScriptMessage& message) override;
+    // Serves "EXECUTE_Minimal_View" through the native operations.
+    void executeFunctionalView();
     void minimalGoBackAction();
     void minimalCloseAction();
     void keyboardWillShow();
@@ -95,9 +101,9 @@ public:
     // --- the one-time-code field ---
 
     // Makes the field a number-pad one-time-code field whose edits reach textFieldDidChange.
-    void setTextFieldProperties();
+    void setTextFieldProperties() override;
     // Takes the focus from the field, if it has it.
-    void closeTextFieldKeyboard();
+    void closeTextFieldKeyboard() override;
     void textFieldDidChange(platform::ui::TextField& receiver);
     // Publishes `code` when it is exactly six UTF-16 units long.
     void checkOTPMessage(const std::string& code);
@@ -105,13 +111,16 @@ public:
     // and the request is answered {"status":"OK"} under its own id.
     void executeOTPConfirmationResponse();
 
+    // What the native operations ask of the screen.
+    std::shared_ptr<platform::ui::ViewController> hostController() override;
+    platform::ui::ViewController& alertPresenter() override { return *this; }
+
 private:
     std::shared_ptr<MinimalViewFrameViewControllerLibrary> self();
     void paymentServicesConfig(const std::string& operationId);
     bus::Handler otpHandler();
-    // The id the native operations' subscription was answered with; empty without one.
-    std::string executeSubscriptionId() const;
-    // Ends the topics' subscriptions without a line, unless close did.
+    // Ends the code topic's subscription without a line, unless close did (the native
+    // operations end their own).
     void unsubscribeQuietly();
 
     // Declared first: the bridge below evaluates in it until its own end.
@@ -127,6 +136,9 @@ private:
         "singleEmitterScanOTPResponse"};
     foundation::LateInit<std::string> subscriptionIdOTPResponse_{"subscriptionIdOTPResponse"};
     bool closed_ = false;
+    // Holds the emitter slot, the subscription id and the location service; it reaches the
+    // screen only while it lives.
+    std::unique_ptr<NativeOperations> nativeOperations_;
     std::vector<platform::KeyboardNotifications::Token> keyboardObservers_;
     // Destroying it ends the watch.
     std::unique_ptr<platform::PathMonitor> monitor_;

@@ -90,8 +90,7 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
         auto screen = open();
         Lines markers;
         for (const auto& line : log->lines()) {
-            if (line.starts_with("#### customInit") || line.ends_with(":::subscribe " +
-                                                                      std::string(Screen::kOtpTopic))) {
+            if (line.starts_with("#### customInit") || line.find(":::subscribe ") != std::string::npos) {
                 markers.push_back(line.substr(0, line.find(", <")));
             }
         }
@@ -99,6 +98,7 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
         EXPECT_EQ(markers, (Lines{
                                "#### customInit ViewFrameViewController reference 1...",
                                "#### customInit ViewFrameViewController reference 2...",
+                               "NativeOperationsObserver:::subscribe EXECUTE_Minimal_View",
                                "#### customInit ViewFrameViewController reference, payload is "
                                "not null or empty " + self,
                                "SubscriptionObserver:::subscribe OTP_CONFIRMATION_RESPONSE",
@@ -107,6 +107,7 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
         EXPECT_EQ(screen->payload(), kConfiguration);
         EXPECT_EQ(screen->uiViewController(), host);
         EXPECT_FALSE(screen->subscriptionIdOTPResponse().empty());
+        EXPECT_FALSE(screen->nativeOperations().subscriptionId().empty());
         // The code field was added when the view loaded, before the chrome laid the page over it.
         const auto& subviews = screen->view()->subviews();
         ASSERT_GE(subviews.size(), 2U);
@@ -253,7 +254,8 @@ TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
         const Lines expected = {
             "#### ViewFrameViewController closeAction",
             " ----Se va a hacer unsubscribe de topicos ---",
-            "-----------------subscriptionId=== null or empty",
+            "-----------------subscriptionId===" + screen->nativeOperations().subscriptionId(),
+            "SubscriptionObserver:::unsubscribe EXECUTE_Minimal_View",
             "SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE",
             std::to_string(host->hash()),
             "------------validacion  del controller----------",
@@ -266,6 +268,8 @@ TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
         // On top is the host (the screen is a view inside it), so the screen is not named.
         EXPECT_FALSE(log->contains("------------si es el controller----------"));
         EXPECT_THROW(publish("h1", std::string("x")), foundation::Failure);
+        EXPECT_THROW(bus::Bus::bus().publishAsync("EXECUTE_Minimal_View", RequestMessage("11")),
+                     foundation::Failure);
 
         // A second close asks again; the bus answers a failure nobody inspects.
         log.log().clear();
@@ -328,6 +332,26 @@ TEST_F(MinimalScreenTest, SixTypedCharactersPublishTheCodeOnceAndReachThePage) {
         // The code shows as its length only.
         EXPECT_FALSE(log->contains("123456"));
         EXPECT_TRUE(log->contains("Your OTP code is: <secret, 6 bytes>"));
+    });
+}
+
+TEST_F(MinimalScreenTest, ThePagesNativeOperationsSetUpAndCloseTheCodeField) {
+    onFreshBus([&] {
+        auto screen = open();
+        const auto operation = [&](const std::string& type) {
+            const std::string args = R"({\"typeOperation\":\")" + type + R"(\"})";
+            screen->didReceiveScriptMessage(
+                {"minimal", JsValue::string(R"({"functionName":"executeViewFunctionality","args":")" +
+                                            args + R"(","operationId":"op-)" + type + R"("})")});
+        };
+        operation("setTextFieldProperties");
+        EXPECT_EQ(screen->textField()->textContentType, "one-time-code");
+        EXPECT_EQ(screen->textField()->targets().size(), 1U);
+        screen->textField()->becomeFirstResponder();
+        operation("closeTextFieldKeyboard");
+        EXPECT_FALSE(screen->textField()->isFirstResponder());
+        EXPECT_TRUE(scripts().back().starts_with("executeReturnOperationSuccess('op-closeTextFieldKeyboard'"))
+            << scripts().back();
     });
 }
 
