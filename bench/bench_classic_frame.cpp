@@ -15,6 +15,7 @@
 
 #include "BenchQuiet.hpp"
 #include "CatalogueHarness.hpp"
+#include "FrameTrips.hpp"
 #include "RecordingWebView.hpp"
 #include "WebKitTrips.hpp"
 #include "bus/service/Bus.hpp"
@@ -85,25 +86,9 @@ std::shared_ptr<Screen> frameScreen(const std::shared_ptr<RecordingWebView>& pag
 }
 
 void BM_ClassicGetStateThroughTheFrame(benchmark::State& state) {
-    auto& w = webKitWorld();
     const tarvo::bench::QuietLog quiet;
     storeState();
-    auto engine = std::make_shared<WebKitGtkWebView>();
-    auto page = std::make_shared<RecordingWebView>(engine);
-    tarvo::e2e::WebViewWindow window(*engine, 320, 240);
-    bool loaded = false;
-    page->addScriptMessageHandler("loaded",
-                                  [&](const tarvo::platform::ScriptMessage&) { loaded = true; });
-    auto screen = frameScreen(page, w.page("classic-trip.html"));
-    if (!w.queue->runUntil([&] { return loaded; }, tarvo::bench::kTripBound)) {
-        state.SkipWithError("the page did not load");
-    } else {
-        const bool going = true;
-        engine->evaluateJavaScript("start()");
-        tarvo::bench::measureTrips(state, page->evaluated, going);
-        if (page->last != kSuccess) state.SkipWithError("the page was not answered the state");
-    }
-    screen.reset();
+    tarvo::bench::screenTrips(state, "classic-trip.html", kSuccess, frameScreen);
 }
 BENCHMARK(BM_ClassicGetStateThroughTheFrame)
     ->Iterations(kTrips)

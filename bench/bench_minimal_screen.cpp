@@ -14,8 +14,7 @@
 #include <string>
 
 #include "BenchQuiet.hpp"
-#include "RecordingWebView.hpp"
-#include "WebKitTrips.hpp"
+#include "FrameTrips.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/headless/ManualLocationProvider.hpp"
@@ -30,11 +29,10 @@ namespace ui = tarvo::platform::ui;
 using tarvo::bench::RecordingWebView;
 using tarvo::bench::webKitWorld;
 using tarvo::foundation::json::jsonString;
-using tarvo::platform::linux_impl::WebKitGtkWebView;
 using Screen = tarvo::minimalviewframe::MinimalViewFrameViewControllerLibrary;
 
 constexpr int kTrips = 2000;
-const char* const kPage = "minimal-operation-trip.html";
+const char* const kPage = "minimal-trip.html?operation=getStatusPermissionGps";
 // What the page is answered: the permission is granted.
 const std::string kSuccess = "executeReturnOperationSuccess('trip-1','true')";
 
@@ -56,24 +54,8 @@ std::shared_ptr<Screen> minimalScreen(const std::shared_ptr<RecordingWebView>& p
 }
 
 void BM_MinimalOperationThroughTheScreen(benchmark::State& state) {
-    auto& w = webKitWorld();
     const tarvo::bench::QuietLog quiet;
-    auto engine = std::make_shared<WebKitGtkWebView>();
-    auto page = std::make_shared<RecordingWebView>(engine);
-    tarvo::e2e::WebViewWindow window(*engine, 320, 240);
-    bool loaded = false;
-    page->addScriptMessageHandler("loaded",
-                                  [&](const tarvo::platform::ScriptMessage&) { loaded = true; });
-    auto screen = minimalScreen(page, w.page(kPage));
-    if (!w.queue->runUntil([&] { return loaded; }, tarvo::bench::kTripBound)) {
-        state.SkipWithError("the page did not load");
-    } else {
-        const bool going = true;
-        engine->evaluateJavaScript("start()");
-        tarvo::bench::measureTrips(state, page->evaluated, going);
-        if (page->last != kSuccess) state.SkipWithError("the page was not answered the permission");
-    }
-    screen.reset();
+    tarvo::bench::screenTrips(state, kPage, kSuccess, minimalScreen);
 }
 BENCHMARK(BM_MinimalOperationThroughTheScreen)
     ->Iterations(kTrips)
