@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "BusTestSupport.hpp"
 
@@ -45,6 +47,41 @@ TEST_F(CommonServiceBusTest, HandlersAnswerInSubscriptionOrder) {
     subscribe("topic", answering("second"));
     EXPECT_EQ(publishAsync("topic", RequestMessage("1")),
               (std::vector<std::string>{"first", "second"}));
+}
+
+// An answer's text is moved along when nobody else holds it: the publisher reads the very
+// bytes the handler wrote. A handler that keeps its stream keeps its answer too.
+TEST_F(CommonServiceBusTest, AnAnswerGivenAtOnceIsMovedUnlessItsHandlerKeepsIt) {
+    const std::string text(1000, 'x');
+    const char* written = nullptr;
+    subscribe("moved", [&](const RequestMessage& r) {
+        ResponseMessage answer(r.id(), text);
+        written = answer.result()->data();
+        return rx::Single<ResponseMessage>::just(std::move(answer));
+    });
+    std::optional<rx::Single<ResponseMessage>> kept;
+    subscribe("kept", [&](const RequestMessage& r) {
+        kept = rx::Single<ResponseMessage>::just(ResponseMessage(r.id(), text));
+        return *kept;
+    });
+
+    for (const char* topic : {"moved", "kept"}) {
+        SCOPED_TRACE(topic);
+        RequestMessage request("1");
+        const char* read = nullptr;
+        std::string received;
+        engine.publishAsync(topic, request).subscribe([&](const ResponseMessage& r) {
+            read = r.result()->data();
+            received = *r.result();
+        });
+        EXPECT_EQ(received, text);
+        if (kept) {
+            EXPECT_NE(read, kept->value()->result()->data());
+            EXPECT_EQ(*kept->value()->result(), text);
+        } else {
+            EXPECT_EQ(read, written);
+        }
+    }
 }
 
 TEST_F(CommonServiceBusTest, InterceptorsRunByPriorityAndEveryRejectionIsListed) {

@@ -22,7 +22,13 @@ rx::Observer<RequestMessage> dispatchObserver(Handler function, ErrorHandler ex)
                 (void)function(request);  // runs, but nobody may hear its answer
                 return;
             }
-            const rx::Single<ResponseMessage> answer = function(request);
+            rx::Single<ResponseMessage> answer = function(request);
+            // An answer given at once goes straight into the request's stream, moved when the
+            // handler kept no copy of its stream.
+            if (std::optional<ResponseMessage> now = answer.takeIfLastReader()) {
+                request.emitter().onNext(std::move(*now));
+                return;
+            }
             if (const ResponseMessage* now = answer.value()) {
                 request.emitter().onNext(*now);
                 return;
@@ -42,10 +48,18 @@ rx::Observer<RequestMessage> dispatchObserver(Handler function, ErrorHandler ex)
 
 std::string CommonServiceBus::getNextID() { return lowerCased(idPreffix_ + std::to_string(++id_)); }
 
-rx::PublishSubject<RequestMessage> CommonServiceBus::subjectOf(const std::string& topic) const {
+const CommonServiceBus::TopicEntry* CommonServiceBus::find(const std::string& topic) const {
+    if (lastFound_ && lastFound_->first == topic) return lastFound_;
     auto it = requests_.find(topic);
-    if (it == requests_.end()) throw Failure("There is no topic " + topic);
-    return it->second;  // a handle: stays valid if a handler removes the topic meanwhile
+    if (it == requests_.end()) return nullptr;
+    lastFound_ = &*it;
+    return lastFound_;
+}
+
+rx::PublishSubject<RequestMessage> CommonServiceBus::subjectOf(const std::string& topic) const {
+    const TopicEntry* entry = find(topic);
+    if (!entry) throw Failure("There is no topic " + topic);
+    return entry->second;  // a handle: stays valid if a handler removes the topic meanwhile
 }
 
 rx::Single<ResponseMessage> CommonServiceBus::subscribe(const std::string& topic, Handler function,
@@ -68,7 +82,7 @@ rx::Observable<ResponseMessage> CommonServiceBus::publishAsync(const std::string
     if (auto rejection = validateByInterceptors(topic, message)) {
         message.emitter().onNext(*rejection);
     } else {
-        subjectOf(topic).onNext(message);
+        subjectOf(topic).onNext(message);  // the handle looked up holds the subject for the call
     }
     return message.observable();
 }
@@ -96,7 +110,7 @@ rx::Single<std::vector<ResponseMessage>> CommonServiceBus::publish(const std::st
         rx::Disposable& handle;
         ~Detach() { handle.dispose(); }
     } detach{collecting};
-    subject.onNext(message);
+    std::move(subject).onNext(message);
     return rx::Single<std::vector<ResponseMessage>>::just(std::move(answers));
 }
 
@@ -170,6 +184,7 @@ void CommonServiceBus::cleanUp(const std::string& topic) {
     for (const auto& [id, subscribed] : requestSubscriptions_) {
         if (lowerCased(subscribed) == key) return;
     }
+    if (lastFound_ && lastFound_->first == topic) lastFound_ = nullptr;
     requests_.erase(topic);  // interceptors stay for a topic made anew
 }
 
@@ -177,7 +192,7 @@ bool CommonServiceBus::isSubscribed(const std::string& subscriptionId) {
     return subscriptions_.count(subscriptionId) != 0;
 }
 
-bool CommonServiceBus::topicExists(const std::string& topic) { return requests_.count(topic) != 0; }
+bool CommonServiceBus::topicExists(const std::string& topic) { return find(topic) != nullptr; }
 
 bool CommonServiceBus::addTopic(const std::string& topic) {
     // A topic that exists keeps its subject and handlers.

@@ -41,7 +41,14 @@ private:
         Handler validator;
     };
 
+    using TopicEntry = std::pair<const std::string, rx::PublishSubject<RequestMessage>>;
+
     std::string getNextID();
+    // The topic's entry, or null. The use case asks whether a topic exists right before
+    // publishing on it, so the last entry found is remembered and the second question costs
+    // a comparison instead of a hash lookup. Entries stay where they are while the map grows;
+    // the remembered one is forgotten when its topic is removed.
+    const TopicEntry* find(const std::string& topic) const;
     rx::PublishSubject<RequestMessage> subjectOf(const std::string& topic) const;
     std::optional<ResponseMessage> validateByInterceptors(const std::string& topic,
                                                           const RequestMessage& message);
@@ -51,6 +58,7 @@ private:
     std::unordered_map<std::string, std::string> requestSubscriptions_;
     std::unordered_map<std::string, rx::Disposable> subscriptions_;
     std::unordered_map<std::string, std::vector<Interceptor>> interceptors_;
+    mutable const TopicEntry* lastFound_ = nullptr;
     const std::string idPreffix_ = "t";
     std::int64_t id_ = 0;
 };

@@ -17,10 +17,15 @@ class PublishSubject {
 public:
     PublishSubject() : state_(std::make_shared<State>()) {}
 
-    void onNext(const T& value) const {
+    // An observer may drop the last other handle of the subject while it is told, so a named
+    // subject keeps its state for the call; a temporary one (a handle just looked up) holds it
+    // already until the call returns.
+    void onNext(const T& value) const& {
         std::shared_ptr<State> keep = state_;
-        keep->observers.forEach([&](const Observer<T>& o) { o.next(value); });
+        tell(*keep, value);
     }
+    void onNext(const T& value) && { tell(*state_, value); }
+
 
     Disposable subscribe(Observer<T> observer) const {
         auto slot = state_->observers.add(std::move(observer));
@@ -43,6 +48,9 @@ private:
     struct State {
         ObserverList<T> observers;
     };
+    static void tell(State& state, const T& value) {
+        state.observers.forEach([&](const Observer<T>& o) { o.next(value); });
+    }
     std::shared_ptr<State> state_;
 };
 

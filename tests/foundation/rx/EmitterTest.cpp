@@ -32,6 +32,31 @@ TEST(Emitter, BacklogGoesOnceToTheFirstObserverOnly) {
     EXPECT_EQ(second.seen, (std::vector<std::string>{"n:3"}));
 }
 
+// Counts its copies; moves are free.
+struct Counted {
+    explicit Counted(int v) : value(v) {}
+    Counted(const Counted& other) : value(other.value) { ++copies; }
+    Counted(Counted&&) noexcept = default;
+    Counted& operator=(const Counted&) = delete;
+    int value;
+    static inline int copies = 0;
+};
+
+TEST(Emitter, ValuesGivenUpAreHeldBackWithoutACopy) {
+    Counted::copies = 0;
+    Emitter<Counted> emitter;
+    emitter.onNext(Counted(1));
+    emitter.onNext(Counted(2));
+    emitter.onNext(Counted(3));
+    std::vector<int> seen;
+    emitter.attach(Observer<Counted>{[&](const Counted& c) { seen.push_back(c.value); }});
+    emitter.onNext(Counted(4));  // released: observers read it in place
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Counted::copies, 0);
+    emitter.onComplete();
+    EXPECT_FALSE(emitter.onNext(Counted(5)));
+}
+
 TEST(Emitter, CompletingDisposesRunsTheActionOnceAndRefusesLaterValues) {
     int disposed = 0;
     Emitter<int> emitter(Disposable([&] { ++disposed; }));

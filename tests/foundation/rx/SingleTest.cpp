@@ -62,5 +62,28 @@ TEST(Single, MapAndFlatMapCarryValuesAndFailures) {
     EXPECT_EQ(thrown.failure()->text(), "Failure: map failed");
 }
 
+TEST(Single, OnlyTheLastReaderTakesTheValue) {
+    const std::string text(64, 'a');  // past the short-string buffer: a move keeps the bytes
+    auto sole = Single<std::string>::just(text);
+    const char* bytes = sole.value()->data();
+    auto taken = sole.takeIfLastReader();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, text);
+    EXPECT_EQ(taken->data(), bytes);
+
+    // A copy of the stream or a live emitter can still read it: nothing is taken.
+    auto shared = Single<std::string>::just(text);
+    const auto copy = shared;
+    EXPECT_FALSE(shared.takeIfLastReader());
+    EXPECT_EQ(*copy.value(), text);
+    auto [settled, emitter] = Single<std::string>::pending();
+    emitter.onSuccess(text);
+    EXPECT_FALSE(settled.takeIfLastReader());
+    EXPECT_EQ(*settled.value(), text);
+
+    EXPECT_FALSE(Single<std::string>::error(Failure("no")).takeIfLastReader());
+    EXPECT_FALSE(Single<std::string>::create([](Single<std::string>::Emitter) {}).takeIfLastReader());
+}
+
 }  // namespace
 }  // namespace tarvo::foundation::rx

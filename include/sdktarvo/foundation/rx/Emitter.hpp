@@ -37,16 +37,13 @@ struct EmitterState {
     bool next(const T& value) {
         if (disposed) return false;
         // Only the first observer ever reads the backlog, so nothing is kept once released.
-        if (!released) {
-            if (!held) {
-                held.emplace(value);
-            } else {
-                backlog.push_back(value);
-            }
-        }
+        if (!released) hold(value);
         observers.forEach([&](const Observer<T>& o) { o.next(value); });
         return true;
     }
+
+    // The same with a value nobody else needs: kept without a copy when it is held back.
+    bool next(T&& value) { return pass(std::move(value)); }
 
     void complete() {
         if (disposed || completed) return;  // also a completion already under way
@@ -65,7 +62,27 @@ protected:
     // ran and before its observers are dropped.
     virtual void whenDisposed() {}
 
+    // What next(T&&) does. Observers read values by reference, so a value is moved only where
+    // the emitter keeps it; a state that passes its values on elsewhere may move them there.
+    virtual bool pass(T&& value) {
+        if (disposed) return false;
+        if (!released && observers.empty()) {
+            hold(std::move(value));
+            return true;
+        }
+        return next(static_cast<const T&>(value));
+    }
+
 private:
+    template <class V>
+    void hold(V&& value) {
+        if (!held) {
+            held.emplace(std::forward<V>(value));
+        } else {
+            backlog.push_back(std::forward<V>(value));
+        }
+    }
+
     void finish() {
         disposed = true;
         Disposable action = std::move(onDispose);
@@ -103,6 +120,8 @@ public:
 
     // Emits a value; answers false when the emitter is disposed and the value is refused.
     bool onNext(const T& value) const { return state_->next(value); }
+    // The same with a value the caller gives up: held back without a copy.
+    bool onNext(T&& value) const { return state_->next(std::move(value)); }
 
     void onComplete() const {
         std::shared_ptr<State> keep = state_;  // an observer may drop the last other handle

@@ -87,13 +87,14 @@ public:
         } guard{this};
         if (!first_) return;
         const std::size_t count = rest_.size();
-        {
-            SlotPtr slot = first_;  // keeps the callback alive while it runs
-            if (slot->attached) fn(slot->observer);
-        }
+        // No slot is dropped while a notification runs (sweeping waits for the outermost one to
+        // finish), so the slots are used in place, without a counted handle each: an observer
+        // detached meanwhile keeps its callback until then. `rest_` may grow meanwhile, so each
+        // later slot is looked up by index when its turn comes.
+        if (first_->attached) fn(first_->observer);
         for (std::size_t i = 0; i < count; ++i) {
-            SlotPtr slot = rest_[i];
-            if (slot->attached) fn(slot->observer);
+            Slot& slot = *rest_[i];
+            if (slot.attached) fn(slot.observer);
         }
     }
 

@@ -141,6 +141,14 @@ public:
     // The failure, when settled with one.
     const Failure* failure() const { return std::get_if<2>(&state_->outcome); }
 
+    // The value for the stream's last reader: when the stream settled with a value and this
+    // handle is the only one left (no copy of the stream and no emitter), nobody can read the
+    // value again, so it is moved out and answered. Otherwise none, and the stream is as it was.
+    std::optional<T> takeIfLastReader() {
+        if (state_.use_count() != 1 || state_->outcome.index() != 1) return std::nullopt;
+        return std::optional<T>(std::move(std::get<1>(state_->outcome)));
+    }
+
     // A stream settled with fn(value), or with the failure of this one or the one fn throws.
     template <class Fn>
     auto map(Fn fn) const -> Single<std::invoke_result_t<Fn, const T&>> {

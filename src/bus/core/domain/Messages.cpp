@@ -64,6 +64,20 @@ struct __attribute__((visibility("hidden"))) RequestMessage::Block final
         void whenDisposed() override { handlers->complete(); }
     };
 
+    struct HandlersSide final : State {
+        State* publisher = nullptr;
+
+    protected:
+        // While the relay is the only observer, an answer its handler gave up moves on into the
+        // publisher's emitter, which holds it back until the publisher subscribes; through the
+        // relay it would be copied there.
+        bool pass(ResponseMessage&& answer) override {
+            if (disposed || observers.size() != 1) return State::pass(std::move(answer));
+            publisher->next(std::move(answer));
+            return true;
+        }
+    };
+
     Block(std::string id, std::optional<std::string> headers,
           std::optional<std::string> parameters)
         : fields{std::move(id), std::move(headers), std::move(parameters)},
@@ -73,6 +87,7 @@ struct __attribute__((visibility("hidden"))) RequestMessage::Block final
                     [this] { publisher.release(); }},
                 true} {
         publisher.handlers = &handlers;
+        handlers.publisher = &publisher;
         handlers.released = true;
         handlers.observers.add(std::shared_ptr<Slot>(std::shared_ptr<Slot>(), &relay));
     }
@@ -88,7 +103,7 @@ struct __attribute__((visibility("hidden"))) RequestMessage::Block final
     Fields fields;
     // The relay before the emitters: the handlers' observer list lets go of it when it goes.
     Slot relay;
-    State handlers;
+    HandlersSide handlers;
     PublisherSide publisher;
 };
 
@@ -97,10 +112,11 @@ RequestMessage::RequestMessage(std::string id, std::optional<std::string> header
     : RequestMessage(std::make_shared<Block>(std::move(id), std::move(headers),
                                              std::move(parameters))) {}
 
-RequestMessage::RequestMessage(const std::shared_ptr<Block>& block)
+// The stream's handle takes the block's reference over; only the emitter's adds one.
+RequestMessage::RequestMessage(std::shared_ptr<Block>&& block)
     : fields_(&block->fields),
       emitter_(std::shared_ptr<Block::State>(block, &block->handlers)),
-      observable_(std::shared_ptr<const Block::SourceBase>(block)) {}
+      observable_(std::shared_ptr<const Block::SourceBase>(std::move(block))) {}
 
 void RequestMessage::complete() const { emitter_.onComplete(); }
 

@@ -71,7 +71,7 @@ private:
     rx::Observable<ResponseMessage> observable_;
 
     struct Block;
-    explicit RequestMessage(const std::shared_ptr<Block>& block);
+    explicit RequestMessage(std::shared_ptr<Block>&& block);
 };
 
 }  // namespace tarvo::bus
