@@ -9,6 +9,7 @@
 #include "appmanagement/model/adapter/ResponseUserInfo.hpp"
 #include "appmanagement/model/adapter/State.hpp"
 #include "appmanagement/model/adapter/UserImpl.hpp"
+#include "appmanagement/model/core/domain/ApplicationList.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
 
 namespace tarvo::appmanagement {
@@ -163,6 +164,22 @@ TEST(AppImpl, HashIsTheDocumentedFoldOverAllFields) {
     fold(1);                    // installed
     for (int i = 0; i < 13; ++i) fold(record::hash(empty));
     EXPECT_EQ(app.hashCode(), h);
+}
+
+// The answer takes a list's text without a copy only when no other handle can read it.
+TEST(ApplicationList, ItsTextIsTakenOnlyFromTheLastHandle) {
+    const std::string text = "[" + std::string(100, ' ') + "]";
+    auto sole = ApplicationList::ofText(text, "org");
+    const char* bytes = sole.json()->data();
+    const std::string taken = std::move(sole).takeJson();
+    EXPECT_EQ(taken, text);
+    EXPECT_EQ(taken.data(), bytes);
+
+    auto shared = ApplicationList::ofText(text, "org");
+    const ApplicationList other = shared;
+    EXPECT_EQ(std::move(shared).takeJson(), text);
+    ASSERT_NE(other.json(), nullptr);
+    EXPECT_EQ(*other.json(), text);
 }
 
 TEST(BackendExchange, RequestBodiesAndInstallAnswers) {

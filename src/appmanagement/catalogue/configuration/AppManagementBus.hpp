@@ -97,8 +97,9 @@ class AppManagementBus : public std::enable_shared_from_this<AppManagementBus> {
     // The list topics that may fetch the user's or the organization's default list.
     Single applicationList(const Request& request, const std::string& topicName, bool useCache,
                            bool announce);
-    // A list's answer text, printed.
-    std::string listAnswer(const ApplicationList& list) const;
+    // A list's answer text, printed; taken from the list without a copy when the list is not
+    // shared.
+    std::string listAnswer(ApplicationList list) const;
     Single stateWrite(const Request& request, const std::string& topicName, bool secure);
     Single stateRead(const Request& request, const std::string& topicName, bool secure);
 

@@ -20,9 +20,9 @@ std::string updateRequestText(const std::string& userId, const std::string& orga
 
 // A list's answer text: the text it carries (written by the same writer) or the writer's, then
 // the lines that print it.
-std::string AppManagementBus::listAnswer(const ApplicationList& list) const {
-    std::string json =
-        list.json() ? *list.json() : jsonDeserializerService_.appListToJson(list.apps());
+std::string AppManagementBus::listAnswer(ApplicationList list) const {
+    std::string json = list.json() ? std::move(list).takeJson()
+                                   : jsonDeserializerService_.appListToJson(list.apps());
     platform::printLine(json);
     platform::printLine("ya imprimi retorno");
     return json;
@@ -53,7 +53,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                                             useCache);
         },
         [this, topicName, parameters, announce,
-         id = topic.answerId(request)](const ApplicationList& apps) {
+         id = topic.answerId(request)](ApplicationList apps) {
             const bool byDefault = parameters->userId.empty();
             // The default branch names itself in its failure line too.
             try {
@@ -66,7 +66,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                 platform::printLine(topicName + (byDefault
                                                      ? " dentro del Single: serializo lista apps default"
                                                      : " dentro del Single: serializo lista apps "));
-                std::string json = listAnswer(apps);
+                std::string json = listAnswer(std::move(apps));
                 if (announce) {
                     CatalogueTopic::publishAndComplete(
                         "IS_APPS_UPDATE",

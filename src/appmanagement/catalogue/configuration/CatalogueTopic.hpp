@@ -61,34 +61,42 @@ class CatalogueTopic {
     };
 
     // Runs `requestStep` (lines, reading, facade call) and maps its one result through
-    // `answerStep`. A failure in either step, or of the operation's stream, is printed and
-    // answered as an error under the topic's answer id.
-    template <class T>
+    // `answerStep` (called with the result as `const T&`, or as `T&&` when nobody else can read
+    // it any more, so a step taking `T` by value may keep its parts without copying them). A
+    // failure in either step, or of the operation's stream, is printed and answered as an error
+    // under the topic's answer id.
+    template <class T, class AnswerStep>
     foundation::rx::Single<bus::ResponseMessage> serve(
         const bus::RequestMessage& request,
-        const std::function<foundation::rx::Single<T>()>& requestStep,
-        std::function<bus::ResponseMessage(const T&)> answerStep, FailureLines lines = {}) const {
+        const std::function<foundation::rx::Single<T>()>& requestStep, AnswerStep answerStep,
+        FailureLines lines = {}) const {
         using foundation::Failure;
         using foundation::rx::Single;
         const std::string errorId = answerId(request);
         try {
             Single<T> result = requestStep();
-            auto [answer, emitter] = Single<bus::ResponseMessage>::pending();
             const std::string answerLine = lines.answer.value_or(defaultAnswerLine());
-            auto fail = [emitter, errorId, answerLine](const Failure& failure) {
+            auto failed = [errorId, answerLine](const Failure& failure) {
                 if (!answerLine.empty()) platform::printError(answerLine);
                 printMessageAndCause(failure);
-                emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
+                return bus::ResponseMessage(errorId, std::nullopt, failure);
             };
+            auto answered = [failed, answerStep = std::move(answerStep)](auto&& value) {
+                try {
+                    return bus::ResponseMessage(answerStep(std::forward<decltype(value)>(value)));
+                } catch (...) {
+                    return failed(Failure::fromCurrentException());
+                }
+            };
+            if (std::optional<T> value = result.takeIfLastReader()) {
+                return Single<bus::ResponseMessage>::just(answered(std::move(*value)));
+            }
+            auto [answer, emitter] = Single<bus::ResponseMessage>::pending();
             result.subscribe(
-                [emitter, fail, answerStep = std::move(answerStep)](const T& value) {
-                    try {
-                        emitter.onSuccess(answerStep(value));
-                    } catch (...) {
-                        fail(Failure::fromCurrentException());
-                    }
+                [emitter, answered = std::move(answered)](const T& value) {
+                    emitter.onSuccess(answered(value));
                 },
-                fail);
+                [emitter, failed](const Failure& failure) { emitter.onSuccess(failed(failure)); });
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();

@@ -43,4 +43,10 @@ const std::string* ApplicationList::json() const {
     return state_->json ? &*state_->json : nullptr;
 }
 
+std::string ApplicationList::takeJson() && {
+    std::shared_ptr<State> state = std::move(state_);
+    if (state.use_count() != 1) return *state->json;
+    return std::move(*state->json);
+}
+
 }  // namespace tarvo::appmanagement

@@ -33,6 +33,10 @@ class ApplicationList {
     bool empty() const;
     // The writer's text of the list, when the list carries it.
     const std::string* json() const;
+    // The same text for a list that is used up (it must carry one): moved out when this is the
+    // list's only handle, so nobody can read it again; copied otherwise. Afterwards this handle
+    // may only be destroyed or assigned.
+    std::string takeJson() &&;
 
   private:
     struct State {
