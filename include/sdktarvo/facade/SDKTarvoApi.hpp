@@ -116,6 +116,16 @@ class SDKT_EXPORT SDKTarvoApi {
     void requestPayment();
     // A disposable handle whose disposal does nothing.
     foundation::rx::Disposable generateDisposable();
+    // The outcome of a payment a micro-app started, whose PaymentMAInfo the host stored as
+    // plain state under `originalTrxId`. A `responseCode` of exactly "0" recharges through the
+    // core functions (the record with `paymentMethod` and a new transaction number) and tells
+    // the page the recharge's answer; any other code tells the page of the failure with
+    // `errorDescription`. The page is the classic page whose instance id is the record's
+    // `appId`. The stored record is not changed; `authorizationId` is only logged, masked.
+    // Without a readable record nothing is sent, and the log says why.
+    void responsePaymentMA(const std::string& responseCode, const Text& errorDescription,
+                           const std::string& authorizationId, const std::string& originalTrxId,
+                           const std::string& paymentMethod);
 
     // ---- Login web app, sites and ID-card scan ----
 
