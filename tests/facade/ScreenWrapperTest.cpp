@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/ui/ScreenFixture.hpp"
 #include "../viewframe/BridgeWorld.hpp"
 #include "camera/IFEScanController.hpp"
 #include "facade/ActivityWrapper.hpp"
+#include "facade/SDKTarvoApi.hpp"
 #include "facade/MinimalViewFrameViewControllerLibraryKt.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
@@ -303,6 +306,146 @@ TEST_F(ScreenWrapperTest, FailuresAreLinesExceptGetVfcWhichThrowsAndTheControlle
         wrapper.showSite("https://www.example.test/", false, false);
         EXPECT_NE(lastScreen<Minimal>(), nullptr);
     });
+}
+
+
+// The catalogue's micro-app topics played by the test: each topic answers its scripted results
+// in turn (an absent one is an error answer "refused"), and every request is kept.
+struct ScriptedCatalogue {
+    std::map<std::string, std::vector<std::optional<std::string>>> answers;
+    std::vector<std::pair<std::string, bus::RequestMessage>> requests;
+
+    void serve() {
+        for (const char* topic : {"OPEN_APPLICATION", "CLOSE_APPLICATION", "OPEN_MICROFRONT"}) {
+            bus::Bus::bus().subscribe(topic, [this, topic](const bus::RequestMessage& request) {
+                requests.emplace_back(topic, request);
+                auto& queued = answers[topic];
+                std::optional<std::string> result = queued.empty() ? std::nullopt : queued.front();
+                if (!queued.empty()) queued.erase(queued.begin());
+                return foundation::rx::Single<bus::ResponseMessage>::just(
+                    result ? bus::ResponseMessage(request.id(), result)
+                           : bus::ResponseMessage(request.id(), std::nullopt,
+                                                  Failure(std::string("refused"))));
+            });
+        }
+    }
+    std::vector<std::string> topics() const {
+        std::vector<std::string> names;
+        for (const auto& [topic, request] : requests) names.push_back(topic);
+        return names;
+    }
+};
+
+template <class T>
+struct Held {
+    std::optional<T> value;
+    std::optional<Failure> failure;
+};
+template <class T>
+Held<T> outcomeOf(const foundation::rx::Single<T>& single) {
+    Held<T> held;
+    single.subscribe([&](const T& value) { held.value = value; },
+                     [&](const Failure& failure) { held.failure = failure; });
+    return held;
+}
+
+// A launch configuration of exactly `length` characters.
+std::string configurationOf(std::size_t length) {
+    std::string text = R"({"url":"https://apps.example.test/a/","idApp":"app-1","x":")";
+    text.append(length - text.size() - 2, 'z');
+    return text + "\"}";
+}
+
+TEST_F(ScreenWrapperTest, OpeningAMicroAppShowsItsConfigurationOrClosesAndReopensIt) {
+    const std::string full = configurationOf(100);
+    std::string shortAnswer = R"({"tokenSession":"t","idOpen":"open-7"})";
+    shortAnswer.append(99 - shortAnswer.size(), ' ');
+    const std::string again = configurationOf(140);
+    using Answers = std::vector<std::optional<std::string>>;
+    struct Case {
+        const char* name;
+        Answers open, close;
+        std::optional<bool> value;
+        std::string failure;  // the host stream's failure message when it fails
+        std::vector<std::string> topics;
+        std::optional<std::string> shown;  // the classic screen's configuration
+    };
+    const std::vector<Case> cases{
+        {"full at 100 characters", {full}, {}, true, "", {"OPEN_APPLICATION"}, full},
+        {"short at 99 reopens", {shortAnswer, again}, {"true"}, false, "",
+         {"OPEN_APPLICATION", "CLOSE_APPLICATION", "OPEN_APPLICATION"}, again},
+        {"a refused close still reopens", {shortAnswer, again}, {std::nullopt}, false, "",
+         {"OPEN_APPLICATION", "CLOSE_APPLICATION", "OPEN_APPLICATION"}, again},
+        {"a refused reopening shows nothing", {shortAnswer, std::nullopt}, {"true"}, false, "",
+         {"OPEN_APPLICATION", "CLOSE_APPLICATION", "OPEN_APPLICATION"}, std::nullopt},
+        {"refused", {std::nullopt}, {}, std::nullopt, "refused", {"OPEN_APPLICATION"},
+         std::nullopt},
+        {"short without idOpen", {R"({"tokenSession":"t"})"}, {}, std::nullopt,
+         "Field 'idOpen' is required, but it was missing", {"OPEN_APPLICATION"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewframe::testing::onFreshBus([&] {
+            ScriptedCatalogue catalogue;
+            catalogue.answers["OPEN_APPLICATION"] = c.open;
+            catalogue.answers["CLOSE_APPLICATION"] = c.close;
+            catalogue.serve();
+            auto wrapper = std::make_shared<ActivityWrapper>(host);
+            const auto held =
+                outcomeOf(SDKTarvoApi::shared().openMicroApplication("app-1", wrapper, true));
+            EXPECT_EQ(held.value, c.value);
+            EXPECT_EQ(held.failure ? held.failure->messageOrNull() : "", c.failure);
+            EXPECT_EQ(catalogue.topics(), c.topics);
+            for (const auto& [topic, request] : catalogue.requests) {
+                EXPECT_EQ(request.id(), "11111");
+                EXPECT_EQ(request.headers(), std::string());
+                EXPECT_NE(request.parameters().value_or("").find(R"("idApp":"app-1")"),
+                          std::string::npos);
+            }
+            const auto screen = lastScreen<Classic>();
+            EXPECT_EQ(screen ? std::optional(screen->payload()) : std::nullopt, c.shown);
+            if (screen) screen->view()->removeFromSuperview();
+        });
+    }
+}
+
+TEST_F(ScreenWrapperTest, MicroFrontOpensTheMinimalScreenOnlyWhenAvailable) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;
+        std::optional<bool> value;
+        std::string failure;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"available", R"({"status":true,"url":"https://apps.example.test/mf/","data":"pay-1","n":1})",
+         true, "", true},
+        {"not available", R"({"status":false,"url":"","data":""})", false, "", false},
+        {"refused", std::nullopt, std::nullopt, "refused", false},
+        {"without url", R"({"status":true,"data":"pay-1"})", std::nullopt,
+         "Field 'url' is required, but it was missing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewframe::testing::onFreshBus([&] {
+            ScriptedCatalogue catalogue;
+            catalogue.answers["OPEN_MICROFRONT"] = {c.answer};
+            catalogue.serve();
+            auto wrapper = std::make_shared<ActivityWrapper>(host);
+            const auto held =
+                outcomeOf(SDKTarvoApi::shared().showMicroFront(wrapper, "mf-1", true, false));
+            EXPECT_EQ(held.value, c.value);
+            EXPECT_EQ(held.failure ? held.failure->messageOrNull() : "", c.failure);
+            ASSERT_EQ(catalogue.topics(), std::vector<std::string>{"OPEN_MICROFRONT"});
+            EXPECT_NE(catalogue.requests[0].second.parameters().value_or("").find(
+                          R"("idApp":"mf-1")"), std::string::npos);
+            const auto screen = lastScreen<Minimal>();
+            ASSERT_EQ(screen != nullptr, c.shown);
+            if (!screen) return;
+            EXPECT_EQ(screen->payload(), buildXonfigData("https://apps.example.test/mf/", "pay-1"));
+            screen->view()->removeFromSuperview();
+        });
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace tarvo::facade {
 
+class ActivityWrapper;
+
 // The one object through which a host starts the library and drives it, on its main thread.
 //
 // Every operation that asks something of the library publishes on the calling thread's bus and
@@ -41,6 +43,21 @@ class SDKT_EXPORT SDKTarvoApi {
     InitResult initSDK(appmanagement::DBHelper& dbHelper, const StartSettings& settings);
 
     // ---- Micro-app opening and closing ----
+
+    // Opens the catalogue micro-app `idMA` in a classic screen on the wrapper's controller:
+    // true when its launch configuration came and the screen was built. When the catalogue
+    // reports it already open, the answer is false and the micro-app is closed in the
+    // catalogue and opened afresh on the same wrapper, which is why the wrapper is shared.
+    // Fails with the catalogue's reason, or when its answer cannot be read.
+    Single<bool> openMicroApplication(const std::string& idMA,
+                                      const std::shared_ptr<ActivityWrapper>& aw,
+                                      bool disableTopBar);
+    // Opens the micro-front `idMicroFront` in a minimal screen: true when the catalogue gave it
+    // and the screen was built, false when the catalogue says it is not available. Fails with
+    // the catalogue's reason, or when its answer cannot be read. `isBackDisabled` has no effect.
+    Single<bool> showMicroFront(const std::shared_ptr<ActivityWrapper>& aw,
+                                const std::string& idMicroFront, bool isBackDisabled,
+                                bool disableTopBar);
 
     // ---- Catalogue lists, installation and basic configuration ----
 
