@@ -6,9 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "facade/ActivityWrapper.hpp"
 #include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 
 namespace tarvo::facade {
@@ -32,7 +35,54 @@ void withSignedInUser(std::function<void(const std::string& userName)> use) {
                failureLine("Error:", FailureShown::TextForm));
 }
 
+// Opens the login web app at `route`. Whatever escapes the wrapper is one line with its
+// message, and the host's call returns normally.
+void openLogin(const ActivityWrapper& aw, const char* route, bool isBackDisabled,
+               bool disableTopBar) noexcept {
+    try {
+        aw.showLogin(std::string(route), isBackDisabled, disableTopBar);
+    } catch (...) {
+        platform::printLine(foundation::Failure::fromCurrentException().messageOrNull());
+    }
+}
+
+const char* const kShowProfileLine = "---------------Show profile--------";
+
 }  // namespace
+
+void SDKTarvoApi::showLogin(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar) {
+    openLogin(aw, "home", isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::showChangePassword(const ActivityWrapper& aw, bool isBackDisabled,
+                                     bool disableTopBar) {
+    openLogin(aw, "changePassword", isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::showProfile(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar) {
+    platform::printLine(kShowProfileLine);
+    openLogin(aw, "accountRegister", isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::showChangeEmail(const ActivityWrapper& aw, bool isBackDisabled,
+                                  bool disableTopBar) {
+    platform::printLine(kShowProfileLine);
+    openLogin(aw, "signUpQ5Account", isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::showSite(const ActivityWrapper& aw, const std::string& url, bool isBackDisabled,
+                           bool disableTopBar) {
+    aw.showSite(url, isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::showCercaDeMi(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar,
+                                const std::string& url, const std::string& params) {
+    aw.showSite(url + params, isBackDisabled, disableTopBar);
+}
+
+void SDKTarvoApi::scanIFEIOS(const ActivityWrapper& aw) {
+    withSignedInUser([aw](const std::string& userName) { aw.showOCR(userName); });
+}
 
 void SDKTarvoApi::scanIFE(std::shared_ptr<resourcedevice::OCRINEFunctionalityService> ocr) {
     withSignedInUser([ocr = std::move(ocr)](const std::string& userName) {

@@ -13,6 +13,7 @@
 
 #include "../platform/ui/ScreenFixture.hpp"
 #include "../viewframe/BridgeWorld.hpp"
+#include "bus/service/Bus.hpp"
 #include "camera/IFEScanController.hpp"
 #include "facade/ActivityWrapper.hpp"
 #include "facade/SDKTarvoApi.hpp"
@@ -444,6 +445,110 @@ TEST_F(ScreenWrapperTest, MicroFrontOpensTheMinimalScreenOnlyWhenAvailable) {
             if (!screen) return;
             EXPECT_EQ(screen->payload(), buildXonfigData("https://apps.example.test/mf/", "pay-1"));
             screen->view()->removeFromSuperview();
+        });
+    }
+}
+
+TEST_F(ScreenWrapperTest, FacadeOpensTheLoginRoutesAndSitesOnTheHostView) {
+    using Api = SDKTarvoApi;
+    struct Case {
+        const char* name;
+        std::function<void(Api&, const ActivityWrapper&)> open;
+        std::string url;
+        std::string path;
+        bool logsProfile;
+    };
+    const std::string site = "https://maps.example.test/cerca";
+    const std::vector<Case> cases{
+        {"login", [](Api& a, const ActivityWrapper& w) { a.showLogin(w, true, false); },
+         "https://login.example.test", "home", false},
+        {"password", [](Api& a, const ActivityWrapper& w) { a.showChangePassword(w, true, false); },
+         "https://login.example.test", "changePassword", false},
+        {"profile", [](Api& a, const ActivityWrapper& w) { a.showProfile(w, true, false); },
+         "https://login.example.test", "accountRegister", true},
+        {"email", [](Api& a, const ActivityWrapper& w) { a.showChangeEmail(w, true, false); },
+         "https://login.example.test", "signUpQ5Account", true},
+        {"site", [&](Api& a, const ActivityWrapper& w) { a.showSite(w, site, true, false); },
+         site, "/", false},
+        {"near me with a query",
+         [&](Api& a, const ActivityWrapper& w) { a.showCercaDeMi(w, true, false, site, "?q=1&r=2"); },
+         site + "?q=1&r=2", "/", false},
+        {"near me without", [&](Api& a, const ActivityWrapper& w) { a.showCercaDeMi(w, true, false, site, ""); },
+         site, "/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewframe::testing::onFreshBus([&] {
+            const ActivityWrapper wrapper(host);
+            log.log().clear();
+            c.open(SDKTarvoApi::shared(), wrapper);
+            const auto screen = lastScreen<Minimal>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_EQ(screen->payload(), buildXonfigData(c.url, ""));
+            EXPECT_EQ(screen->jsInjector().path(), c.path);
+            EXPECT_EQ(screen->view()->constraints().size(), 4u);  // laid over the host view
+            const Lines lines = log->lines();
+            EXPECT_EQ(!lines.empty() && lines.front() == "---------------Show profile--------",
+                      c.logsProfile) << ::testing::PrintToString(lines);
+            EXPECT_EQ(errorLines(), Lines{});
+            host->view()->subviews().back()->removeFromSuperview();
+        });
+    }
+
+    // Without a host controller the login opener fails inside the wrapper: a line, no throw.
+    viewframe::testing::onFreshBus([&] {
+        const ActivityWrapper alone(nullptr);
+        EXPECT_NO_THROW(SDKTarvoApi::shared().showChangeEmail(alone, false, false));
+        EXPECT_EQ(errorLines().size(), 1u);
+    });
+}
+
+TEST_F(ScreenWrapperTest, FacadeScanPushesTheScreenOnlyForTheSignedInUser) {
+    struct Case {
+        const char* name;
+        bus::ResponseMessage answer;
+        std::optional<std::string> pushedFor;
+        bool errorLine;
+    };
+    const std::vector<Case> cases{
+        {"signed in",
+         bus::ResponseMessage("u", R"({"sub":"s-1","phone_number":"+52","username":"ana.lopez","x":1})"),
+         "ana.lopez", false},
+        {"nobody signed in",
+         bus::ResponseMessage("u", std::nullopt, Failure(std::string("no session"))), std::nullopt,
+         false},
+        {"unreadable user", bus::ResponseMessage("u", R"({"username":"ana"})"), std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewframe::testing::onFreshBus([&] {
+            int asked = 0;
+            bus::Bus::bus().subscribe("getUserInfo", [&](const bus::RequestMessage&) {
+                ++asked;
+                return foundation::rx::Single<bus::ResponseMessage>::just(c.answer);
+            });
+            const auto before = shown.navigation->viewControllers().size();
+            const ActivityWrapper wrapper(host);
+            log.log().clear();
+            SDKTarvoApi::shared().scanIFEIOS(wrapper);
+            queue->runUntilIdle();
+            EXPECT_EQ(asked, 1);
+            const auto scan = std::dynamic_pointer_cast<camera::IFEScanController>(
+                shown.navigation->topViewController());
+            if (c.pushedFor) {
+                ASSERT_NE(scan, nullptr);
+                EXPECT_EQ(scan->tarvoId(), *c.pushedFor);
+                EXPECT_EQ(scan->parentController(), host);
+                shown.navigation->popViewController(false);
+            } else {
+                EXPECT_EQ(shown.navigation->viewControllers().size(), before);
+                const Lines lines = log->lines();
+                EXPECT_EQ(!lines.empty() && lines.front().rfind("Error:", 0) == 0, c.errorLine)
+                    << ::testing::PrintToString(lines);
+                if (!c.errorLine) {
+                    EXPECT_EQ(lines, Lines{});
+                }
+            }
         });
     }
 }

@@ -13,6 +13,7 @@
 
 namespace tarvo::facade {
 
+// The host's screen wrapper around the view controller on which library screens are shown.
 class ActivityWrapper;
 
 // The one object through which a host starts the library and drives it, on its main thread.
@@ -150,6 +151,24 @@ class SDKT_EXPORT SDKTarvoApi {
     // `ocr`'s scanINE. Nobody signed in: nothing happens. Nothing is reported to the host; an
     // answer that cannot be read is an error line.
     void scanIFE(std::shared_ptr<resourcedevice::OCRINEFunctionalityService> ocr);
+    // The same question; a signed-in user's name goes to `aw`'s showOCR, which pushes the
+    // ID-card scan screen for that user. `aw` is kept until the answer arrives.
+    void scanIFEIOS(const ActivityWrapper& aw);
+
+    // The login web app over the host's view, started at a fixed route: "home",
+    // "changePassword", "accountRegister" and "signUpQ5Account". A failure to open it is a log
+    // line; the host is told of nothing. The two Booleans go to `aw` unchanged, in this order.
+    void showLogin(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
+    void showChangePassword(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
+    void showProfile(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
+    void showChangeEmail(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
+    // Any site in the library's web-view frame, at the start path "/". showCercaDeMi opens `url`
+    // immediately followed by `params`, which carries its own "?" or "&"; both are the host's
+    // own address text and are passed as given.
+    void showSite(const ActivityWrapper& aw, const std::string& url, bool isBackDisabled,
+                  bool disableTopBar);
+    void showCercaDeMi(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar,
+                       const std::string& url, const std::string& params);
 
   private:
     SDKTarvoApi() = default;
