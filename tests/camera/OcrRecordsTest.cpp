@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "foundation/ReadFailure.hpp"
 #include "sdktarvo/Camera.hpp"
 
 namespace tarvo::camera {
 namespace {
 
 using foundation::JsonReadMode;
+using tarvo::testing::failureOf;
 
 const std::vector<std::string> kCardKeys = {
     "claveElector", "registro",  "vigencia",        "tipo",           "curp",
@@ -31,16 +33,6 @@ IneModel readCard(const std::string& json, JsonReadMode mode = JsonReadMode::Len
 }
 ErrorModel readError(const std::string& json, JsonReadMode mode = JsonReadMode::Lenient) {
     return ErrorModelCompanion::companion().serializer().read(json, mode);
-}
-
-// The failure's message, or "<read>" when the read succeeded.
-std::string failureOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const foundation::Failure& failure) {
-        return failure.messageOrNull();
-    }
-    return "<read>";
 }
 
 TEST(OcrRecordsTest, ReadTable) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/text/TextHash.hpp"
+#include "foundation/ReadFailure.hpp"
 #include "sdktarvo/foundation/Failure.hpp"
 #include "sdktarvo/facade/InfoApplication.hpp"
 #include "sdktarvo/facade/MicroFrontInfo.hpp"
@@ -16,6 +17,7 @@ namespace tarvo::facade {
 namespace {
 
 using foundation::JsonReadMode;
+using tarvo::testing::failureOf;
 
 template <class R>
 R read(const std::string& json, JsonReadMode mode = JsonReadMode::Lenient) {
@@ -24,16 +26,6 @@ R read(const std::string& json, JsonReadMode mode = JsonReadMode::Lenient) {
 template <class R>
 std::string write(const R& value) {
     return foundation::RecordCompanion<R>::companion().serializer().write(value);
-}
-
-// The failure's message, or "<read>" when the read succeeded.
-std::string failureOf(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const foundation::Failure& failure) {
-        return failure.messageOrNull();
-    }
-    return "<read>";
 }
 
 TEST(FacadeRecordsTest, LenientReadsSkipUndeclaredKeysAndNameTheFirstMissingOne) {
