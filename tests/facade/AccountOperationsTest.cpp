@@ -53,10 +53,9 @@ TEST_F(AccountOperationsTest, AccountRequestsAnswerYesOrNoAndTheLogSaysWhy) {
         for (const auto& c : cases) {
             const auto seen = spy(c.topic);
             log.log().clear();
-            const auto stream = c.call();
-            const auto& outcome = settled(stream);
-            ASSERT_NE(outcome.value(), nullptr) << c.name;
-            EXPECT_EQ(*outcome.value(), c.expected) << c.name << " " << c.parameters;
+            const auto outcome = await(c.call());
+            ASSERT_TRUE(outcome.value) << c.name << " " << outcome.failureMessage();
+            EXPECT_EQ(*outcome.value, c.expected) << c.name << " " << c.parameters;
             ASSERT_EQ(seen->size(), 1u) << c.name;
             EXPECT_EQ(seen->back().id(), "11111");
             EXPECT_EQ(seen->back().headers(), Text(""));
@@ -87,7 +86,7 @@ TEST_F(AccountOperationsTest, AccountRequestsAnswerYesOrNoAndTheLogSaysWhy) {
         }
         // The recovery answer's user name is printed: this answer has none.
         log.log().clear();
-        settled(api.forgotPassword("demo.user"));
+        await(api.forgotPassword("demo.user"));
         const Lines printed = lines();
         ASSERT_GE(printed.size(), 2u);
         EXPECT_TRUE(startsWith(printed[printed.size() - 2], "respuesta forgotPassword:"));
@@ -98,9 +97,9 @@ TEST_F(AccountOperationsTest, AccountRequestsAnswerYesOrNoAndTheLogSaysWhy) {
 TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
     run([&] {
         // Without a session the service refuses: the host's stream fails with its reason.
-        const auto refused = settled(api.validateNip("4321"));
-        ASSERT_NE(refused.failure(), nullptr);
-        const std::string reason = refused.failure()->messageOrNull();
+        const auto refused = await(api.validateNip("4321"));
+        ASSERT_TRUE(refused.failure);
+        const std::string reason = refused.failure->messageOrNull();
         EXPECT_FALSE(reason.empty());
         bool refusalLine = false;
         for (const auto& line : lines()) {
@@ -129,10 +128,9 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
         for (const auto& c : cases) {
             const auto seen = spy(c.topic);
             log.log().clear();
-            const auto stream = c.call();
-            const auto& outcome = settled(stream);
-            ASSERT_NE(outcome.value(), nullptr) << c.parameters;
-            EXPECT_EQ(*outcome.value(), c.expected) << c.parameters;
+            const auto outcome = await(c.call());
+            ASSERT_TRUE(outcome.value) << c.parameters << " " << outcome.failureMessage();
+            EXPECT_EQ(*outcome.value, c.expected) << c.parameters;
             ASSERT_EQ(seen->size(), 1u);
             const std::string id = seen->back().id();
             EXPECT_TRUE(id.find_first_not_of("-0123456789") == std::string::npos) << id;
@@ -154,26 +152,24 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
 
 TEST_F(AccountOperationsTest, MetadataPassesTheServiceAnswerThrough) {
     run([&] {
-        const auto refused = settled(api.queryMetadataFromProfile("color"));
-        ASSERT_NE(refused.failure(), nullptr);
+        const auto refused = await(api.queryMetadataFromProfile("color"));
+        ASSERT_TRUE(refused.failure);
 
         signIn();
         const auto writes = spy("addMetadataToProfile");
-        const auto written = settled(api.addMetadataToProfile("color", R"(azul "claro")"));
-        ASSERT_NE(written.value(), nullptr);
-        ASSERT_TRUE(written.value()->has_value());
-        EXPECT_EQ(**written.value(), R"(azul "claro")");
+        const auto written = await(api.addMetadataToProfile("color", R"(azul "claro")"));
+        ASSERT_TRUE(written.value && *written.value) << written.failureMessage();
+        EXPECT_EQ(**written.value, R"(azul "claro")");
         ASSERT_EQ(writes->size(), 1u);
         EXPECT_EQ(writes->back().id(), "1");
         EXPECT_EQ(writes->back().headers(), std::nullopt);
         EXPECT_EQ(writes->back().parameters(), Text(R"({"key":"color","value":"azul \"claro\""})"));
 
         const auto queries = spy("queryMetadataFromProfile");
-        const auto read = settled(api.queryMetadataFromProfile("color"));
-        ASSERT_NE(read.value(), nullptr);
-        ASSERT_TRUE(read.value()->has_value());
-        EXPECT_NE((*read.value())->find(R"("value":"azul \"claro\"")"), std::string::npos)
-            << **read.value();
+        const auto read = await(api.queryMetadataFromProfile("color"));
+        ASSERT_TRUE(read.value && *read.value) << read.failureMessage();
+        EXPECT_NE((*read.value)->find(R"("value":"azul \"claro\"")"), std::string::npos)
+            << **read.value;
         ASSERT_EQ(queries->size(), 1u);
         EXPECT_EQ(queries->back().parameters(), Text(R"({"key":"color"})"));
     });

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FacadeWorld.hpp"
+#include "StartedLibrary.hpp"
 #include "foundation/record/Record.hpp"
 
 namespace tarvo::facade::testing {
@@ -29,32 +29,32 @@ bool isDecimalLong(const std::string& id) {
     }
 }
 
-class SessionOperationsTest : public FacadeWorld {};
+class SessionOperationsTest : public StartedLibrary {};
 
 TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokensLength) {
     run([&] {
         // A name and password the writer must escape reach the identity service as valid JSON,
         // which refuses them: its reason is the host's failure.
-        const auto refused = await(api().login("ana\"\\x", "p\"w\\1"));
+        const auto refused = await(api.login("ana\"\\x", "p\"w\\1"));
         ASSERT_TRUE(refused.failure.has_value());
         ASSERT_EQ(publishedOn("login").size(), 1u);
-        const Published first = publishedOn("login")[0];
-        EXPECT_EQ(first.parameters,
+        const bus::RequestMessage first = publishedOn("login")[0];
+        EXPECT_EQ(first.parameters(),
                   R"({"username":"ana\"\\x","password":"p\"w\\1","newPassword":null,"device":null})");
-        EXPECT_EQ(first.headers, "");
-        EXPECT_TRUE(isDecimalLong(*first.id)) << *first.id;
-        EXPECT_TRUE(hasLine("start operation Login:" + *first.id));
-        EXPECT_TRUE(hasLine(*first.id + " loginnull"));
+        EXPECT_EQ(first.headers(), "");
+        EXPECT_TRUE(isDecimalLong(first.id())) << first.id();
+        EXPECT_TRUE(hasLine("start operation Login:" + first.id()));
+        EXPECT_TRUE(hasLine(first.id() + " loginnull"));
         EXPECT_TRUE(logged("Internal Error:"));
 
-        const auto token = await(api().login(kUser, kPassword));
+        const auto token = await(api.login(kUser, kPassword));
         ASSERT_TRUE(token.value && *token.value) << token.failureMessage();
         const std::string accessToken =
             foundation::record::read<TokenRecord>(**token.value, foundation::record::Mode::Lenient)
                 .access_token;
-        const Published second = publishedOn("login").back();
-        EXPECT_NE(second.id, first.id);
-        EXPECT_TRUE(hasLine(*second.id + " login<secret, " + std::to_string((*token.value)->size()) +
+        const bus::RequestMessage second = publishedOn("login").back();
+        EXPECT_NE(second.id(), first.id());
+        EXPECT_TRUE(hasLine(second.id() + " login<secret, " + std::to_string((*token.value)->size()) +
                             " bytes>"));
         EXPECT_FALSE(logged(accessToken));
         EXPECT_FALSE(logged(kPassword));
@@ -63,20 +63,20 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
 
 TEST_F(SessionOperationsTest, SessionOperationsAnswerForTheSignedInUser) {
     run([&] {
-        const auto token = await(api().login(kUser, kPassword));
+        const auto token = await(api.login(kUser, kPassword));
         ASSERT_TRUE(token.value && *token.value) << token.failureMessage();
-        published.clear();
+        forgetPublished();
 
-        const auto access = await(api().getToken());
+        const auto access = await(api.getToken());
         ASSERT_TRUE(access.value && *access.value) << access.failureMessage();
         EXPECT_NE((*token.value)->find(**access.value), std::string::npos);
         EXPECT_TRUE(hasLine("*******invoking gettoken*********"));
         EXPECT_TRUE(hasLine("ZuriRuvuvuziVuvazuza:::getToken"));
 
-        const auto info = await(api().getUserInfo());
+        const auto info = await(api.getUserInfo());
         ASSERT_TRUE(info.value && *info.value) << info.failureMessage();
         EXPECT_NE((*info.value)->find(R"("username":"id-demo.user")"), std::string::npos);
-        const auto complete = await(api().getUserInfoComplete());
+        const auto complete = await(api.getUserInfoComplete());
         ASSERT_TRUE(complete.value && *complete.value) << complete.failureMessage();
         EXPECT_NE((*complete.value)->find("CURP"), std::string::npos);
         EXPECT_TRUE(hasLine("ZuriRuvuvuziVuvazuza:::getUserInfoComplete"));
@@ -85,20 +85,20 @@ TEST_F(SessionOperationsTest, SessionOperationsAnswerForTheSignedInUser) {
         for (const char* topic : {"getToken", "getUserInfo", "getUserInfoComplete"}) {
             const auto requests = publishedOn(topic);
             ASSERT_FALSE(requests.empty()) << topic;
-            EXPECT_TRUE(isDecimalLong(*requests.front().id)) << topic;
-            EXPECT_EQ(requests.front().headers, "") << topic;
-            EXPECT_EQ(requests.front().parameters, "") << topic;
+            EXPECT_TRUE(isDecimalLong(requests.front().id())) << topic;
+            EXPECT_EQ(requests.front().headers(), "") << topic;
+            EXPECT_EQ(requests.front().parameters(), "") << topic;
         }
 
-        const auto out = await(api().logout());
+        const auto out = await(api.logout());
         EXPECT_EQ(out.value, true) << out.failureMessage();
         EXPECT_TRUE(hasLine("ZuriRuvuvuziVuvazuza:::logout"));
         // Without a session the identity service's reason reaches the host.
         log.log().clear();
-        const auto none = await(api().getToken());
+        const auto none = await(api.getToken());
         ASSERT_TRUE(none.failure.has_value());
         EXPECT_TRUE(logged("Internal Error:" + none.failure->text()));
-        const auto noLogout = await(api().logout());
+        const auto noLogout = await(api.logout());
         EXPECT_TRUE(noLogout.failure.has_value());
     });
 }
@@ -106,20 +106,20 @@ TEST_F(SessionOperationsTest, SessionOperationsAnswerForTheSignedInUser) {
 TEST_F(SessionOperationsTest, RemoveTokenForgetsTheTokenAndOnlyLogs) {
     run([&] {
         signIn();
-        api().removeToken();
+        api.removeToken();
         settle();
         const auto requests = publishedOn("removeToken");
         ASSERT_EQ(requests.size(), 1u);
-        EXPECT_EQ(requests[0].id, "1");
-        EXPECT_EQ(requests[0].headers, std::nullopt);
-        EXPECT_EQ(requests[0].parameters, "{}");
+        EXPECT_EQ(requests[0].id(), "1");
+        EXPECT_EQ(requests[0].headers(), std::nullopt);
+        EXPECT_EQ(requests[0].parameters(), "{}");
         const auto lines = log->lines();
         const auto at = std::find(lines.begin(), lines.end(), "#### removeToken()");
         ASSERT_NE(at, lines.end());
         EXPECT_NE(std::find(at, lines.end(), "onNext..........."), lines.end());
         EXPECT_NE(std::find(at, lines.end(), R"(it.result:{"removed":true})"), lines.end());
 
-        EXPECT_TRUE(await(api().getToken()).failure.has_value());
+        EXPECT_TRUE(await(api.getToken()).failure.has_value());
     });
 }
 

@@ -2,18 +2,23 @@
 
 // The whole library started as a host starts it, on the bus of a fresh thread (a thread's bus
 // keeps its topics for the thread's life), over a temp database, with the in-memory secure
-// store and every backend on the loopback mock, and the log captured.
+// store, every backend on the loopback mock (identity, catalogue from the mock's data files,
+// payment gateways) and the log captured. Every request the facade publishes on the library's
+// own topics is recorded, as published.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "CatalogueRoutes.hpp"
 #include "IdentityRoutes.hpp"
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
@@ -33,15 +38,32 @@ namespace tarvo::facade::testing {
 
 using Lines = std::vector<std::string>;
 
+constexpr char kUser[] = "demo.user";
+constexpr char kPassword[] = "Secreto123";
+// The user's name as the identity service answers it.
+constexpr char kUserName[] = "id-demo.user";
+constexpr char kOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000001";
+
+// How one of the host's streams ended.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::optional<foundation::Failure> failure;
+
+    bool settled() const { return value.has_value() || failure.has_value(); }
+    std::string failureMessage() const { return failure ? failure->messageOrNull() : "<none>"; }
+};
+
 class StartedLibrary : public ::testing::Test {
   protected:
     StartedLibrary() {
         mockbackend::IdentityRoutes{}.addTo(backend);
+        mockbackend::CatalogueRoutes{MOCK_BACKEND_DATA_DIR}.addTo(backend);
         mockbackend::PaymentRoutes{}.addTo(backend);
     }
 
     // Starts the library on a thread of its own and runs `body` there, the main thread of the
-    // world's main queue; the log is cleared after the start-up.
+    // world's main queue; recording starts and the log is cleared after the start-up.
     void run(const std::function<void()>& body) {
         std::thread([&] {
             queue = std::make_shared<platform::headless::ManualMainQueue>();
@@ -55,7 +77,7 @@ class StartedLibrary : public ::testing::Test {
                 endpoint->baseUrl = origin;
             }
             settings.config.dataDirectory = directory.path();
-            settings.config.organizationId = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
+            settings.config.organizationId = kOrganization;
             settings.mainQueue = queue;
             settings.secureStore =
                 std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
@@ -66,6 +88,7 @@ class StartedLibrary : public ::testing::Test {
             StartUp startUp;
             const InitResult started = startUp.run({}, libraryStartSteps(helper, settings));
             EXPECT_TRUE(started.ok()) << started.failure->text();
+            for (const char* topic : kRecorded) recorded_[topic] = spy(topic);
             log.log().clear();
             body();
             settle();
@@ -74,30 +97,26 @@ class StartedLibrary : public ::testing::Test {
     }
 
     // Runs the main queue until every backend answer has been handled.
-    bool settle() {
-        return queue->runUntil([&] { return traffic->idle() && queue->pending() == 0; });
-    }
+    bool settle() { return tarvo::testing::settle(*queue, *traffic); }
 
-    // The stream once settled (the test fails when it does not settle).
+    // Runs the main queue until the stream settles (bounded), then until every backend answer
+    // has been handled, and answers how it ended.
     template <class T>
-    const foundation::rx::Single<T>& settled(const foundation::rx::Single<T>& stream) {
-        EXPECT_TRUE(queue->runUntil([&] { return stream.isSettled(); }));
+    Outcome<T> await(const foundation::rx::Single<T>& single) {
+        auto outcome = std::make_shared<Outcome<T>>();
+        single.subscribe([outcome](const T& value) { outcome->value = value; },
+                         [outcome](const foundation::Failure& failure) { outcome->failure = failure; });
+        EXPECT_TRUE(queue->runUntil([&] { return outcome->settled(); }, std::chrono::seconds(20)));
         settle();
-        return stream;
+        return *outcome;
     }
 
-    // Signs the mock's user in over the identity topic.
+    // Signs the mock's user in through the facade; what that published and printed is
+    // forgotten.
     void signIn() {
-        const bus::RequestMessage request(
-            "sign-in", std::nullopt, R"({"username":"demo.user","password":"Secreto123"})");
-        bool answered = false;
-        bus::Bus::bus().publishAsync("login", request).subscribe(
-            [&](const bus::ResponseMessage& answer) {
-                EXPECT_TRUE(answer.isSuccess()) << answer.toString();
-                answered = true;
-            });
-        EXPECT_TRUE(queue->runUntil([&] { return answered; }));
-        settle();
+        const auto token = await(api.login(kUser, kPassword));
+        ASSERT_TRUE(token.value && *token.value) << token.failureMessage();
+        forgetPublished();
         log.log().clear();
     }
 
@@ -112,6 +131,16 @@ class StartedLibrary : public ::testing::Test {
         return seen;
     }
 
+    // The requests published on one of the library's topics since the start-up (or the last
+    // forgetPublished), in order.
+    std::vector<bus::RequestMessage> publishedOn(const std::string& topic) const {
+        const auto at = recorded_.find(topic);
+        return at == recorded_.end() ? std::vector<bus::RequestMessage>{} : *at->second;
+    }
+    void forgetPublished() {
+        for (auto& [topic, seen] : recorded_) seen->clear();
+    }
+
     Lines lines() const { return log->lines(); }
     static bool startsWith(const std::string& text, const std::string& prefix) {
         return text.rfind(prefix, 0) == 0;
@@ -120,6 +149,12 @@ class StartedLibrary : public ::testing::Test {
         const Lines printed = lines();
         return std::any_of(printed.begin(), printed.end(),
                            [&](const auto& line) { return startsWith(line, prefix); });
+    }
+    bool logged(const std::string& part) const { return log->contains(part); }
+    // Whether `line` is one of the lines, exactly.
+    bool hasLine(const std::string& line) const {
+        const Lines printed = lines();
+        return std::find(printed.begin(), printed.end(), line) != printed.end();
     }
 
     SDKTarvoApi& api = SDKTarvoApi::shared();
@@ -130,6 +165,16 @@ class StartedLibrary : public ::testing::Test {
     std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
         std::make_shared<tarvo::testing::HttpTraffic>();
     platform::headless::ScopedLogCapture log;
+
+  private:
+    static constexpr const char* kRecorded[] = {
+        "login",         "logout",           "getUserInfo",          "getUserInfoComplete",
+        "getToken",      "removeToken",      "GET_APPLICATIONS",     "GET_ALL_APPLICATIONS",
+        "INSTALL_APPLICATION", "GET_BASIC_CONFIGURATION", "SET_STATE", "SET_STATE_ENCRYPTED",
+        "GET_STATE",     "GET_STATE_ENCRYPTED", "OPEN_APPLICATION",  "CLOSE_APPLICATION",
+        "OPEN_MICROFRONT"};
+
+    std::map<std::string, std::shared_ptr<std::vector<bus::RequestMessage>>> recorded_;
 };
 
 }  // namespace tarvo::facade::testing

@@ -4,22 +4,22 @@
 
 #include <string>
 
-#include "FacadeWorld.hpp"
+#include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "foundation/record/Record.hpp"
 
 namespace tarvo::facade::testing {
 namespace {
 
-class StateOperationsTest : public FacadeWorld {
+class StateOperationsTest : public StartedLibrary {
   protected:
     bool set(const std::string& id, const std::string& data, bool encrypt) {
-        const auto outcome = await(api().setState(id, data, encrypt));
+        const auto outcome = await(api.setState(id, data, encrypt));
         EXPECT_TRUE(outcome.value.has_value()) << outcome.failureMessage();
         return outcome.value.value_or(false);
     }
     std::string get(const std::string& id, bool encrypt) {
-        const auto outcome = await(api().getState(id, encrypt));
+        const auto outcome = await(api.getState(id, encrypt));
         EXPECT_TRUE(outcome.value.has_value()) << outcome.failureMessage();
         return outcome.value.value_or("<failed>");
     }
@@ -61,11 +61,11 @@ TEST_F(StateOperationsTest, RequestsCarryTheFixedLabelAndTheTraceShowsNoKeptText
         appmanagement::RequestBus read;
         read.idState = "pay-1";
         ASSERT_FALSE(publishedOn("SET_STATE").empty());
-        EXPECT_EQ(publishedOn("SET_STATE").back().parameters, foundation::record::write(written));
-        EXPECT_EQ(publishedOn("GET_STATE").back().parameters, foundation::record::write(read));
+        EXPECT_EQ(publishedOn("SET_STATE").back().parameters(), foundation::record::write(written));
+        EXPECT_EQ(publishedOn("GET_STATE").back().parameters(), foundation::record::write(read));
         for (const char* topic : {"SET_STATE", "GET_STATE", "SET_STATE_ENCRYPTED"}) {
-            EXPECT_EQ(publishedOn(topic).back().id, "11111") << topic;
-            EXPECT_EQ(publishedOn(topic).back().headers, "") << topic;
+            EXPECT_EQ(publishedOn(topic).back().id(), "11111") << topic;
+            EXPECT_EQ(publishedOn(topic).back().headers(), "") << topic;
         }
         EXPECT_TRUE(logged("respuesta SET_STATE:ResponseMessage(id="));
         EXPECT_TRUE(logged("respuesta GET_STATE:ResponseMessage(id="));
@@ -82,10 +82,10 @@ TEST_F(StateOperationsTest, ARefusedRequestIsFalseForAWriteAndAFailureForARead) 
                     request.id(), std::nullopt, foundation::Failure("closed for the test")));
             });
         }
-        const auto write = await(api().setState("s", "v", false));
+        const auto write = await(api.setState("s", "v", false));
         EXPECT_EQ(write.value, false) << write.failureMessage();
         EXPECT_TRUE(logged("closed for the test"));
-        const auto read = await(api().getState("s", false));
+        const auto read = await(api.getState("s", false));
         ASSERT_TRUE(read.failure.has_value());
         EXPECT_NE(read.failure->messageOrNull().find("closed for the test"), std::string::npos);
         // The encrypted store still answers.
