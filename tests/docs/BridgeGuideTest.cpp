@@ -1,7 +1,7 @@
 // The tables of docs/bridge.md against the frames: the handler names each frame registers, the
-// minimal bridge's operations in the order it tries them, and for each operation that the
-// arguments the guide lists are accepted and that it publishes on the topic, with the request
-// id, that the guide names (or on none).
+// minimal bridge's operations and the minimal screen's native operations in the order each
+// tries them, and for each operation that the arguments the guide lists are accepted and that
+// it publishes on the topic, with the request id, that the guide names (or on none).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "MarkdownTable.hpp"
 #include "minimalviewframe/configuration/MinimalWorld.hpp"
+#include "minimalviewframe/view/NativeOperations.hpp"
 #include "minimalviewframe/view/WebViewImpl.hpp"
 #include "viewframe/view/WebViewImpl.hpp"
 
@@ -54,9 +55,13 @@ TEST(BridgeGuideTest, HandlerTablesAreTheNamesEachFrameRegisters) {
               asStrings(minimalviewframe::WebViewImpl::kMessageNames));
 }
 
-TEST(BridgeGuideTest, OperationTableIsTheBridgesOwnInItsOrder) {
+TEST(BridgeGuideTest, OperationTablesAreTheBridgesAndTheScreensOwnInTheirOrder) {
     EXPECT_EQ(firstCells(tableUnder("Minimal frame", "Operations")),
               asStrings(minimalviewframe::JavascriptInjector::operationNames()));
+    // The row of any other name is not quoted, so it is not among the rows read.
+    EXPECT_EQ(firstCells(tableUnder("Minimal frame",
+                                    "Native operations (\"executeViewFunctionality\")")),
+              asStrings(minimalviewframe::NativeOperations::operationNames()));
 }
 
 // `args` for an operation from the keys its row lists: integers 1, booleans true, whole numbers

@@ -65,6 +65,13 @@ const std::vector<NativeOperations::Operation>& NativeOperations::operations() {
     return table;
 }
 
+std::vector<std::string_view> NativeOperations::operationNames() {
+    std::vector<std::string_view> names;
+    names.reserve(operations().size());
+    for (const Operation& operation : operations()) names.push_back(operation.typeOperation);
+    return names;
+}
+
 NativeOperations::NativeOperations(Screen& screen, std::shared_ptr<const ui::ScreenEnvironment> env)
     : screen_(screen), env_(std::move(env)), location_(env_->locationProvider) {}
 

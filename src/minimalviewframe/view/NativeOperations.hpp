@@ -68,6 +68,10 @@ class NativeOperations {
     // its keys in order and its values as JSON strings, joined by ", " inside "[" and "]".
     static std::string contactListText(const std::vector<resourcedevice::OrderedTextMap>& contacts);
 
+    // The `typeOperation` names `handle` knows, in the order it tries them; any other name is
+    // answered "Operation not implemented".
+    static std::vector<std::string_view> operationNames();
+
     // One request of the topic; the answer stream the bus forwards to the request.
     foundation::rx::Single<bus::ResponseMessage> handle(const bus::RequestMessage& request);
 
