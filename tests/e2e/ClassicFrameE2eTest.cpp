@@ -17,6 +17,7 @@
 
 #include "CatalogueHarness.hpp"
 #include "CatalogueScene.hpp"
+#include "ClassicPages.hpp"
 #include "WebKitHarness.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
@@ -51,7 +52,7 @@ using platform::linux_impl::GtkWindowHost;
 using platform::linux_impl::WebKitGtkWebView;
 using Screen = viewframe::ViewFrameViewControllerLibrary;
 
-constexpr auto kBound = 60s;
+constexpr auto kBound = kPageBound;
 
 // What the signed-in user's session answers the catalogue.
 constexpr char kToken[] = "e2e-session-token";
@@ -102,11 +103,6 @@ std::string configurationOf(const std::string& idApp, const std::string& icon) {
     return nlohmann::json{{"id", idApp}, {"hash", "h-" + idApp}, {"data", data}}.dump();
 }
 
-// One page report: what the micro-app was given, as [kind, first, second].
-struct Report {
-    std::string kind, first, second;
-};
-
 // Everything a test process shares: the page and catalogue backend, the main queue, the
 // catalogue with its apps listed, and the screens' environment. The bus is the main thread's
 // for the whole process, so all of it is made once.
@@ -146,10 +142,7 @@ struct World {
         env->staticFilesOrigin = backend->baseUrl();
         env->makeWebView = [this] {
             auto engine = std::make_shared<WebKitGtkWebView>();
-            engine->addScriptMessageHandler("report", [this](const ScriptMessage& m) {
-                const auto r = nlohmann::json::parse(m.body.text());
-                reports.push_back({r.at(0), r.at(1), r.at(2)});
-            });
+            reports.collect(*engine);
             engines.push_back(engine);
             return engine;
         };
@@ -172,7 +165,7 @@ struct World {
     std::shared_ptr<ui::ScreenEnvironment> env = std::make_shared<ui::ScreenEnvironment>();
     // Every web view a screen made; kept, so that a page outlives its screen.
     std::vector<std::shared_ptr<WebKitGtkWebView>> engines;
-    std::vector<Report> reports;
+    PageReports reports;
 };
 
 World& world() {
@@ -180,22 +173,12 @@ World& world() {
     return instance;
 }
 
-// The centre of `view` in window coordinates.
-ui::Point centreOf(const ui::View& view) {
-    ui::Point p{view.frame.width() / 2, view.frame.height() / 2};
-    for (const ui::View* v = &view; v; v = v->superview()) {
-        p.x += v->frame.minX();
-        p.y += v->frame.minY();
-    }
-    return p;
-}
-
 class ClassicFrameE2e : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
         w = &world();
-        w->reports.clear();
+        w->reports.all.clear();
         auto home = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
         home->view()->backgroundColor = ui::Color{0.93, 0.95, 0.98, 1.0};
         navigation = ui::NavigationController::make(home, w->env);
@@ -233,19 +216,7 @@ class ClassicFrameE2e : public ::testing::Test {
 
     // Waits for the next report of `kind` after the `from`-th, and answers its index.
     std::optional<std::size_t> awaitReport(const std::string& kind, std::size_t from = 0) {
-        std::optional<std::size_t> found;
-        w->queue->runUntil(
-            [&] {
-                for (std::size_t i = from; i < w->reports.size(); ++i) {
-                    if (w->reports[i].kind == kind) {
-                        found = i;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            kBound);
-        return found;
+        return w->reports.await(*w->queue, kind, from);
     }
 
     bool goBackShown(Screen& screen) { return !screen.vFrame()->goBackButton()->hidden; }
@@ -255,50 +226,18 @@ class ClassicFrameE2e : public ::testing::Test {
         return w->queue->runUntil([&] { return goBackShown(screen) == shown; }, kBound);
     }
 
-    // Where the element `selector` of the page shows in the window, twelve points inside its
-    // top-left corner.
+    // Where the element `selector` of the page shows in the window.
     ui::Point inWindow(Screen& screen, const std::string& selector) {
-        std::optional<std::string> rect;
-        w->engines.back()->evaluateJavaScript(
-            "JSON.stringify(document.querySelector(" +
-                foundation::json::jsStringLiteral(selector, foundation::json::JsQuote::Single) +
-                ").getBoundingClientRect())",
-            [&](auto result, auto) { rect = result ? result->text() : "null"; });
-        EXPECT_TRUE(w->queue->runUntil([&] { return rect.has_value(); }, kBound));
-        const auto r = nlohmann::json::parse(rect.value_or("null"));
-        const ui::View& web = *screen.webView();
-        ui::Point p = centreOf(web);
-        p.x += r.value("left", 0.0) + 12 - web.frame.width() / 2;
-        p.y += r.value("top", 0.0) + 12 - web.frame.height() / 2;
-        return p;
+        return e2e::inWindow(*w->engines.back(), *screen.webView(), *w->queue, selector);
     }
 
-    // Redraws the window, waits until the page has painted `colour` at `at` (what the page shows
-    // reaches the window some frames after the page changed), and writes the capture as `name`.
     void writeWindowPng(ui::Point at, const std::vector<int>& colour, const std::string& name) {
-        windowHost->refresh();
-        std::optional<ui::Image> shot;
-        const auto pixel = [&] {
-            const auto* px = &shot->rgba[(static_cast<std::size_t>(at.y) * shot->pixelWidth +
-                                          static_cast<std::size_t>(at.x)) *
-                                         4];
-            return std::vector<int>{px[0], px[1], px[2]};
-        };
-        ASSERT_TRUE(w->queue->runUntil(
-            [&] {
-                shot = windowHost->capture();
-                return shot && pixel() == colour;
-            },
-            kBound))
-            << name << ": the page never showed that in the window";
-        writePng(name, platform::makePlatformImageCodec()->encodePng(*shot));
+        e2e::writeWindowPng(*windowHost, *w->queue, at, colour, name);
     }
-    // The same once the page's background shows.
+    // A window PNG once the page's background shows.
     void writeWindowPng(Screen& screen, const std::string& name) {
         writeWindowPng(inWindow(screen, "html"), kPageBackground, name);
     }
-
-    static inline const std::vector<int> kPageBackground{0xf4, 0xf6, 0xfb};  // classic-app.css
 
     World* w = nullptr;
     std::shared_ptr<ui::NavigationController> navigation;
@@ -316,30 +255,30 @@ TEST_F(ClassicFrameE2e, TheMicroAppLoadsCallsTheCatalogueAndTheScreenGoesWhenClo
 
     // Before the page reports that it has loaded, the history timer drives the go-back button.
     ASSERT_TRUE(awaitReport("page"));
-    EXPECT_EQ(w->reports.back().first, "1");
+    EXPECT_EQ(w->reports.all.back().first, "1");
     ASSERT_TRUE(awaitGoBack(*screen, false)) << "one history entry: hidden";
-    std::size_t mark = w->reports.size();
+    std::size_t mark = w->reports.all.size();
     engine->evaluateJavaScript("document.getElementById('next').click()");
     ASSERT_TRUE(awaitReport("page", mark));
-    EXPECT_EQ(w->reports.back().first, "2");
+    EXPECT_EQ(w->reports.all.back().first, "2");
     ASSERT_TRUE(awaitGoBack(*screen, true)) << "two history entries: shown";
 
     // A person's tap on go-back walks the page's history.
-    mark = w->reports.size();
+    mark = w->reports.all.size();
     EXPECT_EQ(windowHost->click(centreOf(*screen->vFrame()->goBackButton())),
               screen->vFrame()->goBackButton());
     ASSERT_TRUE(awaitReport("page", mark));
-    EXPECT_EQ(w->reports.back().first, "1");
+    EXPECT_EQ(w->reports.all.back().first, "1");
     EXPECT_TRUE(log->contains("#### ViewFrameViewController backAction"));
 
     // The page reports that it has loaded: the timer stops, the button hides, and the
     // catalogue's boot information reaches the page within the handshake.
-    mark = w->reports.size();
+    mark = w->reports.all.size();
     engine->evaluateJavaScript("reportLoaded('app-titulo')");
     const auto boot = awaitReport("event", mark);
     ASSERT_TRUE(boot);
-    EXPECT_EQ(w->reports[*boot].first, "sendBootInformation");
-    EXPECT_EQ(nlohmann::json::parse(w->reports[*boot].second)["profileInformation"],
+    EXPECT_EQ(w->reports.all[*boot].first, "sendBootInformation");
+    EXPECT_EQ(nlohmann::json::parse(w->reports.all[*boot].second)["profileInformation"],
               nlohmann::json::parse(R"({"name":"Ana"})"));
     EXPECT_FALSE(goBackShown(*screen));
     EXPECT_FALSE(screen->timer().isLooping());
@@ -347,16 +286,16 @@ TEST_F(ClassicFrameE2e, TheMicroAppLoadsCallsTheCatalogueAndTheScreenGoesWhenClo
     // A topic through "_tarvoBridge_": the state the page saves comes back to it intact.
     const std::string saved = foundation::json::jsStringLiteral(
         nlohmann::json{{"idState", "saludo"}, {"state", kSaved}}.dump(), foundation::json::JsQuote::Single);
-    mark = w->reports.size();
+    mark = w->reports.all.size();
     engine->evaluateJavaScript("callTopic('f1', 'SET_STATE', " + saved + ")");
     ASSERT_TRUE(awaitReport("success", mark));
-    EXPECT_EQ(w->reports.back().first, "f1");
-    mark = w->reports.size();
+    EXPECT_EQ(w->reports.all.back().first, "f1");
+    mark = w->reports.all.size();
     engine->evaluateJavaScript(R"(callTopic('f2', 'GET_STATE', '{"idState":"saludo"}'))");
     const auto answer = awaitReport("success", mark);
     ASSERT_TRUE(answer);
-    EXPECT_EQ(w->reports[*answer].first, "f2");
-    EXPECT_EQ(nlohmann::json::parse(w->reports[*answer].second),
+    EXPECT_EQ(w->reports.all[*answer].first, "f2");
+    EXPECT_EQ(nlohmann::json::parse(w->reports.all[*answer].second),
               (nlohmann::json{{"id", "saludo"}, {"data", kSaved}}));
     writeWindowPng(inWindow(*screen, "#saved"), {0xe6, 0xf6, 0xec}, "classic_frame_title.png");
 
@@ -383,10 +322,12 @@ TEST_F(ClassicFrameE2e, TheMicroAppLoadsCallsTheCatalogueAndTheScreenGoesWhenClo
         // nobody serves the topic any more
     }
     EXPECT_EQ(answers, 0U);
-    mark = w->reports.size();
+    mark = w->reports.all.size();
     engine->evaluateJavaScript("report('marker')");
     ASSERT_TRUE(awaitReport("marker", mark));
-    for (std::size_t i = mark; i < w->reports.size(); ++i) EXPECT_NE(w->reports[i].kind, "event");
+    for (std::size_t i = mark; i < w->reports.all.size(); ++i) {
+        EXPECT_NE(w->reports.all[i].kind, "event");
+    }
 
     // No log line shows the session token.
     for (const auto& line : log->lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
@@ -402,7 +343,7 @@ TEST_F(ClassicFrameE2e, ALogoInTheBarOrNoBarAtAll) {
         writeWindowPng(*screen, "classic_frame_logo.png");
         screen->viewFrameCloseAction();
     }
-    w->reports.clear();
+    w->reports.all.clear();
     auto host = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
     navigation->pushViewController(host, false);
     hostController = host;
