@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "appmanagement/store/SqliteFile.hpp"
 #include "appmanagement/store/StoreFixture.hpp"
@@ -18,38 +24,99 @@ namespace {
 using platform::headless::ScopedLogCapture;
 using Rows = std::vector<std::vector<std::string>>;
 
-TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
-    testing::TempDirectory dir;
-    DBHelper helper(dir.path() / "missing" / "parents");
-    auto db = helper.createDb();
-    ASSERT_TRUE(db);
-    EXPECT_EQ(helper.databasePath(),
-              dir.path() / "missing" / "parents" / "databases" / "appdbV3.db");
-    ASSERT_TRUE(std::filesystem::exists(helper.databasePath()));
+// The names in the database's directory.
+std::set<std::string> namesBeside(const std::filesystem::path& file) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
 
+// A missing file is built aside and linked into place; an empty file already at the name (what
+// another SQLite client may leave) is created in place. Both end the same.
+TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
+    for (const bool emptyFileFirst : {false, true}) {
+        SCOPED_TRACE(emptyFileFirst ? "empty file at the name" : "no file");
+        testing::TempDirectory dir;
+        DBHelper helper(dir.path() / "missing" / "parents");
+        if (emptyFileFirst) {
+            std::filesystem::create_directories(helper.databasePath().parent_path());
+            std::ofstream(helper.databasePath()).close();
+        }
+        auto db = helper.createDb();
+        ASSERT_TRUE(db);
+        EXPECT_EQ(helper.databasePath(),
+                  dir.path() / "missing" / "parents" / "databases" / "appdbV3.db");
+        ASSERT_TRUE(std::filesystem::exists(helper.databasePath()));
+        // No name the creation used is left behind.
+        EXPECT_EQ(namesBeside(helper.databasePath()),
+                  (std::set<std::string>{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"}));
+
+        testing::SqliteFile file(helper.databasePath());
+        EXPECT_EQ(file.value("PRAGMA user_version"), "1");
+        EXPECT_EQ(file.value("PRAGMA journal_mode"), "wal");
+        EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(file.rows("SELECT type, name, tbl_name FROM sqlite_master "
+                            "WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"),
+                  (Rows{{"table", "application", "application"},
+                        {"table", "record", "record"},
+                        {"table", "state", "state"},
+                        {"index", "application_id", "application"},
+                        {"index", "record_id", "record"},
+                        {"index", "state_id", "application"},
+                        {"table", "appListCache", "appListCache"}}));
+        EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", dflt_value, pk "
+                            "FROM pragma_table_info('application')")
+                      .size(),
+                  20u);
+        EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('record')"),
+                  (Rows{{"idApp", "TEXT", "1", "1"},
+                        {"userId", "TEXT", "1", "3"},
+                        {"id", "TEXT", "1", "2"},
+                        {"data", "TEXT", "1", "0"},
+                        {"type", "TEXT", "1", "4"},
+                        {"date", "INTEGER", "1", "0"}}));
+        // Written through the store, read by another connection: the store uses the file at
+        // the name, not one it built aside.
+        db->stateQueries().insertState("k", "v");
+        EXPECT_EQ(file.value("SELECT data FROM state WHERE id = 'k'"), "v");
+    }
+}
+
+// Openers racing on a missing file all end on the one file at the name: a file linked in later
+// would leave the earlier openers writing to a file nobody finds again.
+TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    constexpr int kOpeners = 8;
+    std::vector<std::shared_ptr<Database>> opened(kOpeners);
+    std::vector<std::string> failures(kOpeners);
+    {
+        std::atomic<int> ready{0};
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < kOpeners; ++i) {
+            threads.emplace_back([&, i] {
+                ready.fetch_add(1);
+                while (ready.load() < kOpeners) std::this_thread::yield();
+                try {
+                    opened[i] = helper.createDb();
+                    opened[i]->stateQueries().insertState("opener" + std::to_string(i), "v");
+                } catch (const foundation::Failure& failure) {
+                    failures[i] = failure.messageOrNull();
+                }
+            });
+        }
+    }
     testing::SqliteFile file(helper.databasePath());
-    EXPECT_EQ(file.value("PRAGMA user_version"), "1");
-    EXPECT_EQ(file.value("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(file.rows("SELECT type, name, tbl_name FROM sqlite_master "
-                        "WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid"),
-              (Rows{{"table", "application", "application"},
-                    {"table", "record", "record"},
-                    {"table", "state", "state"},
-                    {"index", "application_id", "application"},
-                    {"index", "record_id", "record"},
-                    {"index", "state_id", "application"},
-                    {"table", "appListCache", "appListCache"}}));
-    EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", dflt_value, pk "
-                        "FROM pragma_table_info('application')")
-                  .size(),
-              20u);
-    EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", pk FROM pragma_table_info('record')"),
-              (Rows{{"idApp", "TEXT", "1", "1"},
-                    {"userId", "TEXT", "1", "3"},
-                    {"id", "TEXT", "1", "2"},
-                    {"data", "TEXT", "1", "0"},
-                    {"type", "TEXT", "1", "4"},
-                    {"date", "INTEGER", "1", "0"}}));
+    for (int i = 0; i < kOpeners; ++i) {
+        EXPECT_EQ(failures[i], "") << "opener " << i;
+        EXPECT_EQ(file.value("SELECT data FROM state WHERE id = 'opener" + std::to_string(i) + "'"),
+                  "v");
+    }
+    EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(namesBeside(helper.databasePath()),
+              (std::set<std::string>{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"}));
 }
 
 TEST_F(StoreFixture, ReopeningVersionOneKeepsRowsAndSecondDatabaseSharesTheFile) {

@@ -61,8 +61,10 @@ const Schema& Schema::instance() {
     return schema;
 }
 
+std::span<const char* const> Schema::createStatements() const { return kCreateStatements; }
+
 void Schema::create(SqliteDriver& driver) const {
-    for (const char* statement : kCreateStatements) {
+    for (const char* statement : createStatements()) {
         driver.execute(std::nullopt, statement, 0);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace tarvo::appmanagement {
 
@@ -12,6 +13,8 @@ class Schema {
     static const Schema& instance();
 
     std::int64_t version() const { return 1; }
+    // The statements that create the version's three tables and three indexes, in order.
+    std::span<const char* const> createStatements() const;
     // Creates the three tables and three indexes; fails when one exists already.
     void create(SqliteDriver& driver) const;
     // Brings an older file to `newVersion`. Version 1 is the first, so there is nothing to do.

@@ -1,48 +1,81 @@
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "appmanagement/store/periphery/repository/data/Schema.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
+#include "platform/DurableFiles.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
 
 std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const Schema& schema) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) createAside(path, schema);
     std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
     driver->transactionConnection_ = std::make_unique<SqliteConnection>(path);
     driver->transactionConnection_->exec("PRAGMA journal_mode=WAL");
     try {
         // The version is read inside the write transaction, so two processes opening a new
         // file at once do not both create the tables.
-        driver->transaction([&] {
-            auto& connection = *driver->transactionConnection_;
-            std::int64_t version = connection.queryLong("PRAGMA user_version;");
-            std::int64_t target = schema.version();
-            if (version > target) {
-                throw foundation::Failure("IllegalStateException",
-                                          "Database version " + std::to_string(version) +
-                                              " newer than config version " +
-                                              std::to_string(target));
-            }
-            if (version != target) {
-                if (version == 0) {
-                    schema.create(*driver);
-                } else {
-                    schema.migrate(*driver, version, target);
-                }
-                connection.exec("PRAGMA user_version = " + std::to_string(target));
-            }
-            schema.addOwnTables(*driver);
-        });
+        driver->transaction([&] { driver->bringToVersion(schema); });
     } catch (...) {
         platform::printError("attempted to run migration and failed. closing connection.");
         throw;
     }
     driver->statementConnection_ = std::make_unique<SqliteConnection>(path);
     return driver;
+}
+
+void SqliteDriver::createAside(const std::string& path, const Schema& schema) {
+    std::uint64_t tag = 0;
+    sqlite3_randomness(sizeof tag, &tag);
+    const std::string temp =
+        path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(tag);
+    try {
+        {
+            std::shared_ptr<SqliteDriver> scratch(new SqliteDriver());
+            scratch->transactionConnection_ = std::make_unique<SqliteConnection>(temp);
+            auto& connection = *scratch->transactionConnection_;
+            // Nobody else sees this file until it is whole and flushed, so it needs neither a
+            // journal nor syncs of its own.
+            connection.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF");
+            scratch->transaction([&] { scratch->bringToVersion(schema); });
+            // Marks the file for write-ahead logging, which the open then finds already set.
+            connection.exec("PRAGMA journal_mode=WAL");
+        }
+        if (platform::syncFile(temp)) platform::publishNewFile(temp, path);
+    } catch (...) {
+        // The open below creates the file in place and reports what fails there.
+    }
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+}
+
+void SqliteDriver::bringToVersion(const Schema& schema) {
+    auto& connection = *transactionConnection_;
+    std::int64_t version = connection.queryLong("PRAGMA user_version;");
+    std::int64_t target = schema.version();
+    if (version > target) {
+        throw foundation::Failure("IllegalStateException",
+                                  "Database version " + std::to_string(version) +
+                                      " newer than config version " + std::to_string(target));
+    }
+    if (version != target) {
+        if (version == 0) {
+            schema.create(*this);
+        } else {
+            schema.migrate(*this, version, target);
+        }
+        connection.exec("PRAGMA user_version = " + std::to_string(target));
+    }
+    schema.addOwnTables(*this);
 }
 
 SqliteDriver::~SqliteDriver() = default;

@@ -27,7 +27,8 @@ class SqliteDriver {
   public:
     // Opens (creating) the file in write-ahead-log mode and brings its schema to the
     // schema's version. Throws a Failure; on a failed version step it first writes
-    // "attempted to run migration and failed. closing connection.".
+    // "attempted to run migration and failed. closing connection.". A missing file is built
+    // beside its name and linked into place whole, schema and all (see createAside).
     static std::shared_ptr<SqliteDriver> open(const std::string& path, const Schema& schema);
 
     ~SqliteDriver();
@@ -53,6 +54,18 @@ class SqliteDriver {
 
   private:
     SqliteDriver() = default;
+
+    // Creating a file in place costs seven disk syncs (SQLite's switch of a new file to
+    // write-ahead logging goes through a rollback journal, then the log's first commit), which
+    // is most of a first start-up on a real disk. Instead the file is built under a temporary
+    // name beside `path` without syncs, flushed once and linked to `path` unless another
+    // process created it meanwhile: a crash leaves no file or the whole schema, never a part.
+    // The temporary name is removed either way. Any failure leaves the file missing, for the
+    // ordinary open to create it in place and report what fails.
+    static void createAside(const std::string& path, const Schema& schema);
+    // Creates, migrates or keeps the schema inside the running transaction; throws a Failure
+    // for a file newer than the schema.
+    void bringToVersion(const Schema& schema);
 
     bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
     template <class Work>

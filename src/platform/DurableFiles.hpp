@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tarvo::platform {
+
+// Flushes a file's contents to the disk. False when it cannot be opened or flushed.
+bool syncFile(const std::filesystem::path& file);
+
+// Flushes a directory's entries (names added, replaced or removed) to the disk. Best effort: a
+// directory that cannot be opened is left as it is.
+void syncDirectory(const std::filesystem::path& directory);
+
+// Gives the file `temp`, already flushed, the name `target` unless that name exists, removes
+// the name `temp` either way and, when linked, flushes the directory, so that the file is
+// found under `target` after a crash. A reader never sees `target` half written, and of two
+// processes publishing the same name the first wins. Answers 0 when linked, else the errno of
+// the link (EEXIST: `target` was there already). Both names lie in the same directory.
+int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
+
+}  // namespace tarvo::platform
