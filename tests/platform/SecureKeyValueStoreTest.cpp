@@ -127,6 +127,42 @@ TEST_F(FileSecureStore, FilesArePrivateSealedAndNamedWithoutIds) {
     EXPECT_EQ(again.entryPath("appsEncrypted", "tokenActual"), files[0]);
 }
 
+// An empty value reads as the default, so it is kept as no entry: nothing is written or made
+// for it (a start-up writes one before any secret exists), and it removes an earlier value.
+TEST_F(FileSecureStore, AnEmptyValueIsKeptAsNoEntry) {
+    {
+        FileSecureKeyValueStore store(dir());
+        EXPECT_TRUE(store.put("s", "k", ""));
+        EXPECT_FALSE(fs::exists(dir()));  // no key file, no directory
+        EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+
+        ASSERT_TRUE(store.put("s", "k", "old"));
+        ASSERT_TRUE(store.put("s", "other", "kept"));
+        ASSERT_EQ(entries().size(), 2u);
+        EXPECT_TRUE(store.put("s", "k", ""));
+        EXPECT_EQ(store.get("s", "k", "dflt"), "dflt");
+        EXPECT_EQ(entries(), std::vector<fs::path>{store.entryPath("s", "other")});
+        EXPECT_TRUE(store.put("s", "k", ""));  // already absent
+    }
+    // A restart reads the same.
+    FileSecureKeyValueStore again(dir());
+    EXPECT_EQ(again.get("s", "k", "dflt"), "dflt");
+    EXPECT_EQ(again.get("s", "other", ""), "kept");
+
+    // What cannot be removed answers false, as a write that cannot land does.
+    fs::create_directory(again.entryPath("s", "blocked"));
+    EXPECT_FALSE(again.put("s", "blocked", ""));
+
+    // With a key the host supplies there is no key file, yet an entry may be there.
+    FileSecureKeyValueStore::Key supplied{};
+    supplied.fill(7);
+    FileSecureKeyValueStore hosted(temp_.path() / "hosted", supplied);
+    ASSERT_TRUE(hosted.put("s", "k", "v"));
+    EXPECT_TRUE(hosted.put("s", "k", ""));
+    EXPECT_EQ(FileSecureKeyValueStore(temp_.path() / "hosted", supplied).get("s", "k", "dflt"),
+              "dflt");
+}
+
 TEST_F(FileSecureStore, AnyFlippedByteReadsAsTheDefault) {
     FileSecureKeyValueStore store(dir());
     ASSERT_TRUE(store.put("s", "k", "value"));

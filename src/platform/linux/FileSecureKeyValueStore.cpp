@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/text/Utf16.hpp"
+#include "platform/DurableFiles.hpp"
 #include "platform/Log.hpp"
 #include "platform/SdkConfig.hpp"
 
@@ -85,11 +86,6 @@ std::optional<Bytes> readFile(const std::filesystem::path& path, mode_t* mode = 
         done += static_cast<std::size_t>(got);
     }
     return data;
-}
-
-void syncDirectory(const std::filesystem::path& directory) {
-    Fd fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 // Writes `data` to a new 0600 temp file beside `target`, fsynced; empty path on failure.
@@ -172,13 +168,8 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
     randombytes_buf(key.data(), key.size());
     auto temp = writeTemp(keyPath, Bytes(key.begin(), key.end()));
     if (temp.empty()) return std::nullopt;
-    int linked = ::link(temp.c_str(), keyPath.c_str());
-    int linkError = errno;
-    ::unlink(temp.c_str());
-    if (linked == 0) {
-        syncDirectory(directory_);
-        return key;
-    }
+    const int linkError = publishNewFile(temp, keyPath);
+    if (linkError == 0) return key;
     if (linkError != EEXIST) return std::nullopt;
     auto winner = readFile(keyPath);
     if (!winner || winner->size() != key.size()) return std::nullopt;
@@ -246,6 +237,23 @@ std::string FileSecureKeyValueStore::get(std::string_view service, std::string_v
 
 bool FileSecureKeyValueStore::put(std::string_view service, std::string_view key,
                                   std::string_view value) {
+    // An empty value reads as the default, as a missing entry does, so it is kept as no entry.
+    // Without a key nothing can be read, so there is nothing to remove and no key to create.
+    if (value.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            struct stat info {};
+            if (!suppliedKey_ && !keys_ && ::lstat((directory_ / "key").c_str(), &info) != 0 &&
+                errno == ENOENT) {
+                return true;
+            }
+        }
+        auto target = entryPath(service, key);
+        if (target.empty()) return false;
+        if (::unlink(target.c_str()) != 0) return errno == ENOENT;
+        syncDirectory(directory_);
+        return true;
+    }
     const Keys* k = keys();
     if (k == nullptr || !ensureDirectory(directory_)) return false;
 
