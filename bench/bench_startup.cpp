@@ -5,11 +5,16 @@
 //   around the call), with the child's resident memory (VmRSS) just before initSDK and after
 //   the start-up, a sign-in ("login") and a list ("GET_APPLICATIONS") as counters
 //   (`rssBeforeMB`, `rssAfterMB`, `rssGrowthMB`);
-// - DatabaseOpen: the floor, the catalogue database alone opened through the same DBHelper on
-//   a fresh directory in the same kind of child.
+// - DatabaseOpen: the catalogue database alone opened through the same DBHelper on a fresh
+//   directory in the same kind of child (the file is missing: built aside and linked in place);
+// - DatabaseOpenInPlace: the same where an empty file already stands at the database's name, so
+//   SQLite creates the schema in place, as every new file was created before;
+// - SchemaFloor: the floor, a bare sqlite3_open of a new file and the same schema (tables,
+//   indexes, list cache, version) in one transaction, without write-ahead logging.
 // Targets: StartUp's median at most 20 ms; rssGrowthMB at most 10.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +34,8 @@
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
+#include "appmanagement/store/periphery/repository/data/AppListQueries.hpp"
+#include "appmanagement/store/periphery/repository/data/Schema.hpp"
 #include "bus/service/Bus.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "platform/Log.hpp"
@@ -112,16 +119,53 @@ int startUpChild(const std::string& backendUrl) {
     return 0;
 }
 
-// Prints "<ns> 0 0" for opening the database alone.
-int databaseChild() {
+void execute(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error != nullptr ? error : "?";
+        sqlite3_free(error);
+        throw std::runtime_error(message + " in " + sql);
+    }
+}
+
+// The floor: a new file, its schema in one transaction, SQLite's defaults otherwise.
+void createSchemaBare(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw std::runtime_error("cannot open " + file.string());
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 1, nullptr);
+    execute(db, "BEGIN IMMEDIATE");
+    for (const char* statement : appmanagement::Schema::instance().createStatements()) {
+        execute(db, statement);
+    }
+    execute(db, appmanagement::AppListQueries::createStatement());
+    execute(db, "PRAGMA user_version = 1");
+    execute(db, "COMMIT");
+    // Closing is left out of the time, as the store's open leaves its connections open.
+    sqlite3_close_v2(db);
+}
+
+// Prints "<ns> 0 0" for opening the database alone: `mode` "fresh", "in-place" or "floor".
+int databaseChild(const std::string& mode) {
     const auto directory = freshDirectory();
     appmanagement::DBHelper database(directory);
+    std::filesystem::create_directories(database.databasePath().parent_path());
+    if (mode == "in-place") std::ofstream(database.databasePath()).close();
+    std::shared_ptr<appmanagement::Database> opened;
     const auto start = Clock::now();
-    const auto opened = database.createDb();
+    if (mode == "floor") {
+        createSchemaBare(database.databasePath());
+    } else {
+        opened = database.createDb();
+    }
     const auto elapsed = Clock::now() - start;
     std::printf("%lld 0 0\n", static_cast<long long>(
                                   std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed)
                                       .count()));
+    opened.reset();
     std::filesystem::remove_all(directory);
     return 0;
 }
@@ -139,8 +183,9 @@ std::string& backendUrl() {
     return url;
 }
 
-// Runs this program again as `mode` and reads its one line of figures.
-ChildFigures runChild(const char* mode) {
+// Runs this program again as `mode` (with `argument`, the backend's address when empty) and
+// reads its one line of figures.
+ChildFigures runChild(const char* mode, const char* argument) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -148,7 +193,8 @@ ChildFigures runChild(const char* mode) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<char*> argv{self.data(), const_cast<char*>(mode), backendUrl().data(), nullptr};
+    std::string second = *argument != '\0' ? argument : backendUrl();
+    std::vector<char*> argv{self.data(), const_cast<char*>(mode), second.data(), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -174,11 +220,11 @@ ChildFigures runChild(const char* mode) {
     return figures;
 }
 
-void measure(benchmark::State& state, const char* mode) {
+void measure(benchmark::State& state, const char* mode, const char* argument = "") {
     double before = 0, after = 0;
     try {
         for (auto _ : state) {
-            const ChildFigures figures = runChild(mode);
+            const ChildFigures figures = runChild(mode, argument);
             state.SetIterationTime(figures.seconds);
             before += static_cast<double>(figures.rssBeforeKB);
             after += static_cast<double>(figures.rssAfterKB);
@@ -194,18 +240,24 @@ void measure(benchmark::State& state, const char* mode) {
 }
 
 void StartUp(benchmark::State& state) { measure(state, "--start-up-child"); }
-void DatabaseOpen(benchmark::State& state) { measure(state, "--database-child"); }
+void DatabaseOpen(benchmark::State& state) { measure(state, "--database-child", "fresh"); }
+void DatabaseOpenInPlace(benchmark::State& state) {
+    measure(state, "--database-child", "in-place");
+}
+void SchemaFloor(benchmark::State& state) { measure(state, "--database-child", "floor"); }
 
 // Each iteration is a process; five make one repetition.
 BENCHMARK(StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(DatabaseOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(DatabaseOpenInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SchemaFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         if (argc == 3 && std::string(argv[1]) == "--start-up-child") return startUpChild(argv[2]);
-        if (argc == 3 && std::string(argv[1]) == "--database-child") return databaseChild();
+        if (argc == 3 && std::string(argv[1]) == "--database-child") return databaseChild(argv[2]);
     } catch (const std::exception& failure) {
         std::printf("%s\n", failure.what());
         return 1;
