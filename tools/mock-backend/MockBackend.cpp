@@ -60,6 +60,18 @@ std::string percentDecode(std::string_view text) {
     return out;
 }
 
+// The server deletes the queue it is given and shuts it down when it stops listening; the mock
+// lends it its own pool instead, and shuts that down itself once the listener has returned.
+class LentPool final : public httplib::TaskQueue {
+  public:
+    explicit LentPool(httplib::TaskQueue& pool) : pool_(pool) {}
+    void enqueue(std::function<void()> task) override { pool_.enqueue(std::move(task)); }
+    void shutdown() override {}
+
+  private:
+    httplib::TaskQueue& pool_;
+};
+
 }  // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
@@ -75,8 +87,13 @@ std::vector<std::string> RecordedRequest::headerNames() const {
     return names;
 }
 
-MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()) {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+MockBackend::MockBackend(int port)
+    : pool_(std::make_unique<httplib::ThreadPool>(kServerThreads)),
+      server_(std::make_unique<RecordingServer>()) {
+    // The server would start its threads only once it listens, after is_running() holds, so
+    // the first request would wait for all of them (seconds under a thread sanitizer). Here
+    // they run before the constructor returns.
+    server_->new_task_queue = [pool = pool_.get()] { return new LentPool(*pool); };
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
     // Head and body go out in two writes; without this the second waits for a delayed ACK.
     server_->set_tcp_nodelay(true);
@@ -138,6 +155,7 @@ MockBackend::MockBackend(int port) : server_(std::make_unique<RecordingServer>()
         port_ = -1;
     }
     if (port_ <= 0) {
+        pool_->shutdown();
         throw std::runtime_error(
             port == 0 ? "cannot listen on 127.0.0.1"
                       : "cannot listen on 127.0.0.1:" + std::to_string(port) +
@@ -157,6 +175,7 @@ MockBackend::~MockBackend() {
     changed_.notify_all();
     server_->stop();
     listener_.join();
+    pool_->shutdown();
 }
 
 std::string MockBackend::baseUrl() const {

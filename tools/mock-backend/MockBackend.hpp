@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace httplib {
+class ThreadPool;
+}
+
 namespace tarvo::mockbackend {
 
 class RecordingServer;
@@ -99,6 +103,8 @@ class MockBackend {
     Answer answer(const RecordedRequest& request);
     void pause(std::chrono::milliseconds delay);
 
+    // The server's threads, started before the constructor returns; lent to the server.
+    std::unique_ptr<httplib::ThreadPool> pool_;
     std::unique_ptr<RecordingServer> server_;
     int port_ = 0;
     std::thread listener_;
