@@ -1,7 +1,8 @@
 #pragma once
 
 // What the library takes from its host's platform: the main queue, the log, HTTP, the secure
-// store, the clock and the location, each a port with the implementations a Linux host uses.
+// store, the clock and the location, each a port with the implementations a Linux host uses,
+// and the window a Linux host shows the library's screens in.
 
 #include "sdktarvo/platform/Clock.hpp"
 #include "sdktarvo/platform/HttpClient.hpp"
@@ -13,4 +14,6 @@
 #include "sdktarvo/platform/ThreadMainQueue.hpp"
 #include "sdktarvo/platform/linux/CurlHttpClient.hpp"
 #include "sdktarvo/platform/linux/FileSecureKeyValueStore.hpp"
+#include "sdktarvo/platform/linux/GLibMainQueue.hpp"
 #include "sdktarvo/platform/linux/GeoClueLocationProvider.hpp"
+#include "sdktarvo/platform/linux/ui/HostWindow.hpp"

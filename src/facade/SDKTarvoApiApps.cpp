@@ -5,6 +5,7 @@
 #include "facade/MaskedAnswer.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
+#include "facade/ScreenSettings.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "platform/LogMask.hpp"
@@ -75,6 +76,7 @@ void openAgain(const std::string& idMA, const Wrapper& aw, bool disableTopBar) {
 
 Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wrapper& aw,
                                                bool disableTopBar) {
+    if (!aw) return Single<bool>::error(missingWrapper());
     return mapped<bool>(
         catalogueCall("OPEN_APPLICATION", idMA), "respuesta Open Application:",
         [idMA, aw, disableTopBar](const ResponseMessage& answer, const Reply<bool>& reply) {
@@ -102,6 +104,7 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
 Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& idMicroFront,
                                          bool isBackDisabled, bool disableTopBar) {
     platform::printLine("#### dentro de showMicroFront 1...");
+    if (!aw) return Single<bool>::error(missingWrapper());
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, isBackDisabled, disableTopBar](const ResponseMessage& answer,
                                                         const Reply<bool>& reply) {

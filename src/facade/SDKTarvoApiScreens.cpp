@@ -10,6 +10,7 @@
 #include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
+#include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/Log.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
@@ -35,12 +36,21 @@ void withSignedInUser(std::function<void(const std::string& userName)> use) {
                failureLine("Error:", FailureShown::TextForm));
 }
 
+// The host's wrapper, or an error line when it handed none.
+const ActivityWrapper* wrapperOrLine(const std::shared_ptr<ActivityWrapper>& aw,
+                                     const char* opener) {
+    if (!aw) platform::printError(std::string(opener) + ": " + missingWrapper().text());
+    return aw.get();
+}
+
 // Opens the login web app at `route`. Whatever escapes the wrapper is one line with its
 // message, and the host's call returns normally.
-void openLogin(const ActivityWrapper& aw, const char* route, bool isBackDisabled,
+void openLogin(const std::shared_ptr<ActivityWrapper>& aw, const char* route, bool isBackDisabled,
                bool disableTopBar) noexcept {
     try {
-        aw.showLogin(std::string(route), isBackDisabled, disableTopBar);
+        if (const auto* wrapper = wrapperOrLine(aw, "showLogin")) {
+            wrapper->showLogin(std::string(route), isBackDisabled, disableTopBar);
+        }
     } catch (...) {
         platform::printLine(foundation::Failure::fromCurrentException().messageOrNull());
     }
@@ -50,38 +60,46 @@ const char* const kShowProfileLine = "---------------Show profile--------";
 
 }  // namespace
 
-void SDKTarvoApi::showLogin(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar) {
+void SDKTarvoApi::showLogin(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                            bool disableTopBar) {
     openLogin(aw, "home", isBackDisabled, disableTopBar);
 }
 
-void SDKTarvoApi::showChangePassword(const ActivityWrapper& aw, bool isBackDisabled,
-                                     bool disableTopBar) {
+void SDKTarvoApi::showChangePassword(const std::shared_ptr<ActivityWrapper>& aw,
+                                     bool isBackDisabled, bool disableTopBar) {
     openLogin(aw, "changePassword", isBackDisabled, disableTopBar);
 }
 
-void SDKTarvoApi::showProfile(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar) {
+void SDKTarvoApi::showProfile(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                              bool disableTopBar) {
     platform::printLine(kShowProfileLine);
     openLogin(aw, "accountRegister", isBackDisabled, disableTopBar);
 }
 
-void SDKTarvoApi::showChangeEmail(const ActivityWrapper& aw, bool isBackDisabled,
+void SDKTarvoApi::showChangeEmail(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
                                   bool disableTopBar) {
     platform::printLine(kShowProfileLine);
     openLogin(aw, "signUpQ5Account", isBackDisabled, disableTopBar);
 }
 
-void SDKTarvoApi::showSite(const ActivityWrapper& aw, const std::string& url, bool isBackDisabled,
-                           bool disableTopBar) {
-    aw.showSite(url, isBackDisabled, disableTopBar);
+void SDKTarvoApi::showSite(const std::shared_ptr<ActivityWrapper>& aw, const std::string& url,
+                           bool isBackDisabled, bool disableTopBar) {
+    if (const auto* wrapper = wrapperOrLine(aw, "showSite")) {
+        wrapper->showSite(url, isBackDisabled, disableTopBar);
+    }
 }
 
-void SDKTarvoApi::showCercaDeMi(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar,
-                                const std::string& url, const std::string& params) {
-    aw.showSite(url + params, isBackDisabled, disableTopBar);
+void SDKTarvoApi::showCercaDeMi(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                                bool disableTopBar, const std::string& url,
+                                const std::string& params) {
+    if (const auto* wrapper = wrapperOrLine(aw, "showCercaDeMi")) {
+        wrapper->showSite(url + params, isBackDisabled, disableTopBar);
+    }
 }
 
-void SDKTarvoApi::scanIFEIOS(const ActivityWrapper& aw) {
-    withSignedInUser([aw](const std::string& userName) { aw.showOCR(userName); });
+void SDKTarvoApi::scanIFEIOS(const std::shared_ptr<ActivityWrapper>& aw) {
+    if (!wrapperOrLine(aw, "scanIFEIOS")) return;
+    withSignedInUser([aw](const std::string& userName) { aw->showOCR(userName); });
 }
 
 void SDKTarvoApi::scanIFE(std::shared_ptr<resourcedevice::OCRINEFunctionalityService> ocr) {

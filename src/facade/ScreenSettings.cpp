@@ -42,6 +42,10 @@ std::shared_ptr<const platform::ui::ScreenEnvironment> screenEnvironmentFor(
     return filled;
 }
 
+foundation::Failure missingWrapper() {
+    return foundation::Failure("IllegalArgumentException", "No ActivityWrapper");
+}
+
 void registerLibraryScreens(platform::ui::ScreenRegistry& registry) {
     if (registry.isRegistered(std::string(viewframe::ViewFrameViewControllerLibrary::kClassName))) {
         return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Failure.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -33,6 +34,9 @@ struct ScreenSettings {
 // from the start-up's settings. The host's environment itself is not changed.
 std::shared_ptr<const platform::ui::ScreenEnvironment> screenEnvironmentFor(
     const platform::ui::ViewController& host);
+
+// The failure of an opener the host handed no ActivityWrapper.
+foundation::Failure missingWrapper();
 
 // Registers the screen classes a host storyboard may name, by their plain names:
 // "AlertViewController", "BlackTopbarTarvo", "InePhotoAlertViewController" and

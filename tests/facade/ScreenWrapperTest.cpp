@@ -38,6 +38,7 @@ using foundation::Failure;
 using Lines = std::vector<std::string>;
 using Minimal = minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Classic = viewframe::ViewFrameViewControllerLibrary;
+using Wrapper = std::shared_ptr<ActivityWrapper>;
 
 const std::string kNbsp = "\xC2\xA0";
 
@@ -449,37 +450,52 @@ TEST_F(ScreenWrapperTest, MicroFrontOpensTheMinimalScreenOnlyWhenAvailable) {
     }
 }
 
+TEST_F(ScreenWrapperTest, WithoutAWrapperTheMicroAppOpenersFailAndAskNothing) {
+    viewframe::testing::onFreshBus([&] {
+        ScriptedCatalogue catalogue;
+        catalogue.serve();
+        auto& api = SDKTarvoApi::shared();
+        const auto opened = outcomeOf(api.openMicroApplication("app-1", nullptr, true));
+        const auto front = outcomeOf(api.showMicroFront(nullptr, "mf-1", true, false));
+        for (const auto* failure : {&opened.failure, &front.failure}) {
+            ASSERT_TRUE(failure->has_value());
+            EXPECT_EQ((*failure)->messageOrNull(), "No ActivityWrapper");
+        }
+        EXPECT_EQ(catalogue.topics(), std::vector<std::string>{});
+    });
+}
+
 TEST_F(ScreenWrapperTest, FacadeOpensTheLoginRoutesAndSitesOnTheHostView) {
     using Api = SDKTarvoApi;
     struct Case {
         const char* name;
-        std::function<void(Api&, const ActivityWrapper&)> open;
+        std::function<void(Api&, const Wrapper&)> open;
         std::string url;
         std::string path;
         bool logsProfile;
     };
     const std::string site = "https://maps.example.test/cerca";
     const std::vector<Case> cases{
-        {"login", [](Api& a, const ActivityWrapper& w) { a.showLogin(w, true, false); },
+        {"login", [](Api& a, const Wrapper& w) { a.showLogin(w, true, false); },
          "https://login.example.test", "home", false},
-        {"password", [](Api& a, const ActivityWrapper& w) { a.showChangePassword(w, true, false); },
+        {"password", [](Api& a, const Wrapper& w) { a.showChangePassword(w, true, false); },
          "https://login.example.test", "changePassword", false},
-        {"profile", [](Api& a, const ActivityWrapper& w) { a.showProfile(w, true, false); },
+        {"profile", [](Api& a, const Wrapper& w) { a.showProfile(w, true, false); },
          "https://login.example.test", "accountRegister", true},
-        {"email", [](Api& a, const ActivityWrapper& w) { a.showChangeEmail(w, true, false); },
+        {"email", [](Api& a, const Wrapper& w) { a.showChangeEmail(w, true, false); },
          "https://login.example.test", "signUpQ5Account", true},
-        {"site", [&](Api& a, const ActivityWrapper& w) { a.showSite(w, site, true, false); },
+        {"site", [&](Api& a, const Wrapper& w) { a.showSite(w, site, true, false); },
          site, "/", false},
         {"near me with a query",
-         [&](Api& a, const ActivityWrapper& w) { a.showCercaDeMi(w, true, false, site, "?q=1&r=2"); },
+         [&](Api& a, const Wrapper& w) { a.showCercaDeMi(w, true, false, site, "?q=1&r=2"); },
          site + "?q=1&r=2", "/", false},
-        {"near me without", [&](Api& a, const ActivityWrapper& w) { a.showCercaDeMi(w, true, false, site, ""); },
+        {"near me without", [&](Api& a, const Wrapper& w) { a.showCercaDeMi(w, true, false, site, ""); },
          site, "/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         viewframe::testing::onFreshBus([&] {
-            const ActivityWrapper wrapper(host);
+            const auto wrapper = std::make_shared<ActivityWrapper>(host);
             log.log().clear();
             c.open(SDKTarvoApi::shared(), wrapper);
             const auto screen = lastScreen<Minimal>();
@@ -497,10 +513,23 @@ TEST_F(ScreenWrapperTest, FacadeOpensTheLoginRoutesAndSitesOnTheHostView) {
 
     // Without a host controller the login opener fails inside the wrapper: a line, no throw.
     viewframe::testing::onFreshBus([&] {
-        const ActivityWrapper alone(nullptr);
+        const auto alone = std::make_shared<ActivityWrapper>(nullptr);
         EXPECT_NO_THROW(SDKTarvoApi::shared().showChangeEmail(alone, false, false));
         EXPECT_EQ(errorLines().size(), 1u);
     });
+
+    // Without a wrapper at all every opener is one error line and nothing opens.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("no wrapper: ") + c.name);
+        viewframe::testing::onFreshBus([&] {
+            const auto subviews = host->view()->subviews().size();
+            log.log().clear();
+            EXPECT_NO_THROW(c.open(SDKTarvoApi::shared(), nullptr));
+            EXPECT_EQ(host->view()->subviews().size(), subviews);
+            ASSERT_EQ(errorLines().size(), 1u);
+            EXPECT_NE(errorLines().front().find("No ActivityWrapper"), std::string::npos);
+        });
+    }
 }
 
 TEST_F(ScreenWrapperTest, FacadeScanPushesTheScreenOnlyForTheSignedInUser) {
@@ -528,7 +557,7 @@ TEST_F(ScreenWrapperTest, FacadeScanPushesTheScreenOnlyForTheSignedInUser) {
                 return foundation::rx::Single<bus::ResponseMessage>::just(c.answer);
             });
             const auto before = shown.navigation->viewControllers().size();
-            const ActivityWrapper wrapper(host);
+            const auto wrapper = std::make_shared<ActivityWrapper>(host);
             log.log().clear();
             SDKTarvoApi::shared().scanIFEIOS(wrapper);
             queue->runUntilIdle();

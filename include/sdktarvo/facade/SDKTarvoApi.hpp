@@ -13,7 +13,9 @@
 
 namespace tarvo::facade {
 
-// The host's screen wrapper around the view controller on which library screens are shown.
+// The host's screen wrapper around the view controller on which library screens are shown
+// (sdktarvo/facade/ActivityWrapper.hpp). Every opener takes it shared; a null one opens
+// nothing: the openers that answer a stream fail it, the others print an error line.
 class ActivityWrapper;
 
 // The one object through which a host starts the library and drives it, on its main thread.
@@ -153,22 +155,26 @@ class SDKT_EXPORT SDKTarvoApi {
     void scanIFE(std::shared_ptr<resourcedevice::OCRINEFunctionalityService> ocr);
     // The same question; a signed-in user's name goes to `aw`'s showOCR, which pushes the
     // ID-card scan screen for that user. `aw` is kept until the answer arrives.
-    void scanIFEIOS(const ActivityWrapper& aw);
+    void scanIFEIOS(const std::shared_ptr<ActivityWrapper>& aw);
 
     // The login web app over the host's view, started at a fixed route: "home",
     // "changePassword", "accountRegister" and "signUpQ5Account". A failure to open it is a log
     // line; the host is told of nothing. The two Booleans go to `aw` unchanged, in this order.
-    void showLogin(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
-    void showChangePassword(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
-    void showProfile(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
-    void showChangeEmail(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar);
+    void showLogin(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                   bool disableTopBar);
+    void showChangePassword(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                            bool disableTopBar);
+    void showProfile(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                     bool disableTopBar);
+    void showChangeEmail(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                         bool disableTopBar);
     // Any site in the library's web-view frame, at the start path "/". showCercaDeMi opens `url`
     // immediately followed by `params`, which carries its own "?" or "&"; both are the host's
     // own address text and are passed as given.
-    void showSite(const ActivityWrapper& aw, const std::string& url, bool isBackDisabled,
-                  bool disableTopBar);
-    void showCercaDeMi(const ActivityWrapper& aw, bool isBackDisabled, bool disableTopBar,
-                       const std::string& url, const std::string& params);
+    void showSite(const std::shared_ptr<ActivityWrapper>& aw, const std::string& url,
+                  bool isBackDisabled, bool disableTopBar);
+    void showCercaDeMi(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
+                       bool disableTopBar, const std::string& url, const std::string& params);
 
   private:
     SDKTarvoApi() = default;

@@ -14,7 +14,8 @@ namespace tarvo::platform::linux_impl {
 // that were queued when it started, one at a time, taking each from the front under the lock.
 // A task that iterates the context itself (a nested runUntil) gets the next tasks through the
 // same source, so the order holds there too.
-struct GLibMainQueue::State {
+// Hidden: the queue is exported, its insides are not.
+struct __attribute__((visibility("hidden"))) GLibMainQueue::State {
     struct Source {
         GSource base;
         State* state;

@@ -5,7 +5,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/MainQueue.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/MainQueue.hpp"
 
 namespace tarvo::platform::linux_impl {
 
@@ -14,7 +15,7 @@ namespace tarvo::platform::linux_impl {
 // The main thread is the thread that made the queue; it runs the context (the host's GTK main
 // loop, or runUntil). Any thread may post. Tasks still queued when the queue is destroyed are
 // dropped without running; the queue is destroyed on the main thread, outside its own tasks.
-class GLibMainQueue final : public MainQueue {
+class SDKT_EXPORT GLibMainQueue final : public MainQueue {
   public:
     GLibMainQueue();
     ~GLibMainQueue() override;

@@ -4,7 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/ViewController.hpp"
+#include "sdktarvo/Export.hpp"
+
+namespace tarvo::platform::ui {
+// A screen of the host's window (on Linux: platform::linux_impl::HostWindow::viewController()).
+class ViewController;
+}  // namespace tarvo::platform::ui
 
 namespace tarvo::facade {
 
@@ -19,9 +24,14 @@ namespace tarvo::facade {
 // at once share that id, so each hears the other's events too.
 //
 // Main thread only. The first wrapper on a controller registers the library's screen classes
-// in that controller's screen registry (registerLibraryScreens), so that a host storyboard can
-// name them.
-class ActivityWrapper {
+// in that controller's screen registry, so that a host storyboard can name them.
+//
+// The facade's openers take the wrapper as a std::shared_ptr<ActivityWrapper>: some of them
+// use it after the call has returned (reopening a micro-app, the scan after the user is
+// known), so the host makes it with std::make_shared and may drop its own reference at once.
+// A null wrapper opens nothing: the openers that answer a stream fail it, the others print an
+// error line.
+class SDKT_EXPORT ActivityWrapper {
   public:
     static constexpr const char* kClassicInstanceId = "xxx";
 
