@@ -1,6 +1,6 @@
-// A host of the library, built only against its installed headers and shared library: it
-// starts the library with initSDK on its main thread against a backend (the loopback mock in
-// the demo and in CI), signs in through the identity topic "login", lists, installs and opens
+// A host of the library without a window, built only against its installed headers and shared
+// library: it starts the library with initSDK on its main thread against a backend (the
+// loopback mock, when scripts/check-install runs it from a staged install), signs in through the identity topic "login", lists, installs and opens
 // micro-apps, and shows the failure of a topic nobody serves.
 //   consumer BACKEND_URL [--verbose]
 // --verbose shows the library's own lines with their level; otherwise the library is silent.

@@ -18,6 +18,12 @@ struct CatalogueRoutes {
     std::filesystem::path dataDirectory;
     std::string catalogueStage = "dev";
     std::string configurationStage = "development";
+    // The files name the standalone mock's own address, kDataOrigin; when this is set, every
+    // answer carries it in that address's place, so that a mock on another port (one started
+    // inside a host) serves the apps' pages itself.
+    std::string servedOrigin{};
+
+    static constexpr const char* kDataOrigin = "http://127.0.0.1:8080";
 
     void addTo(MockBackend& backend) const;
 };
