@@ -71,15 +71,32 @@ TEST(Single, OnlyTheLastReaderTakesTheValue) {
     EXPECT_EQ(*taken, text);
     EXPECT_EQ(taken->data(), bytes);
 
-    // A copy of the stream or a live emitter can still read it: nothing is taken.
+    // A copy of the stream can still read it: nothing is taken while one lives, whether it
+    // was copied, assigned or moved.
     auto shared = Single<std::string>::just(text);
-    const auto copy = shared;
+    auto copy = shared;
+    EXPECT_FALSE(shared.takeIfLastReader());
+    auto moved = std::move(copy);
+    copy = moved;
+    moved = Single<std::string>::just("other");
     EXPECT_FALSE(shared.takeIfLastReader());
     EXPECT_EQ(*copy.value(), text);
+    copy = moved;
+    EXPECT_TRUE(shared.takeIfLastReader());
+
+    // An emitter its producer kept (as a screen keeps its request's) only settles, never
+    // reads: once no other handle lives, the value is taken.
     auto [settled, emitter] = Single<std::string>::pending();
+    const auto kept = emitter;
     emitter.onSuccess(text);
-    EXPECT_FALSE(settled.takeIfLastReader());
-    EXPECT_EQ(*settled.value(), text);
+    {
+        const auto reader = settled;
+        EXPECT_FALSE(settled.takeIfLastReader());
+    }
+    const auto fromSettled = settled.takeIfLastReader();
+    ASSERT_TRUE(fromSettled);
+    EXPECT_EQ(*fromSettled, text);
+    EXPECT_TRUE(kept.isSettled());
 
     EXPECT_FALSE(Single<std::string>::error(Failure("no")).takeIfLastReader());
     EXPECT_FALSE(Single<std::string>::create([](Single<std::string>::Emitter) {}).takeIfLastReader());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ template <class T>
 struct SingleState {
     std::variant<std::monostate, T, Failure> outcome;
     ObserverList<T> observers;
+    // The Single handles on the stream. Emitters are not counted: they settle, never read.
+    std::size_t readers = 0;
 };
 }  // namespace detail
 
@@ -73,6 +76,27 @@ template <class T>
 class Single {
 public:
     using Emitter = SingleEmitter<T>;
+
+    Single(const Single& other) : state_(other.state_) {
+        if (state_) ++state_->readers;
+    }
+    Single(Single&& other) noexcept : state_(std::move(other.state_)) {}
+    Single& operator=(const Single& other) {
+        if (state_ != other.state_) {
+            release();
+            state_ = other.state_;
+            if (state_) ++state_->readers;
+        }
+        return *this;
+    }
+    Single& operator=(Single&& other) noexcept {
+        if (this != &other) {
+            release();
+            state_ = std::move(other.state_);
+        }
+        return *this;
+    }
+    ~Single() { release(); }
 
     static Single just(T value) {
         Single single;
@@ -142,10 +166,11 @@ public:
     const Failure* failure() const { return std::get_if<2>(&state_->outcome); }
 
     // The value for the stream's last reader: when the stream settled with a value and this
-    // handle is the only one left (no copy of the stream and no emitter), nobody can read the
-    // value again, so it is moved out and answered. Otherwise none, and the stream is as it was.
+    // handle is the only one left (no copy of the stream), nobody can read the value again, so
+    // it is moved out and answered. An emitter its producer kept does not count: it can only
+    // settle, and the stream is settled. Otherwise none, and the stream is as it was.
     std::optional<T> takeIfLastReader() {
-        if (state_.use_count() != 1 || state_->outcome.index() != 1) return std::nullopt;
+        if (state_->readers != 1 || state_->outcome.index() != 1) return std::nullopt;
         return std::optional<T>(std::move(std::get<1>(state_->outcome)));
     }
 
@@ -202,7 +227,10 @@ private:
         }
     }
 
-    Single() : state_(std::make_shared<State>()) {}
+    Single() : state_(std::make_shared<State>()) { state_->readers = 1; }
+    void release() {
+        if (state_) --state_->readers;
+    }
 
     std::shared_ptr<State> state_;
 };
