@@ -59,5 +59,27 @@ TEST(Base64, EncodesWithTheStandardAlphabetAndPaddingAndReadsBack) {
     }
 }
 
+TEST(Base64, ChunksEncodeAsTheirConcatenation) {
+    // Every split of texts of each length modulo three into three chunks, empty chunks too.
+    const std::string texts[] = {"ABCDEFG", "ABCDEFGH",
+                                 std::string("\xFB\xFF\xBF\0"
+                                             "ABC\xFF\x01",
+                                             9)};
+    for (const std::string& bytes : texts) {
+        for (std::size_t a = 0; a <= bytes.size(); ++a) {
+            for (std::size_t b = a; b <= bytes.size(); ++b) {
+                std::string out = "prefix:";
+                Base64Appender base64(out);
+                base64.append(std::string_view(bytes).substr(0, a));
+                base64.append(std::string_view(bytes).substr(a, b - a));
+                base64.append(std::string_view(bytes).substr(b));
+                base64.finish();
+                EXPECT_EQ(out, "prefix:" + encodeBase64(bytes)) << a << " " << b;
+                EXPECT_EQ(out.size(), 7 + base64Size(bytes.size()));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::viewframe

@@ -48,6 +48,15 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
+std::size_t escapedSize(std::string_view text) {
+    std::size_t size = text.size();
+    for (const char c : text) {
+        const char escape = kEscapes[static_cast<unsigned char>(c)];
+        if (escape != 0) size += escape == 'u' ? 5 : 1;
+    }
+    return size;
+}
+
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ namespace tarvo::foundation::json {
 void appendEscaped(std::string& out, std::string_view text);
 // Appends the text as a JSON string: quotes around the escaped text.
 void appendJsonString(std::string& out, std::string_view text);
+// The number of bytes appendEscaped appends for the text, for sizing a text before writing it.
+std::size_t escapedSize(std::string_view text);
 
 // The escaped text without quotes, for insertion between quotes of a hand-built text.
 std::string escaped(std::string_view text);

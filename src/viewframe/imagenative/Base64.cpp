@@ -70,28 +70,64 @@ std::string encodeBase64(std::string_view bytes) {
 }
 
 void appendBase64(std::string& out, std::string_view bytes) {
-    const std::size_t start = out.size();
-    out.resize(start + (bytes.size() + 2) / 3 * 4);
-    char* to = out.data() + start;
-    const auto at = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-    };
+    out.reserve(out.size() + base64Size(bytes.size()));
+    Base64Appender base64(out);
+    base64.append(bytes);
+    base64.finish();
+}
+
+namespace {
+
+char* encodeGroup(char* to, std::uint32_t group) {
+    *to++ = BASE64_SET[(group >> 18) & 0x3F];
+    *to++ = BASE64_SET[(group >> 12) & 0x3F];
+    *to++ = BASE64_SET[(group >> 6) & 0x3F];
+    *to++ = BASE64_SET[group & 0x3F];
+    return to;
+}
+
+std::uint32_t byteAt(std::string_view bytes, std::size_t i) {
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+}  // namespace
+
+void Base64Appender::append(std::string_view bytes) {
+    // The held bytes complete a group with the first of the chunk.
     std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t group = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
-        *to++ = BASE64_SET[(group >> 18) & 0x3F];
-        *to++ = BASE64_SET[(group >> 12) & 0x3F];
-        *to++ = BASE64_SET[(group >> 6) & 0x3F];
-        *to++ = BASE64_SET[group & 0x3F];
+    while (heldCount_ != 0 && i < bytes.size()) {
+        if (heldCount_ == 2) {
+            const std::uint32_t group = (std::uint32_t{held_[0]} << 16) |
+                                        (std::uint32_t{held_[1]} << 8) | byteAt(bytes, i++);
+            const std::size_t start = out_.size();
+            out_.resize(start + 4);
+            encodeGroup(out_.data() + start, group);
+            heldCount_ = 0;
+        } else {
+            held_[heldCount_++] = static_cast<unsigned char>(bytes[i++]);
+        }
     }
+    const std::size_t whole = (bytes.size() - i) / 3;
+    const std::size_t start = out_.size();
+    out_.resize(start + whole * 4);
+    char* to = out_.data() + start;
+    for (const std::size_t end = i + whole * 3; i < end; i += 3)
+        to = encodeGroup(
+            to, (byteAt(bytes, i) << 16) | (byteAt(bytes, i + 1) << 8) | byteAt(bytes, i + 2));
+    while (i < bytes.size()) held_[heldCount_++] = static_cast<unsigned char>(bytes[i++]);
+}
+
+void Base64Appender::finish() {
+    if (heldCount_ == 0) return;
     // The last one or two bytes, padded with "=".
-    if (const std::size_t n = bytes.size() - i; n != 0) {
-        const std::uint32_t group = (at(i) << 16) | (n == 2 ? at(i + 1) << 8 : 0u);
-        *to++ = BASE64_SET[(group >> 18) & 0x3F];
-        *to++ = BASE64_SET[(group >> 12) & 0x3F];
-        *to++ = n == 2 ? BASE64_SET[(group >> 6) & 0x3F] : '=';
-        *to++ = '=';
-    }
+    const std::uint32_t group =
+        (std::uint32_t{held_[0]} << 16) | (heldCount_ == 2 ? std::uint32_t{held_[1]} << 8 : 0u);
+    const std::size_t start = out_.size();
+    out_.resize(start + 4);
+    char* to = encodeGroup(out_.data() + start, group);
+    to[-1] = '=';
+    if (heldCount_ == 1) to[-2] = '=';
+    heldCount_ = 0;
 }
 
 }  // namespace tarvo::viewframe

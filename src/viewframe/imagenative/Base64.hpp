@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,28 @@ std::string decodeBase64ToByteArray(std::string_view text);
 std::string encodeBase64(std::string_view bytes);
 // The same, appended to `out` (which grows once), for base64 inside a larger text.
 void appendBase64(std::string& out, std::string_view bytes);
+
+// The number of characters of the base64 of `byteCount` bytes.
+constexpr std::size_t base64Size(std::size_t byteCount) {
+    return (byteCount + 2) / 3 * 4;
+}
+
+// Standard base64 of bytes handed over in chunks, appended to `out` as they come, so that a
+// large text can be encoded without ever being held whole: whole groups of three bytes are
+// encoded at once, the last one or two held until the next chunk or `finish`. The result is
+// the base64 of the chunks' concatenation. `out` must outlive the appender; reserve it
+// (base64Size) for the whole to grow once.
+class Base64Appender {
+  public:
+    explicit Base64Appender(std::string& out) : out_(out) {}
+    void append(std::string_view bytes);
+    // Encodes the bytes still held, padded with "="; nothing may be appended afterwards.
+    void finish();
+
+  private:
+    std::string& out_;
+    unsigned char held_[2] = {};
+    std::size_t heldCount_ = 0;
+};
 
 }  // namespace tarvo::viewframe

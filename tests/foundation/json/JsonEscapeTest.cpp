@@ -24,6 +24,7 @@ TEST(JsonEscape, EscapesExactlyQuotesBackslashesAndControlCharacters) {
     for (const auto& c : cases) {
         EXPECT_EQ(escaped(c.in), c.out) << c.in;
         EXPECT_EQ(jsonString(c.in), "\"" + c.out + "\"");
+        EXPECT_EQ(escapedSize(c.in), c.out.size()) << c.in;
     }
 }
 
