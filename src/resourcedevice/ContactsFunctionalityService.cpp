@@ -1,32 +1,47 @@
 #include "resourcedevice/ContactsFunctionalityService.hpp"
 
+#include <algorithm>
+
 #include "foundation/Failure.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::resourcedevice {
 
+std::size_t ContactBook::entryCount() const {
+    std::size_t count = 0;
+    for (const auto& contacts : containers_)
+        for (const auto& contact : contacts)
+            count += std::max<std::size_t>(1, contact.phoneNumbers.size());
+    return count;
+}
+
 ContactsFunctionalityService::ContactsFunctionalityService(
     std::shared_ptr<platform::ContactStore> store)
     : store_(std::move(store)) {}
 
-std::vector<OrderedTextMap> ContactsFunctionalityService::getContacts() {
+ContactBook ContactsFunctionalityService::readContacts() {
     platform::printLine("----- getAllContacts 2.1");
-    std::vector<OrderedTextMap> result;
+    ContactBook book;
     if (const auto containers = store_->containers()) {
         for (const auto& container : *containers) {
             platform::printLine("----- getAllContacts 2.1.1");
-            const auto contacts = store_->contactsInContainer(container.identifier);
+            auto contacts = store_->contactsInContainer(container.identifier);
             if (!contacts) throw foundation::Failure(std::string("NullPointerException"), std::nullopt);
-            for (const auto& contact : *contacts) {
-                const std::string displayName = contact.givenName + " " + contact.familyName;
-                if (contact.phoneNumbers.empty())
-                    result.push_back({{"displayName", displayName}, {"mobileNumber", "Not_Number"}});
-                for (const auto& number : contact.phoneNumbers)
-                    result.push_back({{"displayName", displayName}, {"mobileNumber", number}});
-            }
+            book.containers_.push_back(std::move(*contacts));
         }
     }
     platform::printLine("----- getAllContacts 2.2");
+    return book;
+}
+
+std::vector<OrderedTextMap> ContactsFunctionalityService::getContacts() {
+    const ContactBook book = readContacts();
+    std::vector<OrderedTextMap> result;
+    result.reserve(book.entryCount());
+    book.forEachEntry([&](std::string_view displayName, std::string_view number) {
+        result.push_back({{std::string(kDisplayNameKey), std::string(displayName)},
+                          {std::string(kMobileNumberKey), std::string(number)}});
+    });
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -210,19 +211,12 @@ void NativeOperations::getContacts(const AnswerEmitter& emitter) {
         printLine("Entrando a validación de permisos para contactos");
         alertToEncourageContactsAccessInitially();
     }
-    const auto contacts =
-        resourcedevice::ContactsFunctionalityService(env_->contactStore).getContacts();
-    const std::string list = contactListText(contacts);
+    const auto book =
+        resourcedevice::ContactsFunctionalityService(env_->contactStore).readContacts();
+    std::string result = contactsAnswer(book);
     printLine("#### *****getContacts===");
     // Names and numbers of the person's contacts stay out of the log.
-    printLine("*****getContacts===" + std::to_string(contacts.size()) + " entries");
-    // `{"data":"…"}` with the base64 in place: it needs no escaping, and the answer of a large
-    // address book is made in one allocation.
-    std::string result;
-    result.reserve(12 + (list.size() + 2) / 3 * 4);
-    result = R"({"data":")";
-    viewframe::appendBase64(result, list);
-    result += R"("})";
+    printLine("*****getContacts===" + std::to_string(book.entryCount()) + " entries");
     emitter.onSuccess(success(std::move(result)));
 }
 
@@ -250,6 +244,66 @@ void NativeOperations::alertToEncourageContactsAccessInitially() {
 
 std::string NativeOperations::encodeString(std::string_view s) {
     return viewframe::encodeBase64(s);
+}
+
+namespace {
+
+constexpr std::string_view kContactsAnswerHead = R"({"data":")";
+constexpr std::string_view kContactsAnswerTail = R"("})";
+constexpr std::string_view kEntrySeparator = ", ";
+// How much of the list text is written before it is encoded.
+constexpr std::size_t kListChunk = 4096;
+
+void writeContactEntry(std::string& out, std::string_view displayName, std::string_view number) {
+    foundation::json::JsonWriter writer(out);
+    writer.beginObject();
+    writer.key(resourcedevice::kDisplayNameKey);
+    writer.string(displayName);
+    writer.key(resourcedevice::kMobileNumberKey);
+    writer.string(number);
+    writer.endObject();
+}
+
+// The size writeContactEntry gives the entry: braces, each key and value a JSON string with a
+// colon between them, a comma between the two pairs.
+std::size_t contactEntrySize(std::string_view displayName, std::string_view number) {
+    using foundation::json::escapedSize;
+    return 2 + escapedSize(resourcedevice::kDisplayNameKey) + 2 + 1 + escapedSize(displayName) + 2 +
+           1 + escapedSize(resourcedevice::kMobileNumberKey) + 2 + 1 + escapedSize(number) + 2;
+}
+
+}  // namespace
+
+std::string NativeOperations::contactsAnswer(const resourcedevice::ContactBook& book) {
+    std::size_t listSize = 2;  // "[" and "]"
+    bool first = true;
+    book.forEachEntry([&](std::string_view displayName, std::string_view number) {
+        listSize += (first ? 0 : kEntrySeparator.size()) + contactEntrySize(displayName, number);
+        first = false;
+    });
+    std::string answer;
+    answer.reserve(kContactsAnswerHead.size() + viewframe::base64Size(listSize) +
+                   kContactsAnswerTail.size());
+    answer = kContactsAnswerHead;
+    viewframe::Base64Appender base64(answer);
+    std::string chunk;
+    chunk.reserve(2 * kListChunk);
+    chunk = "[";
+    first = true;
+    book.forEachEntry([&](std::string_view displayName, std::string_view number) {
+        if (!first) chunk += kEntrySeparator;
+        first = false;
+        writeContactEntry(chunk, displayName, number);
+        if (chunk.size() >= kListChunk) {
+            base64.append(chunk);
+            chunk.clear();
+        }
+    });
+    chunk += "]";
+    base64.append(chunk);
+    base64.finish();
+    answer += kContactsAnswerTail;
+    return answer;
 }
 
 std::string NativeOperations::contactListText(

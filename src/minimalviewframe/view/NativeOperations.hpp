@@ -66,7 +66,13 @@ class NativeOperations {
 
     // The contact list as the page receives it before encoding: each map a JSON object with
     // its keys in order and its values as JSON strings, joined by ", " inside "[" and "]".
+    // Written whole from the maps: the plain form the streamed answer must equal.
     static std::string contactListText(const std::vector<resourcedevice::OrderedTextMap>& contacts);
+
+    // The "getContacts" result `{"data":"…"}` with the base64 of the book's list text in place,
+    // made in one allocation of its exact size: the list is written a few kilobytes at a time
+    // and encoded as it goes, never held whole, and no map is made per entry.
+    static std::string contactsAnswer(const resourcedevice::ContactBook& book);
 
     // The `typeOperation` names `handle` knows, in the order it tries them; any other name is
     // answered "Operation not implemented".

@@ -251,6 +251,41 @@ TEST_F(NativeOperationsTest, ContactsAreEscapedJoinedAndEncoded) {
     EXPECT_EQ(presented(), nullptr);
 }
 
+TEST_F(NativeOperationsTest, ContactsAnswerEqualsTheWholeListEncodedAtEverySize) {
+    // The answer is streamed a few kilobytes at a time; the list written whole from the maps
+    // and encoded at once is what it must equal, whatever the entries' lengths, escapes and
+    // where the chunks end. Books of several containers, contacts of 0-3 numbers.
+    for (const int size : {0, 1, 2, 3, 4, 5, 40, 333, 2500}) {
+        auto store = std::make_shared<headless::InMemoryContactStore>();
+        for (int i = 0, container = 0; i < size; ++container) {
+            const std::string book = store->addContainer();
+            for (int inBook = 0; inBook < 1 + container * 50 && i < size; ++inBook, ++i) {
+                std::vector<std::string> numbers;
+                for (int n = 0; n < i % 4; ++n)
+                    numbers.push_back("+52 55 " + std::to_string(i * 7 + n) + (n == 2 ? "\t" : ""));
+                store->addContact(book, {"Nombre" + std::string(i % 7, 'x') + std::to_string(i),
+                                         i % 5 == 0 ? "P\"é\\rez\n" : "Ñúñez", numbers});
+            }
+        }
+        env->contactStore = store;
+        const auto maps = resourcedevice::ContactsFunctionalityService(store).getContacts();
+        const std::string expected =
+            R"({"data":")" +
+            NativeOperations::encodeString(NativeOperations::contactListText(maps)) + R"("})";
+        EXPECT_EQ(ask("getContacts")->text(), expected) << size;
+
+        const std::string answer = NativeOperations::contactsAnswer(
+            resourcedevice::ContactsFunctionalityService(store).readContacts());
+        EXPECT_EQ(answer, expected) << size;
+        // Sized exactly before the first byte: the answer grew once (a short one may get the
+        // string's minimum growth).
+        if (size >= 40) {
+            EXPECT_EQ(answer.capacity(), answer.size()) << size;
+        }
+        EXPECT_EQ(count("*****getContacts===" + std::to_string(maps.size()) + " entries"), 1);
+    }
+}
+
 TEST_F(NativeOperationsTest, EncodeStringIsStandardBase64OfUtf8) {
     const struct {
         std::string text;
