@@ -441,6 +441,24 @@ TEST_F(CatalogueScenarioTest, OpeningKeepsChangesMadeWhileTheBackendAnswers) {
     });
 }
 
+// The backend has nothing newer: the answer comes from the row read when the open was
+// called, unless something was written meanwhile, as here.
+TEST_F(CatalogueScenarioTest, OpeningFromTheCachedConfigurationSeesChangesMadeMeanwhile) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas", R"({"id":"app-recargas","hash":""})", 300);
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        EXPECT_EQ(scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas")).result(),
+                  R"({"tokenSession":"","idOpen": ""})");
+        auto open = scene.publish("OPEN_APPLICATION", "o2", appRequest("app-recargas"));
+        scene.publish("SET_ID_OPEN_APPLICATION", "s1",
+                      appRequest("app-recargas", R"(,"idOpen":"X7")"));
+        scene.settle();
+        ASSERT_EQ(open->size(), 1u);
+        EXPECT_EQ(open->front().result(), R"({"tokenSession":"","idOpen": "X7"})");
+    });
+}
+
 TEST_F(CatalogueScenarioTest, ClosingAllowsTheNextOpenInstance) {
     catalogue.setUserList("ana", kOrganization, {recargas});
     inScene([&](CatalogueScene& scene) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +216,25 @@ TEST_F(StoreFixture, ColumnDefaultsApplyOnlyToOmittedColumns) {
     EXPECT_EQ(b.embedded, std::nullopt);
     EXPECT_EQ(b.logo, std::nullopt);
     EXPECT_EQ(apps().select("c")->executeAsOne().embedded, false);
+}
+
+// The count an open relies on to skip a second read of a row: reads leave it, every write
+// moves it, a rolled-back transaction included.
+TEST_F(StoreFixture, WritesMoveTheWriteCountAndReadsDoNot) {
+    auto moved = [&](const std::function<void()>& step) {
+        const auto before = db_->writes();
+        step();
+        return db_->writes() != before;
+    };
+    EXPECT_TRUE(moved([&] {
+        apps().insertApplication("a", "", "A", false, "", "u", "", "", "", "", "", "");
+    }));
+    EXPECT_FALSE(moved([&] { apps().select("a")->executeAsOneOrNull(); }));
+    EXPECT_FALSE(moved([&] { states().select("s")->executeAsOneOrNull(); }));
+    EXPECT_TRUE(moved([&] { apps().addIdOpenApplication("X1", "onShow", "a"); }));
+    EXPECT_TRUE(moved([&] {
+        EXPECT_ANY_THROW(db_->transaction([] { throw std::runtime_error("rolled back"); }));
+    }));
 }
 
 TEST(Rows, TextFormListsEveryPropertyOnItsOwnLine) {

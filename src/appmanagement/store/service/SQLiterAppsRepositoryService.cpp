@@ -162,6 +162,11 @@ App SQLiterAppsRepositoryService::get(const std::string& id) {
     });
 }
 
+// Every write of the catalogue's tables goes through the database's driver, which counts them.
+std::optional<std::uint64_t> SQLiterAppsRepositoryService::writeMark() {
+    return database_->writes();
+}
+
 bool SQLiterAppsRepositoryService::insert(const App& app) {
     return guarded("insert", false, [&] {
         insertApplication(database_->applicationQueries(), app);

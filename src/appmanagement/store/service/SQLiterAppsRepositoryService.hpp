@@ -25,6 +25,7 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     bool update(const App& app) override;
     bool delete_(const std::string& id) override;
     App get(const std::string& id) override;
+    std::optional<std::uint64_t> writeMark() override;
     bool insert(const App& app) override;
     bool insert(const std::string& id) override;
     bool emptyApplications() override;

@@ -43,43 +43,52 @@ void settleGuarded(const typename rx::Single<T>::Emitter& emitter, Body body) {
 
 }  // namespace
 
-// The row is read when an open is called (its hash goes to the backend) and read again when
-// the backend has answered: another topic may have changed it meanwhile (SET_ID_OPEN_APPLICATION
-// sets its idOpen and status), and the write-back must not undo that change.
+// The row is read when an open is called (its hash goes to the backend). Another topic may
+// change it while the backend answers (SET_ID_OPEN_APPLICATION sets its idOpen and status):
+// the write-back of a new configuration reads it again so as not to undo that change, and an
+// answer from the cached configuration reads it again when anything was written through the
+// store since the first read (the store's write mark moved).
 
 foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     const std::string& idApp) {
     printLine("start openApplication: ");
     auto [result, emitter] = Single<Configuration>::pending();
-    const App row = appsRepositoryService_->get(idApp);
-    if (row.id.empty()) {
+    auto read = std::make_shared<ReadRow>();
+    read->mark = appsRepositoryService_->writeMark();  // taken before the read it vouches for
+    read->row = appsRepositoryService_->get(idApp);
+    if (read->row.id.empty()) {
         printLine("no hay app ");
         emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
         return result;
     }
-    onFirstValue(busService_->getToken(), [this, idApp, row, emitter](const std::string& token) {
+    onFirstValue(busService_->getToken(), [this, idApp, read, emitter](const std::string& token) {
         printLine("voy por la conf openApplication: ");
-        onFirstValue(usersService_->getAppConfiguration(idApp, row.hash, token),
-                     [this, idApp, row, emitter](const Configuration& received) {
+        onFirstValue(usersService_->getAppConfiguration(idApp, read->row.hash, token),
+                     [this, idApp, read, emitter](const Configuration& received) {
                          settleGuarded<Configuration>(emitter, [&] {
-                             emitter.onSuccess(openedConfiguration(idApp, row, received));
+                             emitter.onSuccess(openedConfiguration(idApp, *read, received));
                          });
                      });
     });
     return result;
 }
 
+App ApplicationsUserHistory::currentRow(const std::string& idApp, const ReadRow& read) {
+    App row = appsRepositoryService_->get(idApp);
+    if (row.id.empty()) row = read.row;
+    return row;
+}
+
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
-                                                           const App& readRow,
+                                                           const ReadRow& read,
                                                            Configuration received) {
     printLine([&] {
         return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
     });
-    App row = appsRepositoryService_->get(idApp);
-    if (row.id.empty()) row = readRow;
     const bool hasHash = !received.hash.empty();
     const bool hasTopBar = received.topBar != nullptr;
     if (hasHash && hasTopBar) {
+        App row = currentRow(idApp, read);
         printLine("configuracion del servicio y actualiza app con un hash");
         const std::string status = row.status;
         const auto& json = *appTransformationService_;
@@ -108,7 +117,8 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
     }
     if (!hasHash && !hasTopBar) {
         printLine("obtener conf de la DB");
-        return configurationFromRow(row);
+        const bool unchanged = read.mark && read.mark == appsRepositoryService_->writeMark();
+        return configurationFromRow(unchanged ? read.row : currentRow(idApp, read));
     }
     printLine("no encontre conf");
     received.message = kNoConfiguration;

@@ -80,6 +80,18 @@ void SqliteDriver::bringToVersion(const Schema& schema) {
 
 SqliteDriver::~SqliteDriver() = default;
 
+// Adds one to the count of writes when it goes out of scope, however the write ended.
+class SqliteDriver::WriteEnd {
+  public:
+    explicit WriteEnd(std::atomic<std::uint64_t>& writes) : writes_(writes) {}
+    ~WriteEnd() { writes_.fetch_add(1); }
+    WriteEnd(const WriteEnd&) = delete;
+    WriteEnd& operator=(const WriteEnd&) = delete;
+
+  private:
+    std::atomic<std::uint64_t>& writes_;
+};
+
 template <class Work>
 void SqliteDriver::onConnection(Work&& work) {
     if (inTransaction()) {
@@ -93,6 +105,9 @@ void SqliteDriver::onConnection(Work&& work) {
 
 void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /*parameters*/,
                            const SqlBinder& binder) {
+    // Counted after the statement, even a failed one (it may have written part of its rows):
+    // a count taken before a read then differs from one taken after the write.
+    const WriteEnd ended(writes_);
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
 }
 
@@ -108,6 +123,9 @@ void SqliteDriver::transaction(const std::function<void()>& body) {
     }
     std::vector<const LiveQueryList*> committed;
     {
+        // Counted after the commit or the rollback: a write inside the transaction counted
+        // before a reader's count became visible only later.
+        const WriteEnd ended(writes_);
         auto& connection = *transactionConnection_;
         std::lock_guard lock(connection.mutex());
         // IMMEDIATE takes the write lock up front, under the busy time-out, instead of

@@ -52,7 +52,14 @@ class SqliteDriver {
     // calling thread's transaction (dropped when it rolls back).
     void notifyQueries(std::initializer_list<const LiveQueryList*> lists);
 
+    // How many statements that write, and transactions, have ended on this driver, counted
+    // once each has ended (failed or not). Equal counts taken at two moments mean nothing was
+    // written through this driver in between: a row read after the first is still current.
+    std::uint64_t writes() const { return writes_.load(); }
+
   private:
+    class WriteEnd;
+
     SqliteDriver() = default;
 
     // Creating a file in place costs seven disk syncs (SQLite's switch of a new file to
@@ -74,6 +81,7 @@ class SqliteDriver {
     std::unique_ptr<SqliteConnection> transactionConnection_;
     std::unique_ptr<SqliteConnection> statementConnection_;
     std::atomic<std::thread::id> transactionThread_{};
+    std::atomic<std::uint64_t> writes_{0};
     // Touched only by the thread that owns the running transaction.
     std::vector<const LiveQueryList*> pending_;
 };

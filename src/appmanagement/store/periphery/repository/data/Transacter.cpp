@@ -8,4 +8,8 @@ void Transacter::transaction(const std::function<void()>& body) {
     driver_->transaction(body);
 }
 
+std::uint64_t Transacter::writes() const {
+    return driver_->writes();
+}
+
 }  // namespace tarvo::appmanagement

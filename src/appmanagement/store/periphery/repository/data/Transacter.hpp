@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,8 @@ class Transacter {
     // Runs `body` in one SQLite transaction; change announcements of the writes inside it wait
     // for the commit. A failure of `body` rolls back and propagates.
     void transaction(const std::function<void()>& body);
+    // The driver's count of ended writes (SqliteDriver::writes).
+    std::uint64_t writes() const;
 
   protected:
     SqliteDriver& driver() const { return *driver_; }
