@@ -105,7 +105,7 @@ void SqliteDriver::onConnection(Work&& work) {
 
 void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /*parameters*/,
                            const SqlBinder& binder) {
-    // Counted after the statement, even a failed one (it may have written part of its rows):
+    // Counted after the statement, even a failed one (it may have written some of its rows):
     // a count taken before a read then differs from one taken after the write.
     const WriteEnd ended(writes_);
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
