@@ -448,14 +448,16 @@ TEST_F(CatalogueScenarioTest, OpeningFromTheCachedConfigurationSeesChangesMadeMe
     catalogue.setConfiguration("app-recargas", R"({"id":"app-recargas","hash":""})", 300);
     inScene([&](CatalogueScene& scene) {
         scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
-        EXPECT_EQ(scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas")).result(),
-                  R"({"tokenSession":"","idOpen": ""})");
-        auto open = scene.publish("OPEN_APPLICATION", "o2", appRequest("app-recargas"));
+        // Not open when the open is called, open when the backend answers: the short form.
+        auto open = scene.publish("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
         scene.publish("SET_ID_OPEN_APPLICATION", "s1",
                       appRequest("app-recargas", R"(,"idOpen":"X7")"));
         scene.settle();
         ASSERT_EQ(open->size(), 1u);
         EXPECT_EQ(open->front().result(), R"({"tokenSession":"","idOpen": "X7"})");
+        // Nothing written meanwhile.
+        EXPECT_EQ(scene.ask("OPEN_APPLICATION", "o2", appRequest("app-recargas")).result(),
+                  R"({"tokenSession":"","idOpen": "X7"})");
     });
 }
 
