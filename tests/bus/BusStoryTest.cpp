@@ -7,6 +7,7 @@
 #include "BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "bus/service/CommonServiceBus.hpp"
+#include "bus/core/userstory/Topic.hpp"
 
 namespace tarvo::bus {
 namespace {
@@ -46,6 +47,27 @@ TEST_F(BusStoryTest, TopicsAreLowerCasedOnBothSides) {
     b.observe(story.publishAsync("GET_OTHER", RequestMessage("2")));
     EXPECT_EQ(a.texts, (std::vector<std::string>{"upper-served"}));
     EXPECT_EQ(b.texts, (std::vector<std::string>{"lower-served"}));
+}
+
+// Topics are lower-cased eight bytes at a time: every byte value, at every place in a word and
+// in the tail after the last whole word, changes exactly as the letter-by-letter rule says.
+TEST(TopicCase, OnlyAsciiCapitalsChangeWhereverTheyStand) {
+    auto byRule = [](std::string text) {
+        for (char& c : text) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return text;
+    };
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t length : {1u, 7u, 8u, 11u, 16u, 19u}) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, 'Q');
+                text[at] = static_cast<char>(value);
+                ASSERT_EQ(lowerCased(text), byRule(text)) << "byte " << value << " at " << at;
+            }
+        }
+    }
+    EXPECT_EQ(lowerCased("GET_APPLICATIONS_Ñ@[`{"), "get_applications_Ñ@[`{");
 }
 
 TEST_F(BusStoryTest, PublishingOnAnUnservedTopicFailsWithTheCallersSpelling) {

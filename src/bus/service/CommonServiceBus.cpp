@@ -25,7 +25,7 @@ rx::Observer<RequestMessage> dispatchObserver(Handler function, ErrorHandler ex)
             rx::Single<ResponseMessage> answer = function(request);
             // An answer given at once goes straight into the request's stream, moved when the
             // handler kept no copy of its stream.
-            if (std::optional<ResponseMessage> now = answer.takeIfLastReader()) {
+            if (ResponseMessage* now = answer.valueForLastReader()) {
                 request.emitter().onNext(std::move(*now));
                 return;
             }

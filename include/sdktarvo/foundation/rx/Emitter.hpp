@@ -141,20 +141,25 @@ public:
     Disposable attach(Observer<T> observer) const { return attach(state_, std::move(observer)); }
 
     // The same on a state handle its owner holds (see EmitterState), without an Emitter.
-    static Disposable attach(std::shared_ptr<State> s, Observer<T> observer) {
+    static Disposable attach(std::shared_ptr<State> s, Observer<T>&& observer) {
         auto handle = std::make_shared<Attachment>(std::move(observer), s);
         s->observers.add(std::shared_ptr<typename ObserverList<T>::Slot>(handle, handle.get()));
         if (!s->released) {
             s->released = true;
-            std::optional<T> first = std::move(s->held);
-            s->held.reset();
-            std::vector<T> rest = std::move(s->backlog);
-            s->backlog.clear();
             auto deliver = [&](const T& value) {
                 s->observers.forEach([&](const Observer<T>& o) { o.next(value); });
             };
-            if (first) deliver(*first);
-            for (const T& value : rest) deliver(value);
+            // Read where it is kept: a released emitter holds nothing back any more, so what
+            // the observers emit meanwhile does not touch it; it goes once delivered.
+            if (s->held) {
+                deliver(*s->held);
+                s->held.reset();
+            }
+            if (!s->backlog.empty()) {
+                std::vector<T> rest = std::move(s->backlog);
+                s->backlog.clear();
+                for (const T& value : rest) deliver(value);
+            }
         }
         if (s->disposed) {
             // Told after it is dropped, as the list lets its observers go once they are out.
@@ -191,7 +196,7 @@ private:
     // An observer's slot and its detach handle in one allocation. The handle holds the emitter
     // weakly; the slot's observer goes when the emitter drops it, whoever holds the handle.
     struct Attachment final : ObserverList<T>::Slot, Disposable::State {
-        Attachment(Observer<T> observer, const std::shared_ptr<EmitterState<T>>& state)
+        Attachment(Observer<T>&& observer, const std::shared_ptr<EmitterState<T>>& state)
             : ObserverList<T>::Slot{std::move(observer), true}, emitter(state) {}
         void run() override {
             auto state = emitter.lock();

@@ -18,10 +18,11 @@ class Observable {
 public:
     // What a stream does when subscribed to. A stream may be made over a source that lives in a
     // larger object, which each copy of the stream then keeps alive; `self` is the stream's own
-    // handle on the source, for a source that hands out handles on that object.
+    // handle on the source, for a source that hands out handles on that object. The observer
+    // is handed over by reference: it is moved once, into wherever the source keeps it.
     struct SourceBase {
         virtual ~SourceBase() = default;
-        virtual Disposable subscribe(Observer<T> observer,
+        virtual Disposable subscribe(Observer<T>&& observer,
                                      const std::shared_ptr<const SourceBase>& self) const = 0;
     };
     explicit Observable(std::shared_ptr<const SourceBase> source) : source_(std::move(source)) {}
@@ -64,7 +65,7 @@ private:
     template <class F>
     struct Source final : SourceBase {
         explicit Source(F f) : fn(std::move(f)) {}
-        Disposable subscribe(Observer<T> observer,
+        Disposable subscribe(Observer<T>&& observer,
                              const std::shared_ptr<const SourceBase>&) const override {
             return fn(std::move(observer));
         }

@@ -24,6 +24,13 @@ struct Observer {
     void complete() const {
         if (onComplete) onComplete();
     }
+
+    // Lets go of the callbacks and what they hold (cheaper than assigning a new observer).
+    void reset() {
+        onNext = nullptr;
+        onError = nullptr;
+        onComplete = nullptr;
+    }
 };
 
 // An observer that acts on values only and ignores error and complete notices.

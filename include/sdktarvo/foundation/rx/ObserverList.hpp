@@ -32,8 +32,8 @@ public:
     // A slot may outlive its list (a detach handle may hold it): its observer goes with the
     // list, so what the observer holds is not kept by the handle.
     ~ObserverList() {
-        if (first_) first_->observer = {};
-        for (auto& slot : rest_) slot->observer = {};
+        if (first_) first_->observer.reset();
+        for (auto& slot : rest_) slot->observer.reset();
     }
 
     SlotPtr add(Observer<T> observer) {
@@ -108,7 +108,7 @@ private:
         while (depth_ == 0 && live_ != stored()) {
             SlotPtr gone = takeDetached();
             if (!gone) return;
-            gone->observer = {};
+            gone->observer.reset();
         }
     }
 

@@ -170,8 +170,15 @@ public:
     // it is moved out and answered. An emitter its producer kept does not count: it can only
     // settle, and the stream is settled. Otherwise none, and the stream is as it was.
     std::optional<T> takeIfLastReader() {
-        if (state_->readers != 1 || state_->outcome.index() != 1) return std::nullopt;
-        return std::optional<T>(std::move(std::get<1>(state_->outcome)));
+        if (T* value = valueForLastReader()) return std::optional<T>(std::move(*value));
+        return std::nullopt;
+    }
+
+    // The same value left in place, for a last reader that moves it straight on; null when
+    // takeIfLastReader would answer none.
+    T* valueForLastReader() {
+        if (state_->readers != 1) return nullptr;
+        return std::get_if<1>(&state_->outcome);
     }
 
     // A stream settled with fn(value), or with the failure of this one or the one fn throws.

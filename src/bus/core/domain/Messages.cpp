@@ -92,7 +92,7 @@ struct __attribute__((visibility("hidden"))) RequestMessage::Block final
         handlers.observers.add(std::shared_ptr<Slot>(std::shared_ptr<Slot>(), &relay));
     }
 
-    rx::Disposable subscribe(rx::Observer<ResponseMessage> observer,
+    rx::Disposable subscribe(rx::Observer<ResponseMessage>&& observer,
                              const std::shared_ptr<const SourceBase>& self) const override {
         auto owner = std::const_pointer_cast<SourceBase>(self);
         return rx::Emitter<ResponseMessage>::attach(
