@@ -99,6 +99,11 @@ function(tarvo_test name)
     target_link_libraries(${name} PRIVATE sdktarvo GTest::gtest GTest::gmock GTest::gtest_main
                                           ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # Every test case runs as a process of its own, and the library's dependencies bring about
+    # three hundred shared libraries that a process would load and relocate even when its code
+    # calls none of them (seconds per process under the sanitizers); each test program keeps
+    # only the libraries it uses.
+    target_link_options(${name} PRIVATE LINKER:--as-needed)
     tarvo_compile_options(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
