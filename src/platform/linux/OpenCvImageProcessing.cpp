@@ -77,7 +77,11 @@ int rowCrossings(const std::array<cv::Point2d, 4>& poly, double y, std::array<do
         const auto& b = poly[j];
         if ((a.y > y) != (b.y > y)) xs[n++] = (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x;
     }
-    std::sort(xs.begin(), xs.begin() + n);
+    // At most four: an insertion sort. (std::sort's inlined threshold of sixteen draws a false
+    // out-of-bounds warning from GCC 12 on this four-element array at -O2.)
+    for (int k = 1; k < n; ++k) {
+        for (int m = k; m > 0 && xs[m - 1] > xs[m]; --m) std::swap(xs[m - 1], xs[m]);
+    }
     return n;
 }
 
