@@ -461,6 +461,44 @@ TEST_F(CatalogueScenarioTest, OpeningFromTheCachedConfigurationSeesChangesMadeMe
     });
 }
 
+// The store answers a row it read before from memory until something is written: each topic
+// that writes an application's row shows in the next answer made from that row.
+TEST_F(CatalogueScenarioTest, EveryTopicThatWritesARowShowsInTheNextAnswerFromIt) {
+    const std::string nothingNewer = R"({"id":"app-recargas","hash":""})";
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas", nothingNewer);
+    inScene([&](CatalogueScene& scene) {
+        auto ask = [&](const char* topic, const std::string& more = "") {
+            return scene.ask(topic, "r", appRequest("app-recargas", more)).result().value_or("");
+        };
+        auto open = [&] { return nlohmann::json::parse(ask("OPEN_APPLICATION")); };
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        EXPECT_EQ(open()["url"], recargas.url);
+
+        App moved = recargas;
+        moved.url = "http://127.0.0.1/apps/moved/index.html";
+        catalogue.setUserList("ana", kOrganization, {moved});
+        scene.ask("GET_APPLICATIONS", "2", request("ana", kOrganization));  // refreshed behind
+        EXPECT_EQ(open()["url"], moved.url);
+
+        catalogue.setConfiguration("app-recargas", configurationJson("app-recargas", "h1", "", ""));
+        EXPECT_EQ(open()["topBar"]["titleText"], "T");  // written back
+        catalogue.setConfiguration("app-recargas", nothingNewer);
+        EXPECT_EQ(open()["topBar"]["titleText"], "T");
+
+        EXPECT_EQ(ask("SET_ID_OPEN_APPLICATION", R"(,"idOpen":"X8")"), kYes);
+        EXPECT_EQ(ask("OPEN_APPLICATION"), R"({"tokenSession":"","idOpen": "X8"})");
+        EXPECT_EQ(ask("CLOSE_APPLICATION"), kYes);
+        EXPECT_EQ(open()["url"], moved.url);  // the full form again
+
+        catalogue.setMicrofront("app-recargas",
+                                R"({"id":"app-recargas","hash":"m1","data":"ZGF0YQ=="})");
+        EXPECT_EQ(nlohmann::json::parse(ask("OPEN_MICROFRONT"))["data"], "ZGF0YQ==");
+        catalogue.setMicrofront("app-recargas", R"({"id":"app-recargas","hash":"m1"})");
+        EXPECT_EQ(nlohmann::json::parse(ask("OPEN_MICROFRONT"))["data"], "ZGF0YQ==");  // stored
+    });
+}
+
 TEST_F(CatalogueScenarioTest, ClosingAllowsTheNextOpenInstance) {
     catalogue.setUserList("ana", kOrganization, {recargas});
     inScene([&](CatalogueScene& scene) {

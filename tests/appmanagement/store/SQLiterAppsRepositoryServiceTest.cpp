@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <stdexcept>
+#include <thread>
 
 #include "appmanagement/store/StoreFixture.hpp"
+#include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
@@ -154,6 +159,80 @@ TEST_F(RepositoryTest, UpdateConfigurationKeepsEmbeddedAndIdOpen) {
     EXPECT_EQ(stored.idOpen, "open");
     EXPECT_EQ(stored.hash, "h1");
     EXPECT_EQ(stored.physicalId, "org2");
+}
+
+// A row read again is answered from memory while nothing was written since, and read afresh
+// after any write through the process, whatever it wrote. A change made through a connection of
+// its own shows which: it is seen only once one of ours has written after it.
+TEST_F(RepositoryTest, ARowReadAgainIsReadAfreshAfterAnyWrite) {
+    SQLiterAppsRepositoryService second(DBHelper(dir_.path()).createDb());
+    App open = app("b");
+    open.idOpen = "X1";
+    struct Writer {
+        const char* name;
+        std::function<void()> write;
+    };
+    const Writer writers[] = {
+        {"insert", [&] { repo_.insert(app("b")); }},
+        {"insert by id", [&] { repo_.insert(std::string("c")); }},
+        {"addIdOpen", [&] { repo_.addIdOpen(open); }},
+        {"updateConfigurationApplication",
+         [&] { repo_.updateConfigurationApplication(configured(app("b"))); }},
+        {"deleteApplicationById", [&] { repo_.deleteApplicationById("c"); }},
+        {"insertState", [&] { repo_.insertState("s", "v"); }},
+        {"deleteState", [&] { repo_.deleteState("s"); }},
+        {"storeAppList", [&] { repo_.storeAppList("o", {"h", R"([{"id":"a"}])"}, {}); }},
+        {"insertAppList", [&] { repo_.insertAppList("p", {"h", "[]"}); }},
+        {"markAppListLatest", [&] { repo_.markAppListLatest("o"); }},
+        {"insertRecordMA", [&] { repo_.insertRecordMA(record("x", 1)); }},
+        {"updateRecordMA", [&] { repo_.updateRecordMA(record("x", 2)); }},
+        {"deleteRecordMA", [&] { repo_.deleteRecordMA(record("x", 2)); }},
+        {"a rolled-back transaction",
+         [&] { EXPECT_ANY_THROW(db_->transaction([] { throw std::runtime_error("no"); })); }},
+        {"another database on the same file", [&] { second.insertState("t", "v"); }},
+        {"emptyApplications", [&] { repo_.emptyApplications(); }},
+    };
+    ASSERT_TRUE(repo_.insert(app("a")));
+    int round = 0;
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string kept = repo_.get("a").name;
+        const std::string outside = "outside-" + std::to_string(++round);
+        file_.exec("UPDATE application SET name = '" + outside + "' WHERE id = 'a'");
+        EXPECT_EQ(repo_.get("a").name, kept);
+        writer.write();
+        EXPECT_EQ(repo_.get("a").name, file_.value("SELECT name FROM application WHERE id = 'a'"));
+    }
+    EXPECT_EQ(repo_.get("a").id, "");
+}
+
+// A transaction's reads see its writes before they are committed; a read on another thread
+// meanwhile must not be answered with them.
+TEST_F(RepositoryTest, ARowReadInsideATransactionIsNotAnsweredToOthers) {
+    ASSERT_TRUE(repo_.insert(app("a")));
+    std::promise<void> readInside;
+    std::promise<void> readOutside;
+    auto outsideDone = readOutside.get_future();
+    std::thread writer([&] {
+        try {
+            db_->transaction([&] {
+                App open = app("a");
+                open.idOpen = "X1";
+                repo_.addIdOpen(open);
+                EXPECT_EQ(repo_.get("a").idOpen, "X1");
+                readInside.set_value();
+                outsideDone.wait_for(std::chrono::seconds(30));
+                throw std::runtime_error("rolled back");
+            });
+        } catch (const std::exception&) {
+        }
+    });
+    EXPECT_EQ(readInside.get_future().wait_for(std::chrono::seconds(30)),
+              std::future_status::ready);
+    EXPECT_EQ(repo_.get("a").idOpen, "");
+    readOutside.set_value();
+    writer.join();
+    EXPECT_EQ(repo_.get("a").idOpen, "");
 }
 
 TEST_F(RepositoryTest, ListsByOrganizationAndStatus) {

@@ -156,15 +156,17 @@ bool SQLiterAppsRepositoryService::delete_(const std::string& /*id*/) {
     return true;
 }
 
+// Every write of the catalogue's tables goes through a driver, which counts them. The count is
+// taken before the read it vouches for: a write that ends during the read moves it past.
 App SQLiterAppsRepositoryService::get(const std::string& id) {
+    const std::uint64_t writes = database_->writes();
+    if (auto row = recentRows_.find(id, writes)) return std::move(*row);
     return guarded("get", App("", ""), [&] {
-        return database_->applicationQueries().select(id, kAppMapper)->executeAsOne();
+        App row = database_->applicationQueries().select(id, kAppMapper)->executeAsOne();
+        // Inside a transaction the read sees writes not committed yet: nobody else may.
+        if (!database_->inTransaction()) recentRows_.keep(id, row, writes);
+        return row;
     });
-}
-
-// Every write of the catalogue's tables goes through the database's driver, which counts them.
-std::optional<std::uint64_t> SQLiterAppsRepositoryService::writeMark() {
-    return database_->writes();
 }
 
 bool SQLiterAppsRepositoryService::insert(const App& app) {

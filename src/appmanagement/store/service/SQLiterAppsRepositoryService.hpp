@@ -4,6 +4,7 @@
 
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/service/RecentRows.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -25,7 +26,6 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     bool update(const App& app) override;
     bool delete_(const std::string& id) override;
     App get(const std::string& id) override;
-    std::optional<std::uint64_t> writeMark() override;
     bool insert(const App& app) override;
     bool insert(const std::string& id) override;
     bool emptyApplications() override;
@@ -48,6 +48,7 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
 
   private:
     std::shared_ptr<Database> database_;
+    RecentRows recentRows_;  // what `get` read last
 };
 
 }  // namespace tarvo::appmanagement

@@ -159,15 +159,10 @@ class ApplicationsUserHistory final : public ApplicationsService {
     std::unordered_map<std::string, std::string> bootBundles_;
 
     // Lists, opening, boot information and installation.
-    // An application's row as an open read it, with the store's write mark taken just before.
-    struct ReadRow {
-        std::optional<std::uint64_t> mark;
-        App row;
-    };
     // The row as it is now; the one read before when it is gone.
-    App currentRow(const std::string& idApp, const ReadRow& read);
+    App currentRow(const std::string& idApp, const App& readBefore);
     // The answer of an open once the backend's configuration came, from the row as it is now.
-    Configuration openedConfiguration(const std::string& idApp, const ReadRow& read,
+    Configuration openedConfiguration(const std::string& idApp, const App& read,
                                       Configuration received);
     // The launch configuration cached in the row; columns with nothing cached read as defaults.
     Configuration configurationFromRow(const App& row) const;

@@ -44,26 +44,23 @@ void settleGuarded(const typename rx::Single<T>::Emitter& emitter, Body body) {
 }  // namespace
 
 // The row is read when an open is called (its hash goes to the backend). Another topic may
-// change it while the backend answers (SET_ID_OPEN_APPLICATION sets its idOpen and status):
-// the write-back of a new configuration reads it again so as not to undo that change, and an
-// answer from the cached configuration reads it again when anything was written through the
-// store since the first read (the store's write mark moved).
+// change it while the backend answers (SET_ID_OPEN_APPLICATION sets its idOpen and status), so
+// the answer is made from the row as it is once the backend has answered: the store answers
+// that second read from the row it read last unless something was written since.
 
 foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     const std::string& idApp) {
     printLine("start openApplication: ");
     auto [result, emitter] = Single<Configuration>::pending();
-    auto read = std::make_shared<ReadRow>();
-    read->mark = appsRepositoryService_->writeMark();  // taken before the read it vouches for
-    read->row = appsRepositoryService_->get(idApp);
-    if (read->row.id.empty()) {
+    auto read = std::make_shared<const App>(appsRepositoryService_->get(idApp));
+    if (read->id.empty()) {
         printLine("no hay app ");
         emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
         return result;
     }
     onFirstValue(busService_->getToken(), [this, idApp, read, emitter](const std::string& token) {
         printLine("voy por la conf openApplication: ");
-        onFirstValue(usersService_->getAppConfiguration(idApp, read->row.hash, token),
+        onFirstValue(usersService_->getAppConfiguration(idApp, read->hash, token),
                      [this, idApp, read, emitter](const Configuration& received) {
                          settleGuarded<Configuration>(emitter, [&] {
                              emitter.onSuccess(openedConfiguration(idApp, *read, received));
@@ -73,14 +70,14 @@ foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     return result;
 }
 
-App ApplicationsUserHistory::currentRow(const std::string& idApp, const ReadRow& read) {
+App ApplicationsUserHistory::currentRow(const std::string& idApp, const App& readBefore) {
     App row = appsRepositoryService_->get(idApp);
-    if (row.id.empty()) row = read.row;
+    if (row.id.empty()) row = readBefore;
     return row;
 }
 
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
-                                                           const ReadRow& read,
+                                                           const App& read,
                                                            Configuration received) {
     printLine([&] {
         return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
@@ -117,8 +114,7 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
     }
     if (!hasHash && !hasTopBar) {
         printLine("obtener conf de la DB");
-        const bool unchanged = read.mark && read.mark == appsRepositoryService_->writeMark();
-        return configurationFromRow(unchanged ? read.row : currentRow(idApp, read));
+        return configurationFromRow(currentRow(idApp, read));
     }
     printLine("no encontre conf");
     received.message = kNoConfiguration;
@@ -178,8 +174,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
         usersService_->getConfiguration(idApp, row.hash),
         [this, idApp, row, emitter](const DataConfigurationBase64& received) {
             settleGuarded<ResponseBoolean>(emitter, [&] {
-                App current = appsRepositoryService_->get(idApp);
-                if (current.id.empty()) current = row;
+                App current = currentRow(idApp, row);
                 if (!received.data.empty()) {
                     printLine("configuracion del servicio y actualiza app con un hash nuevo");
                     current.data = received.data;

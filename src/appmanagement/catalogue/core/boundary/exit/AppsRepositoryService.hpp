@@ -49,10 +49,6 @@ class AppsRepositoryService {
     virtual bool delete_(const std::string& id) = 0;
     // The stored application, or one whose id is empty.
     virtual App get(const std::string& id) = 0;
-    // A mark of the writes made through this store so far: when the mark taken before a read
-    // equals a later one, nothing was written through the store in between and what was read
-    // is still current. None when the store cannot tell; then read again.
-    virtual std::optional<std::uint64_t> writeMark() { return std::nullopt; }
     // Stores the application, replacing a stored one with the same id whole (its cached
     // configuration and idOpen become empty).
     virtual bool insert(const App& app) = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <mutex>
 
 #include "appmanagement/store/periphery/repository/data/Schema.hpp"
@@ -15,10 +16,34 @@
 
 namespace tarvo::appmanagement {
 
+namespace {
+
+// The write count of the file at `path`, shared by the drivers of this process open on it: a
+// second driver's write must move the count a reader of the first one checks.
+std::shared_ptr<std::atomic<std::uint64_t>> sharedWriteCount(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<std::atomic<std::uint64_t>>> counts;
+    std::error_code error;
+    std::string key = std::filesystem::weakly_canonical(path, error).string();
+    if (error) key = path;
+    std::lock_guard lock(mutex);
+    std::erase_if(counts, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = counts[key];
+    auto count = slot.lock();
+    if (!count) {
+        count = std::make_shared<std::atomic<std::uint64_t>>(0);
+        slot = count;
+    }
+    return count;
+}
+
+}  // namespace
+
 std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const Schema& schema) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) createAside(path, schema);
     std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
+    driver->writes_ = sharedWriteCount(path);
     driver->transactionConnection_ = std::make_unique<SqliteConnection>(path);
     driver->transactionConnection_->exec("PRAGMA journal_mode=WAL");
     try {
@@ -107,7 +132,7 @@ void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /
                            const SqlBinder& binder) {
     // Counted after the statement, even a failed one (it may have written some of its rows):
     // a count taken before a read then differs from one taken after the write.
-    const WriteEnd ended(writes_);
+    const WriteEnd ended(*writes_);
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
 }
 
@@ -125,7 +150,7 @@ void SqliteDriver::transaction(const std::function<void()>& body) {
     {
         // Counted after the commit or the rollback: a write inside the transaction counted
         // before a reader's count became visible only later.
-        const WriteEnd ended(writes_);
+        const WriteEnd ended(*writes_);
         auto& connection = *transactionConnection_;
         std::lock_guard lock(connection.mutex());
         // IMMEDIATE takes the write lock up front, under the busy time-out, instead of

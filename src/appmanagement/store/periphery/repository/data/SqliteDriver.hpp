@@ -52,10 +52,14 @@ class SqliteDriver {
     // calling thread's transaction (dropped when it rolls back).
     void notifyQueries(std::initializer_list<const LiveQueryList*> lists);
 
-    // How many statements that write, and transactions, have ended on this driver, counted
-    // once each has ended (failed or not). Equal counts taken at two moments mean nothing was
-    // written through this driver in between: a row read after the first is still current.
-    std::uint64_t writes() const { return writes_.load(); }
+    // How many statements that write, and transactions, have ended on the file through the
+    // drivers of this process, counted once each has ended (failed or not); every driver open
+    // on the same file shares the count. Equal counts taken at two moments mean nothing was
+    // written through this process in between: a row read after the first is still current.
+    std::uint64_t writes() const { return writes_->load(); }
+
+    // Whether the calling thread runs a transaction here (its reads see its uncommitted writes).
+    bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
   private:
     class WriteEnd;
@@ -74,14 +78,14 @@ class SqliteDriver {
     // for a file newer than the schema.
     void bringToVersion(const Schema& schema);
 
-    bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
     template <class Work>
     void onConnection(Work&& work);
 
     std::unique_ptr<SqliteConnection> transactionConnection_;
     std::unique_ptr<SqliteConnection> statementConnection_;
     std::atomic<std::thread::id> transactionThread_{};
-    std::atomic<std::uint64_t> writes_{0};
+    std::shared_ptr<std::atomic<std::uint64_t>> writes_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
     // Touched only by the thread that owns the running transaction.
     std::vector<const LiveQueryList*> pending_;
 };

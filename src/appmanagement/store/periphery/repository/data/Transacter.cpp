@@ -12,4 +12,8 @@ std::uint64_t Transacter::writes() const {
     return driver_->writes();
 }
 
+bool Transacter::inTransaction() const {
+    return driver_->inTransaction();
+}
+
 }  // namespace tarvo::appmanagement

@@ -21,6 +21,8 @@ class Transacter {
     void transaction(const std::function<void()>& body);
     // The driver's count of ended writes (SqliteDriver::writes).
     std::uint64_t writes() const;
+    // Whether the calling thread runs a transaction on the driver.
+    bool inTransaction() const;
 
   protected:
     SqliteDriver& driver() const { return *driver_; }
