@@ -39,12 +39,13 @@ using Reader = std::function<T(const HttpResponse&)>;
 template <class T>
 using Recover = std::function<T(const Failure&, const HttpResponse* rejected)>;
 
-// A final answer with a status of 300 or more; keeps the answer.
+// A final answer with a status of 300 or more; keeps the answer. `sent` is the request's
+// method and url.
 class ResponseFailure : public Failure {
   public:
-    ResponseFailure(const platform::HttpRequest& request, HttpResponse response)
-        : Failure("ResponseFailure", "Unexpected status " + std::to_string(response.status) +
-                                         " for " + request.method + " " + request.url),
+    ResponseFailure(const std::string& sent, HttpResponse response)
+        : Failure("ResponseFailure",
+                  "Unexpected status " + std::to_string(response.status) + " for " + sent),
           response_(std::make_shared<HttpResponse>(std::move(response))) {}
     const HttpResponse& response() const { return *response_; }
 
@@ -52,9 +53,9 @@ class ResponseFailure : public Failure {
     std::shared_ptr<const HttpResponse> response_;
 };
 
-const HttpResponse& accepted(const platform::HttpRequest& request, const HttpResult& result) {
+const HttpResponse& accepted(const std::string& sent, const HttpResult& result) {
     if (!result.ok()) throw Failure("TransportFailure", result.failure);
-    if (result.response->status >= 300) throw ResponseFailure(request, *result.response);
+    if (result.response->status >= 300) throw ResponseFailure(sent, *result.response);
     return *result.response;
 }
 
@@ -82,14 +83,20 @@ std::pair<Observable<T>, Sink<T>> hotSubject() {
 }
 
 // The usual failure path: the operation's failure line (when it has one), the message, then
-// a fixed fallback value.
+// a fixed fallback value. Both are shared: the recovery is copied along with each request and
+// seldom used.
 template <class T>
 Recover<T> fallbackTo(std::string failureLine, T fallback) {
-    return [failureLine = std::move(failureLine), fallback = std::move(fallback)](
-               const Failure& failure, const HttpResponse*) {
-        if (!failureLine.empty()) printError(failureLine);
+    struct Fallback {
+        std::string failureLine;
+        T value;
+    };
+    return [shared = std::make_shared<const Fallback>(
+                Fallback{std::move(failureLine), std::move(fallback)})](const Failure& failure,
+                                                                         const HttpResponse*) {
+        if (!shared->failureLine.empty()) printError(shared->failureLine);
         printError(failure.messageOrNull());
-        return fallback;
+        return shared->value;
     };
 }
 
@@ -109,12 +116,12 @@ void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpC
                          emit = std::move(emit), read = std::move(read),
                          recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
         if (taskLine) printLine(*taskLine);
-        auto sent = request;
-        client->send(std::move(sent),
-                     [request = std::move(request), emit, read, recover](HttpResult result) {
+        std::string sent = request.method + " " + request.url;
+        client->send(std::move(request),
+                     [sent = std::move(sent), emit, read, recover](HttpResult result) {
                          std::optional<T> value;
                          try {
-                             value.emplace(read(accepted(request, result)));
+                             value.emplace(read(accepted(sent, result)));
                          } catch (const ResponseFailure& failure) {
                              value.emplace(recover(failure, &failure.response()));
                          } catch (...) {
