@@ -6,7 +6,8 @@
 // - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
 // figures are the catalogue's own cost; the library's log lines go to a sink that drops them,
-// GET_APPLICATIONS measured with the sink taking every line and taking only the errors.
+// GET_APPLICATIONS and OPEN_APPLICATION measured with the sink taking every line and taking
+// only the errors.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -286,16 +287,20 @@ void BM_FloorReadStoredListTextAfterRefresh(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Argument: whether the sink takes the info lines (1) or only the errors (0).
 void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
     Catalogue& shared = catalogue();
+    const LinesTaken lines(state.range(0) != 0);
     for (auto _ : state) {
         auto answer = shared.ask("OPEN_APPLICATION", R"({"idApp":"app-0"})");
         benchmark::DoNotOptimize(answer);
     }
 }
 
+// Argument: as the open's, whether the sink takes the info lines.
 void BM_GetState(benchmark::State& state) {
     Catalogue& shared = catalogue();
+    const LinesTaken lines(state.range(0) != 0);
     for (auto _ : state) {
         auto answer = shared.ask("GET_STATE", R"({"idState":"maOnshow-app-0"})");
         benchmark::DoNotOptimize(answer);
@@ -314,7 +319,7 @@ BENCHMARK(BM_FloorReadStoredListTextAfterRefresh)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenApplicationAlreadyOpen)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GetState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
