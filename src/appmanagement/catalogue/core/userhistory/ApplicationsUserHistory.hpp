@@ -163,7 +163,7 @@ class ApplicationsUserHistory final : public ApplicationsService {
     App currentRow(const std::string& idApp, const App& readBefore);
     // The answer of an open once the backend's configuration came, from the row as it is now.
     Configuration openedConfiguration(const std::string& idApp, const App& read,
-                                      Configuration received);
+                                      const Configuration& received);
     // The launch configuration cached in the row; columns with nothing cached read as defaults.
     Configuration configurationFromRow(const App& row) const;
 };

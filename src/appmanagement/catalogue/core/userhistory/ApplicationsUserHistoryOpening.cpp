@@ -78,7 +78,7 @@ App ApplicationsUserHistory::currentRow(const std::string& idApp, const App& rea
 
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
                                                            const App& read,
-                                                           Configuration received) {
+                                                           const Configuration& received) {
     printLine([&] {
         return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
     });
@@ -110,15 +110,16 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
                 appsRepositoryService_->updateConfigurationApplication(other);
             }
         }
-        return proccessConfiguration(status, std::move(received), row.idOpen, row.url, idApp);
+        return proccessConfiguration(status, received, row.idOpen, row.url, idApp);
     }
     if (!hasHash && !hasTopBar) {
         printLine("obtener conf de la DB");
         return configurationFromRow(currentRow(idApp, read));
     }
     printLine("no encontre conf");
-    received.message = kNoConfiguration;
-    return received;
+    Configuration answer = received;
+    answer.message = kNoConfiguration;
+    return answer;
 }
 
 Configuration ApplicationsUserHistory::configurationFromRow(const App& row) const {
