@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdktarvo/foundation/RecyclingAllocator.hpp"
 #include "sdktarvo/foundation/rx/Disposable.hpp"
 #include "sdktarvo/foundation/rx/ObserverList.hpp"
 
@@ -142,7 +143,8 @@ public:
 
     // The same on a state handle its owner holds (see EmitterState), without an Emitter.
     static Disposable attach(std::shared_ptr<State> s, Observer<T>&& observer) {
-        auto handle = std::make_shared<Attachment>(std::move(observer), s);
+        auto handle = std::allocate_shared<Attachment>(RecyclingAllocator<Attachment>(),
+                                                       std::move(observer), s);
         s->observers.add(std::shared_ptr<typename ObserverList<T>::Slot>(handle, handle.get()));
         if (!s->released) {
             s->released = true;

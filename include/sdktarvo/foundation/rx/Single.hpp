@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "sdktarvo/foundation/Failure.hpp"
+#include "sdktarvo/foundation/RecyclingAllocator.hpp"
 #include "sdktarvo/foundation/rx/Disposable.hpp"
 #include "sdktarvo/foundation/rx/ObserverList.hpp"
 
@@ -234,7 +235,11 @@ private:
         }
     }
 
-    Single() : state_(std::make_shared<State>()) { state_->readers = 1; }
+    // Streams are made and dropped at a high rate (one per bus handler's answer), so their
+    // states are recycled.
+    Single() : state_(std::allocate_shared<State>(RecyclingAllocator<State>())) {
+        state_->readers = 1;
+    }
     void release() {
         if (state_) --state_->readers;
     }

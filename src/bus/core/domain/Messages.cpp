@@ -1,5 +1,6 @@
 #include "bus/core/domain/RequestMessage.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
+#include "foundation/RecyclingAllocator.hpp"
 #include "foundation/text/TextHash.hpp"
 
 namespace tarvo::bus {
@@ -109,8 +110,9 @@ struct __attribute__((visibility("hidden"))) RequestMessage::Block final
 
 RequestMessage::RequestMessage(std::string id, std::optional<std::string> headers,
                                std::optional<std::string> parameters)
-    : RequestMessage(std::make_shared<Block>(std::move(id), std::move(headers),
-                                             std::move(parameters))) {}
+    : RequestMessage(std::allocate_shared<Block>(foundation::RecyclingAllocator<Block>(),
+                                                 std::move(id), std::move(headers),
+                                                 std::move(parameters))) {}
 
 // The stream's handle takes the block's reference over; only the emitter's adds one.
 RequestMessage::RequestMessage(std::shared_ptr<Block>&& block)
