@@ -80,6 +80,89 @@ TEST_F(BusStoryTest, PublishingOnAnUnservedTopicFailsWithTheCallersSpelling) {
     EXPECT_FALSE(request.emitter().isCompleted());  // nothing delivered, nothing finished
 }
 
+// An engine that reads the topic it was handed again once the delivery is over, as any engine
+// may, and records what it reads then.
+class TopicRereadingEngine final : public Subscribable {
+public:
+    std::shared_ptr<CommonServiceBus> inner = std::make_shared<CommonServiceBus>();
+    std::vector<std::string> readAfterDelivery;
+
+    bool intercept(const std::string& t, std::int32_t p, Handler f) override {
+        return inner->intercept(t, p, std::move(f));
+    }
+    bool isSubscribed(const std::string& id) override { return inner->isSubscribed(id); }
+    bool unsubscribe(const std::string& id) override { return inner->unsubscribe(id); }
+    rx::Single<ResponseMessage> subscribe(const std::string& t, Handler f, ErrorHandler ex) override {
+        return inner->subscribe(t, std::move(f), std::move(ex));
+    }
+    rx::Single<std::vector<ResponseMessage>> publish(const std::string& t,
+                                                     const RequestMessage& m) override {
+        auto out = inner->publish(t, m);
+        readAfterDelivery.push_back(t);
+        return out;
+    }
+    rx::Observable<ResponseMessage> publishAsync(const std::string& t, const RequestMessage& m) override {
+        auto out = inner->publishAsync(t, m);
+        readAfterDelivery.push_back(t);
+        return out;
+    }
+    bool publishAsyncWithoutResponse(const std::string& t, const RequestMessage& m) override {
+        const bool out = inner->publishAsyncWithoutResponse(t, m);
+        readAfterDelivery.push_back(t);
+        return out;
+    }
+    bool topicExists(const std::string& t) override { return inner->topicExists(t); }
+    bool addTopic(const std::string& t) override { return inner->addTopic(t); }
+};
+
+// The lower-cased topic of the last publish is kept for the next one on the same topic: a
+// handler publishing on other topics meanwhile, topics taking turns and a topic removed in
+// between each still reach the engine with their own key, intact until the engine returns.
+TEST(BusStoryTopicKeys, EachPublishHandsTheEngineItsOwnKeyUntilTheEngineReturns) {
+    auto engine = std::make_shared<TopicRereadingEngine>();
+    BusStory story(engine);
+    const std::string inner = "Inner_Topic_Longer_Than_Fifteen_Bytes";
+    story.subscribe(inner, answering("inner"));
+    std::vector<std::string> heardInside;
+    story.subscribe("OUTER", [&](const RequestMessage& r) {
+        Answers nested;
+        nested.observe(story.publishAsync(inner, RequestMessage("n")));
+        heardInside.insert(heardInside.end(), nested.texts.begin(), nested.texts.end());
+        const bool sent = *first(story.publishAsyncWithoutResponse("INNER_TOPIC_LONGER_THAN_FIFTEEN_BYTES",
+                                                                   RequestMessage("m")))
+                               .result() == "{'status':'delivered'}";
+        heardInside.push_back(sent ? "sent" : "not sent");
+        return answering("outer")(r);
+    });
+    const std::string served = "inner_topic_longer_than_fifteen_bytes";
+
+    Answers a, b, c;
+    a.observe(story.publishAsync("OUTER", RequestMessage("1")));
+    b.observe(story.publishAsync(inner, RequestMessage("2")));
+    c.observe(story.publishAsync("outer", RequestMessage("3")));
+    std::vector<ResponseMessage> sync;
+    story.publish("OUTER", RequestMessage("4")).subscribe([&](const auto& all) { sync = all; });
+
+    EXPECT_EQ(a.texts, (std::vector<std::string>{"outer"}));
+    EXPECT_EQ(b.texts, (std::vector<std::string>{"inner"}));
+    EXPECT_EQ(c.texts, (std::vector<std::string>{"outer"}));
+    ASSERT_EQ(sync.size(), 1u);
+    EXPECT_EQ(sync[0].result(), "outer");
+    EXPECT_EQ(heardInside, (std::vector<std::string>{"inner", "sent", "inner", "sent", "inner", "sent"}));
+    EXPECT_EQ(engine->readAfterDelivery,
+              (std::vector<std::string>{served, served, "outer", served, served, served, "outer", served,
+                                        served, "outer"}));
+
+    // Once its last handler leaves the topic is gone, and publishing on it is refused again.
+    const std::string id = *first(story.subscribe("GOING", answering("x"))).id();
+    Answers before;
+    before.observe(story.publishAsync("GOING", RequestMessage("5")));
+    EXPECT_EQ(before.texts, (std::vector<std::string>{"x"}));
+    first(story.unsubscribe(id));
+    EXPECT_EQ(failureMessage([&] { story.publishAsync("GOING", RequestMessage("6")); }),
+              "No topic is registered under key: GOING");
+}
+
 TEST_F(BusStoryTest, FireAndForgetCompletesFirstAndAnswersDelivery) {
     int ran = 0;
     story.subscribe("NOTICE", [&](const RequestMessage& r) {

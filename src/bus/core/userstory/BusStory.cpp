@@ -16,6 +16,26 @@ std::string BusStory::servedTopic(const std::string& topic) const {
     return key;
 }
 
+template <class Call>
+decltype(auto) BusStory::onServedTopic(const std::string& topic, Call&& call) {
+    if (publishing_ > 0) return call(servedTopic(topic));
+    struct Publishing {
+        int& depth;
+        ~Publishing() { --depth; }
+    } publishing{++publishing_};
+    if (topic != lastTopic_) {
+        lastTopic_.clear();  // a failure below leaves no pair that does not match
+        lastKey_.assign(topic);
+        lowerCaseInPlace(lastKey_);
+        lastTopic_.assign(topic);
+    }
+    if (!subscribable_->topicExists(lastKey_)) {
+        // Callers look for this text with the topic in their own capitals.
+        throw Failure("No topic is registered under key: " + topic);
+    }
+    return call(static_cast<const std::string&>(lastKey_));
+}
+
 rx::Single<ResponseMessage> BusStory::subscribe(const std::string& topic, Handler function,
                                                 ErrorHandler ex) {
     const std::string key = lowerCased(topic);
@@ -25,19 +45,24 @@ rx::Single<ResponseMessage> BusStory::subscribe(const std::string& topic, Handle
 
 rx::Single<std::vector<ResponseMessage>> BusStory::publish(const std::string& topic,
                                                            const RequestMessage& message) {
-    return subscribable_->publish(servedTopic(topic), message);
+    return onServedTopic(topic, [&](const std::string& key) {
+        return subscribable_->publish(key, message);
+    });
 }
 
 rx::Observable<ResponseMessage> BusStory::publishAsync(const std::string& topic,
                                                        const RequestMessage& message) {
-    return subscribable_->publishAsync(servedTopic(topic), message);
+    return onServedTopic(topic, [&](const std::string& key) {
+        return subscribable_->publishAsync(key, message);
+    });
 }
 
 rx::Single<ResponseMessage> BusStory::publishAsyncWithoutResponse(const std::string& topic,
                                                                   const RequestMessage& message) {
-    const std::string key = servedTopic(topic);
-    message.complete();  // handlers still run, but none of their answers is passed on
-    const bool delivered = subscribable_->publishAsyncWithoutResponse(key, message);
+    const bool delivered = onServedTopic(topic, [&](const std::string& key) {
+        message.complete();  // handlers still run, but none of their answers is passed on
+        return subscribable_->publishAsyncWithoutResponse(key, message);
+    });
     return rx::Single<ResponseMessage>::just(ResponseMessage(
         message.id(), delivered ? "{'status':'delivered'}" : "{'status':'not delivered'}"));
 }

@@ -13,8 +13,7 @@ namespace tarvo::bus {
 // Every publish lower-cases its topic, so eight bytes are done at a time: a byte's 0x20 bit is
 // set when it is below 0x80 and between 'A' and 'Z' (each test keeps its carry inside the byte,
 // as the byte's top bit is cleared first).
-inline std::string lowerCased(std::string_view text) {
-    std::string out(text);
+inline void lowerCaseInPlace(std::string& out) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHigh = 0x8080808080808080u;
     std::size_t i = 0;
@@ -32,6 +31,11 @@ inline std::string lowerCased(std::string_view text) {
         char& c = out[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
+}
+
+inline std::string lowerCased(std::string_view text) {
+    std::string out(text);
+    lowerCaseInPlace(out);
     return out;
 }
 

@@ -35,8 +35,18 @@ public:
 private:
     // The lower-cased topic; throws "No topic is registered under key: " + topic as passed.
     std::string servedTopic(const std::string& topic) const;
+    // Calls `call` with the lower-cased topic when it is served, else throws as servedTopic.
+    template <class Call>
+    decltype(auto) onServedTopic(const std::string& topic, Call&& call);
 
     std::shared_ptr<Subscribable> subscribable_;
+    // The last topic published on, as passed and lower-cased: publishing on it again compares
+    // instead of building the key (an allocation for a topic over fifteen bytes). A publish made
+    // while another runs (from a handler) builds its own key, as the outer engine call may
+    // still read the kept one.
+    std::string lastTopic_;
+    std::string lastKey_;
+    int publishing_ = 0;
 };
 
 }  // namespace tarvo::bus
