@@ -226,6 +226,32 @@ TEST_F(CommonServiceBusTest, HandlersMayPublishSubscribeAndUnsubscribeWhileDispa
               (std::vector<std::string>{"second", "added-during-delivery"}));
 }
 
+// The only handler of a topic leaving it while it is being delivered removes the topic under
+// the delivery; the delivery ends normally, and a handler subscribed meanwhile serves the next.
+TEST_F(CommonServiceBusTest, ATopicRemovedDuringItsOwnDeliveryEndsThatDeliveryNormally) {
+    for (const bool sync : {false, true}) {
+        const std::string topic = sync ? "lonely-sync" : "lonely-async";
+        std::string selfId;
+        selfId = subscribe(topic, [&, topic](const RequestMessage& request) {
+            EXPECT_TRUE(engine.unsubscribe(selfId));
+            EXPECT_FALSE(engine.topicExists(topic));
+            subscribe(topic, answering("newcomer"));
+            return answering("leaving")(request);
+        });
+        std::vector<std::string> heard;
+        if (sync) {
+            engine.publish(topic, RequestMessage("1")).subscribe([&](const auto& all) {
+                for (const auto& r : all) heard.push_back(*r.result());
+            });
+        } else {
+            heard = publishAsync(topic, RequestMessage("1"));
+        }
+        EXPECT_EQ(heard, (std::vector<std::string>{"leaving"}));
+        EXPECT_EQ(publishAsync(topic, RequestMessage("2")), (std::vector<std::string>{"newcomer"}));
+        EXPECT_TRUE(engine.publishAsyncWithoutResponse(topic, RequestMessage("3")));
+    }
+}
+
 TEST_F(CommonServiceBusTest, PublishCollectsTheAnswersOfThisDeliveryOnly) {
     subscribe("topic", answering("a"));
     subscribe("topic", answering("b"));

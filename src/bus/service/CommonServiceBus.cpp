@@ -56,18 +56,31 @@ const CommonServiceBus::TopicEntry* CommonServiceBus::find(const std::string& to
     return lastFound_;
 }
 
-rx::PublishSubject<RequestMessage> CommonServiceBus::subjectOf(const std::string& topic) const {
+void CommonServiceBus::deliver(const std::string& topic, const RequestMessage& message) {
     const TopicEntry* entry = find(topic);
     if (!entry) throw Failure("There is no topic " + topic);
-    return entry->second;  // a handle: stays valid if a handler removes the topic meanwhile
+    ++delivering_;
+    struct Delivering {
+        CommonServiceBus& bus;
+        ~Delivering() {
+            if (--bus.delivering_ != 0 || bus.retired_.empty()) return;
+            // Dropped outside the list: a handler let go here may publish again.
+            auto gone = std::move(bus.retired_);
+            bus.retired_.clear();
+        }
+    } delivering{*this};
+    // Reads the subject's state once, at the start: the entry may go meanwhile, the state not.
+    entry->second.onNextKeptByCaller(message);
 }
 
 rx::Single<ResponseMessage> CommonServiceBus::subscribe(const std::string& topic, Handler function,
                                                         ErrorHandler ex) {
-    rx::PublishSubject<RequestMessage> subject = subjectOf(topic);
+    const TopicEntry* entry = find(topic);
+    if (!entry) throw Failure("There is no topic " + topic);
     try {
         std::string id = getNextID();
-        rx::Disposable handle = subject.subscribe(dispatchObserver(std::move(function), std::move(ex)));
+        rx::Disposable handle =
+            entry->second.subscribe(dispatchObserver(std::move(function), std::move(ex)));
         subscriptions_.emplace(id, handle);
         requestSubscriptions_.emplace(id, topic);
         return rx::Single<ResponseMessage>::just(ResponseMessage(std::move(id)));
@@ -82,7 +95,7 @@ rx::Observable<ResponseMessage> CommonServiceBus::publishAsync(const std::string
     if (auto rejection = validateByInterceptors(topic, message)) {
         message.emitter().onNext(*rejection);
     } else {
-        subjectOf(topic).onNext(message);  // the handle looked up holds the subject for the call
+        deliver(topic, message);
     }
     return message.observable();
 }
@@ -91,7 +104,7 @@ bool CommonServiceBus::publishAsyncWithoutResponse(const std::string& topic,
                                                    const RequestMessage& message) {
     try {
         if (validateByInterceptors(topic, message)) return false;
-        subjectOf(topic).onNext(message);
+        deliver(topic, message);
         return true;
     } catch (...) {
         return false;
@@ -100,7 +113,7 @@ bool CommonServiceBus::publishAsyncWithoutResponse(const std::string& topic,
 
 rx::Single<std::vector<ResponseMessage>> CommonServiceBus::publish(const std::string& topic,
                                                                    const RequestMessage& message) {
-    rx::PublishSubject<RequestMessage> subject = subjectOf(topic);
+    if (!find(topic)) throw Failure("There is no topic " + topic);
     // Collects what the handlers answer during this delivery, beside the publisher's own
     // stream (the request was released at construction, so this takes no backlog from it).
     std::vector<ResponseMessage> answers;
@@ -110,7 +123,7 @@ rx::Single<std::vector<ResponseMessage>> CommonServiceBus::publish(const std::st
         rx::Disposable& handle;
         ~Detach() { handle.dispose(); }
     } detach{collecting};
-    std::move(subject).onNext(message);
+    deliver(topic, message);
     return rx::Single<std::vector<ResponseMessage>>::just(std::move(answers));
 }
 
@@ -184,8 +197,11 @@ void CommonServiceBus::cleanUp(const std::string& topic) {
     for (const auto& [id, subscribed] : requestSubscriptions_) {
         if (lowerCased(subscribed) == key) return;
     }
-    if (lastFound_ && lastFound_->first == topic) lastFound_ = nullptr;
-    requests_.erase(topic);  // interceptors stay for a topic made anew
+    auto it = requests_.find(topic);
+    if (it == requests_.end()) return;
+    if (lastFound_ == &*it) lastFound_ = nullptr;
+    if (delivering_ > 0) retired_.push_back(std::move(it->second));  // may be the one delivering
+    requests_.erase(it);  // interceptors stay for a topic made anew
 }
 
 bool CommonServiceBus::isSubscribed(const std::string& subscriptionId) {

@@ -49,7 +49,10 @@ private:
     // a comparison instead of a hash lookup. Entries stay where they are while the map grows;
     // the remembered one is forgotten when its topic is removed.
     const TopicEntry* find(const std::string& topic) const;
-    rx::PublishSubject<RequestMessage> subjectOf(const std::string& topic) const;
+    // Delivers `message` to the topic's handlers. The topic's subject is used where the map
+    // keeps it, without a counted handle: a subject whose topic is removed during a delivery
+    // is kept among the retired ones until the outermost delivery is over.
+    void deliver(const std::string& topic, const RequestMessage& message);
     std::optional<ResponseMessage> validateByInterceptors(const std::string& topic,
                                                           const RequestMessage& message);
     void cleanUp(const std::string& topic);
@@ -59,6 +62,8 @@ private:
     std::unordered_map<std::string, rx::Disposable> subscriptions_;
     std::unordered_map<std::string, std::vector<Interceptor>> interceptors_;
     mutable const TopicEntry* lastFound_ = nullptr;
+    int delivering_ = 0;
+    std::vector<rx::PublishSubject<RequestMessage>> retired_;
     const std::string idPreffix_ = "t";
     std::int64_t id_ = 0;
 };

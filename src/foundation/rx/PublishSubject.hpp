@@ -25,6 +25,9 @@ public:
         tell(*keep, value);
     }
     void onNext(const T& value) && { tell(*state_, value); }
+    // The same without a handle, for a caller that keeps the subject's state alive through the
+    // call itself, even when this handle goes meanwhile.
+    void onNextKeptByCaller(const T& value) const { tell(*state_, value); }
 
 
     Disposable subscribe(Observer<T> observer) const {
