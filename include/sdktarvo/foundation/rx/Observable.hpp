@@ -42,6 +42,17 @@ public:
         return source_->subscribe(std::move(observer), source_);
     }
 
+    // The same with a value callback alone, stored once where the observer is kept.
+    template <class F>
+        requires std::is_invocable_v<F&, const T&> &&
+                 (!std::same_as<std::decay_t<F>, std::function<void(const T&)>>) &&
+                 (!std::same_as<std::decay_t<F>, Observer<T>>)
+    Disposable subscribe(F&& onNext) const {
+        Observer<T> observer;
+        observer.onNext = std::forward<F>(onNext);
+        return source_->subscribe(std::move(observer), source_);
+    }
+
     Disposable subscribe(std::function<void(const T&)> onNext,
                          std::function<void(const Failure&)> onError = {},
                          std::function<void()> onComplete = {}) const {

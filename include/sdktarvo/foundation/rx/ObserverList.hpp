@@ -60,6 +60,7 @@ public:
         if (!slot.attached) return false;
         slot.attached = false;
         --live_;
+        ++detached_;
         sweep();
         return true;
     }
@@ -67,6 +68,7 @@ public:
     void clear() {
         if (first_) first_->attached = false;
         for (auto& slot : rest_) slot->attached = false;
+        detached_ += live_;
         live_ = 0;
         sweep();
     }
@@ -99,13 +101,18 @@ public:
     }
 
 private:
-    std::size_t stored() const { return (first_ ? 1 : 0) + rest_.size(); }
-
     // Drops detached slots, keeping the order; only outside notifications, so that indices
     // stay valid while one runs. Each dropped observer goes once its slot is out and the list
     // is whole again: what it holds may attach or detach others on its way out.
+    //
+    // Asked after every notification and change, and almost always with nothing to drop, so the
+    // question is answered in place and the work is done out of line.
     void sweep() {
-        while (depth_ == 0 && live_ != stored()) {
+        if (depth_ == 0 && detached_ != 0) sweepDetached();
+    }
+
+    [[gnu::noinline]] void sweepDetached() {
+        while (depth_ == 0 && detached_ != 0) {
             SlotPtr gone = takeDetached();
             if (!gone) return;
             gone->observer.reset();
@@ -114,6 +121,7 @@ private:
 
     SlotPtr takeDetached() {
         if (first_ && !first_->attached) {
+            --detached_;
             SlotPtr gone = std::move(first_);
             if (!rest_.empty()) {
                 first_ = std::move(rest_.front());
@@ -123,17 +131,20 @@ private:
         }
         for (auto it = rest_.begin(); it != rest_.end(); ++it) {
             if (!(*it)->attached) {
+                --detached_;
                 SlotPtr gone = std::move(*it);
                 rest_.erase(it);
                 return gone;
             }
         }
-        return nullptr;  // not reached: a slot is detached when live_ != stored()
+        detached_ = 0;  // not reached: detached_ counts the detached slots still stored
+        return nullptr;
     }
 
     SlotPtr first_;
     std::vector<SlotPtr> rest_;
     std::size_t live_ = 0;
+    std::size_t detached_ = 0;  // stored but detached: what the next sweep drops
     int depth_ = 0;
 };
 
