@@ -24,7 +24,7 @@ inline bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-inline void prepareWebKitEnvironment() {
+inline void setWebKitEnvironment() {
     // GTK and WebKit keep sockets there; a container's shell often has none.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const auto dir = std::filesystem::temp_directory_path() /
@@ -44,6 +44,16 @@ inline void prepareWebKitEnvironment() {
     // namespaces. The pages loaded here are our own, from the loopback mock.
     if (::getuid() == 0) ::setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 0);
 }
+
+// setenv may move the environment while another thread reads it, and a fixture's members can
+// start threads before its constructor runs (pango loads fonts on a thread of its own as soon
+// as text is measured), so the settings are made once, before main, while the process has one
+// thread; later calls change nothing.
+inline void prepareWebKitEnvironment() {
+    static const bool prepared = (setWebKitEnvironment(), true);
+    (void)prepared;
+}
+inline const bool kWebKitEnvironmentPreparedBeforeMain = (prepareWebKitEnvironment(), true);
 
 // A top-level window showing one web view, so it is realized, laid out and can be captured.
 class WebViewWindow {
