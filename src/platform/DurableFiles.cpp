@@ -1,9 +1,13 @@
 #include "platform/DurableFiles.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <optional>
+#include <string>
 
 namespace tarvo::platform {
 
@@ -15,6 +19,22 @@ bool syncAndClose(int fd) {
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+}
+
+// The process id a file's name carries after `prefix`, followed by '-'.
+std::optional<pid_t> processInName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    name.remove_prefix(prefix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (error != std::errc() || end == name.data() || pid <= 0) return std::nullopt;
+    if (end == name.data() + name.size() || *end != '-') return std::nullopt;
+    return pid;
+}
+
+bool processHasEnded(pid_t pid) {
+    // EPERM: it runs under another user.
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 }  // namespace
@@ -33,6 +53,20 @@ int publishNewFile(const std::filesystem::path& temp, const std::filesystem::pat
     ::unlink(temp.c_str());
     if (linked == 0) syncDirectory(target.parent_path());
     return error;
+}
+
+int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix) {
+    int removed = 0;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const auto pid = processInName(name, prefix);
+        if (!pid || !processHasEnded(*pid)) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(entries->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace tarvo::platform

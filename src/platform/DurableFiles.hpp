@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace tarvo::platform {
 
@@ -17,5 +18,12 @@ void syncDirectory(const std::filesystem::path& directory);
 // processes publishing the same name the first wins. Answers 0 when linked, else the errno of
 // the link (EEXIST: `target` was there already). Both names lie in the same directory.
 int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
+
+// Removes the files of `directory` named `prefix`, a process id, '-' and anything after it (the
+// names a process gives files it is still making) whose process has ended: a crash leaves them
+// behind, and nothing else ever removes them. Conservative: a name whose process id is this
+// process's own or is in use by any process (it may be reused by another program) is kept.
+// Best effort; answers how many were removed.
+int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix);
 
 }  // namespace tarvo::platform

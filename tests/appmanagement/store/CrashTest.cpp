@@ -1,9 +1,12 @@
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -100,6 +103,71 @@ TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
         }
     }
     EXPECT_GT(next, rounds);  // every round got at least one write done
+}
+
+// Waits, at most 20 s, until a name with `mark` is created in the watched directory.
+bool nameCreated(int watch, const std::string& mark) {
+    alignas(inotify_event) char events[4096];
+    pollfd ready{watch, POLLIN, 0};
+    while (::poll(&ready, 1, 20000) == 1) {
+        const ssize_t size = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && std::string(event->name).find(mark) != std::string::npos) {
+                return true;
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// A process killed while it builds a new database aside leaves no file at the name or the
+// whole schema there, never a part, and the next open removes the temporary files it left.
+// The kill comes at a random moment of up to 4 ms after the temporary file appears, so the
+// rounds stop the build at its different points (building, flushing, linking, removing).
+TEST(StoreCrash, KilledCreatorLeavesNoFileOrTheWholeSchemaAndNothingAfterTheNextOpen) {
+    testing::TempDirectory dir;
+    std::mt19937 random(std::random_device{}());
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        DBHelper helper(dir.path() / std::to_string(round));
+        const auto directory = helper.databasePath().parent_path();
+        std::filesystem::create_directories(directory);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, directory.c_str(), IN_CREATE), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                helper.createDb();
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        const bool started = nameCreated(watch, ".new-");
+        ::close(watch);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(started) << "no build aside began";
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the creator failed";
+
+        if (std::filesystem::exists(helper.databasePath())) {
+            testing::SqliteFile file(helper.databasePath());
+            EXPECT_EQ(file.value("PRAGMA user_version"), "1");
+            EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "7");
+        }
+        ASSERT_NO_THROW(helper.createDb()->stateQueries().insertState("k", "v"));
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos)
+                << entry.path();
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -119,6 +121,55 @@ TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
     EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
     EXPECT_EQ(namesBeside(helper.databasePath()),
               (std::set<std::string>{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"}));
+}
+
+// The id of a process that has ended (and been waited for).
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// What a crash in the middle of a build aside leaves (the file, and SQLite's log and index
+// beside it) is removed by the next open, whether that builds the file or finds it; names of a
+// running process, this one's, another file's and names not of that form stay.
+TEST(DBHelper, OpenRemovesWhatBuildsOfEndedProcessesLeftBehind) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string self = std::to_string(::getpid());
+    const std::set<std::string> leftovers{"appdbV3.db.new-" + ended + "-8142",
+                                          "appdbV3.db.new-" + ended + "-8142-wal",
+                                          "appdbV3.db.new-" + ended + "-77-shm"};
+    const std::set<std::string> kept{
+        "appdbV3.db.new-1-5",  // the init process always runs
+        "appdbV3.db.new-" + self + "-5",
+        "other.db.new-" + ended + "-5",
+        "appdbV3.db.new-" + ended,
+        "appdbV3.db.new--" + ended + "-5",
+        "appdbV3.db.new-x" + ended + "-5",
+        "appdbV3.db.new-99999999999999999999-5",
+        "appdbV3.db.old-" + ended + "-5",
+    };
+    for (const bool fileFirst : {false, true}) {
+        SCOPED_TRACE(fileFirst ? "database already there" : "database missing");
+        testing::TempDirectory dir;
+        DBHelper helper(dir.path());
+        std::filesystem::create_directories(helper.databasePath().parent_path());
+        if (fileFirst) helper.createDb();
+        for (const auto* names : {&leftovers, &kept}) {
+            for (const auto& name : *names) {
+                std::ofstream(helper.databasePath().parent_path() / name) << "x";
+            }
+        }
+
+        auto db = helper.createDb();
+        db->stateQueries().insertState("k", "v");
+
+        std::set<std::string> expected{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"};
+        expected.insert(kept.begin(), kept.end());
+        EXPECT_EQ(namesBeside(helper.databasePath()), expected);
+    }
 }
 
 TEST_F(StoreFixture, ReopeningVersionOneKeepsRowsAndSecondDatabaseSharesTheFile) {

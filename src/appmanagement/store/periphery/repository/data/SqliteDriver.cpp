@@ -18,6 +18,9 @@ namespace tarvo::appmanagement {
 
 namespace {
 
+// After the database's name, the temporary names' mark; the process's id follows it.
+constexpr char kAsideMark[] = ".new-";
+
 // The write count of the file at `path`, shared by the drivers of this process open on it: a
 // second driver's write must move the count a reader of the first one checks.
 std::shared_ptr<std::atomic<std::uint64_t>> sharedWriteCount(const std::string& path) {
@@ -40,7 +43,13 @@ std::shared_ptr<std::atomic<std::uint64_t>> sharedWriteCount(const std::string& 
 }  // namespace
 
 std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const Schema& schema) {
+    // A build aside that a crash interrupted left its temporary files, which nobody reads.
     std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(path, error);
+    if (!error) {
+        platform::removeFilesOfEndedProcesses(file.parent_path(),
+                                              file.filename().string() + kAsideMark);
+    }
     if (!std::filesystem::exists(path, error) && !error) createAside(path, schema);
     std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
     driver->writes_ = sharedWriteCount(path);
@@ -62,7 +71,7 @@ void SqliteDriver::createAside(const std::string& path, const Schema& schema) {
     std::uint64_t tag = 0;
     sqlite3_randomness(sizeof tag, &tag);
     const std::string temp =
-        path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(tag);
+        path + kAsideMark + std::to_string(::getpid()) + "-" + std::to_string(tag);
     try {
         {
             std::shared_ptr<SqliteDriver> scratch(new SqliteDriver());

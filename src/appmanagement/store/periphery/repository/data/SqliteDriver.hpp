@@ -71,8 +71,9 @@ class SqliteDriver {
     // is most of a first start-up on a real disk. Instead the file is built under a temporary
     // name beside `path` without syncs, flushed once and linked to `path` unless another
     // process created it meanwhile: a crash leaves no file or the whole schema, never a part.
-    // The temporary name is removed either way. Any failure leaves the file missing, for the
-    // ordinary open to create it in place and report what fails.
+    // The temporary name ("<path>.new-<pid>-<random>") is removed either way; one a crash left
+    // is removed by a later open, once its process has ended. Any failure leaves the file
+    // missing, for the ordinary open to create it in place and report what fails.
     static void createAside(const std::string& path, const Schema& schema);
     // Creates, migrates or keeps the schema inside the running transaction; throws a Failure
     // for a file newer than the schema.
