@@ -47,11 +47,16 @@ void syncDirectory(const std::filesystem::path& directory) {
     syncAndClose(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target) {
+int linkNewFile(const std::filesystem::path& temp, const std::filesystem::path& target) {
     const int linked = ::link(temp.c_str(), target.c_str());
     const int error = linked == 0 ? 0 : errno;
     ::unlink(temp.c_str());
-    if (linked == 0) syncDirectory(target.parent_path());
+    return error;
+}
+
+int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target) {
+    const int error = linkNewFile(temp, target);
+    if (error == 0) syncDirectory(target.parent_path());
     return error;
 }
 

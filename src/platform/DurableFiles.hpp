@@ -12,11 +12,15 @@ bool syncFile(const std::filesystem::path& file);
 // directory that cannot be opened is left as it is.
 void syncDirectory(const std::filesystem::path& directory);
 
-// Gives the file `temp`, already flushed, the name `target` unless that name exists, removes
-// the name `temp` either way and, when linked, flushes the directory, so that the file is
-// found under `target` after a crash. A reader never sees `target` half written, and of two
-// processes publishing the same name the first wins. Answers 0 when linked, else the errno of
-// the link (EEXIST: `target` was there already). Both names lie in the same directory.
+// Gives the file `temp`, already flushed, the name `target` unless that name exists and
+// removes the name `temp` either way. A reader never sees `target` half written, and of two
+// processes linking the same name the first wins. The new name survives a crash once the
+// directory is flushed (syncDirectory). Answers 0 when linked, else the errno of the link
+// (EEXIST: `target` was there already). Both names lie in the same directory.
+int linkNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
+
+// linkNewFile, then, when linked, flushes the directory, so that the file is found under
+// `target` after a crash.
 int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
 
 // Removes the files of `directory` named `prefix`, a process id, '-' and anything after it (the

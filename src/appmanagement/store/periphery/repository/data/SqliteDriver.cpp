@@ -50,7 +50,10 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
         platform::removeFilesOfEndedProcesses(file.parent_path(),
                                               file.filename().string() + kAsideMark);
     }
-    if (!std::filesystem::exists(path, error) && !error) createAside(path, schema);
+    // An opener that found no file may have linked a new one, or opened the one another opener
+    // linked; either way the name may not be durable yet.
+    const bool nameNew = !std::filesystem::exists(path, error) && !error;
+    if (nameNew) createAside(path, schema);
     std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
     driver->writes_ = sharedWriteCount(path);
     driver->transactionConnection_ = std::make_unique<SqliteConnection>(path);
@@ -64,6 +67,13 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
         throw;
     }
     driver->statementConnection_ = std::make_unique<SqliteConnection>(path);
+    // On a file built aside the version step above wrote nothing (it found the version and
+    // every table in place); the writes from here on first flush the directory.
+    if (nameNew) {
+        driver->unflushedDirectory_ = std::filesystem::path(path).parent_path();
+        if (driver->unflushedDirectory_.empty()) driver->unflushedDirectory_ = ".";
+        driver->nameFlushOwed_.store(true);
+    }
     return driver;
 }
 
@@ -84,12 +94,19 @@ void SqliteDriver::createAside(const std::string& path, const Schema& schema) {
             // Marks the file for write-ahead logging, which the open then finds already set.
             connection.exec("PRAGMA journal_mode=WAL");
         }
-        if (platform::syncFile(temp)) platform::publishNewFile(temp, path);
+        if (platform::syncFile(temp)) platform::linkNewFile(temp, path);
     } catch (...) {
         // The open below creates the file in place and reports what fails there.
     }
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
+}
+
+void SqliteDriver::awaitDurableName() {
+    if (!nameFlushOwed_.load()) return;
+    // Writers arriving together wait for the one flush.
+    std::call_once(nameFlushed_, [this] { platform::syncDirectory(unflushedDirectory_); });
+    nameFlushOwed_.store(false);
 }
 
 void SqliteDriver::bringToVersion(const Schema& schema) {
@@ -141,6 +158,7 @@ void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /
                            const SqlBinder& binder) {
     // Counted after the statement, even a failed one (it may have written some of its rows):
     // a count taken before a read then differs from one taken after the write.
+    awaitDurableName();
     const WriteEnd ended(*writes_);
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
 }
@@ -155,6 +173,7 @@ void SqliteDriver::transaction(const std::function<void()>& body) {
         body();
         return;
     }
+    awaitDurableName();
     std::vector<const LiveQueryList*> committed;
     {
         // Counted after the commit or the rollback: a write inside the transaction counted

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -74,7 +76,16 @@ class SqliteDriver {
     // The temporary name ("<path>.new-<pid>-<random>") is removed either way; one a crash left
     // is removed by a later open, once its process has ended. Any failure leaves the file
     // missing, for the ordinary open to create it in place and report what fails.
+    //
+    // The directory is not flushed here: that waits on the disk about as long as the file's
+    // own flush, and nothing before the first write needs the name to survive a crash (a crash
+    // leaves no file, rebuilt at the next open, or the whole flushed one). Instead the driver
+    // of an open that found no file flushes the directory before its first write
+    // (awaitDurableName), so no commit can outlive a crash that loses the name it was made
+    // under. Other processes that open the file meanwhile have SQLite flush the directory at
+    // their log's first sync, as they always had.
     static void createAside(const std::string& path, const Schema& schema);
+    void awaitDurableName();
     // Creates, migrates or keeps the schema inside the running transaction; throws a Failure
     // for a file newer than the schema.
     void bringToVersion(const Schema& schema);
@@ -87,6 +98,11 @@ class SqliteDriver {
     std::atomic<std::thread::id> transactionThread_{};
     std::shared_ptr<std::atomic<std::uint64_t>> writes_ =
         std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Set before the driver is shared when the open found no file: the directory whose flush
+    // the first write makes.
+    std::filesystem::path unflushedDirectory_;
+    std::once_flag nameFlushed_;
+    std::atomic<bool> nameFlushOwed_{false};
     // Touched only by the thread that owns the running transaction.
     std::vector<const LiveQueryList*> pending_;
 };
