@@ -59,18 +59,21 @@ void setLogSink(LogSink sink, LogThreshold threshold) {
     Log::setThreshold(threshold);
 }
 
-void printLine(LogLevel level, std::string_view text) {
+void printLine(LogLevel level, std::string_view text) { printLine(level, text, text.size()); }
+
+void printLine(LogLevel level, std::string_view head, std::size_t size) {
     if (!printsLines(level)) return;
     try {
-        if (text.size() <= kMaxLineBytes) {
-            Log::current()->line(level, text);
+        if (size <= kMaxLineBytes) {
+            Log::current()->line(level, head.substr(0, size));
             return;
         }
         // A prefix that ends on a whole UTF-8 character, then the full length.
-        std::size_t cut = kMaxLineBytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-        Log::current()->line(level, std::string(text.substr(0, cut)) + "... (" +
-                                        std::to_string(text.size()) + " bytes)");
+        if (head.size() <= kMaxLineBytes) head = {};  // a caller's mistake: no partial prefix
+        std::size_t cut = head.empty() ? 0 : kMaxLineBytes;
+        while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
+        Log::current()->line(level, std::string(head.substr(0, cut)) + "... (" +
+                                        std::to_string(size) + " bytes)");
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -68,6 +69,27 @@ TEST_F(LogTest, ABuiltLineIsBuiltOnlyWhenItsLevelReachesTheSink) {
     EXPECT_EQ(built, 2);
     EXPECT_EQ(seen, (Entries{{LogLevel::info, "resultado:::: [AppImpl(id=a)]"},
                              {LogLevel::error, "resultado:::: [AppImpl(id=a)]"}}));
+}
+
+// A long line printed from its head and size is the line printed whole, cut where the whole
+// line is cut (on a whole UTF-8 character), for lengths on both sides of the bound.
+TEST_F(LogTest, ALineKnownByItsHeadIsWrittenAsTheWholeLine) {
+    installHostSink(LogThreshold::info);
+    const std::string euro = "\xe2\x82\xac";
+    for (std::size_t size : {std::size_t{0}, kMaxLineBytes - 1, kMaxLineBytes, kMaxLineBytes + 1,
+                             kMaxLineBytes + 2, 3 * kMaxLineBytes}) {
+        for (std::size_t shift = 0; shift < 3; ++shift) {
+            std::string whole(shift, 'a');
+            while (whole.size() < size) whole += euro;
+            whole.resize(size);
+            seen.clear();
+            printLine(LogLevel::info, whole);
+            const std::size_t headBytes = std::min(whole.size(), kMaxLineBytes + 1);
+            printLine(LogLevel::info, std::string_view(whole).substr(0, headBytes), whole.size());
+            ASSERT_EQ(seen.size(), 2u);
+            EXPECT_EQ(seen[1], seen[0]) << "size " << size << ", shift " << shift;
+        }
+    }
 }
 
 TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {

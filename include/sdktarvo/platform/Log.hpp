@@ -59,6 +59,11 @@ inline constexpr std::size_t kMaxLineBytes = 16 * 1024;
 // line longer than kMaxLineBytes is cut to a prefix followed by "... (N bytes)", N being its
 // full length.
 SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
+// The same line known by its first bytes and its full length in bytes, so that a long line need
+// not be built whole to be cut: `head` is the whole line, or at least its first
+// kMaxLineBytes + 1 bytes when `size` is over kMaxLineBytes. Written exactly as printLine writes
+// the whole line.
+SDKT_EXPORT void printLine(LogLevel level, std::string_view head, std::size_t size);
 // An `info` line.
 inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }
 

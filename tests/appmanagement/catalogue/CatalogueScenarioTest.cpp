@@ -163,6 +163,49 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
     });
 }
 
+// A list whose lines are cut (its text form runs past the longest line) prints, request after
+// request from the cache, the lines its records printed whole would give; once the stored list
+// changes, those of the new one.
+TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime) {
+    std::vector<App> apps;
+    for (int i = 0; i < 150; ++i) {
+        App app = listed("app-" + std::to_string(i), "N\xc3\xbamero \"" + std::to_string(i) + "\"");
+        app.category = "\xe2\x82\xac, x=y\t" + std::string(static_cast<std::size_t>(i % 3), 'z');
+        apps.push_back(app);
+    }
+    catalogue.setUserList("ana", kOrganization, apps);
+    inScene([&](CatalogueScene& scene) {
+        ASSERT_TRUE(scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization)).result());
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (round == 2) {
+                apps.resize(120);
+                apps.back().name = "\xf0\x9f\x98\x80 changed";
+                catalogue.setUserList("ana", kOrganization, apps);
+                scene.ask("IS_APPS_UPDATE", "u", request("ana", kOrganization));
+                scene.settle();
+            }
+            platform::headless::ScopedLogCapture log;
+            scene.publish("GET_APPLICATIONS", "2", request("ana", kOrganization));
+            const auto lines = log->lines();
+
+            std::vector<App> records = apps;
+            for (App& app : records) app.physicalId = kOrganization;
+            const std::string whole = "resultado:::: " + foundation::record::text(records);
+            ASSERT_GT(whole.size(), platform::kMaxLineBytes);
+            log.log().clear();
+            platform::printLine(whole);  // as the line was printed when it was built whole
+            const std::string cut = log->lines().at(0);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), cut), lines.end());
+            const std::string count =
+                "tengo una respuesta GET_APPLICATIONS dentro del Single: " +
+                std::to_string(apps.size());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), count), lines.end());
+            scene.settle();
+        }
+    });
+}
+
 TEST_F(CatalogueScenarioTest, EmptyOrFailedFreshListKeepsTheCache) {
     catalogue.setUserList("ana", kOrganization, {recargas});
     inScene([&](CatalogueScene& scene) {

@@ -182,6 +182,50 @@ TEST(ApplicationList, ItsTextIsTakenOnlyFromTheLastHandle) {
     EXPECT_EQ(*other.json(), text);
 }
 
+// The log lines of a list known by its text print its outline: it must be what the records read
+// from that text would print, and be reused only for the very same text and physicalId.
+TEST(ApplicationList, OutlineOfATextIsThatOfItsRecordsAndReusedOnlyForTheSameText) {
+    std::vector<AppImpl> apps;
+    for (int i = 0; i < 300; ++i) {
+        AppImpl app("app-" + std::to_string(i), "Pagos \xc3\xa9 \"" + std::to_string(i) + "\", x=y");
+        app.category = "\x01 tab\t \xe2\x82\xac";
+        apps.push_back(app);
+    }
+    const std::string text = record::write(apps);
+    auto expected = [](std::vector<AppImpl> records, const std::string& physicalId) {
+        for (AppImpl& app : records) app.physicalId = physicalId;
+        return std::pair(records.size(), record::text(records));
+    };
+    auto check = [](const ApplicationList& list, const std::pair<std::size_t, std::string>& want) {
+        const auto& outline = list.outline();
+        EXPECT_EQ(list.size(), want.first);
+        EXPECT_EQ(outline.count, want.first);
+        EXPECT_EQ(outline.textSize, want.second.size());
+        EXPECT_EQ(outline.textHead,
+                  want.second.substr(0, ApplicationList::Outline::kHeadBytes));
+    };
+    const auto first = ApplicationList::ofText(text, "org");
+    check(first, expected(apps, "org"));
+    ASSERT_GT(first.outline().textSize, ApplicationList::Outline::kHeadBytes);
+
+    // The same text again: the outline made for the first list, records never read.
+    const auto again = ApplicationList::ofText(text, "org");
+    EXPECT_EQ(&again.outline(), &first.outline());
+
+    // Another physicalId, or a text one byte off, is outlined anew.
+    const auto elsewhere = ApplicationList::ofText(text, "other");
+    check(elsewhere, expected(apps, "other"));
+    EXPECT_NE(&elsewhere.outline(), &first.outline());
+    apps.back().name += "!";
+    const auto changed = ApplicationList::ofText(record::write(apps), "other");
+    check(changed, expected(apps, "other"));
+
+    // A text that cannot be read outlines as no records, like the records it reads as.
+    check(ApplicationList::ofText("[{\"id\":]", "org"), {0u, "[]"});
+    // Records in hand are outlined from themselves.
+    check(ApplicationList(apps), expected(apps, ""));
+}
+
 TEST(BackendExchange, RequestBodiesAndInstallAnswers) {
     RequestApplication body;
     body.organizationSivlan = "org";

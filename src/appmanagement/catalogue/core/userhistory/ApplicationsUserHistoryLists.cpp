@@ -14,9 +14,17 @@ using platform::printError;
 using platform::printLine;
 using AppList = std::vector<App>;
 
-// The whole list's text form: built only when the line is printed.
+// The whole list's text form, printed from the list's outline: neither the records nor their
+// whole text form are made again for a list outlined before, and nothing when the line is not
+// printed.
 void printResult(const ApplicationList& list) {
-    printLine([&] { return "resultado:::: " + foundation::record::text(list.apps()); });
+    if (!platform::printsLines(platform::LogLevel::info)) return;
+    static constexpr std::string_view kPrefix = "resultado:::: ";
+    const ApplicationList::Outline& outline = list.outline();
+    std::string head;
+    head.reserve(kPrefix.size() + outline.textHead.size());
+    head.append(kPrefix).append(outline.textHead);
+    platform::printLine(platform::LogLevel::info, head, kPrefix.size() + outline.textSize);
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it

@@ -3,6 +3,8 @@
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
+#include <mutex>
+
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
@@ -10,14 +12,14 @@ namespace record = foundation::record;
 ApplicationList::ApplicationList() : ApplicationList(std::vector<App>()) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps)
-    : state_(std::make_shared<State>(State{std::move(apps), std::nullopt, {}})) {}
+    : state_(std::make_shared<State>(State{std::move(apps), std::nullopt, {}, nullptr})) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps, std::string json)
-    : state_(std::make_shared<State>(State{std::move(apps), std::move(json), {}})) {}
+    : state_(std::make_shared<State>(State{std::move(apps), std::move(json), {}, nullptr})) {}
 
 ApplicationList ApplicationList::ofText(std::string json, std::string physicalId) {
     return ApplicationList(
-        std::make_shared<State>(State{std::nullopt, std::move(json), std::move(physicalId)}));
+        std::make_shared<State>(State{std::nullopt, std::move(json), std::move(physicalId), nullptr}));
 }
 
 const std::vector<App>& ApplicationList::apps() const {
@@ -31,6 +33,77 @@ const std::vector<App>& ApplicationList::apps() const {
         for (App& app : *s.apps) app.physicalId = s.physicalId;
     }
     return *s.apps;
+}
+
+namespace {
+
+using Outline = ApplicationList::Outline;
+
+// The last list known by its text that was outlined, with its outline: the same cached list is
+// answered request after request, and its records would otherwise be read for every request
+// whose log lines are printed. Compared by the whole text, so an outline is only ever reused
+// for the very text it was made of.
+struct Outlined {
+    std::string json;
+    std::string physicalId;
+    std::shared_ptr<const Outline> outline;
+};
+
+class LastOutlined {
+  public:
+    std::shared_ptr<const Outline> find(const std::string& json, const std::string& physicalId) {
+        std::shared_ptr<const Outlined> last;
+        {
+            std::lock_guard lock(mutex_);
+            last = last_;
+        }
+        if (!last || last->physicalId != physicalId || last->json != json) return nullptr;
+        return last->outline;
+    }
+    void keep(std::shared_ptr<const Outlined> outlined) {
+        std::lock_guard lock(mutex_);
+        last_ = std::move(outlined);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::shared_ptr<const Outlined> last_;
+};
+
+LastOutlined& lastOutlined() {
+    static LastOutlined* instance = new LastOutlined();  // never destroyed: lists may outlive it
+    return *instance;
+}
+
+std::shared_ptr<const Outline> outlineOf(const std::vector<App>& apps) {
+    auto outline = std::make_shared<Outline>();
+    outline->count = apps.size();
+    std::string text = record::text(apps);
+    outline->textSize = text.size();
+    if (text.size() > Outline::kHeadBytes) text.resize(Outline::kHeadBytes);
+    outline->textHead = std::move(text);
+    return outline;
+}
+
+}  // namespace
+
+std::size_t ApplicationList::size() const {
+    if (state_->apps) return state_->apps->size();
+    return outline().count;
+}
+
+const ApplicationList::Outline& ApplicationList::outline() const {
+    State& s = *state_;
+    if (s.outline) return *s.outline;
+    if (!s.apps) s.outline = lastOutlined().find(*s.json, s.physicalId);
+    if (s.outline) return *s.outline;
+    const bool fromText = !s.apps;
+    s.outline = outlineOf(apps());
+    if (fromText) {
+        lastOutlined().keep(
+            std::make_shared<const Outlined>(Outlined{*s.json, s.physicalId, s.outline}));
+    }
+    return *s.outline;
 }
 
 bool ApplicationList::empty() const {

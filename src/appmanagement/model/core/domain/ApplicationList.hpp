@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "appmanagement/model/core/domain/App.hpp"
+#include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -27,9 +28,27 @@ class ApplicationList {
     // A list known by its text alone; its records, when read, get `physicalId`.
     static ApplicationList ofText(std::string json, std::string physicalId);
 
+    // What the log lines print of a list: how many records it has, and the start of their text
+    // form (foundation::record::text of the records) with that form's full length in bytes.
+    struct Outline {
+        std::size_t count = 0;
+        // The whole text form, or its first kHeadBytes bytes when it is longer: enough for
+        // any log line that starts with a prefix and goes on with the text form to be cut as
+        // the log cuts lines.
+        std::string textHead;
+        std::size_t textSize = 0;
+        static constexpr std::size_t kHeadBytes = platform::kMaxLineBytes + 1;
+    };
+
     // The records; read from the text on first use (none when the text cannot be read).
     const std::vector<App>& apps() const;
-    std::size_t size() const { return apps().size(); }
+    // The records' count; a list known by its text reads its records for it only when its
+    // outline is not known yet (see outline()).
+    std::size_t size() const;
+    // The outline, worked out on first use. For a list known by its text it comes from the last
+    // list outlined when that list had the same text and `physicalId` (a list answered from the
+    // cache request after request is read once, not per request); otherwise the records are read.
+    const Outline& outline() const;
     bool empty() const;
     // The writer's text of the list, when the list carries it.
     const std::string* json() const;
@@ -43,6 +62,7 @@ class ApplicationList {
         std::optional<std::vector<App>> apps;
         std::optional<std::string> json;
         std::string physicalId;  // for records read from the text
+        std::shared_ptr<const Outline> outline;
     };
     explicit ApplicationList(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
