@@ -31,6 +31,7 @@
 #include <thread>
 
 #include "CatalogueRoutes.hpp"
+#include "HeadlessWebKit.hpp"
 #include "IdentityRoutes.hpp"
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
@@ -359,25 +360,6 @@ class DemoHost {
     std::vector<json> reports_;
 };
 
-// GTK and WebKit in a container or under Xvfb: a runtime directory, no GPU buffers, no
-// accessibility bus; as root, no web-process sandbox (the page is our own, from loopback).
-// A setting already in the environment wins.
-void prepareWebKit() {
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("tarvo-runtime-" + std::to_string(::getuid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    ::setenv("GTK_A11Y", "none", 0);
-    ::setenv("NO_AT_BRIDGE", "1", 0);
-    if (::getuid() == 0) ::setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 0);
-}
-
 std::filesystem::path freshDirectory() {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "sdktarvo-demo-XXXXXX").string();
@@ -410,7 +392,8 @@ int main(int argc, char** argv) {
     } else {
         tarvo::platform::setLogSink({}, tarvo::platform::LogThreshold::off);
     }
-    prepareWebKit();
+    // Before any thread starts: the settings for WebKitGTK under Xvfb or in a container.
+    tarvo::headless::prepareWebKitEnvironment();
 
     const auto end = Clock::now() + kWholeRun;
     Watchdog watchdog(end);

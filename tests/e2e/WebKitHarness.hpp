@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessWebKit.hpp"
 #include "MockBackend.hpp"
 #include "StaticFileRoutes.hpp"
 
@@ -24,35 +25,9 @@ inline bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-inline void setWebKitEnvironment() {
-    // GTK and WebKit keep sockets there; a container's shell often has none.
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("tarvo-runtime-" + std::to_string(::getuid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    // Xvfb has no GPU: no DMA-BUF buffers between the web process and the UI, software GL.
-    ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    // No accessibility bus and no session bus in a container: keep GTK from looking for them.
-    ::setenv("GTK_A11Y", "none", 0);
-    ::setenv("NO_AT_BRIDGE", "1", 0);
-    // As root in a container, the web process sandbox (bubblewrap) may find no user
-    // namespaces. The pages loaded here are our own, from the loopback mock.
-    if (::getuid() == 0) ::setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 0);
-}
-
-// setenv may move the environment while another thread reads it, and a fixture's members can
-// start threads before its constructor runs (pango loads fonts on a thread of its own as soon
-// as text is measured), so the settings are made once, before main, while the process has one
-// thread; later calls change nothing.
-inline void prepareWebKitEnvironment() {
-    static const bool prepared = (setWebKitEnvironment(), true);
-    (void)prepared;
-}
+// A fixture's members can start threads before its constructor runs, so the settings are made
+// before main, while the process has one thread.
+using headless::prepareWebKitEnvironment;
 inline const bool kWebKitEnvironmentPreparedBeforeMain = (prepareWebKitEnvironment(), true);
 
 // A top-level window showing one web view, so it is realized, laid out and can be captured.
