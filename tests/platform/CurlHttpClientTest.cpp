@@ -158,6 +158,36 @@ TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
     for (const auto& request : reached) EXPECT_FALSE(request.header("X-Token").has_value());
 }
 
+TEST_F(CurlHttpClientTest, PlainHttpGoesOnlyToLoopbackAddresses) {
+    // Loopback is "localhost", ::1 or 127.0.0.0/8 written as an address; a name that only looks
+    // like one is a remote host, refused over http before anything is resolved or sent.
+    const ReservedPort closedPort;
+    const std::string port = ":" + std::to_string(closedPort.port()) + "/";
+    struct Case {
+        std::string url;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.evil.example/", true},
+        {"http://127.0.0.1.evil.example/", true},
+        {"http://localhost.evil.example/", true},
+        {"http://[::2]/", true},
+        {"http://128.0.0.1/", true},
+        {"http://127.0.0.1" + port, false},
+        {"http://127.1.2.3" + port, false},
+        {"http://[::1]" + port, false},
+        {"http://localhost" + port, false},
+    };
+    auto client = makeClient();
+    for (const auto& c : cases) {
+        const auto result = roundTrip(*client, get(c.url));
+        // The allowed ones reach a port that does not listen: a transport failure, not a refusal.
+        EXPECT_FALSE(result.ok()) << c.url;
+        EXPECT_EQ(result.failure.rfind("Refused URL", 0) == 0, c.refused)
+            << c.url << ": " << result.failure;
+    }
+}
+
 TEST_F(CurlHttpClientTest, FollowsRedirectsOnlyOnTheSameHost) {
     const std::string base = backend.baseUrl();
     const std::string otherHost = "http://localhost:" + std::to_string(backend.port());

@@ -1,6 +1,8 @@
 #include "platform/linux/CurlHttpClient.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <atomic>
@@ -78,8 +80,17 @@ std::optional<Origin> parseOrigin(const std::string& url) {
     return origin;
 }
 
+// Loopback is an address, never a name that merely looks like one: "127.evil.example" is a
+// remote host and must go over https (and through the proxy) like any other.
 bool isLoopback(const std::string& host) {
-    return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        in6_addr v6{};
+        return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1 &&
+               IN6_IS_ADDR_LOOPBACK(&v6);
+    }
+    in_addr v4{};
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
 }
 
 // Empty when the URL may be requested, else the reason it may not.
