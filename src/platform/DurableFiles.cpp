@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +73,30 @@ int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::str
         if (std::filesystem::remove(entries->path(), ignored)) ++removed;
     }
     return removed;
+}
+
+PrivateDirectory ensurePrivateDirectory(const std::filesystem::path& directory) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0) {
+        std::error_code error;
+        std::filesystem::create_directories(directory.parent_path(), error);
+        if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return PrivateDirectory::failed;
+        // Another process may have made it first, with rights of its own choosing.
+        if (::stat(directory.c_str(), &info) != 0) return PrivateDirectory::failed;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return PrivateDirectory::failed;
+    }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return PrivateDirectory::ready;
+    if (::chmod(directory.c_str(), info.st_mode & S_IRWXU) != 0) return PrivateDirectory::failed;
+    return PrivateDirectory::narrowed;
+}
+
+bool narrowToOwner(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || (info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return false;
+    return ::chmod(file.c_str(), info.st_mode & S_IRWXU) == 0;
 }
 
 }  // namespace tarvo::platform

@@ -30,4 +30,17 @@ int publishNewFile(const std::filesystem::path& temp, const std::filesystem::pat
 // Best effort; answers how many were removed.
 int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix);
 
+// What ensurePrivateDirectory found and did.
+enum class PrivateDirectory { ready, narrowed, failed };
+
+// Makes `directory` (its missing parents with the default rights) for its owner alone (0700),
+// since what the library keeps there is the user's. An existing directory that other users may
+// read, write or enter loses those rights and answers `narrowed`, so the caller can say so
+// once; `failed` when there is no directory afterwards or its rights cannot be changed.
+PrivateDirectory ensurePrivateDirectory(const std::filesystem::path& directory);
+
+// Takes from an existing file the rights of everyone but its owner. False when the file is
+// missing or already private.
+bool narrowToOwner(const std::filesystem::path& file);
+
 }  // namespace tarvo::platform

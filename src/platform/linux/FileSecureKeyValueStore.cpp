@@ -106,13 +106,20 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes
     return temp;
 }
 
-// Creates the directory (0700) and its parents when missing.
+// Creates the directory (0700) and its parents when missing; a directory that others could
+// enter is narrowed, and said once.
 bool ensureDirectory(const std::filesystem::path& directory) {
-    std::error_code error;
-    if (std::filesystem::is_directory(directory, error)) return true;
-    std::filesystem::create_directories(directory.parent_path(), error);
-    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return std::filesystem::is_directory(directory, error);
+    switch (ensurePrivateDirectory(directory)) {
+        case PrivateDirectory::ready:
+            return true;
+        case PrivateDirectory::narrowed:
+            printLine("FileSecureKeyValueStore: " + directory.string() +
+                      " could be read by other users; it is now its owner's alone (0700)");
+            return true;
+        case PrivateDirectory::failed:
+            break;
+    }
+    return false;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "appmanagement/store/StoreFixture.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "appmanagement/store/configuration/DateMultiplatform.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/TempDirectory.hpp"
@@ -211,6 +215,9 @@ TEST(DBHelper, NewerVersionFailsWithMigrationLine) {
     testing::TempDirectory dir;
     DBHelper helper(dir.path());
     std::filesystem::create_directories(helper.databasePath().parent_path());
+    // Private already: the narrowing line is not this test's.
+    std::filesystem::permissions(helper.databasePath().parent_path(),
+                                 std::filesystem::perms::owner_all);
     testing::SqliteFile(helper.databasePath()).exec("PRAGMA user_version = 2");
 
     ScopedLogCapture log;
@@ -239,6 +246,82 @@ TEST(DBHelper, FailedCreationLeavesVersionZeroForTheNextOpen) {
     file.exec("DROP TABLE application");
     EXPECT_NO_THROW(helper.createDb());
     EXPECT_EQ(file.value("PRAGMA user_version"), "1");
+}
+
+// The rights of a file or directory for its owner, group and others (0755 and the like).
+unsigned rightsOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return 01000;  // no such file: matches no rights
+    return info.st_mode & 0777;
+}
+
+// Lets every right through, so that a right we do not give ourselves would show.
+class NoUmask {
+  public:
+    NoUmask() : previous_(::umask(0)) {}
+    ~NoUmask() { ::umask(previous_); }
+    NoUmask(const NoUmask&) = delete;
+    NoUmask& operator=(const NoUmask&) = delete;
+
+  private:
+    mode_t previous_;
+};
+
+// State, favourites and recents are the user's: the directory is 0700 and every file SQLite
+// makes there (the database, -wal, -shm, a rollback -journal) is 0600.
+TEST(DBHelper, TheDatabaseDirectoryAndFilesAreTheOwnersAlone) {
+    NoUmask noUmask;
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    const auto file = helper.databasePath();
+    ScopedLogCapture log;
+    auto db = helper.createDb();
+    db->stateQueries().insertState("k", "v");
+    EXPECT_EQ(rightsOf(file.parent_path()), 0700u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_EQ(rightsOf(file.string() + suffix), 0600u) << suffix;
+    }
+    EXPECT_FALSE(log->contains("could be read by other users"));
+
+    // A rollback journal takes the database file's rights: seen while its transaction is open.
+    const auto other = dir.path() / "databases" / "rollback.db";
+    SqliteConnection connection(other.string());
+    connection.exec("PRAGMA journal_mode=DELETE; CREATE TABLE t (x); BEGIN; INSERT INTO t VALUES (1)");
+    EXPECT_EQ(rightsOf(other.string() + "-journal"), 0600u);
+    connection.exec("COMMIT");
+    EXPECT_EQ(rightsOf(other), 0600u);
+}
+
+// A directory made before the rule is narrowed with its files, once, with one line.
+TEST(DBHelper, AWiderDirectoryIsNarrowedOnceWithOneLine) {
+    NoUmask noUmask;
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    const auto file = helper.databasePath();
+    // What an older version left: the same files with everyone's read rights.
+    auto before = helper.createDb();
+    before->stateQueries().insertState("k", "v");
+    ::chmod(file.parent_path().c_str(), 0755);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        ASSERT_EQ(::chmod((file.string() + suffix).c_str(), 0644), 0) << suffix;
+    }
+
+    ScopedLogCapture log;
+    auto after = helper.createDb();
+    EXPECT_EQ(rightsOf(file.parent_path()), 0700u);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        EXPECT_EQ(rightsOf(file.string() + suffix), 0600u) << suffix;
+    }
+    const auto lines = log->lines();
+    const auto narrowed = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("could be read by other users") != std::string::npos;
+    });
+    EXPECT_EQ(narrowed, 1) << ::testing::PrintToString(lines);
+    EXPECT_EQ(testing::SqliteFile(file).value("SELECT data FROM state WHERE id = 'k'"), "v");
+
+    log.log().clear();
+    helper.createDb();
+    EXPECT_FALSE(log->contains("could be read by other users"));
 }
 
 TEST(DBHelper, UnwritableBaseFails) {

@@ -1,10 +1,13 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 #include "foundation/Failure.hpp"
+#include "platform/DurableFiles.hpp"
+#include "platform/Log.hpp"
 #include "platform/SdkConfig.hpp"
 
 namespace tarvo::appmanagement {
@@ -19,12 +22,26 @@ std::filesystem::path DBHelper::databasePath() const {
 
 std::shared_ptr<Database> DBHelper::createDb() const {
     auto path = databasePath();
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-        throw foundation::Failure(
-            "IOException",
-            "Cannot create directory " + path.parent_path().string() + ": " + error.message());
+    const auto directory = path.parent_path();
+    // State, favourites and recents are the user's: the directory is its owner's alone, and
+    // the files SQLite makes there are 0600 (see SqliteConnection).
+    switch (platform::ensurePrivateDirectory(directory)) {
+        case platform::PrivateDirectory::ready:
+            break;
+        case platform::PrivateDirectory::narrowed: {
+            // Made before the rule: the files made then carry the wider rights too.
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+                platform::narrowToOwner(path.string() + suffix);
+            }
+            platform::printLine("DBHelper: " + directory.string() +
+                                " could be read by other users; it is now its owner's alone "
+                                "(0700) and so are the database's files (0600)");
+            break;
+        }
+        case platform::PrivateDirectory::failed:
+            throw foundation::Failure("IOException", "Cannot create directory " +
+                                                         directory.string() + ": " +
+                                                         std::strerror(errno));
     }
     return createDatabase(SqliteDriver::open(path.string(), Database::schema()));
 }

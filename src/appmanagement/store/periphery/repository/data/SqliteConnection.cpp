@@ -1,6 +1,8 @@
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "appmanagement/store/periphery/repository/data/SqliteFailure.hpp"
 
@@ -42,7 +44,21 @@ class SqliteConnection::Lease {
     CachedStatement* cached_ = nullptr;
 };
 
+namespace {
+
+// SQLite makes a database file 0644 (less the umask), and its -wal, -shm and -journal files take
+// the database file's rights. A file made first with 0600 keeps all of them to their owner.
+void createPrivately(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.starts_with("file:")) return;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // When it cannot be made here, the open below reports why.
+    if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path) {
+    createPrivately(path);
     int code =
         sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
