@@ -5,7 +5,13 @@ include(CMakePackageConfigHelpers)
 
 set(TARVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SDKTarvo)
 
-install(TARGETS sdktarvo_shared sdknubrik_shared
+# The built files the install copies; everything else it installs is made when configuring.
+set(TARVO_INSTALLED_LIBRARIES sdktarvo sdknubrik)
+# `cmake --build build --target libraries` builds what `cmake --install` needs, whatever else
+# was built before (scripts/demo builds only the demo host and these).
+add_custom_target(libraries DEPENDS ${TARVO_INSTALLED_LIBRARIES})
+
+install(TARGETS ${TARVO_INSTALLED_LIBRARIES}
         EXPORT SDKTarvoTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
@@ -25,6 +31,9 @@ install(FILES ${PROJECT_BINARY_DIR}/SDKTarvoConfig.cmake
         DESTINATION ${TARVO_CMAKE_DIR})
 
 # The .pc files find the prefix from their own place, so a staged or relocated install works.
+# They name only the install's headers and shared libraries: what the libraries load is found
+# by the dynamic loader from their own DT_NEEDED, so a host is built without the development
+# files of any of them.
 file(RELATIVE_PATH TARVO_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
 file(RELATIVE_PATH TARVO_PC_LIBDIR ${CMAKE_INSTALL_PREFIX} ${CMAKE_INSTALL_FULL_LIBDIR})

@@ -34,42 +34,58 @@ function(tarvo_compile_options target)
     endif()
 endfunction()
 
-# tarvo_library(NAME): the static library NAME of every source of one deliverable, compiled
-# with hidden symbols, and the shared library NAME_shared (file libNAME.so, exported and
-# installed as SDKTarvo::NAME) built from all of it. Public headers live in include/NAME/,
-# laid out like src/, so that our own code includes them by the same path as any other header
-# ("platform/Log.hpp") and a host by <NAME/platform/Log.hpp>.
+# tarvo_library(NAME): the shared library NAME (file libNAME.so, exported and installed as
+# SDKTarvo::NAME), the one target a host sees, and NAME_internal, a static library of every
+# source of that deliverable compiled with hidden symbols, from which the shared one is built
+# whole. Subsystem directories add their sources to NAME_internal; tests, tools and benchmarks
+# link it to reach the internals. Public headers live in include/NAME/, laid out like src/, so
+# that our own code includes them by the same path as any other header ("platform/Log.hpp")
+# and a host by <NAME/platform/Log.hpp>.
 function(tarvo_library name)
-    add_library(${name} STATIC)
-    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name}_internal
-                                             CXX_VISIBILITY_PRESET hidden
-                                             VISIBILITY_INLINES_HIDDEN ON)
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include
-                                              ${PROJECT_BINARY_DIR}/include
-                                              ${PROJECT_SOURCE_DIR}/include/${name}
-                                              ${PROJECT_SOURCE_DIR}/src)
-    tarvo_compile_options(${name})
+    set(internal ${name}_internal)
+    add_library(${internal} STATIC)
+    set_target_properties(${internal} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                                 VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${internal} PUBLIC ${PROJECT_SOURCE_DIR}/include
+                                                  ${PROJECT_BINARY_DIR}/include
+                                                  ${PROJECT_SOURCE_DIR}/include/${name}
+                                                  ${PROJECT_SOURCE_DIR}/src)
+    tarvo_compile_options(${internal})
 
     # A target needs a source of its own; the code comes whole from the static library.
     set(placeholder ${PROJECT_BINARY_DIR}/${name}_shared.cpp)
     file(CONFIGURE OUTPUT ${placeholder} CONTENT "// ${name}: the static library, linked whole.\n")
-    add_library(${name}_shared SHARED ${placeholder})
+    add_library(${name} SHARED ${placeholder})
     # libNAME.so.1 while the interface keeps to major version 1.
-    set_target_properties(${name}_shared PROPERTIES OUTPUT_NAME ${name} EXPORT_NAME ${name}
-                                                    VERSION ${PROJECT_VERSION}
-                                                    SOVERSION ${PROJECT_VERSION_MAJOR})
-    target_link_libraries(${name}_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR})
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${internal}>")
     # Every dependency of the library is linked into it; nothing is left for the host to supply.
-    target_link_options(${name}_shared PRIVATE -Wl,--no-undefined
+    target_link_options(${name} PRIVATE -Wl,--no-undefined
                         -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports.map)
-    set_target_properties(${name}_shared PROPERTIES
-                          LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
-    target_link_libraries(${name}_shared PUBLIC Threads::Threads)
-    target_include_directories(${name}_shared PUBLIC
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/exports.map)
+    # The public headers are C++20: a host that sets no standard of its own gets it from here.
+    target_compile_features(${name} PUBLIC cxx_std_20)
+    target_link_libraries(${name} PUBLIC Threads::Threads)
+    target_include_directories(${name} PUBLIC
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-    add_library(SDKTarvo::${name} ALIAS ${name}_shared)
+    add_library(SDKTarvo::${name} ALIAS ${name})
+endfunction()
+
+# tarvo_check_library_sources(NAME...): the shared libraries hold only their placeholder; a
+# source added to one of them instead of to NAME_internal would be built with visible symbols
+# and missed by the tests, so it stops the configuration.
+function(tarvo_check_library_sources)
+    foreach(name IN LISTS ARGN)
+        get_target_property(sources ${name} SOURCES)
+        list(LENGTH sources count)
+        if(NOT count EQUAL 1)
+            message(FATAL_ERROR "Sources go to ${name}_internal, not to the shared library "
+                                "${name}: ${sources}")
+        endif()
+    endforeach()
 endfunction()
 
 # tarvo_public_header_check(): one object library that compiles every public header alone,
@@ -96,7 +112,7 @@ endfunction()
 function(tarvo_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE sdktarvo GTest::gtest GTest::gmock GTest::gtest_main
+    target_link_libraries(${name} PRIVATE sdktarvo_internal GTest::gtest GTest::gmock GTest::gtest_main
                                           ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # Every test case runs as a process of its own, and the library's dependencies bring about
