@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <random>
 
+#include "bus/core/domain/UnservedTopic.hpp"
+#include "facade/StartUp.hpp"
+
 namespace tarvo::facade {
 
 std::string getUUID() {
@@ -12,6 +15,15 @@ std::string getUUID() {
         return (static_cast<std::uint64_t>(device()) << 32) | device();
     }()};
     return std::to_string(static_cast<std::int64_t>(engine()));
+}
+
+Failure refusedPublish(const BusCall& call) {
+    Failure refusal = Failure::fromCurrentException();
+    if (call.hostServed || !bus::isUnservedTopic(refusal) ||
+        StartUp::process().startedOnThisThread()) {
+        return refusal;
+    }
+    return Failure("IllegalStateException", std::string(kNotStartedOnThisThread), refusal);
 }
 
 Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine) {

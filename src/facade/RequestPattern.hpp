@@ -43,7 +43,16 @@ struct BusCall {
     std::string id;
     Text parameters = std::string();
     Text headers = std::string();
+    // Whether the host serves the topic; the library serves the others once started.
+    bool hostServed = false;
 };
+
+// What a refused publish of `call` fails with; called inside the catch. The bus refusing one of
+// the library's own topics on a thread where the library was not started means exactly that,
+// and says so: "the library is not started on this thread" (the refusal is its cause). Any other
+// failure is answered as it is.
+Failure refusedPublish(const BusCall& call);
+inline constexpr const char* kNotStartedOnThisThread = "the library is not started on this thread";
 
 // The host's stream of one operation and the request whose answers feed it.
 template <class T>
@@ -123,7 +132,7 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
     } catch (...) {
         // The bus refused the publish (nobody serves the topic on this thread).
         request.complete();
-        detail::guarded(reply, [&] { reply.fail(Failure::fromCurrentException()); });
+        detail::guarded(reply, [&] { reply.fail(refusedPublish(call)); });
     }
     return pending.first;
 }

@@ -21,6 +21,7 @@ namespace {
 // request; the library reads nothing from it. The host hears of no failure: a topic it does not
 // serve, like a failing answer stream, is a log line.
 void hostRequest(BusCall call, std::string answerLine) {
+    call.hostServed = true;
     AnswerHandlers<bool> handlers;
     handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage&,
                                                          const Reply<bool>& reply) {

@@ -50,9 +50,10 @@ Single<Text> SDKTarvoApi::getToken() {
 void SDKTarvoApi::removeToken() {
     platform::printLine("#### removeToken()");
     // Nobody waits for the outcome: it shows in the log only, and the request stays open.
+    const BusCall call{"removeToken", "1", "{}", std::nullopt};
     try {
-        const bus::RequestMessage request("1", std::nullopt, "{}");
-        bus::Bus::bus().publishAsync("removeToken", request).subscribe(
+        const bus::RequestMessage request(call.id, call.headers, call.parameters);
+        bus::Bus::bus().publishAsync(call.topic, request).subscribe(
             [](const ResponseMessage& answer) {
                 platform::printLine("onNext...........");
                 if (answer.isSuccess()) {
@@ -61,7 +62,7 @@ void SDKTarvoApi::removeToken() {
             },
             [](const Failure&) { platform::printError("onError..........."); });
     } catch (...) {
-        platform::printError("removeToken: " + Failure::fromCurrentException().text());
+        platform::printError("removeToken: " + refusedPublish(call).text());
     }
 }
 

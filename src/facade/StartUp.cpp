@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::facade {
@@ -11,7 +12,6 @@ namespace {
 
 using foundation::Failure;
 
-constexpr std::string_view kUnservedTopic = "No topic is registered under key: ";
 constexpr std::string_view kTokenNotStored = "No fué posible almacenar el token";
 
 void printBanner() {
@@ -25,9 +25,7 @@ void printBanner() {
 }  // namespace
 
 bool passesStepGuard(const Failure& failure) {
-    const auto& message = failure.message();
-    if (!message) return false;
-    return message->starts_with(kUnservedTopic) || *message == kTokenNotStored;
+    return bus::isUnservedTopic(failure) || failure.message() == kTokenNotStored;
 }
 
 StartUp& StartUp::process() {
@@ -43,6 +41,10 @@ InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<
     }
     if (prepare) prepare();
     printBanner();
+    {
+        std::lock_guard lock(mutex_);
+        startedOn_ = std::this_thread::get_id();
+    }
     initialized_.store(true);
     InitResult outcome = runSteps(steps);
     std::lock_guard lock(mutex_);
@@ -50,20 +52,29 @@ InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<
     return outcome;
 }
 
+bool StartUp::startedOnThisThread() const {
+    std::lock_guard lock(mutex_);
+    return startedOn_ == std::this_thread::get_id();
+}
+
 InitResult StartUp::runSteps(const std::vector<Step>& steps) {
-    // A flag rather than the collected texts: a failure whose message is empty still counts.
-    bool failed = false;
+    // The first failure a guard took is the root cause the outcome carries: the failures of the
+    // later steps (a token that cannot be kept, a step stopped early) follow from it.
+    std::optional<Failure> first;
     for (const Step& step : steps) {
         try {
             step();
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            if (passesStepGuard(failure)) return InitResult{failure};
+            if (passesStepGuard(failure)) {
+                if (!first) return InitResult{failure};
+                return InitResult{Failure(failure.typeName(), failure.message(), first)};
+            }
             platform::printError(failure.messageOrNull());
-            failed = true;
+            if (!first) first = failure;
         }
     }
-    if (failed) return InitResult{Failure("Exception", std::string(kFailedMessage))};
+    if (first) return InitResult{Failure("Exception", std::string(kFailedMessage), first)};
     return InitResult{};
 }
 

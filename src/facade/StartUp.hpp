@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "facade/StartSettings.hpp"
@@ -18,7 +19,8 @@ namespace tarvo::facade {
 // outcome "Ocurrio un error al inicializar Librerias". Two failures pass the guard and stop
 // the start-up at once, answered as they are: the bus refusing a publish on a topic nobody
 // serves, and the identity side's "No fué posible almacenar el token" (its store's topic is
-// not served because the catalogue step failed).
+// not served because the catalogue step failed). Either outcome's failure has the first
+// failure a guard took as its cause.
 class StartUp {
   public:
     using Step = std::function<void()>;
@@ -36,6 +38,9 @@ class StartUp {
 
     // True from the moment the first run has marked the start-up.
     bool initialized() const { return initialized_.load(); }
+    // Whether the calling thread is the one the first run marked the start-up on: the thread
+    // whose bus carries the library's topics.
+    bool startedOnThisThread() const;
 
     // The first call runs `prepare` (before the banner, so its settings reach the banner), the
     // banner, the mark, then the steps in order. A later call prints kAlreadyStarted and
@@ -46,7 +51,8 @@ class StartUp {
     InitResult runSteps(const std::vector<Step>& steps);
 
     std::atomic<bool> initialized_{false};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::thread::id startedOn_;
     InitResult outcome_;
 };
 

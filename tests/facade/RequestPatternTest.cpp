@@ -171,9 +171,20 @@ TEST_F(RequestPatternTest, OnlyTheFirstOutcomeReachesTheHost) {
 // finishes the request.
 TEST_F(RequestPatternTest, RefusedPublishAndUnreadableAnswerFailTheHostsStream) {
     onOwnThread([&] {
+        // The library's own topic on a thread where the library was not started says so; the
+        // bus's refusal is its cause. A topic the host serves keeps the bus's words.
         const auto unserved = successTesting("logout", BusCall{"logout", "7"});
         ASSERT_NE(unserved.failure(), nullptr);
-        EXPECT_EQ(unserved.failure()->messageOrNull(), "No topic is registered under key: logout");
+        EXPECT_EQ(unserved.failure()->messageOrNull(), "the library is not started on this thread");
+        ASSERT_TRUE(unserved.failure()->cause());
+        EXPECT_EQ(unserved.failure()->cause()->messageOrNull(),
+                  "No topic is registered under key: logout");
+        BusCall hostTopic{"TAKE_PHOTO", "XXXX"};
+        hostTopic.hostServed = true;
+        const auto unservedByHost = successTesting("takePhoto", hostTopic);
+        ASSERT_NE(unservedByHost.failure(), nullptr);
+        EXPECT_EQ(unservedByHost.failure()->messageOrNull(),
+                  "No topic is registered under key: TAKE_PHOTO");
 
         serve("OPEN_APPLICATION", [](const RequestMessage& r) {
             return ResponseMessage(r.id(), std::string("{no es json"));

@@ -121,6 +121,11 @@ TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunction
         const Lines rest = failureLines();
         ASSERT_EQ(rest.size(), 1u);
         EXPECT_NE(rest[0].find("Cannot create directory"), std::string::npos) << rest[0];
+        // The host hears the root cause too, not only the token that could not be kept.
+        ASSERT_TRUE(result.failure->cause());
+        EXPECT_EQ(result.failure->cause()->messageOrNull(), rest[0]);
+        EXPECT_EQ(result.reason(), "No fué posible almacenar el token: " + rest[0]);
+        EXPECT_NE(result.reason().find((directory.path() / "blocked").string()), std::string::npos);
         EXPECT_TRUE(startUp.initialized());
 
         // A later run answers the same failure, the very object.
@@ -184,6 +189,16 @@ TEST_F(StartUpTest, EveryStepRunsAfterAnEarlierOneFailedButARefusedPublishStopsT
     EXPECT_EQ(ran, Lines{"a"});
     EXPECT_EQ(stopped.failure, refusal);
     EXPECT_EQ(failureLines(), Lines{});
+
+    // Stopped after an earlier step failed: the earlier failure is the cause, the first of all.
+    log.log().clear();
+    StartUp stoppedLater;
+    const Failure root("IllegalArgumentException", "raíz");
+    const InitResult later = stoppedLater.run(
+        {}, {[&] { throw root; }, [&] { throw Failure("segunda"); }, [&] { throw refusal; }});
+    EXPECT_EQ(later.failure->messageOrNull(), refusal.messageOrNull());
+    EXPECT_EQ(later.failure->cause(), root);
+    EXPECT_EQ(collected.failure->cause()->messageOrNull(), "uno");
 }
 
 TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerAndTheProcessFlagFollowsTheFirstStart) {
@@ -203,6 +218,16 @@ TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerAndTheProcessFlagFollowsTheF
         ASSERT_GE(received.size(), kBanner.size());
         EXPECT_EQ(Lines(received.begin(), received.begin() + kBanner.size()), kBanner);
         EXPECT_TRUE(ValidateInitialized::shared().initialized());
+
+        // The facade on another thread finds no library there, and says that.
+        EXPECT_TRUE(StartUp::process().startedOnThisThread());
+        std::thread([] {
+            EXPECT_FALSE(StartUp::process().startedOnThisThread());
+            const auto refused = SDKTarvoApi::shared().login("ana", "secreta");
+            ASSERT_NE(refused.failure(), nullptr);
+            EXPECT_EQ(refused.failure()->messageOrNull(),
+                      "the library is not started on this thread");
+        }).join();
     });
 }
 
@@ -214,6 +239,8 @@ TEST_F(StartUpTest, MissingMainQueueFailsEachStepInsteadOfTheProcess) {
         const InitResult result = startUp.run({}, libraryStartSteps(helper, settings));
         EXPECT_EQ(result.failure->messageOrNull(), StartUp::kFailedMessage);
         EXPECT_EQ(failureLines(), Lines(3, "The start settings carry no main queue"));
+        EXPECT_EQ(result.reason(), std::string(StartUp::kFailedMessage) +
+                                       ": The start settings carry no main queue");
     });
 }
 

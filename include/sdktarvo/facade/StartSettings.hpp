@@ -47,12 +47,22 @@ struct StartSettings {
 };
 
 // How a start-up ended: ok, or the failure that tells the host why not. A start-up whose steps
-// failed answers "Ocurrio un error al inicializar Librerias" (each step's own reason is a log
-// line); a failure that stopped the steps early is answered as it is.
+// failed answers "Ocurrio un error al inicializar Librerias" (each step's own reason is also a
+// log line); a failure that stopped the steps early is answered as it is. Either failure's
+// cause() is the first step's failure, the root of the others: the data directory that could
+// not be made, the settings without a main queue.
 struct InitResult {
     std::optional<foundation::Failure> failure;
 
     bool ok() const { return !failure.has_value(); }
+    // For the host's own message: the failure's message, then ": " and its cause's when it has
+    // one; empty when the start-up went well.
+    std::string reason() const {
+        if (!failure) return {};
+        std::string text = failure->messageOrNull();
+        if (const auto cause = failure->cause()) text += ": " + cause->messageOrNull();
+        return text;
+    }
 };
 
 }  // namespace tarvo::facade

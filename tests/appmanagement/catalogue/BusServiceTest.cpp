@@ -53,6 +53,10 @@ TEST_F(BusServiceTest, AppsUpdateWithoutHostIsLoggedAndYieldsTheEmptyText) {
         EXPECT_EQ(log->lines(),
                   (Lines{"Avisando que hay apps nuevas sendAppsUpdate", "appsUpdate:::: Error ",
                          "null", "No topic is registered under key: appsUpdate"}));
+        // The host need not serve "appsUpdate": nobody to tell is no fault.
+        for (const auto& [level, text] : log->entries()) {
+            EXPECT_EQ(level, platform::LogLevel::info) << text;
+        }
     });
 }
 

@@ -78,8 +78,9 @@ TEST_F(RepositoryTest, StateRoundTripAndMissingState) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "SQLiterAppsRepositoryService: getState, Error DB");
     EXPECT_NE(lines[1].find("State:select"), std::string::npos) << lines[1];
+    // No state kept yet is an expected state, not a fault.
     for (const auto& [level, text] : log->entries()) {
-        EXPECT_EQ(level, platform::LogLevel::error) << text;
+        EXPECT_EQ(level, platform::LogLevel::info) << text;
     }
 }
 

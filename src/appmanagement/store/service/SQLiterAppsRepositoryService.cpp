@@ -10,16 +10,19 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-// Runs `body`; on any failure writes the two lines and answers `fallback`.
+// Runs `body`; on any failure writes the two lines and answers `fallback`. A read that found
+// no row reports a state that is expected (no state kept yet, an app not stored), so its lines
+// are info; every other failure's are errors.
 template <class Result, class Body>
 Result guarded(std::string_view operation, Result fallback, Body&& body) {
     try {
         return body();
     } catch (...) {
         auto failure = foundation::Failure::fromCurrentException();
-        platform::printError("SQLiterAppsRepositoryService: " + std::string(operation) +
-                            ", Error DB");
-        platform::printError(failure.messageOrNull());
+        const auto level = isNoRow(failure) ? platform::LogLevel::info : platform::LogLevel::error;
+        platform::printLine(level, "SQLiterAppsRepositoryService: " + std::string(operation) +
+                                       ", Error DB");
+        platform::printLine(level, failure.messageOrNull());
         return fallback;
     }
 }

@@ -10,7 +10,8 @@ namespace tarvo::appmanagement {
 
 // The catalogue repository over the SQLite database. Every failure inside an operation is
 // written as two lines, "SQLiterAppsRepositoryService: <operation>, Error DB" and the
-// failure's message, and the operation answers its fallback.
+// failure's message (info lines when a read found no row, error lines otherwise), and the
+// operation answers its fallback.
 class SQLiterAppsRepositoryService final : public AppsRepositoryService {
   public:
     explicit SQLiterAppsRepositoryService(std::shared_ptr<Database> database);

@@ -1,5 +1,6 @@
 #include "bus/core/userstory/BusStory.hpp"
 
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/core/userstory/Topic.hpp"
 
 namespace tarvo::bus {
@@ -9,10 +10,7 @@ BusStory::BusStory(std::shared_ptr<Subscribable> subscribable)
 
 std::string BusStory::servedTopic(const std::string& topic) const {
     std::string key = lowerCased(topic);
-    if (!subscribable_->topicExists(key)) {
-        // Callers look for this text with the topic in their own capitals.
-        throw Failure("No topic is registered under key: " + topic);
-    }
+    if (!subscribable_->topicExists(key)) throw unservedTopic(topic);
     return key;
 }
 
@@ -29,10 +27,7 @@ decltype(auto) BusStory::onServedTopic(const std::string& topic, Call&& call) {
         lowerCaseInPlace(lastKey_);
         lastTopic_.assign(topic);
     }
-    if (!subscribable_->topicExists(lastKey_)) {
-        // Callers look for this text with the topic in their own capitals.
-        throw Failure("No topic is registered under key: " + topic);
-    }
+    if (!subscribable_->topicExists(lastKey_)) throw unservedTopic(topic);
     return call(static_cast<const std::string&>(lastKey_));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/JsonEscape.hpp"
@@ -19,15 +20,10 @@ using foundation::Failure;
 constexpr char kTokenState[] = "tokenActual";
 constexpr char kSetTopic[] = "SET_STATE_ENCRYPTED";
 constexpr char kGetTopic[] = "GET_STATE_ENCRYPTED";
-constexpr char kNoTopic[] = "No topic is registered under key: ";
 
 std::string replaced(std::string text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
     return text;
-}
-
-bool isUnserved(const Failure& failure, const char* topic) {
-    return failure.text().find(std::string(kNoTopic) + topic) != std::string::npos;
 }
 
 TokenData storedToken(const bus::ResponseMessage& answer) {
@@ -64,7 +60,7 @@ foundation::rx::Single<TokenData> SivlanEventBusClientService::getToken() {
             });
         return single;
     } catch (const Failure& failure) {
-        if (isUnserved(failure, kGetTopic)) throw Failure("No fué posible obtener el token");
+        if (bus::isUnservedTopic(failure, kGetTopic)) throw Failure("No fué posible obtener el token");
         throw;
     }
 }
@@ -103,7 +99,7 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
                 });
     } catch (const Failure& failure) {
         request.complete();
-        if (isUnserved(failure, kSetTopic)) throw Failure("No fué posible almacenar el token");
+        if (bus::isUnservedTopic(failure, kSetTopic)) throw Failure("No fué posible almacenar el token");
         throw;
     }
     return *done;

@@ -5,6 +5,7 @@
 
 #include "appmanagement/catalogue/FailureLines.hpp"
 #include "appmanagement/model/adapter/ResponseUserInfo.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/Log.hpp"
 
@@ -19,10 +20,11 @@ using foundation::record::TextMap;
 namespace {
 
 // The three lines of a failure caught in `operation`: where, the cause, the message.
-void printCaught(const std::string& operation, const Failure& failure) {
-    platform::printError(operation + ":::: Error ");
-    platform::printError(causeOrNull(failure));
-    platform::printError(failure.messageOrNull());
+void printCaught(const std::string& operation, const Failure& failure,
+                 platform::LogLevel level = platform::LogLevel::error) {
+    platform::printLine(level, operation + ":::: Error ");
+    platform::printLine(level, causeOrNull(failure));
+    platform::printLine(level, failure.messageOrNull());
 }
 
 void printCaughtNow(const std::string& operation) {
@@ -64,7 +66,12 @@ rx::Observable<std::string> BusService::sendAppsUpdate() {
                     request.complete();
                 });
     } catch (...) {
-        printCaughtNow("appsUpdate");
+        // The host may leave "appsUpdate" unserved: then the notice has nobody to reach, which
+        // is no fault.
+        const Failure failure = Failure::fromCurrentException();
+        printCaught("appsUpdate", failure,
+                    bus::isUnservedTopic(failure, "appsUpdate") ? platform::LogLevel::info
+                                                                : platform::LogLevel::error);
         emitter.onNext("");
     }
     return rx::Observable<std::string>::fromEmitter(emitter);

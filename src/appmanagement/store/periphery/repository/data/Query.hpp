@@ -1,12 +1,22 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "appmanagement/store/periphery/repository/data/QueryBase.hpp"
 #include "foundation/Failure.hpp"
 
 namespace tarvo::appmanagement {
+
+// The failure of executeAsOne when the read found no row, and whether a failure is that one.
+inline foundation::Failure noRow(const std::string& queryText) {
+    return foundation::Failure("NullValueException", "Query " + queryText + " returned no row");
+}
+inline bool isNoRow(const foundation::Failure& failure) {
+    return failure.typeName() == "NullValueException" && failure.message() &&
+           failure.message()->ends_with(" returned no row");
+}
 
 // A read of the database that yields rows of type T. Every read runs the statement again;
 // nothing is cached. Statement failures and NULL values throw a Failure.
@@ -31,8 +41,7 @@ class Query final : public QueryBase {
     // The one row; fails when there is none or more than one.
     T executeAsOne() const {
         auto row = executeAsOneOrNull();
-        if (!row)
-            throw foundation::Failure("NullValueException", "Query " + text() + " returned no row");
+        if (!row) throw noRow(text());
         return std::move(*row);
     }
 
