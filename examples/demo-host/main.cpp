@@ -30,12 +30,12 @@
 #include <string>
 #include <thread>
 
+#include "BundledPages.hpp"
 #include "CatalogueRoutes.hpp"
 #include "HeadlessWebKit.hpp"
 #include "IdentityRoutes.hpp"
 #include "MockBackend.hpp"
 #include "PaymentRoutes.hpp"
-#include "StaticFileRoutes.hpp"
 
 namespace {
 
@@ -160,7 +160,7 @@ class DemoHost {
         steps().begin("Start the loopback mock backend in this process");
         startBackend();
         say("listening on " + backend_->baseUrl() + "; the micro-app page is " +
-            backend_->baseUrl() + "/apps/recargas/index.html");
+            backend_->baseUrl() + tarvo::mockbackend::BundledPages::kMicroAppPage);
 
         steps().begin("Start the library with initSDK on the GLib main queue");
         say("data directory " + dataDirectory.string());
@@ -207,7 +207,7 @@ class DemoHost {
         catalogue.addTo(*backend_);
         tarvo::mockbackend::PaymentRoutes{}.addTo(*backend_);
         tarvo::mockbackend::IdentityRoutes{}.addTo(*backend_);
-        tarvo::mockbackend::StaticFileRoutes{"/apps/recargas", DEMO_APP_DIR}.addTo(*backend_);
+        tarvo::mockbackend::BundledPages{}.addTo(*backend_);
     }
 
     void startLibrary(const std::filesystem::path& dataDirectory) {

@@ -1,11 +1,12 @@
 // The topic tables of docs/host-guide.md against what the library registers: the same topics,
 // as many as registered, the catalogue's answer-id forms and the identity topics' parameter
-// rule.
+// rule; and its quick start against the example that scripts/check-install builds and runs.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,6 +164,37 @@ TEST_F(HostGuideTest, CoreFunctionTableHoldsEveryRegisteredTopic) {
             EXPECT_EQ(answer->id(), "A1") << row.topic;
         }
     });
+}
+
+std::string fileText(const std::string& relative) {
+    std::ifstream file(std::string(TARVO_SOURCE_DIR) + "/" + relative);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The body of the first fenced block of `language` under `heading` (a "## " line).
+std::string fencedBlockUnder(const std::string& heading, const std::string& language) {
+    std::ifstream file(std::string(TARVO_SOURCE_DIR) + "/docs/host-guide.md");
+    std::string line, block;
+    bool inSection = false, inBlock = false;
+    while (std::getline(file, line)) {
+        if (inBlock) {
+            if (line == "```") return block;
+            block += line + "\n";
+        } else if (line.rfind("## ", 0) == 0) {
+            inSection = line == heading;
+        } else if (inSection && line == "```" + language) {
+            inBlock = true;
+        }
+    }
+    return {};
+}
+
+TEST(HostGuideQuickStartTest, ShowsTheExampleThatCheckInstallBuildsAndRuns) {
+    const std::string main = fileText("examples/quick-start/main.cpp");
+    ASSERT_FALSE(main.empty());
+    EXPECT_EQ(fencedBlockUnder("## Quick start", "cpp"), main);
+    EXPECT_EQ(fencedBlockUnder("## Quick start", "cmake"),
+              fileText("examples/quick-start/CMakeLists.txt"));
 }
 
 }  // namespace

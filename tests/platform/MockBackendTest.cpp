@@ -1,10 +1,13 @@
 // The loopback mock's own promises: one listener per port, and an executable that says how
-// to use it and why it cannot start.
+// to use it and why it cannot start, and serves a host of one's own: the pages, the key.
 
 #include "MockBackend.hpp"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -56,7 +59,8 @@ TEST(MockBackend, ATakenPortIsRefusedNotShared) {
 TEST(MockBackend, ExecutableExplainsItsOptions) {
     const ExecutableRun help = runExecutable("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.output.rfind("usage: mock-backend [--port N] [--data DIR]\n", 0), 0u)
+    EXPECT_EQ(help.output.rfind("usage: mock-backend [--port N] [--data DIR] [--api-key KEY]\n", 0),
+              0u)
         << help.output;
 
     struct Case {
@@ -73,6 +77,78 @@ TEST(MockBackend, ExecutableExplainsItsOptions) {
                   0u)
             << wrong.output;
     }
+}
+
+// The executable serving in the background until this goes; `lines` is what it printed up to
+// and including its line that starts with `last`.
+class ServingExecutable {
+  public:
+    ServingExecutable(const std::string& arguments, const std::string& last) {
+        const std::string command =
+            std::string("exec timeout 20 '") + MOCK_BACKEND_EXECUTABLE + "' " + arguments;
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        output_ = ::fdopen(out[0], "r");
+        char line[512];
+        while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
+            lines += line;
+            if (std::string(line).rfind(last, 0) == 0) break;
+        }
+    }
+    ~ServingExecutable() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ != nullptr) std::fclose(output_);
+    }
+
+    std::string lines;
+
+  private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+};
+
+TEST(MockBackend, ExecutableServesAHostOfOnesOwnAndSaysWhatAndHow) {
+    const ServingExecutable mock("--port 0 --api-key clave", "  api key");
+    const auto start = mock.lines.find("http://127.0.0.1:");
+    ASSERT_NE(start, std::string::npos) << mock.lines;
+    const std::string url = mock.lines.substr(start, mock.lines.find(',', start) - start);
+    for (const char* said : {"/apps/recargas/index.html", "/webviewtonative/error.html",
+                             "\"demo.user\", password \"Secreto123\"", "\"clave\""}) {
+        EXPECT_NE(mock.lines.find(said), std::string::npos) << said << "\n" << mock.lines;
+    }
+
+    httplib::Client client(url);
+    for (const char* page : {"/apps/recargas/index.html", "/webviewtonative/error.html"}) {
+        const auto got = client.Get(page);
+        ASSERT_TRUE(got) << page;
+        EXPECT_EQ(got->status, 200) << page;
+        EXPECT_EQ(got->get_header_value("Content-Type").rfind("text/html", 0), 0u) << page;
+    }
+    // The catalogue names the page on the mock's own address, whatever its port.
+    const auto configuration = client.Get("/development/configuration/app-recargas");
+    ASSERT_TRUE(configuration);
+    EXPECT_NE(configuration->body.find(url + "/apps/recargas/index.html"), std::string::npos)
+        << configuration->body;
+    // Only the key it was given opens the gateways.
+    const auto wrongKey = client.Post("/dev/tarvoID/oauth2/token", {{"x-api-key", "otra"}},
+                                      "{}", "application/json");
+    ASSERT_TRUE(wrongKey);
+    EXPECT_EQ(wrongKey->status, 403);
+    const auto rightKey = client.Post("/dev/tarvoID/oauth2/token", {{"x-api-key", "clave"}},
+                                      "{}", "application/json");
+    ASSERT_TRUE(rightKey);
+    EXPECT_NE(rightKey->status, 403);
 }
 
 }  // namespace
