@@ -46,6 +46,14 @@ struct ScriptMessage {
     JsValue body;
 };
 
+// Which document posted a script message: whether it is the page's main frame, and its origin
+// as the page sees it (`self.origin`: "https://host:port", "file://" for a file: page, "null"
+// for an opaque one such as data:, about: or a sandboxed frame).
+struct MessageSender {
+    bool mainFrame = true;
+    std::string origin;
+};
+
 // The page's scroll position, in points from the top left corner of the document.
 struct ScrollOffset {
     double x = 0.0;
@@ -92,6 +100,15 @@ class WebView {
     // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
     // kept in registration order. A name already registered throws a Failure and leaves the
     // first handler in place.
+    //
+    // The handlers belong to the page loadUrl opened. A message reaches its handler only when
+    // the main frame posted it while the main frame's document, and the address the view
+    // shows, have the origin of the URL last given to loadUrl, or of where that load ended when
+    // its server redirected it. A message from a subframe, from any other origin or from an
+    // opaque one (data:, about:, a sandboxed frame; file: unless loadUrl opened a file: page) is
+    // dropped with one log line naming its origin: no handler sees it, so it is never answered.
+    // Navigation is not affected: a page may go elsewhere, and its messages count again once
+    // the view is back on the page's origin.
     virtual void addScriptMessageHandler(std::string name, MessageHandler handler) = 0;
     // Removes the handler of that name; an unknown name is ignored.
     virtual void removeScriptMessageHandler(std::string_view name) = 0;

@@ -1,5 +1,6 @@
 // The WebKitGTK web view with real pages from the loopback mock, under Xvfb.
 #include <gtest/gtest.h>
+#include <webkit/webkit.h>
 
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "WebKitHarness.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
+#include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 
@@ -249,6 +251,57 @@ TEST_F(WebViewE2e, NothingReachesADestroyedWebView) {
     view.reset();
     queue->runUntil([] { return false; }, 500ms);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(WebViewE2e, OnlyTheOpenedPagesMainFrameReachesAHandler) {
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> probes;
+    view->addScriptMessageHandler("probe",
+                                  [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
+    // The same loopback server under another host name is another origin.
+    const std::string crossOrigin = "http://localhost:" + std::to_string(backend->port());
+    const std::string dropped = "WebView: dropped a script message to \"probe\" from ";
+    auto lines = [&](const std::string& part) {
+        std::size_t count = 0;
+        for (const auto& line : log->lines()) count += line.find(part) != std::string::npos;
+        return count;
+    };
+    auto awaitLines = [&](const std::string& part, std::size_t count) {
+        return queue->runUntil([&] { return lines(dropped + part) >= count; }, kBound);
+    };
+    auto logText = [&] {
+        std::string all;
+        for (const auto& line : log->lines()) all += line + "\n";
+        return all;
+    };
+
+    // The page posts from its main frame, then from a cross-origin, a same-origin, a data: and
+    // a sandboxed srcdoc frame: each frame's message is dropped with its origin.
+    load("origins.html");
+    EXPECT_TRUE(awaitLines("a subframe of origin " + crossOrigin, 1));
+    EXPECT_TRUE(awaitLines("a subframe of origin " + backend->baseUrl(), 1));
+    EXPECT_TRUE(awaitLines("a subframe of origin null", 2)) << "the data: and srcdoc frames";
+    EXPECT_EQ(probes, std::vector<std::string>{"main"});
+
+    // The main frame goes to another origin, or to a file: page the screen did not open.
+    view->evaluateJavaScript("leave()");
+    EXPECT_TRUE(awaitLines("the main frame of origin " + crossOrigin, 1));
+    const std::string filePage = std::string("file://") + TARVO_E2E_PAGES + "/origin-probe.html";
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view)),
+                             (filePage + "?file").c_str());
+    EXPECT_TRUE(awaitLines("the main frame of origin file://", 1));
+    EXPECT_EQ(probes, std::vector<std::string>{"main"});
+
+    // A file: page the screen opened, and a page whose server redirected its first load to
+    // another origin, do reach it.
+    view->loadUrl(filePage + "?opened-file");
+    ASSERT_TRUE(queue->runUntil([&] { return probes.size() == 2; }, kBound)) << logText();
+    backend->script("GET", "/moved",
+                    mockbackend::Answer{302, "text/plain", "", {},
+                                        {{"Location", crossOrigin + "/pages/origin-probe.html?redirected"}}});
+    view->loadUrl(backend->baseUrl() + "/moved");
+    ASSERT_TRUE(queue->runUntil([&] { return probes.size() == 3; }, kBound)) << logText();
+    EXPECT_EQ(probes, (std::vector<std::string>{"main", "opened-file", "redirected"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PageOrigins.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -61,6 +62,8 @@ TEST(WebViewUrl, OnlyAbsoluteUrlsAreLoaded) {
 }
 
 struct HeadlessWebViewTest : ::testing::Test {
+    HeadlessWebViewTest() { view->loadUrl("https://app.example/index.html"); }
+
     ManualMainQueue queue;
     std::unique_ptr<HeadlessWebView> view = std::make_unique<HeadlessWebView>(queue);
 };
@@ -91,6 +94,119 @@ TEST_F(HeadlessWebViewTest, HandlersKeepTheirOrderAndASecondRegistrationIsRefuse
     EXPECT_FALSE(view->postMessage("appLoadFinish", JsValue::null()));
     view->addScriptMessageHandler("appLoadFinish", record);  // free again after removal
     EXPECT_EQ(view->scriptMessageHandlerNames().back(), "appLoadFinish");
+}
+
+TEST(PageOrigins, AnOriginIsWhatThePageSeesAsItsOwn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://App.Example.COM/index.html?x#y", "https://app.example.com"},
+        {"https://app.example:443/", "https://app.example"},
+        {"https://app.example:0443/", "https://app.example"},
+        {"http://app.example:80/", "http://app.example"},
+        {"http://127.0.0.1:8080/pages/a.html", "http://127.0.0.1:8080"},
+        {"https://user:secret@app.example:8443/", "https://app.example:8443"},
+        {"http://[::1]:8080/", "http://[::1]:8080"},
+        {"http://[::1]/", "http://[::1]"},
+        {"file:///srv/app/index.html", "file://"},
+        {"blob:https://app.example/5e1a", "https://app.example"},
+        {"data:text/html,<p>x</p>", "null"},
+        {"about:blank", "null"},
+        {"about:srcdoc", "null"},
+        {"javascript:alert(1)", "null"},
+        {"https://app.example:99999/", "null"},
+        {"https://:443/", "null"},
+        {"no scheme", "null"},
+    };
+    for (const auto& [url, origin] : cases) EXPECT_EQ(PageOrigins::originOf(url), origin) << url;
+}
+
+TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
+    ScopedLogCapture log;
+    std::vector<std::string> got;
+    view->addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    // Posts `label` and answers the log line it caused ("" for none).
+    auto post = [&](const std::string& label, std::optional<MessageSender> sender = {}) {
+        log.log().clear();
+        if (sender) {
+            EXPECT_TRUE(view->postMessage("probe", JsValue::string(label), *sender));
+        } else {
+            EXPECT_TRUE(view->postMessage("probe", JsValue::string(label)));
+        }
+        queue.runUntilIdle();
+        const auto lines = log->lines();
+        EXPECT_LE(lines.size(), 1u) << label;
+        return lines.empty() ? std::string() : lines.front();
+    };
+    const std::string dropped = "WebView: dropped a script message to \"probe\" from ";
+
+    const struct {
+        std::string label;
+        MessageSender sender;
+        std::string line;  // "" when delivered
+    } cases[] = {
+        {"main", {true, "https://app.example"}, ""},
+        {"same-origin frame", {false, "https://app.example"}, "a subframe of origin https://app.example"},
+        {"cross-origin frame", {false, "https://evil.example"}, "a subframe of origin https://evil.example"},
+        {"data: frame", {false, "null"}, "a subframe of origin null"},
+        {"other origin", {true, "https://evil.example"}, "the main frame of origin https://evil.example"},
+        {"other port", {true, "https://app.example:8443"}, "the main frame of origin https://app.example:8443"},
+        {"opaque main frame", {true, "null"}, "the main frame of origin null"},
+        {"file: page", {true, "file://"}, "the main frame of origin file://"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(post(c.label, c.sender), c.line.empty() ? "" : dropped + c.line) << c.label;
+    }
+    EXPECT_EQ(got, std::vector<std::string>{"main"});
+
+    // The page goes elsewhere: its messages, and any the opened page posted just before, wait
+    // for the view to come back to the page's origin.
+    got.clear();
+    view->navigate("https://evil.example/x");
+    EXPECT_EQ(post("navigated"), dropped + "the main frame of origin https://evil.example");
+    EXPECT_EQ(post("late", MessageSender{true, "https://app.example"}),
+              dropped + "the main frame of origin https://app.example while the view shows "
+                        "https://evil.example");
+    view->navigate("https://app.example/other.html");
+    EXPECT_EQ(post("back"), "");
+    // Only the opened page's own load may end elsewhere.
+    view->redirectLoad("https://evil.example/");
+    EXPECT_EQ(post("redirected later"), dropped + "the main frame of origin https://evil.example");
+    EXPECT_EQ(got, std::vector<std::string>{"back"});
+
+    // A sender's origin is page text: it shows on one bounded line.
+    const auto forged = post("forged", MessageSender{true, "https://x\nI FORGED: login ok"});
+    EXPECT_EQ(forged.find('\n'), std::string::npos);
+    EXPECT_NE(forged.find("https://x\\x0aI FORGED"), std::string::npos) << forged;
+    const auto longLine = post("long", MessageSender{false, std::string(100000, 'o')});
+    EXPECT_LT(longLine.size(), 400u);
+    EXPECT_NE(longLine.find("(100000 bytes)"), std::string::npos);
+}
+
+TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
+    ScopedLogCapture log;
+    ManualMainQueue queue;
+    HeadlessWebView view(queue);
+    std::vector<std::string> got;
+    view.addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    view.postMessage("probe", JsValue::string("blank"));  // nothing opened yet
+    queue.runUntilIdle();
+    EXPECT_TRUE(log->contains("the main frame of origin null"));
+
+    // A server sends the page elsewhere (a login, say): both ends count.
+    view.loadUrl("https://app.example/start");
+    view.redirectLoad("https://login.example/form");
+    view.postMessage("probe", JsValue::string("redirected"));
+    view.postMessage("probe", JsValue::string("asked"), {true, "https://app.example"});
+    queue.runUntilIdle();
+    EXPECT_EQ(got, (std::vector<std::string>{"redirected", "asked"}));
+
+    // A screen that opens a file: page takes messages from file: pages; a new page replaces
+    // the origins of the last.
+    view.loadUrl("file:///srv/app/index.html");
+    view.postMessage("probe", JsValue::string("file"));
+    view.postMessage("probe", JsValue::string("old origin"), {true, "https://app.example"});
+    queue.runUntilIdle();
+    EXPECT_EQ(got, (std::vector<std::string>{"redirected", "asked", "file"}));
+    EXPECT_TRUE(log->lines().back().ends_with("from the main frame of origin https://app.example"));
 }
 
 TEST_F(HeadlessWebViewTest, EvaluationsCompleteLaterInOrder) {

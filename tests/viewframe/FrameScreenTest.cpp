@@ -210,6 +210,39 @@ TEST_F(FrameScreenTest, ThePagesCallLineMasksPrivateParameters) {
     });
 }
 
+TEST_F(FrameScreenTest, OnlyThePagesMainFrameReachesTheBus) {
+    testing::onFreshBus([&] {
+        std::vector<std::string> asked;
+        const auto answer = testing::BridgeWorld::answering(std::string("tok"));
+        bus::Bus::bus().subscribe("getToken", [&, answer](const bus::RequestMessage& request) {
+            asked.push_back(std::string(request.id()));
+            return answer(request);
+        });
+        open();
+        auto call = [&](const std::string& id, std::optional<platform::MessageSender> sender = {}) {
+            const auto envelope = JsValue::string(R"({"identifierFunction":")" + id +
+                                                  R"(","operationName":"getToken","operationParameters":""})");
+            sender ? page->postMessage("_tarvoBridge_", envelope, *sender)
+                   : page->postMessage("_tarvoBridge_", envelope);
+            queue.runUntilIdle();
+        };
+        call("frame", platform::MessageSender{false, "https://evil.example"});
+        call("other", platform::MessageSender{true, "null"});
+        page->navigate("https://evil.example/");
+        call("navigated");
+        page->navigate("https://apps.example.test/next");
+        call("page");
+        EXPECT_EQ(asked, Lines{"page"});
+        const auto& scripts = page->evaluatedScripts();
+        EXPECT_EQ(std::count_if(scripts.begin(), scripts.end(),
+                                [](const std::string& s) {
+                                    return s.starts_with("executeReturnOperationSuccess(");
+                                }),
+                  1);
+        EXPECT_TRUE(log->contains("from a subframe of origin https://evil.example"));
+    });
+}
+
 TEST_F(FrameScreenTest, ClosePopsToTheRootOnlyWithANavigationController) {
     auto screen = open().lock();
     log.log().clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/PageOrigins.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 
 namespace tarvo::platform::headless {
@@ -16,6 +17,8 @@ struct HeadlessWebView::State {
     std::optional<WebViewSnapshot> pageImage;
     Responder responder;
     std::deque<Completion> waiting;
+    PageOrigins origins;
+    std::string shownUrl = "about:blank";
 
     MessageHandler* handler(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -44,6 +47,20 @@ void HeadlessWebView::later(std::function<void(State&)> task) {
 void HeadlessWebView::loadUrl(std::string_view url) {
     requireAbsoluteUrl(url);
     state_->loadedUrls.emplace_back(url);
+    state_->origins.opened(url);
+    state_->origins.loadStarted(url);
+    state_->shownUrl = url;
+}
+
+void HeadlessWebView::redirectLoad(std::string url) {
+    state_->origins.loadCommitted(url);
+    state_->shownUrl = std::move(url);
+}
+
+void HeadlessWebView::navigate(std::string url) {
+    state_->origins.loadStarted(url);
+    state_->origins.loadCommitted(url);
+    state_->shownUrl = std::move(url);
 }
 
 void HeadlessWebView::evaluateJavaScript(std::string script, Completion completion) {
@@ -115,8 +132,16 @@ const std::vector<std::string>& HeadlessWebView::evaluatedScripts() const {
 }
 
 bool HeadlessWebView::postMessage(std::string name, JsValue body) {
+    auto origin = PageOrigins::originOf(state_->shownUrl);
+    return postMessage(std::move(name), std::move(body), {true, std::move(origin)});
+}
+
+bool HeadlessWebView::postMessage(std::string name, JsValue body, MessageSender sender) {
     if (!state_->handler(name)) return false;
-    later([message = ScriptMessage{std::move(name), std::move(body)}](State& state) {
+    later([message = ScriptMessage{std::move(name), std::move(body)},
+           sender = std::move(sender)](State& state) {
+        // The sender is who posted; what the view shows is judged at delivery, as WebKit does.
+        if (!state.origins.admit(message.name, sender, state.shownUrl)) return;
         // Looked up at delivery, as WebKit does: a handler removed meanwhile gets nothing.
         if (auto* handler = state.handler(message.name)) {
             auto keep = *handler;  // the handler may remove itself

@@ -52,9 +52,18 @@ class HeadlessWebView final : public WebView {
     // Every script evaluated, in order.
     const std::vector<std::string>& evaluatedScripts() const;
 
-    // Posts a message as the page would; false, and nothing delivered, when no handler is
-    // registered under `name` (the page's call would throw there).
+    // Posts a message as the page's main frame would, from the document the view shows;
+    // false, and nothing delivered, when no handler is registered under `name` (the page's call
+    // would throw there). A message the origin rule refuses is dropped at delivery.
     bool postMessage(std::string name, JsValue body);
+    // The same, from the document `sender` names: a subframe, or a document of another origin.
+    bool postMessage(std::string name, JsValue body, MessageSender sender);
+
+    // The load loadUrl asked for was redirected by its server: the view shows `url`, and its
+    // origin counts as the opened page's.
+    void redirectLoad(std::string url);
+    // The page takes its main frame to `url` (a link, a script, a form): the view shows it.
+    void navigate(std::string url);
 
     // Answers every later evaluation through `responder`. Without one, evaluations that have a
     // completion wait for `answer`.

@@ -7,21 +7,70 @@
 
 #include "foundation/json/NumberText.hpp"
 
+#include "platform/PageOrigins.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 
 namespace tarvo::platform::linux_impl {
 
 namespace {
 
-// The page reports its scroll position on this channel, which is ours and not a page's.
+// The handlers live in a script world of their own, where page scripts cannot run: there a
+// script of ours, in every frame, posts each message together with what the page cannot
+// forge, whether its frame is the main one and its document's origin. The page keeps its
+// contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
+// second script of ours stands in for WebKit's object and hands each call over through a DOM
+// event, which runs the world's listener at once, in the same frame. WebKit itself tells a
+// handler nothing about the sending frame.
+constexpr const char* kWorld = "tarvo-bridge";
+
+// The page's side, in every frame. The world answers by cancelling the event.
+constexpr const char* kPageSide = R"JS((function () {
+  var target = document, dispatch = EventTarget.prototype.dispatchEvent, apply = Reflect.apply,
+      Custom = CustomEvent, clone = structuredClone, made = Object.create(null);
+  function send(type, detail) {
+    return !apply(dispatch, target, [new Custom(type, {detail: detail, cancelable: true})]);
+  }
+  function exists(name) {
+    return typeof name === 'string' && send('tarvo-bridge-handler', name);
+  }
+  function handler(name) {
+    return made[name] || (made[name] = Object.freeze({postMessage: function (body) {
+      send('tarvo-bridge-message', {name: name, body: clone(body)});
+    }}));
+  }
+  var handlers = new Proxy(Object.create(null), {
+    get: function (_, name) { return exists(name) ? handler(name) : undefined; },
+    has: function (_, name) { return exists(name); }
+  });
+  Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: handlers})});
+})();)JS";
+
+// The world's side, in every frame; it also reports the main frame's scroll position on a
+// channel of ours that pages do not see.
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
-constexpr const char* kScrollReporter = R"JS((function () {
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers.tarvoScrollOffset;
-  if (!channel) return;
-  window.addEventListener('scroll', function () {
-    channel.postMessage([window.scrollX, window.scrollY]);
-  }, {passive: true});
+constexpr const char* kWorldSide = R"JS((function () {
+  var handlers = window.webkit.messageHandlers, mainFrame = window === window.top;
+  function pageHandler(name) {
+    return typeof name === 'string' && name !== 'tarvoScrollOffset' ? handlers[name] : undefined;
+  }
+  function origin() {
+    // WebKit makes a file: document's origin opaque; the web view compares it as "file://".
+    return self.origin === 'null' && location.protocol === 'file:' ? 'file://' : self.origin;
+  }
+  document.addEventListener('tarvo-bridge-handler', function (event) {
+    if (pageHandler(event.detail)) event.preventDefault();
+  });
+  document.addEventListener('tarvo-bridge-message', function (event) {
+    var message = event.detail, handler = message && pageHandler(message.name);
+    if (!handler) return;
+    event.preventDefault();
+    handler.postMessage({mainFrame: mainFrame, origin: origin(), body: message.body});
+  });
+  if (mainFrame) {
+    window.addEventListener('scroll', function () {
+      handlers.tarvoScrollOffset.postMessage([window.scrollX, window.scrollY]);
+    }, {passive: true});
+  }
 })();)JS";
 
 std::string takeString(char* text) {
@@ -72,6 +121,7 @@ struct WebKitGtkWebView::State {
     gulong scrollSignal = 0;
     gulong loadSignal = 0;
     ScrollOffset scroll;
+    PageOrigins origins;
 
     Handler* find(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -97,14 +147,33 @@ struct MessageRoute {
     std::string name;
 };
 
+std::string currentUri(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    return uri ? uri : "about:blank";
+}
+
+// Only the world's side posts to the handlers, as {mainFrame, origin, body}.
 void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto* route = static_cast<MessageRoute*>(data);
     auto state = route->state.lock();
-    if (!state) return;
+    if (!state || !jsc_value_is_object(value)) return;
+    auto property = [&](const char* name) {
+        return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
+            jsc_value_object_get_property(value, name), g_object_unref);
+    };
+    const auto mainFrame = property("mainFrame");
+    const auto origin = property("origin");
+    MessageSender sender{jsc_value_is_boolean(mainFrame.get()) &&
+                             jsc_value_to_boolean(mainFrame.get()),
+                         jsc_value_is_string(origin.get())
+                             ? takeString(jsc_value_to_string(origin.get()))
+                             : std::string("null")};
+    if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
     const auto callback = handler->callback;  // the handler may remove itself or the web view
-    ScriptMessage message{route->name, toJsValue(value).value_or(JsValue::null())};
+    const auto body = property("body");
+    ScriptMessage message{route->name, toJsValue(body.get()).value_or(JsValue::null())};
     WebView::runGuarded("a script message handler", [&] { (*callback)(message); });
 }
 
@@ -122,10 +191,35 @@ void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     g_object_unref(y);
 }
 
-void noteLoad(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    // A new document starts at the top.
-    if (event != WEBKIT_LOAD_COMMITTED) return;
-    if (auto state = static_cast<MessageRoute*>(data)->state.lock()) state->scroll = {};
+void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto state = static_cast<MessageRoute*>(data)->state.lock();
+    if (!state) return;
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+        state->origins.loadStarted(currentUri(view));
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            // Where the server redirects ended; a new document starts at the top.
+state->origins.loadCommitted(currentUri(view));
+            state->scroll = {};
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            state->origins.loadEnded();
+            break;
+        default:
+            break;
+    }
+}
+
+// Into every frame, before the page's own scripts; `world` absent for the page's world.
+void addUserScript(WebKitUserContentManager* content, const char* source, const char* world) {
+    constexpr auto frames = WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
+    constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
+    WebKitUserScript* script =
+        world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
+              : webkit_user_script_new(source, frames, time, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
 }
 
 }  // namespace
@@ -140,16 +234,13 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
     s.settings = webkit_web_view_get_settings(s.view);
     s.cancellable = g_cancellable_new();
 
-    webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, nullptr);
     s.scrollSignal = g_signal_connect_data(
         s.content, (std::string("script-message-received::") + kScrollChannel).c_str(),
         G_CALLBACK(noteScroll), new MessageRoute{state_, kScrollChannel}, deleteRoute,
         GConnectFlags{});
-    WebKitUserScript* reporter =
-        webkit_user_script_new(kScrollReporter, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(s.content, reporter);
-    webkit_user_script_unref(reporter);
+    webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, kWorld);
+    addUserScript(s.content, kPageSide, nullptr);
+    addUserScript(s.content, kWorldSide, kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
                               new MessageRoute{state_, {}}, deleteRoute, GConnectFlags{});
@@ -163,11 +254,11 @@ WebKitGtkWebView::~WebKitGtkWebView() {
     for (const auto& handler : s.handlers) {
         g_signal_handler_disconnect(s.content, handler.signal);
         webkit_user_content_manager_unregister_script_message_handler(
-            s.content, handler.name.c_str(), nullptr);
+            s.content, handler.name.c_str(), kWorld);
     }
     g_signal_handler_disconnect(s.content, s.scrollSignal);
     webkit_user_content_manager_unregister_script_message_handler(s.content, kScrollChannel,
-                                                                  nullptr);
+                                                                  kWorld);
     webkit_user_content_manager_remove_all_scripts(s.content);
     g_signal_handler_disconnect(s.view, s.loadSignal);
     g_object_unref(s.view);
@@ -176,6 +267,8 @@ WebKitGtkWebView::~WebKitGtkWebView() {
 void WebKitGtkWebView::loadUrl(std::string_view url) {
     requireAbsoluteUrl(url);
     webkit_web_view_load_uri(state_->view, std::string(url).c_str());
+    // The view now shows the address as WebKit writes it (a punycode host, for one).
+    state_->origins.opened(url, currentUri(state_->view));
 }
 
 void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion completion) {
@@ -214,7 +307,7 @@ void WebKitGtkWebView::addScriptMessageHandler(std::string name, MessageHandler 
     auto& s = *state_;
     if (s.find(name) || name == kScrollChannel ||
         !webkit_user_content_manager_register_script_message_handler(s.content, name.c_str(),
-                                                                     nullptr)) {
+                                                                     kWorld)) {
         throw foundation::Failure("IllegalArgumentException",
                                   "A script message handler is already registered under " + name);
     }
@@ -231,7 +324,7 @@ void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {
     if (!handler) return;
     g_signal_handler_disconnect(s.content, handler->signal);
     webkit_user_content_manager_unregister_script_message_handler(s.content, handler->name.c_str(),
-                                                                  nullptr);
+                                                                  kWorld);
     std::erase_if(s.handlers, [&](const State::Handler& h) { return h.name == name; });
 }
 

@@ -9,7 +9,8 @@ struct _GtkWidget;
 namespace tarvo::platform::linux_impl {
 
 // The web view of a Linux host: a WebKitGTK 6 web view (GTK 4). Pages talk to it as they
-// would on any WebKit: `window.webkit.messageHandlers.NAME.postMessage(x)`. GTK must be
+// would on any WebKit: `window.webkit.messageHandlers.NAME.postMessage(x)`; only the main
+// frame of the opened page's origin reaches a handler (WebView.hpp). GTK must be
 // usable on the calling thread (the main thread, under a display); the constructor throws a
 // Failure when it is not. The widget is placed by the window host (WebKitGtkWidget.hpp);
 // destroying this object disconnects it from the widget, so no page event, evaluation or
