@@ -56,6 +56,8 @@ struct SDKT_EXPORT SdkConfig {
     // Balance service, a host of its own; its base URL carries the service's port
     // (e.g. "https://balance.example.test:11616").
     BackendEndpoint balanceService{"", "uat-balance"};
+    // The ID-card OCR backend: only its baseUrl is read; the path, "/dev/dunamor/data?id=ine",
+    // is fixed, so its stage is not used.
     BackendEndpoint ocr;
     // Static file host, scheme and host without a trailing slash: the web-view frames load
     // their error page ("/webviewtonative/error.html") from it.
