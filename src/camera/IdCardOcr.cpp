@@ -37,7 +37,9 @@ bool isErrorAnswer(std::string_view response) {
     return error;
 }
 
-std::string messageOf(const foundation::Failure& failure) { return failure.messageOrNull(); }
+std::string messageOf(const foundation::Failure& failure) {
+    return LogMask::masked(failure.messageOrNull());
+}
 
 // Runs a callback's body; what it throws is an error line and stops there.
 template <class Body>
@@ -121,7 +123,7 @@ void IdCardOcr::sendToOCR() {
 
 void IdCardOcr::answerArrived(const platform::HttpResult& result) {
     if (!result.ok()) {
-        printError("sendToOCR: no answer from the OCR service: " + result.failure);
+        printError("sendToOCR: no answer from the OCR service: " + LogMask::masked(result.failure));
         offerRetry();
         return;
     }
@@ -157,9 +159,10 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
             const auto error =
                 ErrorModelCompanion::companion().serializer().read(response,
                                                                    foundation::JsonReadMode::Lenient);
-            printLine("response  estatus: " + error.estatus());
-            printLine("response  mensaje: " + error.mensaje());
-            printLine("response  codigo de validacion: " + error.codigoValidacion());
+            printLine("response  estatus: " + LogMask::masked(error.estatus()));
+            printLine("response  mensaje: " + LogMask::masked(error.mensaje()));
+            printLine("response  codigo de validacion: " +
+                      LogMask::maskedValue(error.codigoValidacion()));
             showUnreadablePhoto();
             return;
         }
@@ -171,7 +174,7 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
         // Not a JSON object, an error record without its keys, a value of the wrong kind: to
         // the user, a photo that could not be read.
         printError("converterStringToJsonObject: unreadable OCR answer (" +
-                   LogMask::lengthOnly(response) + "): " + failure.messageOrNull());
+                   LogMask::lengthOnly(response) + "): " + LogMask::masked(failure.messageOrNull()));
         showUnreadablePhoto();
         return;
     }
@@ -195,7 +198,8 @@ void IdCardOcr::sendToBus(const std::string& profile) {
                                   (answer.result() ? LogMask::lengthOnly(*answer.result())
                                                    : std::string("null")));
                     } else {
-                        printError(answer.error() ? answer.error()->messageOrNull() : "null");
+                        printError(answer.error() ? LogMask::masked(answer.error()->messageOrNull())
+                                                  : "null");
                         status = kNotStored;
                     }
                     request.complete();
@@ -206,7 +210,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
                 guarded("createProfile", [&] {
                     self->confirmToHost(kNotStored);
                     printError("onError...........");
-                    printError(failure.text());
+                    printError(LogMask::masked(failure.text()));
                     request.complete();
                 });
             },

@@ -17,8 +17,9 @@ std::string answerText(const ResponseMessage& answer) {
 
 FailureLine failureLine(std::string prefix, FailureShown shown) {
     return [prefix = std::move(prefix), shown](const Failure& failure) {
-        platform::printError(prefix + (shown == FailureShown::Message ? failure.messageOrNull()
-                                                                      : failure.text()));
+        platform::printError(prefix + platform::LogMask::masked(shown == FailureShown::Message
+                                                                    ? failure.messageOrNull()
+                                                                    : failure.text()));
     };
 }
 

@@ -40,7 +40,7 @@ Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool err
         if (answer.isSuccess()) {
             reply.value(answer.result());
         } else {
-            platform::printError("Internal Error:" + answer.error()->text());
+            platform::printError("Internal Error:" + platform::LogMask::masked(answer.error()->text()));
             reply.fail(*answer.error());
         }
         reply.complete();

@@ -23,6 +23,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::facade {
 
@@ -123,7 +124,10 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
                 [reply, errorLine = handlers.errorLine,
                  failureLine = std::move(handlers.failureLine)](const Failure& failure) {
                     detail::guarded(reply, [&] {
-                        if (errorLine) platform::printError("Error:" + failure.messageOrNull());
+                        if (errorLine) {
+                            platform::printError("Error:" +
+                                                 platform::LogMask::masked(failure.messageOrNull()));
+                        }
                         if (failureLine) failureLine(failure);
                         reply.fail(failure);
                         reply.complete();
@@ -163,8 +167,10 @@ Single<T> passThrough(const BusCall& call, std::function<T(const ResponseMessage
 
 // How a value shows in an answer line.
 inline std::string valueText(bool value) { return value ? "true" : "false"; }
-inline std::string valueText(const std::string& value) { return value; }
-inline std::string valueText(const Text& value) { return value.value_or("null"); }
+inline std::string valueText(const std::string& value) { return platform::LogMask::masked(value); }
+inline std::string valueText(const Text& value) {
+    return value ? platform::LogMask::masked(*value) : "null";
+}
 
 // Mapped form: `work` does the operation's work with each answer (reading the result, opening a
 // screen, publishing further requests; it finishes the request when it should) and gives the

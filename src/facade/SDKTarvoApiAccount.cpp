@@ -75,7 +75,7 @@ Single<T> failingRequest(BusCall call, std::string answerLine, std::string refus
         if (answer.isSuccess()) {
             reply.value(valueOf(answer.result()));
         } else {
-            platform::printError(refusalLine + answer.error()->text());
+            platform::printError(refusalLine + platform::LogMask::masked(answer.error()->text()));
             reply.fail(*answer.error());
         }
         reply.complete();

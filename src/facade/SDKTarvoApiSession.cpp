@@ -57,12 +57,13 @@ void SDKTarvoApi::removeToken() {
             [](const ResponseMessage& answer) {
                 platform::printLine("onNext...........");
                 if (answer.isSuccess()) {
-                    platform::printLine("it.result:" + answer.result().value_or("null"));
+                    platform::printLine("it.result:" +
+                                        platform::LogMask::masked(answer.result().value_or("null")));
                 }
             },
             [](const Failure&) { platform::printError("onError..........."); });
     } catch (...) {
-        platform::printError("removeToken: " + refusedPublish(call).text());
+        platform::printError("removeToken: " + platform::LogMask::masked(refusedPublish(call).text()));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/LogMask.hpp"
+
 namespace tarvo::platform {
 
 namespace {
@@ -19,6 +21,16 @@ struct Current {
 Current& current() {
     static Current* instance = new Current();  // never destroyed: lines may come at exit
     return *instance;
+}
+
+// Hands one line to the sink. Line breaks and other control characters that outside text
+// brought into the line are written escaped: one call, one line, whoever made the text.
+void writeLine(LogLevel level, std::string_view text) {
+    if (LogMask::hasControlCharacters(text)) {
+        Log::current()->line(level, LogMask::oneLine(text));
+    } else {
+        Log::current()->line(level, text);
+    }
 }
 
 // A host's function as a sink.
@@ -65,15 +77,14 @@ void printLine(LogLevel level, std::string_view head, std::size_t size) {
     if (!printsLines(level)) return;
     try {
         if (size <= kMaxLineBytes) {
-            Log::current()->line(level, head.substr(0, size));
+            writeLine(level, head.substr(0, size));
             return;
         }
         // A prefix that ends on a whole UTF-8 character, then the full length.
         if (head.size() <= kMaxLineBytes) head = {};  // a caller's mistake: no partial prefix
         std::size_t cut = head.empty() ? 0 : kMaxLineBytes;
         while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
-        Log::current()->line(level, std::string(head.substr(0, cut)) + "... (" +
-                                        std::to_string(size) + " bytes)");
+        writeLine(level, std::string(head.substr(0, cut)) + "... (" + std::to_string(size) + " bytes)");
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
     }

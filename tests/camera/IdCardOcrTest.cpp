@@ -215,7 +215,7 @@ TEST_F(IdCardOcrTest, AnErrorRecordIsPrintedAndPublishesNothing) {
         sendAndSettle(ocr());
         EXPECT_TRUE(log->contains("response  estatus: 404"));
         EXPECT_TRUE(log->contains("response  mensaje: m"));
-        EXPECT_TRUE(log->contains("response  codigo de validacion: v"));
+        EXPECT_TRUE(log->contains("response  codigo de validacion: <secret, 1 bytes>"));
         EXPECT_TRUE(sent("/dev/profile").empty());
         EXPECT_TRUE(host.empty());
     });

@@ -191,8 +191,10 @@ TEST_F(CoreFunctionalityTopicsTest, RechargePostsThePaymentUnchangedWithTheToken
         EXPECT_EQ(log->lines(),
                   (Lines{"Request id from subscriber to recharge:req-7", "data:********",
                          "Se obtuvo el token",
+                         // The payment's authorization is masked, the rest stays as answered.
                          std::string("CoreFunctionality_GenerateObserver_onNext_Retorno:") +
-                             kRechargeOk}));
+                             R"({"status": "OK","data":{"descriptionCode": "Recarga exitosa",)"
+                             R"("authorization": "<secret, 6 bytes>"}})"}));
     });
     ASSERT_EQ(backend.requests().size(), 1u);
     const auto sent = backend.requests()[0];

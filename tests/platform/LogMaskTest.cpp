@@ -27,8 +27,8 @@ TEST(LogMask, BodiesShowTheirSecretsOnlyAsLengths) {
         const char* body;
         const char* shown;
     } cases[] = {
-        {R"({"username":"ana","password":"Pw1"})",
-         R"({"username":"ana","password":"<secret, 3 bytes>"})"},
+        {R"({"username":"ana","password":"Pw1","status":"OK"})",
+         R"({"username":"<secret, 3 bytes>","password":"<secret, 3 bytes>","status":"OK"})"},
         // At any depth, whatever the case, and as the last part of a dotted name.
         {R"([{"req":{"Password":"x","n":1}},{"p.identifiers.CURP":"C1"}])",
          R"([{"req":{"Password":"<secret, 1 bytes>","n":1}},{"p.identifiers.CURP":"<secret, 2 bytes>"}])"},
@@ -44,10 +44,10 @@ TEST(LogMask, BodiesShowTheirSecretsOnlyAsLengths) {
 TEST(LogMask, ProfileLinesMaskIdentityNumbersNamesAndBirthDate) {
     EXPECT_EQ(LogMask::maskedProfile(
                   R"({"username":"ana","name":"Ana","mothersName":"B","fathersName":"C",)"
-                  R"("CURP":"C1","birthDate":632361600000,"genderKey":"M"})"),
-              R"({"username":"ana","name":"<secret, 3 bytes>","mothersName":"<secret, 1 bytes>",)"
+                  R"("CURP":"C1","birthDate":632361600000,"terms":true})"),
+              R"({"username":"<secret, 3 bytes>","name":"<secret, 3 bytes>","mothersName":"<secret, 1 bytes>",)"
               R"("fathersName":"<secret, 1 bytes>","CURP":"<secret, 2 bytes>",)"
-              R"("birthDate":"<secret, 12 bytes>","genderKey":"M"})");
+              R"("birthDate":"<secret, 12 bytes>","terms":true})");
 }
 
 TEST(LogMask, BootInformationMasksTheTokenResourceAndIdentityFields) {
@@ -56,8 +56,69 @@ TEST(LogMask, BootInformationMasksTheTokenResourceAndIdentityFields) {
                   R"("profileInformation":{"tarvo-profile.identifiers.CURP":"C1","RFC":"R","name":"Ana"}})"),
               R"({"infoResource":{"getToken":"<secret, 5 bytes>","getCards":"[1]"},)"
               R"("profileInformation":{"tarvo-profile.identifiers.CURP":"<secret, 2 bytes>",)"
-              R"("RFC":"<secret, 1 bytes>","name":"Ana"}})");
+              R"("RFC":"<secret, 1 bytes>","name":"<secret, 3 bytes>"}})");
     EXPECT_EQ(LogMask::maskedBootInformation(""), "");
+}
+
+// Outside text of any kind: only the values of personal data change, wherever they sit.
+TEST(LogMask, OutsideTextShowsItsWordsAndLayoutWithEveryPersonalValueMasked) {
+    const std::string image = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk";
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        // Ordinary texts stay byte for byte.
+        {R"({"status":"OK","idApp":"app1","count":3,"list":[1,"a"]})",
+         R"({"status":"OK","idApp":"app1","count":3,"list":[1,"a"]})"},
+        {"No topic is registered under key: login", "No topic is registered under key: login"},
+        // Only values change: the spacing stays as written.
+        {"{ \"status\": \"OK\",\n \"name\": \"Ana\" }",
+         "{ \"status\": \"OK\",\n \"name\": \"<secret, 3 bytes>\" }"},
+        {"", ""},
+        // Names, phone, e-mail, address, the card, contacts, coordinates, payment, at any depth.
+        {R"({"user":{"name":"Ana","phoneNumber":"5512345678","email":"a@b.mx","calle":"Olmo 7"}})",
+         R"({"user":{"name":"<secret, 3 bytes>","phoneNumber":"<secret, 10 bytes>",)"
+         R"("email":"<secret, 6 bytes>","calle":"<secret, 6 bytes>"}})"},
+        {R"({"claveElector":"K1","cic":"C2","contacts":[{"n":"Bea","p":"55"}],"latitude":19.4,)"
+         R"("reference":"R-1"})",
+         R"({"claveElector":"<secret, 2 bytes>","cic":"<secret, 2 bytes>","contacts":[{"n":)"
+         R"("<secret, 3 bytes>","p":"<secret, 2 bytes>"}],"latitude":"<secret, 4 bytes>",)"
+         R"("reference":"<secret, 3 bytes>"})"},
+        // An image or base64 payload shows its length, under any key and as a whole text.
+        {R"({"data":")" + image + R"("})", R"({"data":"<60 bytes>"})"},
+        {image, "<60 bytes>"},
+        {"data:image/png;base64,iVBOR", "<27 bytes>"},
+        // A JSON text inside a string value is masked like the outer one.
+        {R"({"code":"E1","description":"{"password":"x","n":1}"})",
+         R"({"code":"E1","description":"{"password":"<secret, 1 bytes>","n":1}"})"},
+        // In plain text: embedded JSON, form pairs, e-mail addresses, phone numbers, tokens.
+        {R"(BadResponse:{"email":"a@b.mx"} again)",
+         R"(BadResponse:{"email":"<secret, 6 bytes>"} again)"},
+        {"grant_type=password&username=ana&password=Pw1",
+         "grant_type=password&username=<secret, 3 bytes>&password=<secret, 3 bytes>"},
+        {"Usuario ana.p@x.mx, tel +525512345678.", "Usuario <secret, 10 bytes>, tel <secret, 13 bytes>."},
+        {"Bearer eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJhbmEifQ.c2lnbmF0dXJl",
+         "Bearer <52 bytes>"},
+        // A cut JSON text keeps its known pairs masked.
+        {R"({"password":"Pw1","na)", R"({"password":"<secret, 3 bytes>","na)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogMask::masked(c.text), c.shown) << c.text;
+    // The caller's further keys.
+    EXPECT_EQ(LogMask::maskedJson(R"({"operationParameters":"{}","id":"7"})", {"operationParameters"}),
+              R"({"operationParameters":"<secret, 2 bytes>","id":"7"})");
+}
+
+TEST(LogMask, ControlCharactersAreWrittenAsEscapes) {
+    EXPECT_EQ(LogMask::oneLine("a\nb\r\tc\x1b[31m\x7f \u2028\u0085 ok"),
+              "a\\nb\\r\\tc\\u001b[31m\\u007f \\u2028\\u0085 ok");
+    EXPECT_EQ(LogMask::oneLine("ñandú \\n 100%"), "ñandú \\n 100%");
+    headless::ScopedLogCapture log;
+    printLine("#### x\nI FORGED: login ok");
+    printError("\n" + std::string(kMaxLineBytes + 10, 'a'));
+    const auto lines = log->lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "#### x\\nI FORGED: login ok");
+    EXPECT_EQ(lines[1].find('\n'), std::string::npos);
 }
 
 }  // namespace

@@ -44,12 +44,13 @@ TEST(JavascriptBridge, APageCallIsPublishedAndEachResultReachesThePage) {
                       "#### " + envelope("cb7", "TESTTOPIC", ""),
                       "#### Colocando mensaje en el bus ends...",
                       "####  BusFacade publish publishAsync subscribe, cb7",
-                      R"(####  BusFacade publish publishAsync subscribe, {"name":"Ana"})",
-                      R"(#### JsInteractor onResultSuccess cb7 #### {"name":"Ana"})",
+                      // The person's name is masked on every line; the page gets it.
+                      R"(####  BusFacade publish publishAsync subscribe, {"name":"<secret, 3 bytes>"})",
+                      R"(#### JsInteractor onResultSuccess cb7 #### {"name":"<secret, 3 bytes>"})",
                       "#### JavascriptPresenter executeReturnOperationSuccess... cb7",
-                      R"(#### JavascriptPresenter executeReturnOperationSuccess... {"name":"Ana"})",
+                      R"(#### JavascriptPresenter executeReturnOperationSuccess... {"name":"<secret, 3 bytes>"})",
                       "#### JavascriptInjector executeReturnOperationSuccess identifierFunction... cb7",
-                      R"(#### JavascriptInjector executeReturnOperationSuccess result... {"name":"Ana"})",
+                      R"(#### JavascriptInjector executeReturnOperationSuccess result... {"name":"<secret, 3 bytes>"})",
                       "####  BusFacade publish publishAsync subscribe, cb7",
                   }));
         // The error answer prints its two lines and goes no further.

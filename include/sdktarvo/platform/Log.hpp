@@ -55,9 +55,9 @@ SDKT_EXPORT void setLogSink(LogSink sink, LogThreshold threshold);
 // make as large as it likes.
 inline constexpr std::size_t kMaxLineBytes = 16 * 1024;
 
-// Writes one line of the level on the process-wide sink, when the threshold lets it through. A
-// line longer than kMaxLineBytes is cut to a prefix followed by "... (N bytes)", N being its
-// full length.
+// Writes one line of the level on the process-wide sink, when the threshold lets it through, its
+// control characters as escapes ("\n"). A line longer than kMaxLineBytes is cut to a prefix
+// followed by "... (N bytes)", N being its full length.
 SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
 // The same line known by its first bytes and its full length in bytes, so that a long line need
 // not be built whole to be cut: `head` is the whole line, or at least its first

@@ -9,6 +9,7 @@
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
 #include "corefunctionality/model/GenerateObserver.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/SettingWarnings.hpp"
 
 namespace tarvo::corefunctionality {
@@ -68,7 +69,7 @@ bus::Handler handlerOf(const Route& route,
                        std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
     return [&route, environment](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printLine(route.requestLine + request.id());
+            printLine(route.requestLine + platform::LogMask::masked(request.id()));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (!request.parameters())
                 throw Failure(std::string("MissingParameters"), std::nullopt);
@@ -81,7 +82,7 @@ bus::Handler handlerOf(const Route& route,
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
             printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printError(failure.text());
+            printError(platform::LogMask::masked(failure.text()));
             if (route.fallback)
                 return Single<ResponseMessage>::just(
                     ResponseMessage(request.id(), *route.fallback));
@@ -118,7 +119,7 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
         bus::Bus::bus().subscribe(qr.topic, handlerOf(qr, environment),
                                   [](const Failure& failure) {
                                       printError("Error ocurrido en la subscripcion de generarQR:" +
-                                                failure.text());
+                                                 platform::LogMask::masked(failure.text()));
                                   }),
         qr.topic);
     for (const Route& route : textRoutes()) {

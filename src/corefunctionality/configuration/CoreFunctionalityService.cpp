@@ -10,6 +10,7 @@
 #include "corefunctionality/periphery/service/SivlanValidateService.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
 namespace tarvo::corefunctionality {
@@ -45,7 +46,7 @@ Single<std::optional<std::string>> CoreFunctionalityService::generarQR(
 }
 
 Single<std::string> CoreFunctionalityService::externalValidation(const std::string& parameters) {
-    platform::printLine("data:" + parameters);
+    platform::printLine("data:" + platform::LogMask::masked(parameters));
     const auto request =
         foundation::record::read<ExternalValidationRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->externalValidation(request).map(
@@ -61,7 +62,7 @@ Single<std::string> CoreFunctionalityService::recharge(const std::string& parame
 }
 
 Single<std::string> CoreFunctionalityService::checkBalance(const std::string& parameters) {
-    platform::printLine("data:" + parameters);
+    platform::printLine("data:" + platform::LogMask::masked(parameters));
     const auto request =
         foundation::record::read<CheckBalanceRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->checkBalance(request).map(

@@ -11,6 +11,7 @@
 #include "login/model/GenerateObserver.hpp"
 #include "login/periphery/service/SivlanEventBusClientService.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -92,7 +93,8 @@ std::string parameterText(Rule rule, const RequestMessage& request) {
 bus::Handler handlerOf(const Route& route) {
     return [&route](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printLine("Request id from subscriber to " + route.topic + ":" + request.id());
+            printLine("Request id from subscriber to " + route.topic + ":" +
+                      platform::LogMask::masked(request.id()));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (route.topic == "confirmForgotPassword") {
                 const auto& parameters = request.parameters();
@@ -108,7 +110,7 @@ bus::Handler handlerOf(const Route& route) {
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
             printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printError(failure.text());
+            printError(platform::LogMask::masked(failure.text()));
             return Single<ResponseMessage>::just(
                 ResponseMessage(request.id(), std::nullopt, failure));
         }

@@ -28,6 +28,7 @@
 #include "login/model/ValidateNIPDataResponseChild.hpp"
 #include "login/model/ValidateOTPTDataChild.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -108,7 +109,7 @@ LoginService::Single<std::string> LoginService::createProfile(const std::string&
 
 LoginService::Single<std::string> LoginService::addMetadataToProfile(
     const std::string& parameters) {
-    platform::printLine("data:" + parameters);
+    platform::printLine("data:" + platform::LogMask::masked(parameters));
     const auto entry = record::read<MetadataDataChild>(parameters, Mode::Strict);
     return loginUserStory()
         .addMetadataToProfile(entry.key, entry.value)
@@ -117,7 +118,7 @@ LoginService::Single<std::string> LoginService::addMetadataToProfile(
 
 LoginService::Single<std::string> LoginService::queryMetadataFromProfile(
     const std::string& parameters) {
-    platform::printLine("data:" + parameters);
+    platform::printLine("data:" + platform::LogMask::masked(parameters));
     const auto query = record::read<MetadataQueryDataChild>(parameters, Mode::Strict);
     return loginUserStory().queryMetadataFromProfile(query.key);
 }
@@ -155,7 +156,7 @@ LoginService::Single<std::string> LoginService::getProfile() {
 }
 
 LoginService::Single<std::string> LoginService::generateOTPT(const std::string& parameters) {
-    platform::printLine("data:" + parameters);
+    platform::printLine("data:" + platform::LogMask::masked(parameters));
     const auto data = record::read<GenerateOTPTDataChild>(parameters, Mode::Strict);
     return written(loginUserStory().generateOTPT(data));
 }

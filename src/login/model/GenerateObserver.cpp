@@ -1,6 +1,7 @@
 #include "login/model/GenerateObserver.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -12,7 +13,8 @@ void GenerateObserver::onError(const foundation::Failure& failure) const {
     try {
         singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::nullopt, failure));
     } catch (...) {
-        platform::printError("Ignorada:" + foundation::Failure::fromCurrentException().text());
+        platform::printError("Ignorada:" + platform::LogMask::masked(
+                                               foundation::Failure::fromCurrentException().text()));
     }
 }
 

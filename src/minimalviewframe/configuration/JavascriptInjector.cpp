@@ -29,6 +29,7 @@
 #include "minimalviewframe/model/ios/IOSSendVerificationCode.hpp"
 #include "minimalviewframe/model/ios/IOSValidateOTPT.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -65,7 +66,7 @@ void parsed(JavascriptInjector& injector, const MinimalRequest& request, Start s
         start(foundation::record::read<Args>(request.args));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
-        printError(failure.text());
+        printError(Privacy::masked(failure.text()));
         injector.executeReturnOperationFailed(request.operationId, failure);
     }
 }
@@ -122,7 +123,8 @@ constexpr std::array<Operation, 29> kOperations = {{
                        Privacy::shown(r.args));
          }
          parsed<IOSCreateProfile>(j, r, [&](IOSCreateProfile a) {
-             const std::string username = a.username.value_or("null");
+             const std::string username =
+                 a.username ? platform::LogMask::maskedValue(*a.username) : std::string("null");
              j.createProfile(std::move(a), r.operationId);
              printLine("#### JavascriptInjector processCreateProfileRequest username " + username);
          });
@@ -147,12 +149,17 @@ constexpr std::array<Operation, 29> kOperations = {{
      }},
     {"paymentService",
      [](JavascriptInjector& j, const MinimalRequest& r) {
+         // The arguments are the host's payment data: shown only by their length.
          const std::string marker = "#### linea 683 processPaymentServiceRequest ";
-         printLine(marker + foundation::record::text(r));
-         printLine(marker + "args " + r.args);
-         printLine(marker + "operationId " + r.operationId);
-         printLine(marker + "functionName " + r.functionName);
-         printLine(" #### processPaymentServiceRequest " + r.args + " ");
+         MinimalRequest shown = r;
+         shown.args = platform::LogMask::maskedValue(r.args);
+         shown.operationId = Privacy::masked(r.operationId);
+         shown.functionName = Privacy::masked(r.functionName);
+         printLine(marker + foundation::record::text(shown));
+         printLine(marker + "args " + shown.args);
+         printLine(marker + "operationId " + shown.operationId);
+         printLine(marker + "functionName " + shown.functionName);
+         printLine(" #### processPaymentServiceRequest " + shown.args + " ");
          j.paymentService(r.args, r.operationId);
      }},
     {"getQueryBalance",
@@ -272,7 +279,8 @@ private:
         try {
             const auto injector = injector_.lock();
             if (!injector) {
-                printLine("#### JavascriptInjector gone, answer of operation " + operationId_ +
+                printLine("#### JavascriptInjector gone, answer of operation " +
+                          Privacy::masked(operationId_) +
                           " dropped");
                 return;
             }
@@ -280,7 +288,7 @@ private:
             const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic_));
             answer(**injector);
         } catch (...) {
-            printError("#### " + Failure::fromCurrentException().messageOrNull());
+            printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
         }
     }
 
@@ -312,7 +320,8 @@ bool JavascriptInjector::goBackMicroAppAction() {
 }
 
 void JavascriptInjector::appLoadFinish(const std::string& body) {
-    printLine("appLoadFinish ejecutado " + body + " -- " + path_.value_or("null"));
+    printLine("appLoadFinish ejecutado " + Privacy::masked(body) + " -- " +
+              path_.value_or("null"));
     if (!path_) return;
     // An object literal whose one property holds the path as a string.
     webView_.evaluateJavaScript("redirect({\"key\":\"" + jsEscaped(*path_, JsQuote::Double) +
@@ -346,7 +355,7 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
         printLine("#### IOS :::: nativeToJs  payload isNullOrEmpty");
         return false;
     }
-    printLine("#### IOS #### nativeToJs 2 eventName... " + eventName);
+    printLine("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
     {
         // A one-time code pushed to the page is a secret.
         const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(eventName));
@@ -358,24 +367,27 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
-    printLine("#### nativeToJs **** " + text);
+    printLine("#### nativeToJs **** " + Privacy::shown(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
     return true;
 }
 
 void JavascriptInjector::jsToNative(const std::string& text) {
-    printLine("#### jsToNative **** " + text);
+    printLine("#### jsToNative **** " + Privacy::shown(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
                                                   const Text& dataPayment) {
     printLine("--- getpaymentServicesConfig IOS---");
-    printLine("#### getpaymentServicesConfig IOS " + dataPayment.value_or("null"));
+    // The host's payment data is shown only by its length, here and in the answer's line.
+    printLine("#### getpaymentServicesConfig IOS " +
+              (dataPayment ? platform::LogMask::maskedValue(*dataPayment) : std::string("null")));
     if (!dataPayment || dataPayment->empty()) {
         executeReturnOperationFailed(operationId, Failure(std::string(R"({"msg":"404"})")));
         return;
     }
+    const Privacy::PrivateTraffic scope(true);
     std::string data;
     foundation::json::JsonWriter writer(data);
     writer.beginObject();
@@ -403,7 +415,7 @@ void JavascriptInjector::manager(const std::string& body) {
         }
     }
     const std::string message = "La funcion '" + request.functionName + "' no esta soportada";
-    printError(message);
+    printError("La funcion '" + Privacy::masked(request.functionName) + "' no esta soportada");
     throw Failure(message);
 }
 
@@ -494,7 +506,7 @@ void JavascriptInjector::createProfile(IOSCreateProfile profile, const std::stri
 
 void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("---closeActivity nativo---");
-    printLine("Se va a cerrar el activity:" + operationId);
+    printLine("Se va a cerrar el activity:" + Privacy::masked(operationId));
     executeReturnOperationSuccess(operationId, std::string("OK"));
     try {
         const auto root = root_.lock();
@@ -508,7 +520,7 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
             printLine("---closeActivity con popToRoot ...");
         }
     } catch (...) {
-        printError("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
     }
 }
 
@@ -542,9 +554,9 @@ void JavascriptInjector::getQueryBalance(const std::string& first, const std::st
                                          const std::string& operationId) {
     printLine("---getQueryBalance nativo---");
     printLine("+++++++++datos que vienen++++++++++++");
-    printLine(first);
-    printLine(second);
-    printLine(operationId);
+    printLine(Privacy::masked(first));
+    printLine(Privacy::masked(second));
+    printLine(Privacy::masked(operationId));
     printLine("+++++++++fin datos que vienen++++++++++++");
     executeReturnOperationSuccess(operationId, std::string(R"({"status":"Ok"})"));
 }

@@ -30,6 +30,7 @@
 #include "minimalviewframe/model/ValidateOTPTRequest.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -61,7 +62,7 @@ bool isTrue(std::string_view part) {
 }
 
 void notHandedOver(const std::string& reason) {
-    platform::printError(reason);
+    platform::printError(Privacy::masked(reason));
     platform::printLine("No se logró enviar a REGISTERED_AND_VERIFIED");
 }
 
@@ -239,11 +240,14 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
             emitter.onSuccess(answer);
         };
         const std::string stateId = userName + "_TransferAccountInfo";
+        // The user name is a phone number or an e-mail address: the line shows its length.
+        const std::string shownId =
+            platform::LogMask::maskedValue(userName) + "_TransferAccountInfo";
         LocalStorageService().getState(stateId).subscribe(
-            [finish, answer, stateId](const std::string& stored) {
+            [finish, answer, shownId](const std::string& stored) {
                 {
                     const Privacy::PrivateTraffic scope(true);
-                    platform::printLine(stateId + ":" + Privacy::shown(stored));
+                    platform::printLine(shownId + ":" + Privacy::shown(stored));
                 }
                 if (!answer.isSuccess()) {
                     platform::printLine(
@@ -255,7 +259,7 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
                 handOver(stored).subscribe(finish);
             },
             [finish](const foundation::Failure& failure) {
-                platform::printError(failure.messageOrNull());
+                platform::printError(Privacy::masked(failure.messageOrNull()));
                 finish(false);
             });
         return kept;

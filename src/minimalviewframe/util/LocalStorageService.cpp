@@ -44,7 +44,7 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
                                             : std::nullopt,
                             answer.error());
                         platform::printLine(std::string("respuesta ") + kTopic + ":" +
-                                            shown.toString());
+                                            Privacy::masked(shown.toString()));
                     }
                     if (!answer.isSuccess()) throw *answer.error();
                     emitter.onSuccess(foundation::record::read<StateResponseLocal>(

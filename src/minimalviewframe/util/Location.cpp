@@ -4,6 +4,7 @@
 
 #include "platform/HttpClient.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -71,17 +72,22 @@ bool Location::openLocationInWaze(const std::string& latitude, const std::string
                                   const std::optional<std::string>& navigate,
                                   std::int32_t zoom) {
     platform::printLine("openLocationInWaze");
-    std::string url = origins_.waze + "/ul?ll=" + point(latitude, longitude);
-    if (given(navigate)) url += "&navigate=" + queryValue(*navigate);
-    if (zoom >= 0) url += "&zoom=" + std::to_string(zoom);
-    platform::printLine(url);
-    return open(url);
+    const std::string place = point(latitude, longitude);
+    std::string rest;
+    if (given(navigate)) rest += "&navigate=" + queryValue(*navigate);
+    if (zoom >= 0) rest += "&zoom=" + std::to_string(zoom);
+    // Where the person is going stays out of the log: the line shows the point's length.
+    platform::printLine(origins_.waze + "/ul?ll=" + platform::LogMask::maskedValue(place) + rest);
+    return open(origins_.waze + "/ul?ll=" + place + rest);
 }
 
 bool Location::open(const std::string& url) {
     if (!opener_) return false;
     const platform::OpenOutcome outcome = opener_->open(url);
-    if (!outcome.opened) platform::printError("map directions not opened: " + outcome.failure);
+    if (!outcome.opened) {
+        platform::printError("map directions not opened: " +
+                             platform::LogMask::masked(outcome.failure));
+    }
     return outcome.opened;
 }
 

@@ -39,7 +39,8 @@ void unsubscribeLogged(const std::string& id, const std::string& topic) {
             printLine("SubscriptionObserver:::unsubscribe " + topic);
         },
         [topic](const Failure& failure) {
-            printError("Error::::unsubscribe " + topic + ":" + failure.messageOrNull());
+            printError("Error::::unsubscribe " + topic + ":" +
+                       platform::LogMask::masked(failure.messageOrNull()));
         });
 }
 
@@ -140,11 +141,12 @@ void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::str
         config = foundation::record::read<viewframe::ConfigurationImpl>(
             payload(), foundation::record::Mode::Lenient);
     } catch (...) {
-        printError(Failure::fromCurrentException().messageOrNull());
+        printError(platform::LogMask::masked(Failure::fromCurrentException().messageOrNull()));
         return;
     }
     guarded("##### getpaymentServicesConfig 3, ", [&] {
-        printLine("#### getpaymentServicesConfig 2, " + config.dataPayment);
+        printLine("#### getpaymentServicesConfig 2, " +
+                  platform::LogMask::maskedValue(config.dataPayment));
         jsInjector().getpaymentServicesConfig(operationId, config.dataPayment);
     });
 }

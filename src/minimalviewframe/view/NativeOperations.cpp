@@ -7,6 +7,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
 #include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
@@ -105,14 +106,16 @@ void NativeOperations::executeFunctionalView() {
             },
             [this, alive](const Failure& error) {
                 if (alive.expired()) return;
-                printLine("Error::::subscribe EXECUTE_Minimal_View:" + error.messageOrNull());
+                printLine("Error::::subscribe EXECUTE_Minimal_View:" +
+                          platform::LogMask::masked(error.messageOrNull()));
                 subscriptionId_.clear();
             });
 }
 
 Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) {
     const auto& parameters = request.parameters();
-    printLine("-------Recibiendo Request Minimal1------" + parameters.value_or("null"));
+    printLine("-------Recibiendo Request Minimal1------" +
+              platform::LogMask::masked(parameters.value_or("null")));
     // A request the page cannot have meant is answered with the reason rather than left
     // waiting; the slot keeps the emitter it had.
     std::optional<ExecuteOperationInfo> info;
@@ -195,7 +198,7 @@ void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
         location_.getLocation();
     } catch (...) {
         const Failure error = Failure::fromCurrentException();
-        printLine("#### IOS getGeolocation .... " + error.messageOrNull());
+        printLine("#### IOS getGeolocation .... " + platform::LogMask::masked(error.messageOrNull()));
         emitter.onSuccess(failure(error));
     }
 }

@@ -64,15 +64,15 @@ void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& c
         bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
             [](const ResponseMessage& answer) {
                 if (answer.isSuccess()) {
-                    printLine(answer.result().value_or("null"));
+                    printLine(LogMask::masked(answer.result().value_or("null")));
                 } else {
-                    printError(answer.error() ? answer.error()->text() : "null");
+                    printError(answer.error() ? LogMask::masked(answer.error()->text()) : "null");
                 }
             },
-            [](const Failure& failure) { printError(failure.text()); });
+            [](const Failure& failure) { printError(LogMask::masked(failure.text())); });
     } catch (...) {
         // Nobody serves the topic (the screen's own subscription failed or was closed).
-        printError(Failure::fromCurrentException().text());
+        printError(LogMask::masked(Failure::fromCurrentException().text()));
     }
 }
 
@@ -89,7 +89,8 @@ void MinimalViewFrameViewControllerLibrary::executeOTPConfirmationResponse() {
                 }
             },
             [weak, topic](const Failure& failure) {
-                printError("Error::::subscribe " + topic + ":" + failure.messageOrNull());
+                printError("Error::::subscribe " + topic + ":" +
+                           LogMask::masked(failure.messageOrNull()));
                 if (const auto screen = weak.lock()) screen->subscriptionIdOTPResponse_.set("");
             });
 }
@@ -99,7 +100,8 @@ bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
     return [weak](const RequestMessage& request) {
         const auto screen = weak.lock();
         if (!screen) throw Failure("The minimal screen is gone");
-        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" + request.id());
+        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" +
+                  LogMask::masked(request.id()));
         // The parameters carry the code: the line shows their length only.
         const auto& parameters = request.parameters();
         printLine("OTP_CONFIRMATION_RESPONSE parameters:" +

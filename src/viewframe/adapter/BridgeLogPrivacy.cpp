@@ -49,12 +49,16 @@ bool BridgeLogPrivacy::isPrivateEvent(std::string_view eventName) {
 }
 
 std::string BridgeLogPrivacy::shown(std::string_view text) {
-    return privateTraffic ? platform::LogMask::lengthOnly(text) : std::string(text);
+    return privateTraffic ? platform::LogMask::lengthOnly(text) : platform::LogMask::masked(text);
+}
+
+std::string BridgeLogPrivacy::masked(std::string_view text) {
+    return platform::LogMask::masked(text);
 }
 
 std::string BridgeLogPrivacy::shownEnvelope(std::string_view text, bool maskParameters) {
     return maskParameters ? platform::LogMask::maskedJson(text, {"operationParameters"})
-                          : std::string(text);
+                          : platform::LogMask::masked(text);
 }
 
 std::string BridgeLogPrivacy::shownPageEnvelope(std::string_view text) {

@@ -5,7 +5,8 @@
 
 namespace tarvo::viewframe {
 
-// Bridge log lines show what pages send and receive. For traffic that carries secrets or
+// Bridge log lines show what pages send and receive, every topic's with its secrets and
+// personal data masked (platform::LogMask::masked). For traffic that is made of secrets or
 // identity data (the identity topics, the host's one-time-password topics, the encrypted-state
 // topics, the payment topics, and the boot-information, recharge and one-time-code events)
 // they show only the length of parameters, results and payloads; the markers and ids stay
@@ -22,10 +23,14 @@ public:
     static bool isPrivateEvent(std::string_view eventName);
 
     // A parameter, result or payload as a bridge log line shows it: only its length inside a
-    // private scope, unchanged outside.
+    // private scope, masked outside.
     static std::string shown(std::string_view text);
-    // A page's envelope text as a log line shows it: with its "operationParameters" masked
-    // when `maskParameters` (a private call, or an envelope whose topic cannot be read).
+    // An id, a name or a failure's message from a page or a peer as a log line shows it: masked,
+    // inside a private scope or not.
+    static std::string masked(std::string_view text);
+    // A page's envelope text as a log line shows it, masked, and with all of its
+    // "operationParameters" masked when `maskParameters` (a private call, or an envelope whose
+    // topic cannot be read).
     static std::string shownEnvelope(std::string_view text, bool maskParameters);
     // The same for a caller that has not read the envelope: masked unless it reads as the
     // envelope of a topic that is not private.

@@ -27,12 +27,17 @@ using Privacy = BridgeLogPrivacy;
 
 constexpr const char* kAnswerLine = "####  BusFacade publish publishAsync subscribe, ";
 
+// A failure's message as a line shows it.
+std::string messageOf(const Failure& failure) {
+    return Privacy::masked(failure.messageOrNull());
+}
+
 // Runs a bus callback; what it throws is printed and goes no further.
 void guarded(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
-        printError("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + messageOf(Failure::fromCurrentException()));
     }
 }
 
@@ -80,7 +85,7 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                     guarded([&] {
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
-                        printLine(kAnswerLine + id);
+                        printLine(kAnswerLine + Privacy::masked(id));
                         printLine(kAnswerLine + (result ? Privacy::shown(*result) : "null"));
                         if (!result) return;
                         to->onResultSuccess(id, *result);
@@ -89,11 +94,11 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                 },
                 [alive](const Failure& failure) {
                     if (alive.expired()) return;
-                    printError("#### BusFacade publish error " + failure.messageOrNull());
+                    printError("#### BusFacade publish error " + messageOf(failure));
                 });
     } catch (...) {
         printError("#### BusFacade publish exception " +
-                  Failure::fromCurrentException().messageOrNull());
+                   messageOf(Failure::fromCurrentException()));
     }
     return results.asObservable();
 }
@@ -115,7 +120,8 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(event.eventName));
             const auto& parameters = request.parameters();
             if (event.instanceId == idOpen) {
-                printLine("#### BusFacade listening, " + event.instanceId + " == " + idOpen);
+                printLine("#### BusFacade listening, " + Privacy::masked(event.instanceId) +
+                          " == " + Privacy::masked(idOpen));
                 if (event.eventName.empty()) {
                     printLine("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
                 } else {
@@ -135,7 +141,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             guarded([&] {
                 const std::string cause = causeOrNull(failure);
                 interactor_.onResultFail(cause);
-                printError(cause);
+                printError(Privacy::masked(cause));
             });
         };
         const auto subscribed = bus.subscribe(std::string(TOPIC), handler, onFailure);
@@ -143,14 +149,14 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             subscriptionId_ = *answer->id();
         }
     } catch (...) {
-        printError("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + messageOf(Failure::fromCurrentException()));
     }
 }
 
 Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message) {
     PublishSubject<std::string> texts;
-    printLine("#### BusFacade firstPublish " + message.idOpen);
-    printLine("#### BusFacade firstPublish " + message.idApp);
+    printLine("#### BusFacade firstPublish " + Privacy::masked(message.idOpen));
+    printLine("#### BusFacade firstPublish " + Privacy::masked(message.idApp));
     if (message.idApp.empty() || message.idOpen.empty()) return texts.asObservable();
     try {
         const RequestMessage request("XXXXX0001", std::string(), handshakeParameters(message));
@@ -160,13 +166,13 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
                 [texts](const ResponseMessage& answer) {
                     guarded([&] {
                         printLine("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
-                                  answer.toString());
+                                  Privacy::masked(answer.toString()));
                         texts.onNext("#### " + answer.toString());
                     });
                 },
-                [](const Failure& failure) { printError("Error:" + failure.messageOrNull()); });
+                [](const Failure& failure) { printError("Error:" + messageOf(failure)); });
     } catch (...) {
-        printError("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### " + messageOf(Failure::fromCurrentException()));
     }
     return texts.asObservable();
 }

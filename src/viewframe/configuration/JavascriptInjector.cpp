@@ -35,7 +35,7 @@ void JavascriptInjector::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        platform::printError("#### " + Failure::fromCurrentException().messageOrNull());
+        platform::printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
     }
 }
 
@@ -45,7 +45,7 @@ void JavascriptInjector::jsToNative(const std::string& message) {
 
 void JavascriptInjector::appLoadFinish(const std::string& idApp) {
     guarded([&] {
-        printLine("#### JavascriptInjector appLoadFinish " + idApp);
+        printLine("#### JavascriptInjector appLoadFinish " + Privacy::masked(idApp));
         sdkJsLoaded_ = true;
         AppLoadFinishMsg message;
         if (idApp.empty() || type_.empty()) {
@@ -54,7 +54,7 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
         }
         message.setIdApp(idApp);
         message.setIdOpen(type_);
-        printLine("#### JavascriptInjector appLoadFinish " + message.toString());
+        printLine("#### JavascriptInjector appLoadFinish " + Privacy::masked(message.toString()));
         presenter_->appLoadFinish(message);
     });
 }
@@ -62,7 +62,7 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                        const std::string& result) {
     printLine("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... " +
-              identifierFunction);
+              Privacy::masked(identifierFunction));
     printLine("#### JavascriptInjector executeReturnOperationSuccess result... " +
               Privacy::shown(result));
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + quoted(identifierFunction) +
@@ -76,7 +76,7 @@ bool JavascriptInjector::nativeToJs(const std::string& text) {
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
-    printLine("#### IOS #### nativeToJs 2 eventName... " + eventName);
+    printLine("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
     printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
     webView_.evaluateJavaScript("_onEvent_('" + quoted(eventName) + "', '" + quoted(payload) +
                                 "')");

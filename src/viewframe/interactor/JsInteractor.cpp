@@ -35,7 +35,7 @@ bool JsInteractor::sendMessage(const std::string& text) {
     printLine("#### " + Privacy::shownEnvelope(text, maskParameters));
     printLine("#### Colocando mensaje en el bus ends...");
     if (!envelope) {
-        platform::printError("#### " + refusal->messageOrNull());
+        platform::printError("#### " + Privacy::masked(refusal->messageOrNull()));
         return true;
     }
     bus_.publish(*this, *envelope);
@@ -56,7 +56,7 @@ bool JsInteractor::onResultSuccess(const std::string& text) {
 
 bool JsInteractor::onResultSuccess(const std::string& identifierFunction,
                                    const std::string& result) {
-    printLine("#### JsInteractor onResultSuccess " + identifierFunction + " #### " +
+    printLine("#### JsInteractor onResultSuccess " + Privacy::masked(identifierFunction) + " #### " +
               Privacy::shown(result));
     presenter_.executeReturnOperationSuccess(identifierFunction, result);
     return true;

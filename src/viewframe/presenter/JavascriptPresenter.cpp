@@ -22,7 +22,7 @@ void JavascriptPresenter::appLoadFinish(const AppLoadFinishMsg& message) {
 }
 
 bool JavascriptPresenter::onEvent(const std::string& eventName, const std::string& payload) {
-    printLine("#### JavascriptPresenter onEvent... " + eventName);
+    printLine("#### JavascriptPresenter onEvent... " + Privacy::masked(eventName));
     printLine("#### JavascriptPresenter onEvent... " + Privacy::shown(payload));
     jsApi_.nativeToJs(eventName, payload);
     return true;
@@ -35,14 +35,15 @@ bool JavascriptPresenter::onResultSuccess(const std::string& text) {
 }
 
 bool JavascriptPresenter::onResultFail(const std::string& text) {
-    printLine("#### onResultFail... " + text);
+    printLine("#### onResultFail... " + Privacy::masked(text));
     jsApi_.nativeToJs(text);
     return true;
 }
 
 bool JavascriptPresenter::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                         const std::string& result) {
-    printLine("#### JavascriptPresenter executeReturnOperationSuccess... " + identifierFunction);
+    printLine("#### JavascriptPresenter executeReturnOperationSuccess... " +
+              Privacy::masked(identifierFunction));
     printLine("#### JavascriptPresenter executeReturnOperationSuccess... " +
               Privacy::shown(result));
     jsApi_.executeReturnOperationSuccess(identifierFunction, result);

@@ -6,6 +6,7 @@
 
 #include "foundation/Failure.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::viewframe {
 
@@ -16,8 +17,8 @@ inline bool guarded(const std::function<void()>& step) {
         step();
         return true;
     } catch (...) {
-        platform::printError("#### Exception " +
-                             foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printError("#### Exception " + platform::LogMask::masked(
+                             foundation::Failure::fromCurrentException().messageOrNull()));
         return false;
     }
 }
@@ -29,8 +30,8 @@ inline bool guarded(std::string_view prefix, const std::function<void()>& step) 
         step();
         return true;
     } catch (...) {
-        platform::printError(std::string(prefix) +
-                             foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printError(std::string(prefix) + platform::LogMask::masked(
+                             foundation::Failure::fromCurrentException().messageOrNull()));
         return false;
     }
 }

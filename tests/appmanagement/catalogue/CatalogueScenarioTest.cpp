@@ -13,6 +13,7 @@
 
 #include "CatalogueScene.hpp"
 #include "foundation/record/Record.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement::scenario {
 namespace {
@@ -157,7 +158,10 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
             EXPECT_TRUE(printed(user.empty()
                                     ? "tengo una respuesta GET_APPLICATIONS Default dentro del Single: 3"
                                     : "tengo una respuesta GET_APPLICATIONS dentro del Single: 3"));
-            EXPECT_EQ(printed("resultado:::: " + foundation::record::text(records)), !user.empty());
+            // The names' tabs and control characters are written as escapes: one line.
+            EXPECT_EQ(printed(platform::LogMask::oneLine("resultado:::: " +
+                                                         foundation::record::text(records))),
+                      !user.empty());
             scene.settle();
         }
     });

@@ -55,7 +55,7 @@ TEST_F(IdentityTopicsTest, SignInRoadStoresTheTokenThroughTheCatalogueAndAnswers
         EXPECT_EQ(state("ana_UserInfo"), "");
         EXPECT_EQ(state("ana_UserInfoComplete"), "");
         EXPECT_TRUE(log->contains("Request id from subscriber to login:page-1"));
-        EXPECT_TRUE(log->contains("INFO_COMPLETE ana_UserInfoComplete"));
+        EXPECT_TRUE(log->contains("INFO_COMPLETE <secret, 3 bytes>_UserInfoComplete"));
 
         // The stored token serves later requests without the backend.
         backend.clearRequests();
@@ -455,7 +455,7 @@ TEST_F(IdentityTopicsTest, BootInformationWithTheTokenAndTheCurpReachesOnlyThePa
                   std::string::npos);
         EXPECT_TRUE(log->contains(R"("getToken":"<secret, )"));
         EXPECT_TRUE(log->contains(R"("tarvo-profile.identifiers.CURP":"<secret, 15 bytes>")"));
-        EXPECT_TRUE(log->contains(R"("name":"Ana")"));
+        EXPECT_TRUE(log->contains(R"("name":"<secret, 3 bytes>")"));
     });
 }
 

@@ -120,7 +120,7 @@ TEST(LoginServiceTest, SecretsInParameterLinesAreMasked) {
         }
         EXPECT_EQ(line.rfind("data:", 0), 0u) << line;
     }
-    EXPECT_TRUE(log->contains(R"("username":"ana")"));
+    EXPECT_TRUE(log->contains(R"("username":"<secret, 3 bytes>")"));
 }
 
 }  // namespace

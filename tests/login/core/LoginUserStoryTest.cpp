@@ -36,7 +36,7 @@ TEST_F(LoginUserStoryTest, SignInStoresTheTokenAndClearsTheCacheOfThePayloadUser
         ports.journal,
         (Journal{"validate", "login:typed-name/secret1", "saveToken:acc-payload-user",
                  "setState:payload-user_UserInfo=", "setState:payload-user_UserInfoComplete="}));
-    EXPECT_EQ(log->lines(), Lines{"INFO_COMPLETE payload-user_UserInfoComplete"});
+    EXPECT_EQ(log->lines(), Lines{"INFO_COMPLETE <secret, 12 bytes>_UserInfoComplete"});
 }
 
 TEST_F(LoginUserStoryTest, SignInWhoseTokenIsRefusedRevokesItAndTouchesNoCache) {
@@ -278,7 +278,7 @@ TEST_F(LoginUserStoryTest, SignUpKeepsTheTransferAccountPasswordAndPartnerBankFl
     EXPECT_EQ(lines[0].rfind("CODIGOS:", 0), 0u);
     EXPECT_EQ(Lines(lines.begin() + 1, lines.end()),
               (Lines{"CODIGOS:true", "CODIGOS:800", "CODIGOS:0", "CODIGOS:null",
-                     "stateAccount:true +52 5512345678 true",
+                     "stateAccount:<secret, 24 bytes>",
                      "Se guardo el estato de la cuentaTransfer:true"}));
 }
 

@@ -280,7 +280,8 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(valueOf(client.createUser({}, {}, {}, {}, {}, nullptr, {}, "ana", {}, {}))
                       .temporalPassword,
                   "TmpPass77");
-        EXPECT_TRUE(log->contains(R"(QUITAR:{"userName":"ana","temporalPassword":"<secret, 9 bytes>"})"));
+        EXPECT_TRUE(log->contains(
+            R"(QUITAR:{"userName":"<secret, 3 bytes>","temporalPassword":"<secret, 9 bytes>"})"));
 
         ProfileDataChild profile;
         profile.username = "ana";
@@ -333,7 +334,7 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          Answer::json(400, R"({"message":"bad","request":{"username":"demo.user",)"
                            R"("password":"Secreto123"}})"),
          "Ocurrió un error en el sistema",
-         R"(BadResponse:{"message":"bad","request":{"username":"demo.user",)"
+         R"(BadResponse:{"message":"bad","request":{"username":"<secret, 9 bytes>",)"
          R"("password":"<secret, 10 bytes>"}})"},
         {"token with an undeclared key",
          Answer::json(

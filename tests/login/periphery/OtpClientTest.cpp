@@ -54,7 +54,7 @@ TEST_F(OtpClientTest, GenerationSendsTheShortenedNumberAndDeliversTheHostsReply)
         reply = R"({"responseCode":"0","isMercova":false,"ivrPhoneNumber":"5550001111"})";
         auto result = ExternalOTPService().sendOTPRequest("5215512345678");
         EXPECT_EQ(received, std::vector<std::string>{R"({"mdn":"5512345678"})"});
-        EXPECT_TRUE(log->contains(R"(requestSend:{"mdn":"5512345678"})"));
+        EXPECT_TRUE(log->contains(R"(requestSend:{"mdn":"<secret, 10 bytes>"})"));
         const auto answer = valueOf(result);
         EXPECT_EQ(answer.ivrPhoneNumber, "5550001111");
         EXPECT_EQ(answer.responseMessage, std::nullopt);

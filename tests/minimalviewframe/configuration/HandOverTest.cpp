@@ -117,7 +117,7 @@ TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
           "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
         {"nothing stored", true, std::string(), Host::Success,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
-         {"ana_TransferAccountInfo:<0 bytes>",
+         {"<secret, 3 bytes>_TransferAccountInfo:<0 bytes>",
           "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
           "REGISTERED_AND_VERIFIED",
           "Verificando:false"}},

@@ -114,10 +114,11 @@ TEST(LocationTest, HostsComeFromTheSettingsAndEachOperationLogsItsName) {
               (std::vector<std::string>{"https://g.test/maps/dir/?api=1&origin=1,2&destination=3,4",
                                         "https://a.test/?saddr=1,2&daddr=3,4",
                                         "https://w.test/ul?ll=1,2"}));
+    // The line shows where the link goes, not the point.
     EXPECT_EQ(log->lines(),
               (std::vector<std::string>{"openLocation", "openLocationInGooleMaps", "openLocation",
                                         "openLocation", "openLocationInWaze",
-                                        "https://w.test/ul?ll=1,2"}));
+                                        "https://w.test/ul?ll=<secret, 3 bytes>"}));
 }
 
 }  // namespace

@@ -185,7 +185,9 @@ TEST_F(MinimalScreenTest, PaymentConfigurationAnswersThePageAndMasksTheSessionTo
         EXPECT_EQ(scripts().back(), R"(executeReturnOperationSuccess('op-1','{"data":"pay-9"}'))");
         EXPECT_FALSE(log->contains("tok-secret-123"));
         EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 1, "));
-        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 2, pay-9"));
+        // The payment data shows as its length only.
+        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 2, <secret, 5 bytes>"));
+        EXPECT_FALSE(log->contains("pay-9"));
     });
     onFreshBus([&] {
         // Without dataPayment the reader yields it empty and the bridge answers not found.

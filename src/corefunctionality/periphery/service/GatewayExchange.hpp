@@ -139,7 +139,7 @@ GatewayAnswer<T> answerAsText(std::string failureLine, std::optional<std::string
         .failed =
             [failureLine = std::move(failureLine),
              unexpectedText = std::move(unexpectedText)](const foundation::Failure& failure) {
-                platform::printError(failureLine + failure.text());
+                platform::printError(failureLine + platform::LogMask::masked(failure.text()));
                 return T(unexpectedText);
             },
     };

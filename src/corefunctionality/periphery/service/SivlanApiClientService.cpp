@@ -5,6 +5,7 @@
 #include "corefunctionality/model/QRRequestChild.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
 
@@ -44,7 +45,8 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
                     "Unexpected status " + std::to_string(response.status) + " for POST " + url);
             },
             .failed = [](const Failure& failure) -> QRResponse {
-                platform::printError("Estoy en catch de getQR:" + failure.text());
+                platform::printError("Estoy en catch de getQR:" +
+                                     platform::LogMask::masked(failure.text()));
                 throw failure;
             },
         });

@@ -5,6 +5,7 @@
 
 #include "bus/service/Bus.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
 
@@ -34,7 +35,7 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
                 },
             .onError =
                 [finish](const Failure& failure) {
-                    printError("Error:" + failure.messageOrNull());
+                    printError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
                     finish("");
                 },
         });

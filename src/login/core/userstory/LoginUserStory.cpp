@@ -1,6 +1,7 @@
 #include "login/core/userstory/LoginUserStory.hpp"
 
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -90,7 +91,9 @@ LoginUserStory::Single<TokenData> LoginUserStory::login(const std::string& usern
                     .flatMap([self](const TokenData& token) {
                         return self->jwtService().getUsername(token).map(
                             [self, token](const std::string& user) {
-                                printLine("INFO_COMPLETE " + user + "_UserInfoComplete");
+                                // The user name is a phone number or an e-mail address.
+                                printLine("INFO_COMPLETE " + platform::LogMask::maskedValue(user) +
+                                          "_UserInfoComplete");
                                 self->clearUserInfo(user);
                                 return token;
                             });

@@ -4,6 +4,7 @@
 #include "foundation/text/Utf16.hpp"
 #include "login/core/userstory/LoginUserStory.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -29,11 +30,11 @@ const char* boolText(bool value) {
 
 // Decides whether a sign-up may go on after the host's answer to the code request.
 void judgeCodeAnswer(const GenerateOTPTResponse& answer) {
-    printLine("CODIGOS:" + foundation::record::text(answer));
+    printLine("CODIGOS:" + platform::LogMask::masked(foundation::record::text(answer)));
     printLine(std::string("CODIGOS:") + boolText(answer.isMercova));
     printLine("CODIGOS:" + answer.ivrPhoneNumber);
     printLine("CODIGOS:" + answer.responseCode);
-    printLine("CODIGOS:" + answer.responseMessage.value_or("null"));
+    printLine("CODIGOS:" + platform::LogMask::masked(answer.responseMessage.value_or("null")));
     const std::string& code = answer.responseCode;
     if (code == "0" || code == "100" || code == "101") {
         if (code == "0" && !answer.isMercova) {
@@ -98,7 +99,8 @@ LoginUserStory::Single<CreateUserResponse> LoginUserStory::createUser(
                     .flatMap([self, user, phone](const GenerateOTPTResponse& answer) {
                         judgeCodeAnswer(answer);
                         const std::string account = transferAccountText(phone, answer);
-                        printLine("stateAccount:" + account);
+                        // The account text holds the phone number and the transfer account.
+                        printLine("stateAccount:" + platform::LogMask::maskedValue(account));
                         return self->storageService()
                             .setState(user + "_TransferAccountInfo", account)
                             .flatMap([self, user, answer](bool stored) {

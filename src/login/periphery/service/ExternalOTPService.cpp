@@ -56,7 +56,7 @@ void unsubscribe(const std::string& replyTopic, const std::string& subscriptionI
                 printLine("Se completo unsubscribe " + replyTopic);
             },
             [replyTopic](const Failure& failure) {
-                printError(replyTopic + " it.toString():" + failure.text());
+                printError(replyTopic + " it.toString():" + platform::LogMask::masked(failure.text()));
             });
 }
 
@@ -68,8 +68,8 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     const std::string replyTopic = exchange.replyTopic;
 
     bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
-        printLine("Request id from subscriber to " + replyTopic + ":" + s.id());
-        printLine("parameters en " + replyTopic + "::" + s.parameters().value_or("null"));
+        printLine("Request id from subscriber to " + replyTopic + ":" + platform::LogMask::masked(s.id()));
+        printLine("parameters en " + replyTopic + "::" + platform::LogMask::masked(s.parameters().value_or("null")));
         std::optional<Failure> failure;
         if (s.parameters()) {
             try {
@@ -86,7 +86,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
             failure.emplace("Ocurrió un error interno");
         }
         printError("Ocurrió un error en " + replyTopic + " dentro del subscribe");
-        printError(failure->text());
+        printError(platform::LogMask::masked(failure->text()));
         emitter.onError(*failure);
         unsubscribe(replyTopic, *subscriptionId);
         return foundation::rx::Single<bus::ResponseMessage>::just(
@@ -105,11 +105,11 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
         bus.publishAsync(exchange.requestTopic, request)
             .subscribe(
                 [request, name](const bus::ResponseMessage& answer) {
-                    printLine("respuesta " + name + ":" + answer.result().value_or("null"));
+                    printLine("respuesta " + name + ":" + platform::LogMask::masked(answer.result().value_or("null")));
                     request.complete();
                 },
                 [request, name](const Failure& failure) {
-                    printError("Error " + name + ":" + failure.text());
+                    printError("Error " + name + ":" + platform::LogMask::masked(failure.text()));
                     request.complete();
                 });
     } catch (...) {
@@ -130,7 +130,7 @@ OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
 OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
     const GenerateOTPTData& data) {
     const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) + "\"}";
-    printLine("requestSend:" + parameters);
+    printLine("requestSend:" + platform::LogMask::masked(parameters));
     return exchange<GenerateOTPTResponseChild>(
         {"GENERAR_OTP_T", "GENERAR_OTP_T_RESPONSE", "1", "sendOTPRequest"}, parameters);
 }

@@ -102,7 +102,8 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
                 settle(call, result, accept, fail);
             } catch (...) {
                 // A subscriber that throws while it is told of the failure.
-                printError(label(call) + Failure::fromCurrentException().text());
+                printError(label(call) +
+                           platform::LogMask::masked(Failure::fromCurrentException().text()));
             }
         });
     });
@@ -135,7 +136,7 @@ void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Fai
         fail(Failure(kNoCommunication));
         return;
     }
-    printError(label(call) + failure.text());
+    printError(label(call) + platform::LogMask::masked(failure.text()));
     fail(failure);
 }
 

@@ -7,6 +7,7 @@
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -80,7 +81,7 @@ std::string LoginBadResponseManager::getCause(const std::string& json) const {
         if (cause.signsOut) SivlanTokenManagementService::shared().removeToken();
         return std::string(cause.result);
     }
-    platform::printError("loginBadResponse.description:" + description);
+    platform::printError("loginBadResponse.description:" + platform::LogMask::masked(description));
     return "Ocurrió un error en el sistema";
 }
 

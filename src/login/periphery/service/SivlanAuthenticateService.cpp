@@ -55,7 +55,9 @@ std::string deviceJson(const AuthenticateService::Device& device) {
 
 // Prints the line of an accepted answer that is not the empty object the backend usually sends.
 void noteUnexpected(const std::string& operation, const std::string& body) {
-    if (body != kEmptyAnswer) printError("Respuesta no esperada de " + operation + ":" + body);
+    if (body != kEmptyAnswer) {
+        printError("Respuesta no esperada de " + operation + ":" + platform::LogMask::maskedBody(body));
+    }
 }
 
 // The refresh-token grant: alone, or added inside the device's object.
@@ -184,7 +186,7 @@ AuthenticateService::Single<ForgotPasswordResponse> SivlanAuthenticateService::f
     const auto body = record::write(ForgotPasswordDataChid(username, question, answer));
     return frame_.start<ForgotPasswordResponse>(
         identityPost("forgotPassword", "/forgotPassword", body), [](const HttpResponse& response) {
-            printLine("QUITAR:" + response.body);
+            printLine("QUITAR:" + platform::LogMask::maskedBody(response.body));
             return record::read<ForgotPasswordResponseChild>(response.body, record::Mode::Strict);
         });
 }
@@ -208,7 +210,7 @@ AuthenticateService::Single<LogoutResponse> SivlanAuthenticateService::logout(
     const TokenData& token, const Device& device) {
     printLine("tokenData:" +
               (token.refreshToken ? platform::masked(*token.refreshToken) : std::string("null")));
-    printLine("device:" + (device ? record::text(*device) : std::string("null")));
+    printLine("device:" + (device ? platform::LogMask::masked(record::text(*device)) : std::string("null")));
     return frame_.start<LogoutResponse>(
         call("logout", "POST", baseUrl_ + "/tarvoID/oauth2/revoke", Gateway::Identity, &token,
              device ? record::write(*device) : "{}"),
@@ -273,7 +275,7 @@ AuthenticateService::Single<NIPDataResponse> SivlanAuthenticateService::createNI
     printLine(platform::LogMask::maskedJson(body, {"value"}));
     return frame_.start<NIPDataResponse>(
         gatewayPost("createNIP", "/nip", body, &token), [](const HttpResponse& response) {
-            printLine("createNIP_response:" + response.body);
+            printLine("createNIP_response:" + platform::LogMask::maskedBody(response.body));
             if (response.body == kEmptyAnswer) {
                 return NIPDataResponseChild("OK", "NIP guardado correctamente");
             }

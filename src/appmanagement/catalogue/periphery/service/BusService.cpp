@@ -8,6 +8,7 @@
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -38,7 +39,7 @@ const std::string& resultOf(const ResponseMessage& answer) {
 }
 
 void printStreamFailure(const Failure& failure) {
-    platform::printError("Error:" + failure.messageOrNull());
+    platform::printError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
 }
 
 }  // namespace
