@@ -7,3 +7,4 @@
 using SDKTSdkConfig = tarvo::platform::SdkConfig;
 using SDKTBackendEndpoint = tarvo::platform::BackendEndpoint;
 using SDKTHttpSettings = tarvo::platform::HttpSettings;
+using SDKTImageLimits = tarvo::platform::ImageLimits;

@@ -47,7 +47,7 @@ IFEScanController::IFEScanController(const ui::Coder& coder,
       session_(std::make_shared<platform::CaptureSession>()),
       inePhotoAlertViewController_(
           std::make_shared<InePhotoAlertViewController>(*ui::Coder::empty(), environmentPtr())),
-      workerT_(std::make_unique<BackgroundWorker>()),
+      workerT_(std::make_unique<platform::BackgroundWorker>()),
       BASE_URL2_(IdCardOcr::endpoint(this->environment().ocrOrigin)) {
     titleInfo_->name = "titleInfo";
     errorInfo_->name = "errorInfo";

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "camera/BackgroundWorker.hpp"
+#include "platform/BackgroundWorker.hpp"
 #include "camera/CardImage.hpp"
 #include "camera/FrontCaptureReset.hpp"
 #include "camera/IdCardOcr.hpp"
@@ -168,7 +168,7 @@ class IFEScanController final : public platform::ui::ViewController,
         return inePhotoAlertViewController_;
     }
     bool actionCameraCaptureClicked() const { return actionCameraCaptureClicked_; }
-    const BackgroundWorker& workerT() const { return *workerT_; }
+    const platform::BackgroundWorker& workerT() const { return *workerT_; }
     const std::string& BASE_URL2() const { return BASE_URL2_; }
 
   protected:
@@ -224,7 +224,7 @@ class IFEScanController final : public platform::ui::ViewController,
     foundation::LateInit<std::string> tarvoId_{"tarvoId"};
     std::shared_ptr<InePhotoAlertViewController> inePhotoAlertViewController_;
     bool actionCameraCaptureClicked_ = false;
-    std::unique_ptr<BackgroundWorker> workerT_;
+    std::unique_ptr<platform::BackgroundWorker> workerT_;
     std::string BASE_URL2_;
 
     // A still is under way: frames stay dropped until it ends, whatever a frame in flight does.

@@ -10,6 +10,7 @@
 #include "foundation/Failure.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LoginModule.hpp"
+#include "platform/ImageLimits.hpp"
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 
@@ -113,6 +114,7 @@ void applyStartSettings(const StartSettings& settings) {
     }
     screens->launchIcon64 = settings.launchIcon64;
     ScreenSettings::install(std::move(screens));
+    platform::installImageLimits(settings.config.images);
 }
 
 }  // namespace tarvo::facade

@@ -18,7 +18,9 @@ struct ColorControls {
 
 // Pixel work on camera frames. Every call is thread-safe and keeps no state (detection reuses
 // per-thread scratch planes, which no answer depends on); a call that fails inside the image
-// library answers its input (filters) or no candidates (detection).
+// library, or is handed a frame past the installed image limits (ImageLimits.hpp), answers its
+// input (filters and fills) or no candidates (detection). Corners and points may lie anywhere,
+// beyond the frame and beyond an int.
 class ImageProcessing {
   public:
     ImageProcessing() = default;

@@ -283,7 +283,10 @@ TEST(ScanScreenTest, AFailedStillLetsTheUserTakeItAgain) {
     // A still whose bytes do not decode: the same.
     struct BrokenCodec final : platform::ImageCodec {
         std::shared_ptr<platform::ImageCodec> real = platform::makePlatformImageCodec();
-        std::optional<ui::Image> decode(std::string_view) const override { return std::nullopt; }
+        std::optional<ui::Image> decodeWithin(std::string_view,
+                                              const platform::ImageHeader&) const override {
+            return std::nullopt;
+        }
         std::string encodeJpeg(const ui::Image& i, double q) const override {
             return real->encodeJpeg(i, q);
         }

@@ -17,6 +17,7 @@
 #include "facade/StartUp.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/FailingHttpClient.hpp"
+#include "platform/ImageLimits.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
@@ -201,7 +202,7 @@ TEST_F(StartUpTest, EveryStepRunsAfterAnEarlierOneFailedButARefusedPublishStopsT
     EXPECT_EQ(collected.failure->cause()->messageOrNull(), "uno");
 }
 
-TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerAndTheProcessFlagFollowsTheFirstStart) {
+TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerImageLimitsApplyAndTheFlagFollowsTheStart) {
     // The one test of the process's own start-up: the flag is false until it runs.
     EXPECT_FALSE(ValidateInitialized::shared().initialized());
     onOwnThread([&](StartSettings& settings) {
@@ -210,9 +211,12 @@ TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerAndTheProcessFlagFollowsTheF
                                        received.emplace_back(text);
                                    },
                                    platform::LogThreshold::info};
+        settings.config.images = {.maxPixels = 1234, .maxSide = 99};
         appmanagement::DBHelper helper(directory.path());
         const InitResult result = SDKTarvoApi::shared().initSDK(helper, settings);
         platform::setLogSink({}, platform::LogThreshold::info);
+        EXPECT_EQ(platform::installedImageLimits().maxPixels, 1234u);
+        EXPECT_EQ(platform::installedImageLimits().maxSide, 99u);
 
         EXPECT_TRUE(result.ok());
         ASSERT_GE(received.size(), kBanner.size());

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "platform/ImageLimits.hpp"
 #include "platform/ImageProcessing.hpp"
 
 namespace tarvo::platform {
@@ -145,6 +147,9 @@ ui::Image referenceFill(ui::Image image, const Quadrilateral& quad, ui::Color co
     return image;
 }
 
+// 2^31, one past the largest int.
+constexpr double kFar = 2147483648.0;
+
 TEST(ImageProcessingTest, FillMatchesThePixelByPixelRuleOnEdgesAndCorners) {
     // 12x9 of varied colours; the last row is translucent and one pixel fully transparent.
     ui::Image in{12, 9, 1.0, {}};
@@ -169,6 +174,11 @@ TEST(ImageProcessingTest, FillMatchesThePixelByPixelRuleOnEdgesAndCorners) {
         {"one row high", {{2.2, 4.9}, {9.6, 4.9}, {9.6, 4.1}, {2.2, 4.1}}},
         {"no area", {{3, 3}, {6, 6}, {6, 6}, {3, 3}}},
         {"translucent row only", {{0, 1}, {12, 1}, {12, 0}, {0, 0}}},
+        // Corners beyond an int: no conversion may overflow.
+        {"corners at +-2^31", {{-kFar, kFar}, {kFar, kFar}, {kFar, -kFar}, {-kFar, -kFar}}},
+        {"a band beyond an int", {{-kFar, kFar}, {5.2, kFar}, {4.1, -kFar}, {-kFar, -kFar}}},
+        {"beyond an int on the right", {{kFar, 6}, {2 * kFar, 6}, {2 * kFar, 2}, {kFar, 2}}},
+        {"turned, at 2^40", {{-kFar * 512, 3}, {6, kFar * 512}, {kFar * 512, 4}, {5, -kFar * 512}}},
     };
     const ui::Color colours[] = {{1.0, 177 / 255.0, 54 / 255.0, 0.3},
                                  {0.2, 0.4, 0.9, 1.0},
@@ -185,6 +195,36 @@ TEST(ImageProcessingTest, FillMatchesThePixelByPixelRuleOnEdgesAndCorners) {
                     << " col " << i / 4 % 12 << " channel " << i % 4;
         }
     }
+}
+
+TEST(ImageProcessingTest, CornersAtTheEndsOfTheDoublesFillWithoutFault) {
+    const auto processing = makePlatformImageProcessing();
+    const ui::Image in = ui::Image::filled(6, 4, 10, 20, 30);
+    const double big = std::numeric_limits<double>::max();
+    for (const Quadrilateral& quad :
+         {Quadrilateral{{-big, big}, {big, big}, {big, -big}, {-big, -big}},
+          Quadrilateral{{-1e300, 2}, {3, 1e300}, {1e300, 2}, {3, -1e300}},
+          Quadrilateral{{0, 0}, {0, 0}, {std::numeric_limits<double>::infinity(), 0}, {0, 0}}}) {
+        EXPECT_EQ(processing->fillQuadrilateral(in, quad, {1, 0, 0, 0.5}).rgba.size(),
+                  in.rgba.size());
+    }
+}
+
+TEST(ImageProcessingTest, AFramePastTheImageLimitsIsNotWorkedOn) {
+    installImageLimits({.maxPixels = 100, .maxSide = 16});
+    const auto processing = makePlatformImageProcessing();
+    for (const ui::Image& frame : {ui::Image::filled(17, 2, 10, 20, 30),
+                                   ui::Image::filled(11, 10, 10, 20, 30)}) {
+        EXPECT_EQ(processing->colorControls(frame, {0.2, 2.0, 0.5}).rgba, frame.rgba);
+        EXPECT_EQ(processing->fillQuadrilateral(frame, {{0, 9}, {9, 9}, {9, 0}, {0, 0}},
+                                                {1, 0, 0, 1})
+                      .rgba,
+                  frame.rgba);
+        EXPECT_TRUE(processing->detectRectangles(frame, 1.6, 10).empty());
+    }
+    const ui::Image within = ui::Image::filled(10, 10, 10, 20, 30);
+    EXPECT_NE(processing->colorControls(within, {0.2, 2.0, 0.5}).rgba, within.rgba);
+    installImageLimits({});
 }
 
 }  // namespace

@@ -35,10 +35,15 @@ inline ui::Image logoImage() {
 
 // A codec that makes no picture of any bytes: icons stay undecoded, nothing is drawn or encoded.
 struct NoImagesCodec final : platform::ImageCodec {
-    std::optional<ui::Image> decode(std::string_view) const override { return std::nullopt; }
     std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
     std::string encodePng(const ui::Image&) const override { return {}; }
     ui::Image draw(const ui::Image&, ui::Size, double) const override { return {}; }
+
+  protected:
+    std::optional<ui::Image> decodeWithin(std::string_view,
+                                          const platform::ImageHeader&) const override {
+        return std::nullopt;
+    }
 };
 
 template <class Screen>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/ui/Label.hpp"
 #include "viewframe/core/userstory/BaseColor.hpp"
+#include "viewframe/imagenative/Base64.hpp"
 #include "viewframe/core/userstory/ScriptMessageHandler.hpp"
 #include "viewframe/view/ChromeImages.hpp"
 #include "viewframe/view/ViewFrame.hpp"
@@ -124,6 +126,35 @@ TEST_F(ViewFrameTest, ALogoTakesTheTitlesPlaceAndABadOneLeavesAnEmptyImageView) 
                      ->image);
     const Lines lines = log->lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception null"), 1);
+}
+
+TEST_F(ViewFrameTest, ALargeLogoIsDecodedOffTheMainThreadAndShownWhenReady) {
+    const auto mainQueue = std::make_shared<platform::headless::ManualMainQueue>();
+    env->mainQueue = mainQueue;
+    // More pixels than any icon: the set-up does not wait for it.
+    const std::string large = env->imageCodec->encodePng(ui::Image::filled(1100, 1000, 40, 170, 90));
+    const auto frame = frameFor(R"({"icon":")" + encodeBase64(large) + R"(",)" + kBar + "}");
+    ASSERT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "ImageView", "Button"}));
+    const auto logo =
+        std::dynamic_pointer_cast<ui::ImageView>(frame->stackView()->arrangedSubviews()[2]);
+    EXPECT_FALSE(logo->image);
+    ASSERT_TRUE(mainQueue->runUntil([&] { return logo->image != nullptr; },
+                                    std::chrono::seconds(60)));
+    EXPECT_EQ(logo->image->pixelWidth, 1100);
+    ui::testing::writePng(window, "classic_frame_large_logo");
+
+    // One that declares 20000 x 20000 pixels is refused from its header: the view stays empty.
+    log.log().clear();
+    std::string huge = env->imageCodec->encodePng(ui::Image::filled(4, 4, 1, 2, 3));
+    huge.replace(16, 8, std::string("\0\0\x4e\x20\0\0\x4e\x20", 8));
+    page = std::make_shared<platform::headless::HeadlessWebView>(queue);
+    webView = std::make_shared<ui::WebViewHost>(page);
+    const auto refused = frameFor(R"({"icon":")" + encodeBase64(huge) + R"(",)" + kBar + "}");
+    ASSERT_TRUE(mainQueue->runUntil([&] { return log->contains("#### Exception null"); },
+                                    std::chrono::seconds(60)));
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(
+                     refused->stackView()->arrangedSubviews()[2])
+                     ->image);
 }
 
 TEST_F(ViewFrameTest, WithoutTheBarTheWebViewFillsTheWholeRootView) {

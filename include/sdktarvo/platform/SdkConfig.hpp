@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,6 +35,20 @@ struct HttpSettings {
     // connection instead of opening more sockets. A browser's limits.
     long maxConnectionsPerHost = 6;
     long maxConnections = 64;
+};
+
+// The largest picture the library decodes from outside: backend icons and logos, base64 images,
+// picked and captured photos, camera frames handed to the card detection. A larger one is refused
+// from its header, before any pixel is decoded, as an unreadable picture is. The defaults pass any
+// phone photo.
+struct ImageLimits {
+    std::uint64_t maxPixels = 50'000'000;
+    std::uint32_t maxSide = 16'384;
+
+    // Whether a picture of `width` x `height` pixels is within both limits.
+    bool allows(std::uint64_t width, std::uint64_t height) const {
+        return width <= maxSide && height <= maxSide && width * height <= maxPixels;
+    }
 };
 
 // What the host supplies at start-up: where the backends are, the gateway key, time-outs and
@@ -72,6 +87,7 @@ struct SDKT_EXPORT SdkConfig {
     std::string organizationId;
 
     HttpSettings http;
+    ImageLimits images;
 
     // Databases and secure files; see defaultDataDirectory().
     std::filesystem::path dataDirectory = defaultDataDirectory();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ImageLimits.hpp"
 #include "platform/ImageProcessing.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -28,9 +29,11 @@ struct DetectionPlanes {
 };
 thread_local DetectionPlanes detectionPlanes;
 
+// A frame past the installed image limits is not worked on, as one the library cannot read.
 bool usable(const ui::Image& image) {
     return !image.empty() &&
-           image.rgba.size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
+           image.rgba.size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4 &&
+           installedImageLimits().allows(image.pixelWidth, image.pixelHeight);
 }
 
 cv::Mat rgbaMat(const ui::Image& image) {
@@ -214,10 +217,18 @@ class OpenCvImageProcessing final : public ImageProcessing {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-        const int x1 = std::min(image.pixelWidth - 1, static_cast<int>(std::ceil(maxX)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-        const int y1 = std::min(image.pixelHeight - 1, static_cast<int>(std::ceil(maxY)));
+        // Corners may lie anywhere, beyond an int too: the box is clamped to the frame before
+        // any conversion.
+        const auto within = [](double v, int last) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(last)));
+        };
+        const int x0 = within(std::floor(minX), image.pixelWidth - 1);
+        const int x1 = within(std::ceil(maxX), image.pixelWidth - 1);
+        const int y0 = within(std::floor(minY), image.pixelHeight - 1);
+        const int y1 = within(std::ceil(maxY), image.pixelHeight - 1);
+        if (maxX < 0.0 || maxY < 0.0 || minX > image.pixelWidth || minY > image.pixelHeight) {
+            return image;  // wholly outside the frame
+        }
         const double a = std::clamp(colour.alpha, 0.0, 1.0);
         const std::array<double, 3> src{std::clamp(colour.red, 0.0, 1.0),
                                         std::clamp(colour.green, 0.0, 1.0),

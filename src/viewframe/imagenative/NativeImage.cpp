@@ -30,16 +30,23 @@ Failure nullValue() { return Failure(std::string("NullPointerException"), std::n
 }  // namespace
 
 platform::ui::Image NativeImage::getImage(std::string_view text) const {
-    std::optional<std::string> bytes;
+    return imageOf(bytesOf(text));
+}
+
+std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
     try {
-        bytes = decodeBase64ToByteArray(withoutPrefix(text));
+        return decodeBase64ToByteArray(withoutPrefix(text));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();
         platform::printError("Error: getImage:ByteArray.toNativeImage:::");
         platform::printError(failure.messageOrNull());
         platform::printError(cause ? cause->text() : "null");
+        return std::nullopt;
     }
+}
+
+platform::ui::Image NativeImage::imageOf(const std::optional<std::string>& bytes) const {
     if (!bytes) throw nullValue();
     auto image = toNativeImage(*bytes);
     if (!image) throw nullValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ImageCodec.hpp"
@@ -22,6 +23,11 @@ public:
     // them. Should removing or decoding fail, three error lines are printed first
     // ("Error: getImage:ByteArray.toNativeImage:::", the failure's message, its cause).
     platform::ui::Image getImage(std::string_view text) const;
+    // getImage in its two steps: the bytes of the text (none, after the three lines, when they
+    // cannot be had) ...
+    static std::optional<std::string> bytesOf(std::string_view text);
+    // ... and their image, failing as getImage does.
+    platform::ui::Image imageOf(const std::optional<std::string>& bytes) const;
 
     // The image the bytes hold, or none (empty bytes, or not an image file).
     std::optional<platform::ui::Image> toNativeImage(std::string_view bytes) const;

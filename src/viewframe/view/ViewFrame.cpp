@@ -144,15 +144,7 @@ bool ViewFrame::setViewFrameTopBar() {
     goBackButton_->hidden = true;
 
     base64Icon_ = dConfig().icon;
-    if (!base64Icon_.empty()) {
-        const auto controller = uiViewController_.lock();
-        const NativeImage images(*controller->environment().imageCodec);
-        guarded([&] {
-            auto logo = std::make_shared<const ui::Image>(images.getImage(base64Icon_));
-            imgImageView_ = std::make_shared<ui::ImageView>(std::move(logo));
-            imgImageView_->contentMode = ui::ContentMode::ScaleToFill;
-        });
-    }
+    if (!base64Icon_.empty()) showLogo();
     configureBarButton(*closeButton_, close64ToImage_, kClose64Image, textColor,
                        "viewFrameCloseAction:", ui::ContentHorizontalAlignment::Right);
     closeButton_->translation = {0.0, 0.0};
@@ -168,6 +160,26 @@ bool ViewFrame::setViewFrameTopBar() {
         arrangeRow(imgImageView_);
     }
     return true;
+}
+
+void ViewFrame::showLogo() {
+    const auto& environment = uiViewController_.lock()->environment();
+    auto logoView = std::make_shared<ui::ImageView>();
+    logoView->contentMode = ui::ContentMode::ScaleToFill;
+    imgImageView_ = logoView;
+    // The logo comes from the backend: a large one is decoded off the main thread and shown
+    // when it is ready. A failure leaves the image view empty.
+    logoLoader_ = std::make_unique<ImageLoader>(environment.imageCodec, environment.mainQueue);
+    logoLoader_->load(base64Icon_, [weak = std::weak_ptr(logoView)](const ImageResult& result) {
+        guarded([&] {
+            auto logo = std::make_shared<const ui::Image>(result());
+            const auto view = weak.lock();
+            if (!view) return;
+            view->frame.size = logo->size();
+            view->image = std::move(logo);
+            if (view->window()) view->layoutIfNeeded();
+        });
+    });
 }
 
 void ViewFrame::arrangeRow(const std::shared_ptr<ui::View>& middle) {

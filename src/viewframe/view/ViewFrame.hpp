@@ -13,6 +13,7 @@
 #include "platform/ui/WebViewHost.hpp"
 #include "viewframe/core/userstory/BaseViewFrameInterface.hpp"
 #include "viewframe/core/userstory/ScriptMessageHandler.hpp"
+#include "viewframe/imagenative/ImageLoader.hpp"
 
 namespace tarvo::viewframe {
 
@@ -105,6 +106,8 @@ protected:
 
 private:
     void build();
+    // The configuration's icon in a new logo view, which takes the title's place.
+    void showLogo();
 
     std::weak_ptr<platform::ui::ViewController> uiViewController_;
     std::shared_ptr<platform::ui::WebViewHost> webView_;
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<platform::ui::Button> goBackButton_ = std::make_shared<platform::ui::Button>();
     std::shared_ptr<platform::ui::Button> closeButton_ = std::make_shared<platform::ui::Button>();
     std::string base64Icon_;
+    std::unique_ptr<ImageLoader> logoLoader_;
 };
 
 }  // namespace tarvo::viewframe

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace tarvo::camera {
+namespace tarvo::platform {
 
 // One thread that runs jobs one after another, in the order they were submitted. A job reports
 // its own outcome (it posts it to the main queue); what a job throws goes no further and is not
@@ -36,4 +36,4 @@ class BackgroundWorker {
     std::thread thread_;
 };
 
-}  // namespace tarvo::camera
+}  // namespace tarvo::platform

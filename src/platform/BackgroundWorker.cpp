@@ -1,8 +1,8 @@
-#include "camera/BackgroundWorker.hpp"
+#include "platform/BackgroundWorker.hpp"
 
 #include <utility>
 
-namespace tarvo::camera {
+namespace tarvo::platform {
 
 BackgroundWorker::BackgroundWorker() : thread_([this] { run(); }) {}
 
@@ -48,4 +48,4 @@ void BackgroundWorker::run() {
     }
 }
 
-}  // namespace tarvo::camera
+}  // namespace tarvo::platform

@@ -1,0 +1,60 @@
+#include "platform/ImageHeader.hpp"
+
+namespace tarvo::platform {
+
+namespace {
+
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The signature, then IHDR first: length 13, type, width, height.
+std::optional<ImageHeader> pngHeader(std::string_view bytes) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return std::nullopt;
+    return ImageHeader{ImageFormat::png, bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4)};
+}
+
+// A start-of-frame marker: every 0xC0-0xCF but the Huffman table (C4), the reserved JPG (C8) and
+// the arithmetic conditioning (CC) markers.
+bool isFrameMarker(unsigned char marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the markers after SOI as a JPEG decoder does: bytes before a marker's 0xFF are skipped,
+// as are fill bytes; markers without a length (RSTn, TEM) stand alone.
+std::optional<ImageHeader> jpegHeader(std::string_view bytes) {
+    std::size_t at = 2;
+    while (true) {
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) != 0xFF) ++at;
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) ++at;
+        if (at >= bytes.size()) return std::nullopt;
+        const auto marker = static_cast<unsigned char>(bytes[at++]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        // A scan, the end of the image or a second start with no frame header before it.
+        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) return std::nullopt;
+        if (at + 2 > bytes.size()) return std::nullopt;
+        const std::uint32_t length = bigEndian(bytes, at, 2);
+        if (length < 2) return std::nullopt;
+        if (isFrameMarker(marker)) {
+            // Length, sample precision, height, width.
+            if (length < 7 || at + 7 > bytes.size()) return std::nullopt;
+            return ImageHeader{ImageFormat::jpeg, bigEndian(bytes, at + 5, 2),
+                               bigEndian(bytes, at + 3, 2)};
+        }
+        at += length;
+    }
+}
+
+}  // namespace
+
+std::optional<ImageHeader> readImageHeader(std::string_view bytes) {
+    if (bytes.starts_with(kPngSignature)) return pngHeader(bytes);
+    if (bytes.starts_with("\xff\xd8\xff")) return jpegHeader(bytes);
+    return std::nullopt;
+}
+
+}  // namespace tarvo::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tarvo::platform {
+
+enum class ImageFormat { png, jpeg };
+
+// What an image file declares before its pixels.
+struct ImageHeader {
+    ImageFormat format;
+    std::uint32_t width;
+    std::uint32_t height;
+};
+
+// The format and size of a PNG (its IHDR chunk) or a JPEG (its frame header), read without
+// decoding anything; none for other bytes, a header cut short, or a JPEG whose scan comes before
+// any frame header.
+std::optional<ImageHeader> readImageHeader(std::string_view bytes);
+
+}  // namespace tarvo::platform
