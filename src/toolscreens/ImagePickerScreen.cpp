@@ -100,11 +100,18 @@ void ImagePickerScreen::imagePickerControllerDidFinishPickingImage(ui::ImagePick
         printLine("Size: (" + number(image.size().width) + ", " + number(image.size().height) +
                   ")");
         printLine("Size: 0");  // resizing mode: tile
+        // A picture that cannot be scaled or encoded is answered as a failure: the page hears
+        // why instead of waiting for ever.
         const ui::Image scaled = resizer(image, kPictureHeight);
-        if (scaled.empty()) return;
+        if (scaled.empty()) {
+            platform::printError("The picture could not be scaled: the page is told so");
+            answerFailure(foundation::Failure(std::string("The picture could not be scaled")));
+            return;
+        }
         const auto base64 = jpegBase64(scaled, *environment().imageCodec);
         if (!base64) {
-            platform::printError("The JPEG encoding gave no data: the picture goes nowhere");
+            platform::printError("The JPEG encoding gave no data: the page is told so");
+            answerFailure(foundation::Failure(std::string("The picture could not be encoded")));
             return;
         }
         pictureEncoded(*base64);

@@ -34,6 +34,12 @@ bool ToolScreen::answer(std::string_view value) const {
     return emitter.onSuccess(answerRecord(value));
 }
 
+bool ToolScreen::answerFailure(foundation::Failure error) const {
+    const AnswerEmitter& emitter = singleEmitter();
+    if (emitter.isSettled()) return false;
+    return emitter.onSuccess(failureRecord(std::move(error)));
+}
+
 void ToolScreen::dismissThroughParent() {
     const auto parent = parentController();
     const auto navigation = parent ? parent->navigationController() : nullptr;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bus/core/domain/ResponseMessage.hpp"
+#include "foundation/Failure.hpp"
 #include "foundation/LateInit.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -33,6 +34,9 @@ class ToolScreen : public platform::ui::ViewController {
     // Gives the screen's one answer with `value`; answers whether it was delivered. An emitter
     // that is settled already (a second result) keeps its first answer.
     bool answer(std::string_view value) const;
+    // Gives the screen's one answer as `error`, so the page hears why instead of waiting; the
+    // same rules as `answer`.
+    bool answerFailure(foundation::Failure error) const;
 
     // The host's navigation controller dismisses this screen, animated; without one, nothing.
     void dismissThroughParent();

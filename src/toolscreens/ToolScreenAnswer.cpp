@@ -16,4 +16,8 @@ bus::ResponseMessage answerRecord(std::string_view value) {
                                 std::nullopt);
 }
 
+bus::ResponseMessage failureRecord(foundation::Failure error) {
+    return bus::ResponseMessage(std::string(kToolScreenAnswerId), std::nullopt, std::move(error));
+}
+
 }  // namespace tarvo::toolscreens

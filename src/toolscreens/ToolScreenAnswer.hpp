@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bus/core/domain/ResponseMessage.hpp"
+#include "foundation/Failure.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -16,5 +17,8 @@ std::string answerResult(std::string_view value);
 
 // The answer record: id "1111", the result above, no error.
 bus::ResponseMessage answerRecord(std::string_view value);
+
+// The failure record: id "1111", no result, `error`.
+bus::ResponseMessage failureRecord(foundation::Failure error);
 
 }  // namespace tarvo::toolscreens

@@ -1,12 +1,14 @@
 // The image-resource picker: the chooser's tree and its 16 constraints, and a pick answered at
-// once as base64 JPEG text before the chooser closes; cancels and pictures without content
-// answer nothing.
+// once as base64 JPEG text before the chooser closes, within JPEG's bounds however long the
+// picture; cancels and pictures without content answer nothing; a picture that cannot be scaled
+// or encoded is answered as a failure.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "PickerWorld.hpp"
+#include "platform/ImageLimits.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "toolscreens/ResourceImageController.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
@@ -24,21 +26,47 @@ using ui::testing::Row;
 using World = testing::PickerWorld<ResourceImageController>;
 using platform::ImagePickerSourceType;
 
-// The picture inside an answer: its JPEG decoded.
+// The picture inside an answer: its JPEG decoded (one as long as JPEG allows included).
 std::optional<ui::Image> pictureOf(const bus::ResponseMessage& answer, const World& world) {
     const std::string& result = *answer.result();
     const std::string prefix = R"({"data":")";
     EXPECT_EQ(result.rfind(prefix, 0), 0u);
     const std::string base64 = result.substr(prefix.size(), result.size() - prefix.size() - 2);
     EXPECT_EQ(answerResult(base64), result);  // base64 needs no escaping
-    return world.env->imageCodec->decode(viewframe::decodeBase64(base64));
+    platform::installImageLimits({.maxSide = platform::ImageCodec::kMaxJpegSide});
+    auto picture = world.env->imageCodec->decode(viewframe::decodeBase64(base64));
+    platform::installImageLimits({});
+    return picture;
 }
+
+// A codec that draws but makes no JPEG.
+struct NoJpegCodec final : platform::ImageCodec {
+    std::shared_ptr<platform::ImageCodec> real = platform::makePlatformImageCodec();
+    std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
+    std::string encodePng(const ui::Image& image) const override { return real->encodePng(image); }
+    ui::Image draw(const ui::Image& image, ui::Size size, double scale) const override {
+        return real->draw(image, size, scale);
+    }
+
+  protected:
+    std::optional<ui::Image> decodeWithin(std::string_view bytes,
+                                          const platform::ImageHeader&) const override {
+        return real->decode(bytes);
+    }
+};
 
 TEST(ResourceImagePicks, APickIsAnsweredAtOnceScaledTo200PixelRowsThenTheChooserCloses) {
     const struct {
         int width, height;
         int jpegWidth, jpegHeight;
-    } cases[] = {{3000, 4000, 150, 200}, {4000, 3000, 267, 200}, {50, 20, 500, 200}};
+    } cases[] = {{3000, 4000, 150, 200},
+                 {4000, 3000, 267, 200},
+                 {50, 20, 500, 200},
+                 // Too long for 200 rows: as long as JPEG allows, the height in proportion.
+                 {20000, 1, 65500, 3},
+                 {100000, 10, 65500, 6},
+                 // Too narrow for a column: one.
+                 {1, 20000, 1, 200}};
     for (const auto& c : cases) {
         World world;
         const auto screen = world.open();
@@ -81,14 +109,27 @@ TEST(ResourceImagePicks, CancelsAndPicturesWithoutContentAnswerNothing) {
     EXPECT_FALSE(world.answer.isSettled());
     EXPECT_FALSE(world.log->contains("#### ViewFrameViewController imagePickerController!!!!"));
 
-    // A picture that the codec cannot draw or encode: no answer either.
-    World broken;
-    broken.env->imageCodec = std::make_shared<NoImagesCodec>();
-    const auto other = broken.open();
-    other->galleryButton()->tap();
-    ASSERT_TRUE(broken.picker->choose(World::photo(30, 40)));
-    EXPECT_FALSE(broken.shown());
-    EXPECT_FALSE(broken.answer.isSettled());
+}
+
+TEST(ResourceImagePicks, APictureThatCannotBeScaledOrEncodedIsAnsweredAsAFailure) {
+    const struct {
+        std::shared_ptr<platform::ImageCodec> codec;
+        const char* failure;
+    } cases[] = {{std::make_shared<NoImagesCodec>(), "The picture could not be scaled"},
+                 {std::make_shared<NoJpegCodec>(), "The picture could not be encoded"}};
+    for (const auto& c : cases) {
+        World world;
+        world.env->imageCodec = c.codec;
+        const auto screen = world.open();
+        screen->galleryButton()->tap();
+        ASSERT_TRUE(world.picker->choose(World::photo(30, 40)));
+        EXPECT_FALSE(world.shown());
+        ASSERT_NE(world.answer.value(), nullptr);
+        EXPECT_EQ(world.answer.value()->id(), "1111");
+        EXPECT_FALSE(world.answer.value()->result().has_value());
+        ASSERT_TRUE(world.answer.value()->error().has_value());
+        EXPECT_EQ(world.answer.value()->error()->messageOrNull(), c.failure);
+    }
 }
 
 TEST(ResourceImagePicks, ButtonsOpenTheirSourceWithEditingWhateverTheCameraAccess) {

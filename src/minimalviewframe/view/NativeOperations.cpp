@@ -36,10 +36,7 @@ ResponseMessage success(std::string result) {
     return ResponseMessage(std::string(toolscreens::kToolScreenAnswerId), std::move(result));
 }
 
-ResponseMessage failure(Failure error) {
-    return ResponseMessage(std::string(toolscreens::kToolScreenAnswerId), std::nullopt,
-                           std::move(error));
-}
+ResponseMessage failure(Failure error) { return toolscreens::failureRecord(std::move(error)); }
 
 ResponseMessage failure(std::string message) {
     return failure(Failure(std::move(message)));
