@@ -1,11 +1,15 @@
 #pragma once
 
 // What the library takes from its host's platform: the main queue, the log, HTTP, the secure
-// store, the clock and the location, each a port with the implementations a Linux host uses,
-// and the window a Linux host shows the library's screens in.
+// store, the clock and the devices (camera, pictures, contacts, location), each a port with
+// the implementations a Linux host uses, and the window a Linux host shows the library's
+// screens in.
 
+#include "sdktarvo/platform/Camera.hpp"
 #include "sdktarvo/platform/Clock.hpp"
+#include "sdktarvo/platform/ContactStore.hpp"
 #include "sdktarvo/platform/HttpClient.hpp"
+#include "sdktarvo/platform/ImagePicker.hpp"
 #include "sdktarvo/platform/LocationProvider.hpp"
 #include "sdktarvo/platform/Log.hpp"
 #include "sdktarvo/platform/MainQueue.hpp"

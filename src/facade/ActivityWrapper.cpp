@@ -150,4 +150,18 @@ void ActivityWrapper::showOCR(const std::string& tarvoId) const {
     });
 }
 
+void ActivityWrapper::showScreen(const std::string& className) const {
+    reported("showScreen", [&] {
+        if (!viewController_) throw Failure("IllegalArgumentException", "No host view controller");
+        const auto navigation = viewController_->navigationController();
+        if (!navigation) {
+            throw Failure("IllegalStateException", "The host controller has no navigation controller");
+        }
+        const auto environment = screenEnvironmentFor(*viewController_);
+        auto screen = environment->screens->create(className, *viewframe::createEmptyNSEncoder(),
+                                                   environment);
+        navigation->pushViewController(screen, true);
+    });
+}
+
 }  // namespace tarvo::facade

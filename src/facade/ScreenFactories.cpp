@@ -2,6 +2,7 @@
 
 #include "facade/MinimalViewFrameViewControllerLibraryKt.hpp"
 #include "facade/ScreenSettings.hpp"
+#include "platform/ui/ViewController.hpp"
 #include "foundation/Failure.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/Log.hpp"
@@ -43,6 +44,14 @@ std::shared_ptr<ViewController> getViewFrameViewControllerLibrary(
         });
 }
 
+std::shared_ptr<ViewController> MinimalViewFrameViewControllerLibraryKt::
+    getMinimalViewFrameViewControllerLibrary(const std::string& url, const std::string& data,
+                                             const std::shared_ptr<ViewController>& uiVC,
+                                             bool disableTopBar, std::optional<std::string> path) {
+    return facade::getMinimalViewFrameViewControllerLibrary(url, data, uiVC, disableTopBar,
+                                                            std::move(path));
+}
+
 std::shared_ptr<ViewController> getMinimalViewFrameViewControllerLibrary(
     const std::string& url, const std::string& data, const std::shared_ptr<ViewController>& uiVC,
     bool disableTopBar, std::optional<std::string> path) {
@@ -53,3 +62,16 @@ std::shared_ptr<ViewController> getMinimalViewFrameViewControllerLibrary(
 }
 
 }  // namespace tarvo::facade
+
+namespace tarvo::viewframe {
+
+// The frame's class member forwards to the facade's factory, which knows the start-up's
+// settings the screen's environment is filled from.
+std::shared_ptr<platform::ui::ViewController>
+ViewFrameViewControllerLibraryKt::getViewFrameViewControllerLibrary(
+    const std::string& data, const std::string& type,
+    const std::shared_ptr<platform::ui::ViewController>& uiVC, bool disableTopBar) {
+    return facade::getViewFrameViewControllerLibrary(data, type, uiVC, disableTopBar);
+}
+
+}  // namespace tarvo::viewframe

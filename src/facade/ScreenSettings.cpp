@@ -53,6 +53,11 @@ void registerLibraryScreens(platform::ui::ScreenRegistry& registry) {
     toolscreens::registerToolScreens(registry);
     camera::registerCameraScreens(registry);
     viewframe::ViewFrameViewControllerLibrary::registerClass(registry);
+    // The connectivity test screen's dialog comes from the "Main" storyboard; a host without
+    // one of its own gets the library's.
+    if (!registry.hasStoryboard("Main")) {
+        registry.addStoryboard("Main", {{"AlertViewController", "AlertViewController"}});
+    }
 }
 
 }  // namespace tarvo::facade

@@ -40,7 +40,9 @@ foundation::Failure missingWrapper();
 
 // Registers the screen classes a host storyboard may name, by their plain names:
 // "AlertViewController", "BlackTopbarTarvo", "InePhotoAlertViewController" and
-// "ViewFrameViewControllerLibrary". Once per registry; later calls change nothing.
+// "ViewFrameViewControllerLibrary", and the storyboard "Main" with the scene
+// "AlertViewController" (the no-internet dialog) unless the host has one. Once per registry;
+// later calls change nothing.
 void registerLibraryScreens(platform::ui::ScreenRegistry& registry);
 
 }  // namespace tarvo::facade

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/ImagePicker.hpp"
+#include "platform/PlatformImagePicker.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"

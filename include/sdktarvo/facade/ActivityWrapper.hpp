@@ -84,6 +84,13 @@ class SDKT_EXPORT ActivityWrapper {
     // error line.
     void showOCR(const std::string& tarvoId) const;
 
+    // Pushes a new library screen of the class `className` on the host controller's navigation
+    // controller, animated: "BlackTopbarTarvo", the connectivity test screen (a public page,
+    // and the no-internet dialog whenever the network path has neither Wi-Fi nor cellular),
+    // or another class the screen registry can make. An unknown class, or no navigation
+    // controller, shows nothing and is an error line.
+    void showScreen(const std::string& className) const;
+
   private:
     // A minimal screen on `url` with empty data, added to the host view and pinned or not.
     std::shared_ptr<platform::ui::ViewController> addMinimalScreen(

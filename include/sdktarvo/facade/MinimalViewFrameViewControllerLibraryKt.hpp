@@ -2,10 +2,13 @@
 
 // The minimal frame's top-level functions as the host meets them.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/facade/ScreenFactories.hpp"
 
 namespace tarvo::facade {
 
@@ -17,10 +20,15 @@ namespace tarvo::facade {
 // are. A host may use it to build a minimal screen of its own.
 SDKT_EXPORT std::string buildXonfigData(std::string_view url, std::string_view data);
 
-// The same function as a class member, the form in which a host reaches it.
+// The same functions as class members, the form in which a host reaches them.
 class SDKT_EXPORT MinimalViewFrameViewControllerLibraryKt {
   public:
     static std::string buildXonfigData(std::string_view url, std::string_view data);
+    // facade::getMinimalViewFrameViewControllerLibrary.
+    static std::shared_ptr<platform::ui::ViewController> getMinimalViewFrameViewControllerLibrary(
+        const std::string& url, const std::string& data,
+        const std::shared_ptr<platform::ui::ViewController>& uiVC, bool disableTopBar,
+        std::optional<std::string> path);
 };
 
 }  // namespace tarvo::facade

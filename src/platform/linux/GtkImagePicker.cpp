@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/ImagePicker.hpp"
+#include "platform/PlatformImagePicker.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::platform {

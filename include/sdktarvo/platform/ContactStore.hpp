@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::platform {
 
 // One address book of the device (a local book, an account's book).
@@ -27,8 +29,11 @@ struct Contact {
 enum class ContactsAuthorizationStatus { notDetermined, restricted, denied, authorized };
 
 // The device's address books. Each call reads the store afresh; nothing is cached. Calls run
-// synchronously on the calling thread.
-class ContactStore {
+// synchronously on the calling thread (the main thread), so a host's own store answers from
+// what it holds without waiting on a network. A host gives its own through
+// HostWindow::Settings; the micro-apps' contacts operation reads it only when
+// `authorizationStatus` answers authorized.
+class SDKT_EXPORT ContactStore {
   public:
     ContactStore() = default;
     ContactStore(const ContactStore&) = delete;
@@ -46,6 +51,6 @@ class ContactStore {
 
 // The platform's address books: Evolution's on Linux when built with libebook, else a store
 // that gives no container list (as a device without contacts access does).
-std::shared_ptr<ContactStore> makePlatformContactStore();
+SDKT_EXPORT std::shared_ptr<ContactStore> makePlatformContactStore();
 
 }  // namespace tarvo::platform

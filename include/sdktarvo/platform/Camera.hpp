@@ -6,15 +6,19 @@
 #include <optional>
 #include <string>
 
-#include "platform/MainQueue.hpp"
-#include "platform/ui/Image.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/MainQueue.hpp"
+#include "sdktarvo/platform/ui/Image.hpp"
 
 namespace tarvo::platform {
 
 // Whether the application may use the camera, as the system records it.
 enum class CameraAuthorizationStatus { notDetermined, restricted, denied, authorized };
 
-class CameraAuthorization {
+// The system's record of the application's camera access. A host gives its own through
+// HostWindow::Settings: the screens ask it before they start the camera, and on `denied` offer
+// the way to the system settings instead. Main thread.
+class SDKT_EXPORT CameraAuthorization {
   public:
     CameraAuthorization() = default;
     CameraAuthorization(const CameraAuthorization&) = delete;
@@ -33,7 +37,14 @@ using CameraFrame = std::shared_ptr<const ui::Image>;
 // frames reach the observers on the main queue, in order, and only while the camera runs: once
 // `stop` has returned (or the camera is destroyed) no observer hears another frame, even one
 // already queued. What an observer or a completion throws is logged and goes no further.
-class Camera {
+//
+// A host's own camera (HostWindow::Settings::camera) derives from this class: `openDevice`
+// starts its source and answers whether it could, `closeDevice` stops it (and is called from
+// the host's destructor as well), and each picture it has goes to `deliverFrame` from any
+// thread, as straight RGBA at any size (the scan screen turns landscape frames upright). The
+// base class does the rest: the main queue, the observers, the stills (the next frame, as
+// JPEG) and dropping what comes after `stop`.
+class SDKT_EXPORT Camera {
   public:
     using FrameObserver = std::function<void(const CameraFrame&)>;
     // The JPEG bytes of the still, or none when no frame came before the camera stopped.
@@ -80,8 +91,8 @@ class Camera {
 };
 
 // The system's default video camera, or null when it has none. Frames on `mainQueue`.
-std::shared_ptr<Camera> makeDefaultVideoCamera(std::shared_ptr<MainQueue> mainQueue);
+SDKT_EXPORT std::shared_ptr<Camera> makeDefaultVideoCamera(std::shared_ptr<MainQueue> mainQueue);
 // The system's camera authorisation.
-std::shared_ptr<CameraAuthorization> makePlatformCameraAuthorization();
+SDKT_EXPORT std::shared_ptr<CameraAuthorization> makePlatformCameraAuthorization();
 
 }  // namespace tarvo::platform

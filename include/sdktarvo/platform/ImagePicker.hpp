@@ -4,10 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/Camera.hpp"
-#include "platform/ImageCodec.hpp"
-#include "platform/MainQueue.hpp"
-#include "platform/ui/Image.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/ui/Image.hpp"
 
 namespace tarvo::platform {
 
@@ -22,8 +20,9 @@ struct ImagePickRequest {
 };
 
 // The system's way for a person to choose one picture: from the photo library or taken with
-// the camera. Main thread only.
-class ImagePicker {
+// the camera. Main thread only. A host gives its own through HostWindow::Settings; the
+// library's picture screens call `pick` when they appear and hand the picture to the page.
+class SDKT_EXPORT ImagePicker {
   public:
     // The chosen picture, or none when the person cancelled (or nothing could be read).
     using Completion = std::function<void(std::optional<ui::Image> picked)>;
@@ -37,12 +36,5 @@ class ImagePicker {
     // call. A pick started while another is open ends the other first, as cancelled.
     virtual void pick(const ImagePickRequest& request, Completion completion) = 0;
 };
-
-// The system's picker: on Linux the library is GTK 4's native file chooser (images only) and
-// the camera is `camera`'s still capture (no camera: every camera pick is cancelled). Linux
-// offers no crop step.
-std::shared_ptr<ImagePicker> makePlatformImagePicker(std::shared_ptr<MainQueue> mainQueue,
-                                                     std::shared_ptr<Camera> camera,
-                                                     std::shared_ptr<const ImageCodec> codec);
 
 }  // namespace tarvo::platform
