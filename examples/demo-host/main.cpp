@@ -327,28 +327,25 @@ class DemoHost {
         if (missing > 0) throw StepFailed(std::to_string(missing) + " of three answers missing");
     }
 
-    // Waits until the page's status bar shows that every answer is on the page (its corner,
-    // away from its text), then writes the window.
+    // Writes the window once the pages have given their pictures of this moment: the page has
+    // reported every answer shown, so its status bar must show that in the first capture.
     void saveWindow() {
         window_->refresh();
-        const auto shown = [this] {
-            const auto image = window_->capture();
-            if (!image || image->pixelWidth < 8 || image->pixelHeight < 8) return false;
+        std::optional<tarvo::platform::ui::Image> image;
+        runUntil([&] { return (image = window_->capture()).has_value(); }, "capture of the window");
+        const bool shown = [&] {
+            if (image->pixelWidth < 8 || image->pixelHeight < 8) return false;
             const std::size_t at =
                 (static_cast<std::size_t>(image->pixelHeight - 8) * image->pixelWidth + 8) * 4;
             return image->rgba[at] == kShownColour[0] && image->rgba[at + 1] == kShownColour[1] &&
                    image->rgba[at + 2] == kShownColour[2];
-        };
-        try {
-            runUntil(shown, "window showing the page's answers");
-        } catch (const StepFailed& failure) {
-            // What the window showed instead, for whoever looks into it.
-            window_->screenshot(png_.string());
-            throw StepFailed(std::string(failure.what()) + " (what it showed: " + png_.string() +
-                             ")");
-        }
+        }();
         if (!window_->screenshot(png_.string())) {
             throw StepFailed("could not write " + png_.string());
+        }
+        if (!shown) {
+            throw StepFailed("the capture does not show the page's answers (what it showed: " +
+                             png_.string() + ")");
         }
     }
 

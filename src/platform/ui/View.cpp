@@ -46,11 +46,13 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     view->superview_ = this;
     view->keepControllerAliveWhileAttached();
     view->didMoveToSuperview();
+    didAddSubview(*view);
 }
 
 void View::removeFromSuperview() {
     if (!superview_) return;
     auto self = shared_from_this();
+    superview_->willRemoveSubview(*this);
     std::erase(superview_->subviews_, self);
     detachFromSuperview();
 }

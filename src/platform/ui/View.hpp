@@ -111,6 +111,11 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     AnchorItem anchorItem() const override { return {self(), false}; }
     // Called after the view entered or left a superview.
     virtual void didMoveToSuperview() {}
+    // Called on the superview after `subview` was added to it, and before `subview` leaves it
+    // (removed or moved elsewhere; not when the superview itself goes). Neither may change
+    // the tree.
+    virtual void didAddSubview(View& /*subview*/) {}
+    virtual void willRemoveSubview(View& /*subview*/) {}
 
   private:
     friend class LayoutConstraint;

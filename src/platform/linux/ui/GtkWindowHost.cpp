@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/ImageCodec.hpp"
 #include "platform/Log.hpp"
 #include "platform/linux/ui/CairoPainter.hpp"
+#include "platform/linux/ui/PngRenderer.hpp"
+#include "platform/linux/ui/WebSnapshots.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/WebViewHost.hpp"
@@ -88,17 +91,31 @@ struct GtkWindowHost::Signals {
     }
 };
 
-GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf)
+// The web views' pictures for captures: collections are numbered as they start; a capture
+// uses the newest one complete that started after the last refresh.
+struct GtkWindowHost::Pictures {
+    std::uint64_t started = 0;
+    std::uint64_t validFrom = 1;
+    int inFlight = 0;
+    std::uint64_t readyNumber = 0;
+    std::shared_ptr<WebSnapshots> ready;
+};
+
+GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf, bool ownWindow)
     : model_(window),
       widgetOf_(std::move(widgetOf)),
-      alive_(std::make_shared<GtkWindowHost*>(this)) {
+      alive_(std::make_shared<GtkWindowHost*>(this)),
+      pictures_(std::make_unique<Pictures>()) {
     const ui::Size size = model_.bounds().size;
-    window_ = GTK_WINDOW(gtk_window_new());
-    g_object_ref_sink(window_);
-    gtk_window_set_default_size(window_, static_cast<int>(std::lround(size.width)),
-                                static_cast<int>(std::lround(size.height)));
-    gtk_window_set_resizable(window_, FALSE);
+    if (ownWindow) {
+        window_ = GTK_WINDOW(gtk_window_new());
+        g_object_ref_sink(window_);
+        gtk_window_set_default_size(window_, static_cast<int>(std::lround(size.width)),
+                                    static_cast<int>(std::lround(size.height)));
+        gtk_window_set_resizable(window_, FALSE);
+    }
     overlay_ = gtk_overlay_new();
+    g_object_ref_sink(overlay_);
     canvas_ = gtk_drawing_area_new();
     gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(canvas_),
                                        static_cast<int>(std::lround(size.width)));
@@ -111,26 +128,50 @@ GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf)
                           forgetAlive, GConnectFlags{});
     gtk_widget_add_controller(canvas_, GTK_EVENT_CONTROLLER(gesture));
     gtk_overlay_set_child(GTK_OVERLAY(overlay_), canvas_);
-    gtk_window_set_child(window_, overlay_);
+    if (window_) gtk_window_set_child(window_, overlay_);
 }
 
 GtkWindowHost::~GtkWindowHost() {
     alive_.reset();
     for (auto& [widget, unused] : placed_)
         gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), widget);
-    gtk_window_destroy(window_);
-    g_object_unref(window_);
+    if (window_) {
+        gtk_window_destroy(window_);
+        g_object_unref(window_);
+    }
+    // In a host's tree the widget stays until the host removes it; it draws nothing then.
+    g_object_unref(overlay_);
 }
 
 void GtkWindowHost::show() {
     refresh();
-    gtk_window_present(window_);
+    if (window_) gtk_window_present(window_);
 }
 
 void GtkWindowHost::refresh() {
     model_.layoutIfNeeded();
     gtk_widget_queue_draw(canvas_);
     placeWebViews();
+    collectPictures();
+    pictures_->validFrom = pictures_->started;
+}
+
+void GtkWindowHost::collectPictures() {
+    auto& pictures = *pictures_;
+    const std::uint64_t number = ++pictures.started;
+    ++pictures.inFlight;
+    auto snapshots = std::make_shared<WebSnapshots>(makePlatformImageCodec());
+    Alive alive = alive_;
+    snapshots->collect(model_, [alive, number, snapshots]() mutable {
+        const auto host = alive.lock();
+        if (!host) return;
+        auto& done = *(*host)->pictures_;
+        --done.inFlight;
+        if (number > done.readyNumber) {
+            done.readyNumber = number;
+            done.ready = std::move(snapshots);
+        }
+    });
 }
 
 void GtkWindowHost::placeWebViews() {
@@ -178,39 +219,11 @@ std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {
 }
 
 std::optional<ui::Image> GtkWindowHost::capture() {
-    const int width = gtk_widget_get_width(overlay_);
-    const int height = gtk_widget_get_height(overlay_);
-    GtkNative* native = gtk_widget_get_native(overlay_);
-    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
-    if (width <= 0 || height <= 0 || !renderer) return std::nullopt;
-    GdkPaintable* paintable = gtk_widget_paintable_new(overlay_);
-    GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
-    g_object_unref(paintable);
-    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    if (!node) return std::nullopt;
-    const graphene_rect_t bounds =
-        GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
-    GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &bounds);
-    gsk_render_node_unref(node);
-    if (!texture) return std::nullopt;
-    // Cairo's premultiplied native-endian ARGB, turned into the straight RGBA of our images.
-    ui::Image image{gdk_texture_get_width(texture), gdk_texture_get_height(texture), 1.0, {}};
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight);
-    gdk_texture_download(texture, reinterpret_cast<guchar*>(argb.data()),
-                         static_cast<gsize>(image.pixelWidth) * 4);
-    image.rgba.reserve(argb.size() * 4);
-    for (const std::uint32_t p : argb) {
-        const std::uint32_t a = p >> 24;
-        auto straight = [a](std::uint32_t c) {
-            return static_cast<std::uint8_t>(a == 0 ? 0
-                                                    : std::min<std::uint32_t>(255, c * 255 / a));
-        };
-        image.rgba.insert(image.rgba.end(), {straight((p >> 16) & 0xff), straight((p >> 8) & 0xff),
-                                             straight(p & 0xff), static_cast<std::uint8_t>(a)});
-    }
-    g_object_unref(texture);
-    return image;
+    auto& pictures = *pictures_;
+    if (!pictures.ready || pictures.readyNumber < pictures.validFrom) return std::nullopt;
+    const auto ready = pictures.ready;
+    if (pictures.inFlight == 0) collectPictures();
+    return PngRenderer(1.0, ready->lookup()).image(model_);
 }
 
 bool GtkWindowHost::screenshot(const std::string& path) {

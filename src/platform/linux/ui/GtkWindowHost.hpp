@@ -23,42 +23,53 @@ class Window;
 
 namespace tarvo::platform::linux_impl {
 
-// Shows a `ui::Window` in a GTK 4 window of the screen's size: the view tree drawn by the
+// Shows a `ui::Window` in a GTK 4 widget of the screen's size: the view tree drawn by the
 // cairo painter, each web view's own widget placed over it at its host view's frame, and
-// clicks passed to the button under the pointer. GTK must be initialised on the calling
-// thread (the main thread). Main thread only.
+// clicks passed to the button under the pointer. The widget goes into a GTK window of its own,
+// or into the host's tree (`widget()`). GTK must be initialised on the calling thread (the
+// main thread). Main thread only.
 class GtkWindowHost {
   public:
     // The engine widget of a web view (for WebKitGTK: gtkWidgetOf); without it web views show
     // as empty places.
     using WidgetOf = std::function<GtkWidget*(platform::WebView&)>;
 
-    explicit GtkWindowHost(ui::Window& window, WidgetOf widgetOf = {});
+    explicit GtkWindowHost(ui::Window& window, WidgetOf widgetOf = {}, bool ownWindow = true);
     ~GtkWindowHost();
     GtkWindowHost(const GtkWindowHost&) = delete;
     GtkWindowHost& operator=(const GtkWindowHost&) = delete;
 
-    // Lays the window out and presents the GTK window.
+    // Lays the window out and presents the GTK window (if it has one).
     void show();
     // Lays out again, redraws, and moves, shows or hides the web views' widgets; call after
-    // the tree changed. A click refreshes by itself.
+    // the tree changed. A click refreshes by itself. Asks every web view for a picture of
+    // what its page shows now, for `capture`.
     void refresh();
     // A person's click at `point` (window coordinates): the topmost button shown there, in
     // the topmost screen, is tapped, then the window refreshes. Answers the button, if any.
     std::shared_ptr<ui::Button> click(ui::Point point);
 
-    // What the window shows now, web views included, at one pixel a point; none while the
-    // window has not been drawn.
+    // What the window shows, web pages included, at one pixel a point: the views as they are
+    // and each page as its web view painted it after the last refresh. None until every web
+    // view has given that picture (keep the main context running and ask again; refreshing
+    // before each capture asks anew). Each capture asks for newer pictures, which the next
+    // ones use.
     std::optional<ui::Image> capture();
     // The capture as a PNG file. Answers false when there is none or the file could not be
     // written.
     bool screenshot(const std::string& path);
 
+    // The GTK window, none when the widget goes into the host's tree.
     GtkWindow* gtkWindow() const { return window_; }
+    // The widget that shows the screens.
+    GtkWidget* widget() const { return overlay_; }
 
   private:
     struct Signals;
+    struct Pictures;
     void placeWebViews();
+    // Asks the web views for their pictures now.
+    void collectPictures();
 
     ui::Window& model_;
     WidgetOf widgetOf_;
@@ -67,6 +78,7 @@ class GtkWindowHost {
     GtkWidget* canvas_ = nullptr;
     std::map<GtkWidget*, bool> placed_;      // web view widgets on the overlay
     std::shared_ptr<GtkWindowHost*> alive_;  // what GTK callbacks reach, weakly
+    std::unique_ptr<Pictures> pictures_;
 };
 
 }  // namespace tarvo::platform::linux_impl

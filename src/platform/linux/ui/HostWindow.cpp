@@ -2,14 +2,25 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+#include "platform/Camera.hpp"
+#include "platform/ContactStore.hpp"
+#include "platform/LocationProvider.hpp"
+#include "platform/PathMonitor.hpp"
+#include "platform/PlatformImagePicker.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/GioUrlOpener.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/GtkWindowHost.hpp"
+#include "platform/ui/Control.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/Window.hpp"
@@ -18,27 +29,177 @@ namespace tarvo::platform::linux_impl {
 
 namespace {
 
-// The environment of the host's screens: the window's size, WebKitGTK web views, GLib timers,
-// GIO for outside addresses and the host's main queue; every other port stays headless.
+// A window of `width` x `height` points: the status bar's band at the top is the safe area's
+// inset, and the application frame is the rest of the window.
+ui::ScreenMetrics metricsOf(int width, int height) {
+    ui::ScreenMetrics metrics;
+    const double top = metrics.safeAreaInsets.top;
+    metrics.size = {static_cast<double>(width), static_cast<double>(height)};
+    metrics.applicationFrame = {{0.0, top}, {metrics.size.width, metrics.size.height - top}};
+    return metrics;
+}
+
+// The environment of the host's screens: the window's metrics, WebKitGTK web views, GLib
+// timers, GIO for outside addresses, the host's main queue, and the devices the host gave or
+// else the machine's own.
 std::shared_ptr<ui::ScreenEnvironment> linuxEnvironment(const HostWindow::Settings& settings) {
     auto environment = std::make_shared<ui::ScreenEnvironment>();
-    environment->screen.size = {static_cast<double>(settings.width),
-                                static_cast<double>(settings.height)};
+    environment->screen = metricsOf(settings.width, settings.height);
     environment->makeWebView = [] { return std::make_shared<WebKitGtkWebView>(); };
     environment->timers = std::make_shared<GLibTimerScheduler>();
     environment->urlOpener = std::make_shared<GioUrlOpener>();
-    environment->mainQueue = settings.mainQueue;
+    const auto& queue = settings.mainQueue;
+    environment->mainQueue = queue;
+    environment->videoCamera = settings.camera ? settings.camera : makeDefaultVideoCamera(queue);
+    environment->cameraAuthorization = settings.cameraAuthorization
+                                           ? settings.cameraAuthorization
+                                           : makePlatformCameraAuthorization();
+    environment->imagePicker =
+        settings.imagePicker
+            ? settings.imagePicker
+            : makePlatformImagePicker(queue, environment->videoCamera, environment->imageCodec);
+    environment->contactStore =
+        settings.contactStore ? settings.contactStore : makePlatformContactStore();
+    environment->locationProvider =
+        settings.locationProvider ? settings.locationProvider : makePlatformLocationProvider();
+    environment->makePathMonitor = [queue] { return makePlatformPathMonitor(queue); };
     return environment;
 }
+
+// The host controller's view: tells the window when a screen's view is added to it or is
+// about to leave it.
+class HostView final : public ui::View {
+  public:
+    explicit HostView(std::function<void(const ui::View* leaving)> changed)
+        : changed_(std::move(changed)) {}
+    std::string_view kindName() const override { return "HostView"; }
+
+  protected:
+    void didAddSubview(ui::View& /*subview*/) override { changed_(nullptr); }
+    void willRemoveSubview(ui::View& subview) override { changed_(&subview); }
+
+  private:
+    std::function<void(const ui::View*)> changed_;
+};
+
+// The window's own screens: `Home` at the bottom of the navigation stack, where a screen's
+// "back to the start" lands, and `Host` above it, the controller the host opens screens on.
+// Each tells the window when it appears or disappears; nothing else.
+class WindowScreen final : public ui::ViewController {
+  public:
+    using Changed = std::function<void()>;
+    WindowScreen(std::string_view name, std::shared_ptr<const ui::ScreenEnvironment> environment,
+                 std::function<void(const ui::View*)> viewChanged, Changed appeared)
+        : ViewController(*ui::Coder::empty(), std::move(environment)),
+          name_(name),
+          viewChanged_(std::move(viewChanged)),
+          appeared_(std::move(appeared)) {}
+
+    std::string_view className() const override { return name_; }
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        if (appeared_) appeared_();
+    }
+    void viewDidDisappear(bool animated) override {
+        ViewController::viewDidDisappear(animated);
+        if (appeared_) appeared_();
+    }
+
+  protected:
+    std::shared_ptr<ui::View> loadView() override {
+        if (!viewChanged_) return ViewController::loadView();
+        auto root = std::make_shared<HostView>(viewChanged_);
+        root->frame = environment().screen.bounds();
+        return root;
+    }
+
+  private:
+    std::string_view name_;
+    std::function<void(const ui::View*)> viewChanged_;
+    Changed appeared_;
+};
 
 }  // namespace
 
 struct HostWindow::Parts {
     std::shared_ptr<ui::ScreenEnvironment> environment;
     std::shared_ptr<ui::NavigationController> navigation;
-    std::weak_ptr<ui::ViewController> host;
+    std::shared_ptr<ui::ViewController> home;
+    std::shared_ptr<ui::ViewController> host;
     std::unique_ptr<ui::Window> window;
     std::unique_ptr<GtkWindowHost> gtk;
+    std::function<void(const ClosedScreen&)> onScreenClosed;
+
+    // The screens the host opened that were open when last looked at, bottom first.
+    struct OpenScreen {
+        std::weak_ptr<ui::ViewController> screen;
+        std::string className;
+    };
+    std::vector<OpenScreen> open;
+    bool started = false;
+    // What the screens' callbacks reach, weakly.
+    std::shared_ptr<Parts*> alive = std::make_shared<Parts*>(this);
+
+    // The screens open now, bottom first: those on the host controller's view, then those
+    // pushed over it. `leaving` is a view about to leave the host view.
+    std::vector<std::shared_ptr<ui::ViewController>> openScreens(const ui::View* leaving) const {
+        std::vector<std::shared_ptr<ui::ViewController>> screens;
+        if (host->navigationController() != navigation) return screens;
+        for (const auto& subview : host->view()->subviews()) {
+            if (subview.get() == leaving) continue;
+            if (auto screen = subview->viewController(); screen && screen != host) {
+                screens.push_back(std::move(screen));
+            }
+        }
+        const auto& stack = navigation->viewControllers();
+        const auto above = std::find(stack.begin(), stack.end(), host);
+        if (above != stack.end()) screens.insert(screens.end(), above + 1, stack.end());
+        return screens;
+    }
+
+    // Compares the open screens with those seen before and tells the host of each that went.
+    void noticeChanges(const ui::View* leaving) {
+        if (!started) return;
+        const auto now = openScreens(leaving);
+        std::vector<ClosedScreen> closed;
+        for (const auto& seen : open) {
+            const auto screen = seen.screen.lock();
+            if (!screen || std::find(now.begin(), now.end(), screen) == now.end()) {
+                closed.push_back({seen.className, screen});
+            }
+        }
+        open.clear();
+        for (const auto& screen : now) {
+            open.push_back({screen, std::string(screen->className())});
+        }
+        // The host may open or close screens from its handler: the list is settled first.
+        for (const auto& screen : closed) {
+            try {
+                if (onScreenClosed) onScreenClosed(screen);
+            } catch (...) {
+                printError("HostWindow: the host's close handler failed: " +
+                           foundation::Failure::fromCurrentException().text());
+            }
+        }
+    }
+
+    // A screen's close went back to the start (the host controller left the stack): its
+    // screens go with it, and the host controller comes back, empty, for the next ones.
+    void homeAppeared() {
+        if (!started || host->navigationController()) return;
+        started = false;  // no notices while the host view empties
+        // Kept until the host has been told of them.
+        std::vector<std::shared_ptr<ui::ViewController>> leaving;
+        for (const auto& subview : host->view()->subviews()) {
+            if (auto screen = subview->viewController(); screen && screen != host) {
+                leaving.push_back(std::move(screen));
+            }
+        }
+        for (const auto& screen : leaving) screen->view()->removeFromSuperview();
+        navigation->pushViewController(host, false);
+        started = true;
+        noticeChanges(nullptr);
+    }
 };
 
 HostWindow::HostWindow(Settings settings) : parts_(std::make_unique<Parts>()) {
@@ -49,28 +210,113 @@ HostWindow::HostWindow(Settings settings) : parts_(std::make_unique<Parts>()) {
         throw foundation::Failure("IllegalStateException", "GTK found no display");
     }
     auto& p = *parts_;
+    p.onScreenClosed = std::move(settings.onScreenClosed);
     p.environment = linuxEnvironment(settings);
-    auto home = std::make_shared<ui::ViewController>(*ui::Coder::empty(), p.environment);
-    p.navigation = ui::NavigationController::make(home, p.environment);
+    // The host may keep its controller longer than the window: the screens reach the parts
+    // only while they exist.
+    std::weak_ptr<Parts*> parts = p.alive;
+    const auto with = [parts](auto work) {
+        if (const auto alive = parts.lock()) work(**alive);
+    };
+    p.home = std::make_shared<WindowScreen>("HostWindowHome", p.environment, nullptr, [with] {
+        with([](Parts& q) { q.homeAppeared(); });
+    });
+    p.navigation = ui::NavigationController::make(p.home, p.environment);
     p.window = std::make_unique<ui::Window>(p.environment);
     p.window->setRootViewController(p.navigation);
-    auto host = std::make_shared<ui::ViewController>(*ui::Coder::empty(), p.environment);
-    p.navigation->pushViewController(host, false);
-    p.host = host;  // the navigation controller holds it from now on
-    p.gtk =
-        std::make_unique<GtkWindowHost>(*p.window, [](WebView& view) { return gtkWidgetOf(view); });
-    gtk_window_set_title(p.gtk->gtkWindow(), settings.title.c_str());
+    p.host = std::make_shared<WindowScreen>(
+        "HostWindowController", p.environment,
+        [with](const ui::View* leaving) { with([leaving](Parts& q) { q.noticeChanges(leaving); }); },
+        [with] { with([](Parts& q) { q.noticeChanges(nullptr); }); });
+    p.navigation->pushViewController(p.host, false);
+    p.started = true;
+    p.gtk = std::make_unique<GtkWindowHost>(
+        *p.window, [](WebView& view) { return gtkWidgetOf(view); }, settings.ownWindow);
+    if (GtkWindow* own = p.gtk->gtkWindow()) {
+        gtk_window_set_title(own, settings.title.c_str());
+    } else {
+        gtk_widget_set_size_request(p.gtk->widget(), settings.width, settings.height);
+    }
     p.gtk->show();
 }
 
 HostWindow::~HostWindow() {
+    auto& p = *parts_;
+    p.alive.reset();  // the screens leave with the window: no host to tell any more
     // The GTK window goes before the screens whose widgets it shows.
-    parts_->gtk.reset();
-    parts_->window.reset();
+    p.gtk.reset();
+    p.window.reset();
+    p.navigation.reset();
+    p.host.reset();
+    p.home.reset();
 }
 
 std::shared_ptr<ui::ViewController> HostWindow::viewController() const {
-    return parts_->host.lock();
+    return parts_->host;
+}
+
+void HostWindow::show(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return;
+    parts_->host->view()->addSubview(screen->view());
+    refresh();
+}
+
+bool HostWindow::closeTopScreen() {
+    auto& p = *parts_;
+    bool closed = false;
+    if (const auto presented = p.navigation->presentedViewController()) {
+        p.navigation->dismiss(true);
+        closed = true;
+    } else if (p.navigation->topViewController() != p.host &&
+               p.navigation->topViewController() != p.home) {
+        closed = p.navigation->popViewController(true) != nullptr;
+    } else {
+        const auto screens = p.openScreens(nullptr);
+        if (!screens.empty()) {
+            screens.back()->view()->removeFromSuperview();
+            closed = true;
+        }
+    }
+    if (closed) refresh();
+    return closed;
+}
+
+std::vector<std::string> HostWindow::openScreens() const {
+    std::vector<std::string> names;
+    for (const auto& screen : parts_->openScreens(nullptr)) {
+        names.emplace_back(screen->className());
+    }
+    return names;
+}
+
+namespace {
+
+// The topmost shown button titled `title` in the tree of `view`.
+std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& view,
+                                         const std::string& title) {
+    if (view->hidden || view->alpha <= 0.0) return nullptr;
+    const auto& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (auto found = buttonTitled(*it, title)) return found;
+    }
+    auto button = std::dynamic_pointer_cast<ui::Button>(view);
+    return button && button->title == title ? button : nullptr;
+}
+
+}  // namespace
+
+bool HostWindow::tap(const std::string& title) {
+    const auto layers = parts_->window->layers();
+    if (layers.empty()) return false;
+    // As with a click, the topmost screen takes it.
+    const auto button = buttonTitled(layers.back(), title);
+    const bool tapped = button && button->tap();
+    refresh();
+    return tapped;
+}
+
+GtkWidget* HostWindow::widget() const {
+    return parts_->gtk->widget();
 }
 
 void HostWindow::refresh() {

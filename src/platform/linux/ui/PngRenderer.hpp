@@ -29,6 +29,8 @@ class PngRenderer {
     bool render(const ui::Window& window, const std::string& path) const;
     // One tree, drawn at its root's bounds.
     bool render(const ui::View& root, const std::string& path) const;
+    // What `render` writes for the window, as an image.
+    ui::Image image(const ui::Window& window) const;
 
   private:
     double scale_;

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/Camera.hpp"
+#include "sdktarvo/platform/ContactStore.hpp"
+#include "sdktarvo/platform/ImagePicker.hpp"
+#include "sdktarvo/platform/LocationProvider.hpp"
 #include "sdktarvo/platform/MainQueue.hpp"
 #include "sdktarvo/platform/ui/Image.hpp"
+
+typedef struct _GtkWidget GtkWidget;
 
 namespace tarvo::platform::ui {
 class ViewController;
@@ -17,17 +25,51 @@ namespace tarvo::platform::linux_impl {
 // A Linux host's window for the library's screens: a GTK 4 window of the given size whose
 // content is a navigation controller holding one empty host controller. Screens the host
 // opens through an ActivityWrapper on viewController() show in it, their web views in
-// WebKitGTK, their timers on GLib's default main context and their work on `mainQueue` (the
-// host's GLibMainQueue). GTK is initialised by the first window; it needs a display (under
-// Xvfb too). Main thread only; the window closes when this object goes.
+// WebKitGTK, their timers on GLib's default main context, their work on `mainQueue` (the
+// host's GLibMainQueue) and their devices from the settings. The screens are laid out for the
+// window's size: the safe area leaves the top 20 points (the status bar's band) and the
+// application frame is the rest. GTK is initialised by the first window; it needs a display
+// (under Xvfb too). Main thread only; the window closes when this object goes.
 class SDKT_EXPORT HostWindow {
   public:
+    // A screen the host opened that has left the window: by its close button, its page's
+    // closeActivity, closeTopScreen, a screen's return to the start, or the host popping it.
+    // `className` names its kind: "ViewFrameViewControllerLibrary" (a micro-app's classic
+    // screen), "MinimalViewFrameViewControllerLibrary" (a micro-front, the login web app, a
+    // site), "IFEScanController" (the ID-card scan); `screen` is the screen itself (none when
+    // it is gone already).
+    struct ClosedScreen {
+        std::string className;
+        std::shared_ptr<ui::ViewController> screen;
+    };
+
     struct Settings {
         int width = 375;
         int height = 667;
         std::string title = "SDKTarvo";
         // Required: the queue the library was started with.
         std::shared_ptr<MainQueue> mainQueue;
+        // The members below have defaults, so {width, height, title, queue} sets the rest so.
+
+        // The devices the screens use; each left empty is the machine's own: the first V4L2
+        // video-capture device (none: the scan screen and the code reader get no picture),
+        // camera access as the device nodes allow it, GTK's file chooser for pictures from
+        // files and the camera's still for new ones, no address book, GeoClue's location
+        // (the host starts GeoClueLocationProvider::shared()) and NetworkManager's network
+        // path (not running: the screens hear of no change). A host's own camera delivers its
+        // frames on `mainQueue` (construct it with that queue).
+        std::shared_ptr<Camera> camera{};
+        std::shared_ptr<CameraAuthorization> cameraAuthorization{};
+        std::shared_ptr<ImagePicker> imagePicker{};
+        std::shared_ptr<ContactStore> contactStore{};
+        std::shared_ptr<LocationProvider> locationProvider{};
+
+        // Told of each screen that closes, on the main thread, after it has left; it may open
+        // or close screens. What it throws is an error line.
+        std::function<void(const ClosedScreen&)> onScreenClosed{};
+        // False: no window of ours; the host puts widget() into its own GTK widget tree, where
+        // it asks for width x height.
+        bool ownWindow = true;
     };
 
     // Throws a foundation::Failure without a main queue or when GTK finds no display.
@@ -37,14 +79,38 @@ class SDKT_EXPORT HostWindow {
     HostWindow& operator=(const HostWindow&) = delete;
 
     // The host controller to hand to an ActivityWrapper; its view fills the window and it sits
-    // in a navigation controller, so screens may be pushed on it.
+    // in a navigation controller, so screens may be pushed on it. The same controller for the
+    // window's life: when a screen's close takes it off the navigation stack (back to the
+    // start), its screens close and it comes back, empty.
     std::shared_ptr<ui::ViewController> viewController() const;
 
-    // Lays the screens out again and redraws; call once after opening a screen.
+    // Shows a screen the host built itself (ActivityWrapper::getVFC, the screen factories)
+    // over the host controller's view, as the wrapper shows the screens it builds.
+    void show(const std::shared_ptr<ui::ViewController>& screen);
+    // Closes what is on top: dismisses a dialog presented over the screens, else pops the
+    // screen pushed last (the ID-card scan), else takes the last screen off the host
+    // controller's view (it lets go of its page, topics and timers). onScreenClosed hears of
+    // the screen. False when nothing is open.
+    bool closeTopScreen();
+    // The class names of the screens open now, bottom first.
+    std::vector<std::string> openScreens() const;
+
+    // Taps the topmost shown button titled `title` in the topmost screen, as a person's click
+    // on it would ("Tomar fotografía" on the ID-card scan), then refreshes. False when there is
+    // no such button, or it is switched off.
+    bool tap(const std::string& title);
+
+    // The GTK widget that shows the screens: in the window of ours, or, without one
+    // (Settings::ownWindow false), for the host to add to its own widget tree.
+    GtkWidget* widget() const;
+
+    // Lays the screens out again and redraws; call after opening a screen or when a page has
+    // shown what a capture should hold.
     void refresh();
-    // What the window shows now, web pages included, at one pixel a point; none while the
-    // window has not been drawn since the last refresh (keep the main context running and ask
-    // again: a refresh before every capture would never let one through).
+    // What the window shows, web pages included, at one pixel a point: each page as it was
+    // painted after the last refresh. None until every page has given that picture (keep the
+    // main context running and ask again, without refreshing in between); later captures
+    // show later pictures.
     std::optional<ui::Image> capture();
     // The capture as a PNG file; false when there is none or the file could not be written.
     bool screenshot(const std::string& path);

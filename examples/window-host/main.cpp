@@ -1,0 +1,263 @@
+// A host with a window, built only against the library's installed headers and shared
+// library: it starts the library on a GLib main queue against a backend (the loopback mock
+// when scripts/check-install or ctest runs it), signs in, opens a micro-app in a HostWindow
+// whose camera is its own (a test card in front of a grey wall, handed in through the public
+// Camera port), opens the ID-card scan, takes the front's photo, closes the scan through the
+// window and checks that it was told of the close. It writes what the window showed at each
+// step as PNGs into OUTPUT_DIR.
+//   window-host BACKEND_URL OUTPUT_DIR [--verbose]
+// Needs a display (xvfb-run -a without one). Exits 1 naming the step that did not answer as a
+// working library answers.
+#include <stdlib.h>
+
+#include <sdktarvo/SDKTarvo.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using tarvo::facade::SDKTarvoApi;
+using tarvo::platform::linux_impl::GLibMainQueue;
+using tarvo::platform::linux_impl::HostWindow;
+using tarvo::platform::ui::Image;
+
+constexpr const char* kOrganization = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
+constexpr auto kStepBound = 60s;
+
+struct StepFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void step(const std::string& what) { std::cout << "== " << what << "\n" << std::flush; }
+
+// The host's own camera: a landscape picture of a light card on a grey wall, as a camera on a
+// desk sees one, delivered about thirty times a second from its own thread while it runs.
+class TestCardCamera final : public tarvo::platform::Camera {
+  public:
+    explicit TestCardCamera(std::shared_ptr<tarvo::platform::MainQueue> queue)
+        : Camera(std::move(queue)) {}
+    ~TestCardCamera() override { closeDevice(); }
+
+    std::string name() const override { return "Test card camera"; }
+    int framesDelivered() const { return delivered_; }
+
+  protected:
+    bool openDevice() override {
+        running_ = true;
+        source_ = std::thread([this] {
+            const Image frame = card();
+            while (running_) {
+                deliverFrame(std::make_shared<const Image>(frame));
+                ++delivered_;
+                std::this_thread::sleep_for(33ms);  // the camera's own frame rate
+            }
+        });
+        return true;
+    }
+    void closeDevice() override {
+        running_ = false;
+        if (source_.joinable()) source_.join();
+    }
+
+  private:
+    static Image card() {
+        Image image = Image::filled(640, 360, 90, 90, 96);
+        for (int y = 80; y < 280; ++y) {
+            for (int x = 160; x < 480; ++x) {
+                auto* p = &image.rgba[(static_cast<std::size_t>(y) * 640 + x) * 4];
+                p[0] = 236, p[1] = 226, p[2] = 204;  // the card
+                if (y > 110 && y < 130 && x > 300 && x < 450) p[0] = 40, p[1] = 60, p[2] = 140;
+            }
+        }
+        return image;
+    }
+
+    std::atomic<bool> running_{false};
+    std::atomic<int> delivered_{0};
+    std::thread source_;
+};
+
+class WindowHost {
+  public:
+    WindowHost(std::string backend, std::filesystem::path output)
+        : backend_(std::move(backend)), output_(std::move(output)) {}
+
+    void run(const std::filesystem::path& dataDirectory) {
+        step("Start the library on a GLib main queue");
+        start(dataDirectory);
+
+        step("Sign in");
+        if (!await(SDKTarvoApi::shared().login("demo.user", "Secreto123"))) {
+            throw StepFailed("no session");
+        }
+
+        step("List the user's applications");
+        const auto apps = await(SDKTarvoApi::shared().getMyApplications(kOrganization));
+        std::cout << "   " << apps.value_or("null").size() << " characters of JSON\n";
+
+        step("Open a window with the host's own camera, and a micro-app in it");
+        camera_ = std::make_shared<TestCardCamera>(queue_);
+        HostWindow::Settings settings{375, 667, "SDKTarvo window host", queue_};
+        settings.camera = camera_;
+        settings.onScreenClosed = [this](const HostWindow::ClosedScreen& closed) {
+            std::cout << "   told: " << closed.className << " closed\n";
+            closed_.push_back(closed.className);
+        };
+        window_ = std::make_unique<HostWindow>(settings);
+        wrapper_ = std::make_shared<tarvo::facade::ActivityWrapper>(window_->viewController());
+        if (!await(SDKTarvoApi::shared().openMicroApplication("app-recargas", wrapper_, false))) {
+            throw StepFailed("the catalogue reported the micro-app already open");
+        }
+        window_->refresh();
+        expectOpen({"ViewFrameViewControllerLibrary"});
+        save("1-micro-app.png");
+
+        step("Open the ID-card scan for the signed-in user");
+        SDKTarvoApi::shared().scanIFEIOS(wrapper_);
+        runUntil([&] { return window_->openScreens().size() == 2; }, "scan screen");
+        expectOpen({"ViewFrameViewControllerLibrary", "IFEScanController"});
+        // The preview shows the camera's picture: the light card in the middle of the window.
+        runUntil(
+            [&] {
+                const auto shot = window_->capture();
+                if (!shot) return false;
+                const std::size_t centre =
+                    (static_cast<std::size_t>(shot->pixelHeight / 2) * shot->pixelWidth +
+                     shot->pixelWidth / 2) *
+                    4;
+                return shot->rgba[centre] > 170;
+            },
+            "camera picture in the preview");
+        save("2-scan-preview.png");
+
+        step("Take the front's photo");
+        if (!window_->tap("Tomar fotografía")) throw StepFailed("no camera button to tap");
+        // The photo shows once the still has been turned and cut; then the camera stops.
+        runUntil([&] { return !camera_->isRunning(); }, "front photo");
+        window_->refresh();
+        save("3-scan-front.png");
+
+        step("Close the scan through the window");
+        if (!window_->closeTopScreen()) throw StepFailed("nothing to close");
+        runUntil([&] { return !closed_.empty(); }, "close notice");
+        if (closed_ != std::vector<std::string>{"IFEScanController"}) {
+            throw StepFailed("told of the wrong close: " + closed_.front());
+        }
+        expectOpen({"ViewFrameViewControllerLibrary"});
+
+        step("Close the micro-app through the window");
+        if (!window_->closeTopScreen()) throw StepFailed("nothing to close");
+        if (closed_.size() != 2 || closed_.back() != "ViewFrameViewControllerLibrary") {
+            throw StepFailed("not told of the micro-app's close");
+        }
+        expectOpen({});
+        window_->refresh();
+        save("4-closed.png");
+    }
+
+  private:
+    void start(const std::filesystem::path& dataDirectory) {
+        queue_ = std::make_shared<GLibMainQueue>();
+        tarvo::platform::SdkConfig config;
+        for (auto* endpoint : {&config.catalogue, &config.configuration, &config.identity,
+                               &config.metadataAndPin, &config.paymentGateway,
+                               &config.rechargeGateway, &config.balanceService, &config.ocr}) {
+            endpoint->baseUrl = backend_;
+        }
+        config.staticFilesOrigin = backend_;
+        config.loginWebAppOrigin = backend_;
+        config.apiGatewayKey = "window-host-key";
+        config.organizationId = kOrganization;
+        config.dataDirectory = dataDirectory;
+        tarvo::facade::StartSettings settings;
+        settings.config = config;
+        settings.mainQueue = queue_;
+        tarvo::appmanagement::DBHelper database(config.dataDirectory);
+        const auto started = SDKTarvoApi::shared().initSDK(database, settings);
+        if (!started.ok()) throw StepFailed("initSDK: " + started.failure->messageOrNull());
+    }
+
+    void runUntil(const std::function<bool()>& done, const std::string& what) {
+        if (!queue_->runUntil(done, kStepBound)) throw StepFailed("no " + what + " within 60 s");
+    }
+
+    template <class T>
+    T await(const tarvo::foundation::rx::Single<T>& single) {
+        std::optional<T> value;
+        std::optional<std::string> failure;
+        single.subscribe([&](const T& v) { value = v; },
+                         [&](const tarvo::foundation::Failure& f) { failure = f.messageOrNull(); });
+        runUntil([&] { return value || failure; }, "answer");
+        if (failure) throw StepFailed("failed: " + *failure);
+        return *value;
+    }
+
+    void expectOpen(const std::vector<std::string>& names) {
+        if (window_->openScreens() != names) {
+            std::string shown;
+            for (const auto& name : window_->openScreens()) shown += " " + name;
+            throw StepFailed("open screens:" + (shown.empty() ? std::string(" none") : shown));
+        }
+    }
+
+    // Waits for the window's picture of the last refresh and writes it.
+    void save(const std::string& name) {
+        std::optional<Image> shot;
+        runUntil([&] { return (shot = window_->capture()).has_value(); }, "capture");
+        const auto path = output_ / name;
+        if (!window_->screenshot(path.string())) throw StepFailed("could not write " + name);
+        std::cout << "   wrote " << path.string() << "\n";
+    }
+
+    std::string backend_;
+    std::filesystem::path output_;
+    std::shared_ptr<GLibMainQueue> queue_;
+    std::shared_ptr<TestCardCamera> camera_;
+    std::unique_ptr<HostWindow> window_;
+    std::shared_ptr<tarvo::facade::ActivityWrapper> wrapper_;
+    std::vector<std::string> closed_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: window-host BACKEND_URL OUTPUT_DIR [--verbose]\n";
+        return 2;
+    }
+    const bool verbose = argc > 3 && std::string(argv[3]) == "--verbose";
+    tarvo::platform::setLogSink(
+        [verbose](tarvo::platform::LogLevel level, std::string_view text) {
+            if (verbose) std::cout << "      [" << tarvo::platform::levelName(level) << "] " << text << "\n";
+        },
+        verbose ? tarvo::platform::LogThreshold::info : tarvo::platform::LogThreshold::off);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sdktarvo-window-host-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
+    int status = 0;
+    {
+        WindowHost host(argv[1], argv[2]);
+        try {
+            std::filesystem::create_directories(argv[2]);
+            host.run(pattern);
+            std::cout << "\nThe scan ran in the host's window with the host's camera and closed.\n";
+        } catch (const std::exception& e) {
+            std::cerr << "window-host: " << e.what() << "\n";
+            status = 1;
+        }
+    }
+    std::filesystem::remove_all(pattern);
+    return status;
+}
