@@ -101,7 +101,7 @@ void identity(World& w) {
     environment->config = w.config;
     environment->applicationDispatcher =
         std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", w.queue);
-    environment->newHttpClient = [client = w.client] { return client; };
+    environment->httpClient = w.client;
     login::SivlanAuthenticateService s("https://identity.test/dev", environment);
     login::TokenData token;
     token.accessToken = kSecret;

@@ -13,8 +13,9 @@ SDKTarvoApi& SDKTarvoApi::shared() {
 
 InitResult SDKTarvoApi::initSDK(appmanagement::DBHelper& dbHelper, const StartSettings& settings) {
     try {
-        return StartUp::process().run([&] { applyStartSettings(settings); },
-                                      libraryStartSteps(dbHelper, settings));
+        const StartSettings shared = withOneHttpClient(settings);
+        return StartUp::process().run([&] { applyStartSettings(shared); },
+                                      libraryStartSteps(dbHelper, shared));
     } catch (...) {
         // Nothing outside the guarded steps should throw; should it, the host still gets an
         // answer rather than an exception.

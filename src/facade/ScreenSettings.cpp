@@ -29,13 +29,13 @@ std::shared_ptr<const platform::ui::ScreenEnvironment> screenEnvironmentFor(
     const platform::ui::ViewController& host) {
     const auto& own = host.environmentPtr();
     const auto settings = ScreenSettings::current();
-    const bool needsClient = !own->httpClient && settings->newHttpClient;
+    const bool needsClient = !own->httpClient && settings->httpClient;
     const bool needsOcr = own->ocrOrigin.empty() && !settings->ocrOrigin.empty();
     const bool needsFiles = own->staticFilesOrigin.empty() && !settings->staticFilesOrigin.empty();
     const bool needsQueue = !own->mainQueue && settings->mainQueue;
     if (!needsClient && !needsOcr && !needsFiles && !needsQueue) return own;
     auto filled = std::make_shared<platform::ui::ScreenEnvironment>(*own);
-    if (needsClient) filled->httpClient = settings->newHttpClient();
+    if (needsClient) filled->httpClient = settings->httpClient;
     if (needsOcr) filled->ocrOrigin = settings->ocrOrigin;
     if (needsFiles) filled->staticFilesOrigin = settings->staticFilesOrigin;
     if (needsQueue) filled->mainQueue = settings->mainQueue;

@@ -14,13 +14,14 @@ namespace tarvo::facade {
 
 // What the facade's screens take from the library's start-up, installed by the first initSDK:
 // where the login web app, the OCR backend and the static files are, the main queue, how an
-// HTTP client is made, and the icon of the minimal screens' launch configuration.
+// HTTP client, and the icon of the minimal screens' launch configuration.
 struct ScreenSettings {
     std::string loginWebAppOrigin;
     std::string ocrOrigin;
     std::string staticFilesOrigin;
     std::shared_ptr<platform::MainQueue> mainQueue;
-    std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+    // The process's HTTP client, the one the backend clients use too.
+    std::shared_ptr<platform::HttpClient> httpClient;
     // A PNG as bare base64 text; empty: the library's own.
     std::string launchIcon64;
 

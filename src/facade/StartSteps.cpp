@@ -18,30 +18,25 @@ namespace tarvo::facade {
 
 namespace {
 
-std::function<std::shared_ptr<platform::HttpClient>()> curlClients(
-    std::shared_ptr<platform::MainQueue> queue, platform::HttpSettings http) {
-    return [queue = std::move(queue), http = std::move(http)] {
-        return std::make_shared<platform::linux_impl::CurlHttpClient>(queue, http);
-    };
+const std::shared_ptr<platform::MainQueue>& required(
+    const std::shared_ptr<platform::MainQueue>& mainQueue) {
+    if (!mainQueue) {
+        throw foundation::Failure("IllegalArgumentException",
+                                  "The start settings carry no main queue");
+    }
+    return mainQueue;
 }
 
 // What every step takes from the settings, with the defaults filled in as they are needed.
 class Modules {
   public:
-    explicit Modules(StartSettings settings) : settings_(std::move(settings)) {}
+    explicit Modules(const StartSettings& settings) : settings_(withOneHttpClient(settings)) {}
 
     const std::shared_ptr<platform::MainQueue>& mainQueue() const {
-        if (!settings_.mainQueue) {
-            throw foundation::Failure("IllegalArgumentException",
-                                      "The start settings carry no main queue");
-        }
-        return settings_.mainQueue;
+        return required(settings_.mainQueue);
     }
 
-    std::function<std::shared_ptr<platform::HttpClient>()> httpClients() const {
-        if (settings_.newHttpClient) return settings_.newHttpClient;
-        return curlClients(mainQueue(), settings_.config.http);
-    }
+    std::shared_ptr<platform::HttpClient> httpClient() const { return settings_.newHttpClient(); }
 
     std::shared_ptr<platform::SecureKeyValueStore> secureStore() const {
         if (settings_.secureStore) return settings_.secureStore;
@@ -51,7 +46,7 @@ class Modules {
 
     void startCatalogue(appmanagement::DBHelper& dbHelper) const {
         appmanagement::CatalogueEnvironment environment;
-        environment.httpClient = httpClients()();
+        environment.httpClient = httpClient();
         environment.mainQueue = mainQueue();
         environment.keychain = secureStore();
         environment.config = settings_.config;
@@ -66,7 +61,7 @@ class Modules {
         environment->config = settings_.config;
         environment->applicationDispatcher =
             std::make_shared<platform::MainThreadDispatcher>("login", mainQueue());
-        environment->newHttpClient = httpClients();
+        environment->httpClient = httpClient();
         environment->clock = settings_.clock;
         login::LoginModule::install(std::move(environment));
         login::LoginFactory::shared().initLoginServiceFactory();
@@ -77,7 +72,7 @@ class Modules {
         environment->config = settings_.config;
         environment->applicationDispatcher =
             std::make_shared<platform::MainThreadDispatcher>("core", mainQueue());
-        environment->newHttpClient = httpClients();
+        environment->httpClient = httpClient();
         corefunctionality::CoreFunctionalityFactory::shared().initCoreFunctionalityServiceFactory(
             std::move(environment));
     }
@@ -87,6 +82,19 @@ class Modules {
 };
 
 }  // namespace
+
+StartSettings withOneHttpClient(StartSettings settings) {
+    auto made = std::make_shared<std::shared_ptr<platform::HttpClient>>();
+    settings.newHttpClient = [made, make = std::move(settings.newHttpClient),
+                              queue = settings.mainQueue, http = settings.config.http] {
+        if (*made) return *made;
+        *made = make
+                    ? make()
+                    : std::make_shared<platform::linux_impl::CurlHttpClient>(required(queue), http);
+        return *made;
+    };
+    return settings;
+}
 
 std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
                                              const StartSettings& settings) {
@@ -107,10 +115,8 @@ void applyStartSettings(const StartSettings& settings) {
     screens->ocrOrigin = settings.config.ocr.baseUrl;
     screens->staticFilesOrigin = settings.config.staticFilesOrigin;
     screens->mainQueue = settings.mainQueue;
-    if (settings.newHttpClient) {
-        screens->newHttpClient = settings.newHttpClient;
-    } else if (settings.mainQueue) {
-        screens->newHttpClient = curlClients(settings.mainQueue, settings.config.http);
+    if (settings.newHttpClient || settings.mainQueue) {
+        screens->httpClient = withOneHttpClient(settings).newHttpClient();
     }
     screens->launchIcon64 = settings.launchIcon64;
     ScreenSettings::install(std::move(screens));

@@ -27,7 +27,7 @@ inline int closedPort() {
 }
 
 // The gateways of one test: every endpoint on the mock (or on `baseUrl`), a main queue whose
-// main thread is the creating thread, and a fresh libcurl client for every gateway client.
+// main thread is the creating thread, and one libcurl client that every gateway client shares.
 // Make it on the thread that is to be the main thread.
 struct Gateways {
     explicit Gateways(const std::string& baseUrl) {
@@ -39,15 +39,14 @@ struct Gateways {
         environment->config = config;
         environment->applicationDispatcher =
             std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-        environment->newHttpClient = [queue = queue, traffic = traffic] {
-            return std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
-        };
+        environment->httpClient =
+            std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
     }
 
     template <class Client>
     std::shared_ptr<Client> client() const {
-        return std::make_shared<Client>(environment->newHttpClient(),
-                                        environment->applicationDispatcher, environment->config);
+        return std::make_shared<Client>(environment->httpClient, environment->applicationDispatcher,
+                                        environment->config);
     }
 
     // Pumps the main queue until the stream has settled.

@@ -75,7 +75,7 @@ protected:
             auto login = std::make_shared<login::LoginEnvironment>();
             login->applicationDispatcher =
                 std::make_shared<platform::MainThreadDispatcher>("login", queue);
-            login->newHttpClient = failing;
+            login->httpClient = failing();
             login::LoginModule::install(login);
             login::LoginFactory::shared().initLoginServiceFactory();
             identityCount = subscriptionsSoFar() - before - catalogueCount - 1;
@@ -83,7 +83,7 @@ protected:
             auto core = std::make_shared<corefunctionality::CoreFunctionalityEnvironment>();
             core->applicationDispatcher =
                 std::make_shared<platform::MainThreadDispatcher>("core", queue);
-            core->newHttpClient = failing;
+            core->httpClient = failing();
             corefunctionality::CoreFunctionalityFactory::shared()
                 .initCoreFunctionalityServiceFactory(core);
             coreCount = subscriptionsSoFar() - before - catalogueCount - identityCount - 2;

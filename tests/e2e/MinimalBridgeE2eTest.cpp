@@ -203,9 +203,7 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
     loginEnvironment->config.apiGatewayKey = "gateway-key-for-tests";
     loginEnvironment->applicationDispatcher =
         std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-    loginEnvironment->newHttpClient = [q = queue] {
-        return std::make_shared<platform::linux_impl::CurlHttpClient>(q);
-    };
+    loginEnvironment->httpClient = std::make_shared<platform::linux_impl::CurlHttpClient>(queue);
     login::LoginModule::install(loginEnvironment);
     login::LoginFactory::shared().initLoginServiceFactory();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,6 +81,47 @@ class PaymentOperationsTest : public StartedLibrary {
         }
     }
 };
+
+// The process's threads at this moment, one entry each in /proc/self/task.
+std::size_t threadsNow() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Every request builds its graph of clients while it is published and keeps it until its answer
+// has come, so a client that started a worker of its own would show as a thread here.
+TEST_F(PaymentOperationsTest, RequestsShareTheOneHttpClientAndStartNoThread) {
+    run([&] {
+        const std::size_t before = threadsNow();
+        std::vector<std::shared_ptr<std::vector<ResponseMessage>>> answers;
+        std::vector<RequestMessage> requests;
+        const std::pair<const char*, const char*> published[] = {
+            {"generarQR", R"({"content":"hola","format":"PNG","width":200,"height":200})"},
+            {"generarQR", R"({"content":"adios","format":"PNG","width":200,"height":200})"},
+            {"checkBalance", R"({"serviceId":"S1","contractNumber":"C1"})"},
+            {"externalValidation", R"({"configId":"cfg","json":"{}"})"},
+            {"recharge", kStored},
+        };
+        for (const auto& [topic, parameters] : published) {
+            const RequestMessage& request = requests.emplace_back("p", "", parameters);
+            auto seen = answers.emplace_back(std::make_shared<std::vector<ResponseMessage>>());
+            bus::Bus::bus()
+                .publishAsync(topic, request)
+                .subscribe([seen](const ResponseMessage& answer) { seen->push_back(answer); });
+        }
+        auto signedIn = api.login(kUser, kPassword);
+        EXPECT_EQ(threadsNow(), before);
+
+        const auto token = await(signedIn);
+        EXPECT_TRUE(token.value && *token.value) << token.failureMessage();
+        EXPECT_TRUE(queue->runUntil([&] {
+            return std::all_of(answers.begin(), answers.end(),
+                               [](const auto& seen) { return !seen->empty(); });
+        }));
+        EXPECT_EQ(threadsNow(), before);
+        EXPECT_EQ(httpClientsMade, 1);
+    });
+}
 
 TEST_F(PaymentOperationsTest, HostRequestsArePublishedAsTheHostExpectsAndFinishedOnce) {
     run([&] {

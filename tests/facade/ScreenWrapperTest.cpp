@@ -127,9 +127,8 @@ struct ScreenWrapperTest : ::testing::Test {
         settings->ocrOrigin = "https://ocr.example.test";
         settings->staticFilesOrigin = "https://static.example.test";
         settings->mainQueue = queue;
-        settings->newHttpClient = [q = queue] {
-            return std::make_shared<testing::FailingHttpClient>(q, "no backend here");
-        };
+        settings->httpClient =
+            std::make_shared<testing::FailingHttpClient>(queue, "no backend here");
         ScreenSettings::install(settings);
     }
     ~ScreenWrapperTest() override { ScreenSettings::install(nullptr); }

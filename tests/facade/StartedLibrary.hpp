@@ -81,7 +81,8 @@ class StartedLibrary : public ::testing::Test {
             settings.mainQueue = queue;
             settings.secureStore =
                 std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
-            settings.newHttpClient = [q = queue, t = traffic] {
+            settings.newHttpClient = [this, q = queue, t = traffic] {
+                ++httpClientsMade;
                 return std::make_shared<tarvo::testing::CountingHttpClient>(t, q);
             };
             appmanagement::DBHelper helper(directory.path());
@@ -165,6 +166,8 @@ class StartedLibrary : public ::testing::Test {
     std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
         std::make_shared<tarvo::testing::HttpTraffic>();
     platform::headless::ScopedLogCapture log;
+    // How many times the start-up called the settings' HTTP client maker.
+    int httpClientsMade = 0;
 
   private:
     static constexpr const char* kRecorded[] = {

@@ -52,9 +52,8 @@ class LoginWorld : public ::testing::Test {
             environment->config.apiGatewayKey = gatewayKey_;
             environment->applicationDispatcher =
                 std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-            environment->newHttpClient = [q = queue, t = traffic] {
-                return std::make_shared<tarvo::testing::CountingHttpClient>(t, q);
-            };
+            environment->httpClient =
+                std::make_shared<tarvo::testing::CountingHttpClient>(traffic, queue);
             environment->clock = clock;
             LoginModule::install(environment);
             log.log().clear();

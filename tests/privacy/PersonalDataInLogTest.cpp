@@ -385,9 +385,7 @@ void driveIdentityEchoes(const std::string& body) {
     environment->config.apiGatewayKey = "dummyKey0123456789dummyKey0123456789abcd";
     environment->applicationDispatcher =
         std::make_shared<platform::MainThreadDispatcher>("applicationDispatcher", queue);
-    environment->newHttpClient = [queue, body] {
-        return std::make_shared<ScriptedHttpClient>(queue, 400, body);
-    };
+    environment->httpClient = std::make_shared<ScriptedHttpClient>(queue, 400, body);
     login::LoginModule::install(environment);
     // The secure state holds the person too.
     for (const char* topic : {"SET_STATE_ENCRYPTED", "GET_STATE_ENCRYPTED"}) {

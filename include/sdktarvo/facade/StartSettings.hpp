@@ -38,7 +38,8 @@ struct StartSettings {
     std::shared_ptr<platform::SecureKeyValueStore> secureStore;
     // Dates records and judges token expiry. Absent: the system clock.
     std::shared_ptr<const platform::Clock> clock;
-    // Makes the HTTP client of one backend client. Absent: a CurlHttpClient on the main queue
+    // Makes the HTTP client that every backend client, payment gateway and screen of the
+    // library shares; the start-up calls it once. Absent: one CurlHttpClient on the main queue
     // with config.http.
     std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
     // The icon of the launch configuration minimal screens start from, a PNG as bare base64

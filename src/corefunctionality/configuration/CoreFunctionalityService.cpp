@@ -22,7 +22,7 @@ namespace {
 
 template <class Client>
 std::shared_ptr<Client> gatewayClient(const CoreFunctionalityEnvironment& environment) {
-    return std::make_shared<Client>(environment.newHttpClient(), environment.applicationDispatcher,
+    return std::make_shared<Client>(environment.httpClient, environment.applicationDispatcher,
                                     environment.config);
 }
 

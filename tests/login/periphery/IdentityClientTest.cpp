@@ -379,10 +379,8 @@ TEST_F(IdentityClientTest, FailuresWithoutAnAnswer) {
         log.log().clear();
         // libcurl's words for a name that does not resolve, without looking one up for real.
         auto offline = std::make_shared<LoginEnvironment>(*LoginModule::environment());
-        offline->newHttpClient = [q = queue] {
-            return std::make_shared<FailingHttpClient>(
-                q, "Could not resolve host: identity.nonexistent.invalid");
-        };
+        offline->httpClient = std::make_shared<FailingHttpClient>(
+            queue, "Could not resolve host: identity.nonexistent.invalid");
         SivlanAuthenticateService unresolvable("https://identity.nonexistent.invalid/dev", offline);
         EXPECT_EQ(failureOf(unresolvable.login("demo.user", "Secreto123", std::nullopt, nullptr)),
                   "No hay comunicación con el servidor, intentar mas tarde");

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "sdktarvo/platform/HttpClient.hpp"
@@ -16,8 +15,9 @@ struct CoreFunctionalityEnvironment {
     // The one dispatcher of the gateway tasks: posts to the main queue, and is read on the main
     // thread only, so a gateway request started elsewhere fails before anything is sent.
     std::shared_ptr<const platform::MainThreadDispatcher> applicationDispatcher;
-    // Makes the HTTP client of one gateway client; each request builds its clients afresh.
-    std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+    // The process's HTTP client: every request's gateway clients send through it, so its
+    // connections are reused and no request starts a thread.
+    std::shared_ptr<platform::HttpClient> httpClient;
 };
 
 }  // namespace tarvo::corefunctionality

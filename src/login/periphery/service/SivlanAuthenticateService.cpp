@@ -88,7 +88,7 @@ SivlanAuthenticateService::SivlanAuthenticateService(
     : baseUrl_(std::move(baseUrl)),
       gatewayUrl_(environment->config.metadataAndPin.url("")),
       apiKey_(environment->config.apiGatewayKey),
-      frame_(environment->newHttpClient(), environment->applicationDispatcher) {}
+      frame_(environment->httpClient, environment->applicationDispatcher) {}
 
 IdentityCall SivlanAuthenticateService::call(std::string operation, std::string method,
                                              std::string url, Gateway gateway,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "sdktarvo/platform/Clock.hpp"
@@ -18,8 +17,8 @@ struct LoginEnvironment {
     // The login module's dispatcher: posts every task to the main queue and is read on the main
     // thread only, so a backend call started elsewhere fails before anything is sent.
     std::shared_ptr<const platform::MainThreadDispatcher> applicationDispatcher;
-    // Makes the HTTP client of one identity client.
-    std::function<std::shared_ptr<platform::HttpClient>()> newHttpClient;
+    // The process's HTTP client, shared by every identity client.
+    std::shared_ptr<platform::HttpClient> httpClient;
     // Judges token expiry; the system clock when absent.
     std::shared_ptr<const platform::Clock> clock;
 };
