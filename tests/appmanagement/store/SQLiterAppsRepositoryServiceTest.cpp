@@ -207,6 +207,46 @@ TEST_F(RepositoryTest, ARowReadAgainIsReadAfreshAfterAnyWrite) {
     EXPECT_EQ(repo_.get("a").id, "");
 }
 
+// The list read last is answered from memory while nothing is written; making a list the
+// latest changes no list's text, so it keeps the one read; any other write retires it.
+TEST_F(RepositoryTest, AListReadAgainIsAnsweredFromMemoryUntilAWriteMayChangeIt) {
+    SQLiterAppsRepositoryService second(DBHelper(dir_.path()).createDb());
+    ASSERT_TRUE(repo_.insertAppList("o", {"h", "[1]"}));
+    ASSERT_TRUE(repo_.insertAppList("p", {"h", "[2]"}));
+    struct Writer {
+        const char* name;
+        std::function<void()> write;
+        bool keepsTheList;
+    };
+    const Writer writers[] = {
+        {"markAppListLatest of the list read", [&] { repo_.markAppListLatest("o"); }, true},
+        {"markAppListLatest of another list", [&] { repo_.markAppListLatest("p"); }, true},
+        {"insertAppList of another owner",
+         [&] {
+             repo_.insertAppList("q", {"h", "[3]"});
+         },
+         false},
+        {"insertState", [&] { repo_.insertState("s", "v"); }, false},
+        {"another database on the same file", [&] { second.insertState("t", "v"); }, false},
+        {"markAppListLatest and a write of another database",
+         [&] {
+             repo_.markAppListLatest("o");
+             second.insertState("t", "w");
+         },
+         false},
+    };
+    int round = 0;
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string kept = repo_.getAppList("o")->list;
+        const std::string outside = "[10" + std::to_string(++round) + "]";
+        file_.exec("UPDATE appListCache SET list = '" + outside + "' WHERE owner = 'o'");
+        EXPECT_EQ(repo_.getAppList("o")->list, kept);
+        writer.write();
+        EXPECT_EQ(repo_.getAppList("o")->list, writer.keepsTheList ? kept : outside);
+    }
+}
+
 // A transaction's reads see its writes before they are committed; a read on another thread
 // meanwhile must not be answered with them.
 TEST_F(RepositoryTest, ARowReadInsideATransactionIsNotAnsweredToOthers) {

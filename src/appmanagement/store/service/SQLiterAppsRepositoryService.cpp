@@ -1,6 +1,7 @@
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 
 #include <string_view>
+#include <utility>
 
 #include "appmanagement/model/adapter/State.hpp"
 #include "foundation/Failure.hpp"
@@ -27,38 +28,36 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
     }
 }
 
-// A NULL in an optional column (only a writer outside the library can store one) reads as the
-// field's default; it must not cost the caller the whole list.
-App toApp(Application&& row) {
-    App app;
-    app.id = std::move(row.id);
-    app.physicalId = std::move(row.physicalId);
-    app.name = std::move(row.name);
-    app.logo = std::move(row.logo).value_or("");
-    app.url = std::move(row.url);
-    app.status = std::move(row.status).value_or("");
-    app.embedded = row.embedded.value_or(false);
+// A row read straight into a default App, each text assigned in place: no column travels as a value
+// of its own. id, physicalId, name and url must hold a value; a NULL in an optional column
+// (only a writer outside the library can store one) reads as the field's default: it must not
+// cost the caller the whole list.
+void readApp(SqlCursor& c, App& app) {
+    app.id = c.requireString(kIdColumn);
+    app.physicalId = c.requireString(kPhysicalIdColumn);
+    app.name = c.requireString(kNameColumn);
+    app.url = c.requireString(kUrlColumn);
+    app.embedded = c.getLong(kEmbeddedColumn).value_or(0) == 1;
     app.installed = true;  // not stored
-    app.topBar = std::move(row.topBar).value_or("");
-    app.tabBar = std::move(row.tabBar).value_or("");
-    app.exposedFunctionalities = std::move(row.exposedFunctionalities).value_or("");
-    app.profileInformation = std::move(row.profileInformation).value_or("");
-    app.resourceAccess = std::move(row.resourceAccess).value_or("");
-    app.applicationRelated = std::move(row.applicationRelated).value_or("");
-    app.functionalAccess = std::move(row.functionalAccess).value_or("");
-    app.idOpen = std::move(row.idOpen).value_or("");
-    app.icon = std::move(row.icon).value_or("");
-    app.iconMime = std::move(row.iconMime).value_or("");
-    app.category = std::move(row.category).value_or("");
-    app.hash = std::move(row.hash).value_or("");
-    app.data = std::move(row.data).value_or("");
-    return app;
+    const std::pair<ApplicationColumn, std::string App::*> texts[] = {
+        {kLogoColumn, &App::logo},
+        {kStatusColumn, &App::status},
+        {kTopBarColumn, &App::topBar},
+        {kTabBarColumn, &App::tabBar},
+        {kExposedFunctionalitiesColumn, &App::exposedFunctionalities},
+        {kProfileInformationColumn, &App::profileInformation},
+        {kResourceAccessColumn, &App::resourceAccess},
+        {kApplicationRelatedColumn, &App::applicationRelated},
+        {kFunctionalAccessColumn, &App::functionalAccess},
+        {kIdOpenColumn, &App::idOpen},
+        {kIconColumn, &App::icon},
+        {kIconMimeColumn, &App::iconMime},
+        {kCategoryColumn, &App::category},
+        {kHashColumn, &App::hash},
+        {kDataColumn, &App::data},
+    };
+    for (const auto& [column, field] : texts) c.readString(column, app.*field);
 }
-
-// Each column's text moves from the cursor's read into the App: one allocation per long text.
-const ApplicationMapper<App> kAppMapper = [](auto&&... columns) {
-    return toApp(Application{std::forward<decltype(columns)>(columns)...});
-};
 
 RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const std::string& id,
                     const std::string& data, const std::string& type, std::int64_t date) {
@@ -114,7 +113,7 @@ bool SQLiterAppsRepositoryService::insertState(const std::string& id, const std:
 
 std::vector<App> SQLiterAppsRepositoryService::getAll() {
     return guarded("getAll", std::vector<App>(), [&] {
-        return database_->applicationQueries().selectAll(kAppMapper)->executeAsList();
+        return database_->applicationQueries().selectAllRows<App>(readApp)->executeAsList();
     });
 }
 
@@ -138,7 +137,9 @@ bool SQLiterAppsRepositoryService::updateConfigurationApplication(const App& app
 
 std::vector<App> SQLiterAppsRepositoryService::getAppsByStatus(const std::string& status) {
     return guarded("getAppsByStatus", std::vector<App>(), [&] {
-        return database_->applicationQueries().selectByStatus(status, kAppMapper)->executeAsList();
+        return database_->applicationQueries()
+            .selectByStatusRows<App>(status, readApp)
+            ->executeAsList();
     });
 }
 
@@ -146,7 +147,7 @@ std::vector<App> SQLiterAppsRepositoryService::getAppsByOrganization(
     const std::string& organizationId) {
     return guarded("getAppsByOrganization", std::vector<App>(), [&] {
         return database_->applicationQueries()
-            .selectByOrganization(organizationId, kAppMapper)
+            .selectByOrganizationRows<App>(organizationId, readApp)
             ->executeAsList();
     });
 }
@@ -165,7 +166,7 @@ App SQLiterAppsRepositoryService::get(const std::string& id) {
     const std::uint64_t writes = database_->writes();
     if (auto row = recentRows_.find(id, writes)) return std::move(*row);
     return guarded("get", App("", ""), [&] {
-        App row = database_->applicationQueries().select(id, kAppMapper)->executeAsOne();
+        App row = database_->applicationQueries().selectRows<App>(id, readApp)->executeAsOne();
         // Inside a transaction the read sees writes not committed yet: nobody else may.
         if (!database_->inTransaction()) recentRows_.keep(id, row, writes);
         return row;
@@ -205,11 +206,15 @@ bool SQLiterAppsRepositoryService::deleteApplicationById(const std::string& id) 
     });
 }
 
+// Counted as `get` counts its rows.
 std::optional<CachedAppList> SQLiterAppsRepositoryService::getAppList(const std::string& owner) {
+    const std::uint64_t writes = database_->writes();
+    if (auto list = lastAppList_.find(owner, writes)) return list;
     return guarded("getAppList", std::optional<CachedAppList>(), [&] {
         std::optional<CachedAppList> found;
         if (auto row = database_->appListQueries().select(owner)->executeAsOneOrNull()) {
             found = CachedAppList{std::move(row->hash), std::move(row->list)};
+            if (!database_->inTransaction()) lastAppList_.keep(owner, *found, writes);
         }
         return found;
     });
@@ -248,7 +253,10 @@ bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
 
 bool SQLiterAppsRepositoryService::markAppListLatest(const std::string& owner) {
     return guarded("markAppListLatest", false, [&] {
+        // Only the lists' order changes: the list read last stays good.
+        const std::uint64_t before = database_->writes();
         database_->appListQueries().markLatest(owner);
+        lastAppList_.carry(before, database_->writes());
         return true;
     });
 }

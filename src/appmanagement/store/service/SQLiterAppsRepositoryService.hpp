@@ -4,6 +4,7 @@
 
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/service/LastAppList.hpp"
 #include "appmanagement/store/service/RecentRows.hpp"
 
 namespace tarvo::appmanagement {
@@ -50,6 +51,7 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
   private:
     std::shared_ptr<Database> database_;
     RecentRows recentRows_;  // what `get` read last
+    LastAppList lastAppList_;  // what `getAppList` read last
 };
 
 }  // namespace tarvo::appmanagement

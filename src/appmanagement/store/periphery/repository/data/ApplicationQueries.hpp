@@ -12,6 +12,30 @@
 
 namespace tarvo::appmanagement {
 
+// The columns of an application row, by their index in the table's order.
+enum ApplicationColumn : int {
+    kIdColumn,
+    kPhysicalIdColumn,
+    kNameColumn,
+    kLogoColumn,
+    kUrlColumn,
+    kStatusColumn,
+    kEmbeddedColumn,
+    kTopBarColumn,
+    kTabBarColumn,
+    kExposedFunctionalitiesColumn,
+    kProfileInformationColumn,
+    kResourceAccessColumn,
+    kApplicationRelatedColumn,
+    kFunctionalAccessColumn,
+    kIdOpenColumn,
+    kIconColumn,
+    kIconMimeColumn,
+    kCategoryColumn,
+    kHashColumn,
+    kDataColumn,
+};
+
 // Receives the 20 columns of an application row in table order, each its own value to keep.
 template <class T>
 using ApplicationMapper = std::function<T(
@@ -51,6 +75,30 @@ class ApplicationQueries : public Transacter {
     std::shared_ptr<Query<T>> selectByStatus(const std::optional<std::string>& status,
                                              ApplicationMapper<T> mapper) const {
         return selectByStatusSource(status).template with<T>(rowReader(std::move(mapper)));
+    }
+
+    // The same reads with a filler that takes each row from the cursor itself, the columns in
+    // table order, into a row made beforehand: for a row type that fills its fields in place
+    // (SqlCursor::readString) rather than taking every column as a value of its own through
+    // the mapper and being moved into the list.
+    template <class T>
+    std::shared_ptr<Query<T>> selectAllRows(typename Query<T>::Filler filler) const {
+        return selectAllSource().template filledBy<T>(std::move(filler));
+    }
+    template <class T>
+    std::shared_ptr<Query<T>> selectRows(const std::string& id,
+                                         typename Query<T>::Filler filler) const {
+        return selectSource(id).template filledBy<T>(std::move(filler));
+    }
+    template <class T>
+    std::shared_ptr<Query<T>> selectByOrganizationRows(const std::string& physicalId,
+                                                       typename Query<T>::Filler filler) const {
+        return selectByOrganizationSource(physicalId).template filledBy<T>(std::move(filler));
+    }
+    template <class T>
+    std::shared_ptr<Query<T>> selectByStatusRows(const std::optional<std::string>& status,
+                                                 typename Query<T>::Filler filler) const {
+        return selectByStatusSource(status).template filledBy<T>(std::move(filler));
     }
 
     std::shared_ptr<Query<Application>> selectAll() const { return selectAll(rowType()); }
@@ -109,15 +157,18 @@ class ApplicationQueries : public Transacter {
     template <class T>
     static typename Query<T>::Mapper rowReader(ApplicationMapper<T> mapper) {
         return [mapper = std::move(mapper)](SqlCursor& c) {
-            auto stored = c.getLong(6);
+            auto stored = c.getLong(kEmbeddedColumn);
             std::optional<bool> embedded;
             if (stored) embedded = *stored == 1;
-            return mapper(c.requireString(0), c.requireString(1), c.requireString(2),
-                          c.getString(3), c.requireString(4), c.getString(5), embedded,
-                          c.getString(7), c.getString(8), c.getString(9), c.getString(10),
-                          c.getString(11), c.getString(12), c.getString(13), c.getString(14),
-                          c.getString(15), c.getString(16), c.getString(17), c.getString(18),
-                          c.getString(19));
+            return mapper(
+                c.requireString(kIdColumn), c.requireString(kPhysicalIdColumn),
+                c.requireString(kNameColumn), c.getString(kLogoColumn), c.requireString(kUrlColumn),
+                c.getString(kStatusColumn), embedded, c.getString(kTopBarColumn),
+                c.getString(kTabBarColumn), c.getString(kExposedFunctionalitiesColumn),
+                c.getString(kProfileInformationColumn), c.getString(kResourceAccessColumn),
+                c.getString(kApplicationRelatedColumn), c.getString(kFunctionalAccessColumn),
+                c.getString(kIdOpenColumn), c.getString(kIconColumn), c.getString(kIconMimeColumn),
+                c.getString(kCategoryColumn), c.getString(kHashColumn), c.getString(kDataColumn));
         };
     }
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "appmanagement/store/periphery/repository/data/QueryBase.hpp"
@@ -24,15 +25,35 @@ template <class T>
 class Query final : public QueryBase {
   public:
     using Mapper = std::function<T(SqlCursor&)>;
+    // Fills a default-made row from the cursor in place: no row is moved into the list after.
+    using Filler = std::function<void(SqlCursor&, T&)>;
 
     Query(std::shared_ptr<LiveQueryList> list, std::string label, Runner runner, Mapper mapper)
         : QueryBase(std::move(list), std::move(label), std::move(runner)),
           mapper_(std::move(mapper)) {}
 
+    static std::shared_ptr<Query> filledBy(std::shared_ptr<LiveQueryList> list, std::string label,
+                                           Runner runner, Filler filler) {
+        auto query = std::make_shared<Query>(std::move(list), std::move(label), std::move(runner),
+                                             [filler](SqlCursor& cursor) {
+                                                 T row{};
+                                                 filler(cursor, row);
+                                                 return row;
+                                             });
+        query->filler_ = std::move(filler);
+        return query;
+    }
+
     // Every row, in the order SQLite returns them.
     std::vector<T> executeAsList() const {
         std::vector<T> rows;
         run([&](SqlCursor& cursor) {
+            if constexpr (std::is_default_constructible_v<T>) {
+                if (filler_) {
+                    while (cursor.next()) filler_(cursor, rows.emplace_back());
+                    return;
+                }
+            }
             while (cursor.next()) rows.push_back(mapper_(cursor));
         });
         return rows;
@@ -61,6 +82,7 @@ class Query final : public QueryBase {
 
   private:
     Mapper mapper_;
+    Filler filler_;
 };
 
 }  // namespace tarvo::appmanagement

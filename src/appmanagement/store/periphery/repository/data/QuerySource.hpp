@@ -30,6 +30,12 @@ struct QuerySource {
     }
 
     template <class T>
+    std::shared_ptr<Query<T>> filledBy(typename Query<T>::Filler filler) && {
+        return Query<T>::filledBy(std::move(list), std::move(label), std::move(runner),
+                                  std::move(filler));
+    }
+
+    template <class T>
     std::shared_ptr<Query<T>> with(typename Query<T>::Mapper mapper) && {
         return std::make_shared<Query<T>>(std::move(list), std::move(label), std::move(runner),
                                           std::move(mapper));

@@ -21,6 +21,18 @@ std::optional<std::string> SqlCursor::getString(int index) const {
     return std::string(text, static_cast<std::size_t>(size));
 }
 
+bool SqlCursor::readString(int index, std::string& out) const {
+    if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return false;
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
+    const int size = sqlite3_column_bytes(statement_, index);
+    if (text == nullptr) {
+        out.clear();
+    } else {
+        out.assign(text, static_cast<std::size_t>(size));
+    }
+    return true;
+}
+
 std::optional<std::int64_t> SqlCursor::getLong(int index) const {
     if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return std::nullopt;
     return sqlite3_column_int64(statement_, index);

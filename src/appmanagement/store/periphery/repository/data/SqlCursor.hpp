@@ -22,6 +22,9 @@ class SqlCursor {
     // Column values by 0-based index; absent for NULL.
     std::optional<std::string> getString(int index) const;
     std::optional<std::int64_t> getLong(int index) const;
+    // The column's text assigned to `out` (whose buffer is reused); false, leaving `out` as it
+    // was, for NULL.
+    bool readString(int index, std::string& out) const;
 
     // The same, for columns that must hold a value: a NULL throws a null-value Failure that
     // names the column.
