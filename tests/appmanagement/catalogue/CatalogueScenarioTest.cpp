@@ -74,11 +74,13 @@ TEST_F(CatalogueScenarioTest, ListCachesAreKeptPerUserAndOrganization) {
                   listJson({viajes, recargas}));
         EXPECT_EQ(scene.appsUpdates, 3);
 
-        // Cached: answered during the publish, without asking for a token.
+        // Cached: answered during the publish, without asking for a token; the refresh starts
+        // only after the answer, on a later turn of the main queue.
         const int tokens = scene.tokenRequests;
         auto cached = scene.publish("GET_APPLICATIONS", "4", request("ana", kOrganization));
         ASSERT_EQ(cached->size(), 1u);
         EXPECT_EQ(cached->front().result(), listJson({recargas, servicios}));
+        EXPECT_EQ(scene.tokenRequests, tokens);
         scene.settle();
         EXPECT_EQ(scene.tokenRequests, tokens + 1);  // only the refresh asked
         EXPECT_EQ(scene.appsUpdates, 3);

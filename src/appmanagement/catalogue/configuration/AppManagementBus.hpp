@@ -100,6 +100,8 @@ class AppManagementBus : public std::enable_shared_from_this<AppManagementBus> {
     // A list's answer text, printed; taken from the list without a copy when the list is not
     // shared.
     std::string listAnswer(ApplicationList list) const;
+    // Asks for the list's refresh ("IS_APPS_UPDATE") after the list's answer is delivered.
+    void refreshAfterAnswer(const std::string& topicName, const RequestBus& parameters) const;
     Single stateWrite(const Request& request, const std::string& topicName, bool secure);
     Single stateRead(const Request& request, const std::string& topicName, bool secure);
 

@@ -67,14 +67,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                                                      ? " dentro del Single: serializo lista apps default"
                                                      : " dentro del Single: serializo lista apps "));
                 std::string json = listAnswer(std::move(apps));
-                if (announce) {
-                    CatalogueTopic::publishAndComplete(
-                        "IS_APPS_UPDATE",
-                        bus::RequestMessage(
-                            "IS_APPS_UPDATE", "",
-                            updateRequestText(parameters->userId, parameters->organizationId)),
-                        true);
-                }
+                if (announce) refreshAfterAnswer(topicName, *parameters);
                 return bus::ResponseMessage(id, std::move(json));
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
@@ -85,6 +78,29 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
             }
         },
         {"algo fallo en " + topicName + " dentro de subscribe", std::nullopt});
+}
+
+// The refresh of a list just answered (its token trip and backend request) runs on a later turn
+// of the main queue, once the answer has reached the caller, instead of inside the caller's wait.
+// A failure of it can no longer change that answer: its lines are printed all the same.
+void AppManagementBus::refreshAfterAnswer(const std::string& topicName,
+                                          const RequestBus& parameters) const {
+    auto refresh = [topicName, byDefault = parameters.userId.empty(),
+                    text = updateRequestText(parameters.userId, parameters.organizationId)] {
+        try {
+            CatalogueTopic::publishAndComplete(
+                "IS_APPS_UPDATE", bus::RequestMessage("IS_APPS_UPDATE", "", text), true);
+        } catch (...) {
+            platform::printError("algo fallo en " + topicName + " dentro del Single" +
+                                 (byDefault ? " default" : ""));
+            printMessageAndCause(foundation::Failure::fromCurrentException());
+        }
+    };
+    if (environment_.mainQueue) {
+        environment_.mainQueue->post(std::move(refresh));
+    } else {
+        refresh();
+    }
 }
 
 AppManagementBus::Single AppManagementBus::getAllApplications(const Request& request) {
