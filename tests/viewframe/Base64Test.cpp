@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "viewframe/imagenative/Base64.hpp"
@@ -30,6 +32,50 @@ TEST(Base64, DecodesGroupsOfFourPositionsExactly) {
     for (const auto& c : cases) {
         EXPECT_EQ(decodeBase64(c.text), c.bytes) << c.text;
         EXPECT_EQ(decodeBase64ToByteArray(c.text), c.bytes) << c.text;
+    }
+}
+
+// The decoding rule read one position at a time, as written down: what the decoder, which
+// takes whole groups of valid characters at once, must answer for every text.
+std::string decodedByPosition(std::string_view text) {
+    const auto value = [](char c) -> int {
+        const std::string_view alphabet =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        const auto at = alphabet.find(c);
+        return at == std::string_view::npos ? -1 : static_cast<int>(at);
+    };
+    std::string out;
+    std::size_t p = 0;
+    while (p < text.size()) {
+        if (value(text[p]) < 0) {
+            ++p;
+            continue;
+        }
+        std::uint32_t group = static_cast<std::uint32_t>(value(text[p])) << 18;
+        int count = 0;
+        for (std::size_t k = 1; k <= 3 && p + k < text.size(); ++k) {
+            if (value(text[p + k]) < 0) continue;
+            group |= static_cast<std::uint32_t>(value(text[p + k])) << (18 - 6 * k);
+            ++count;
+        }
+        for (int i = 0; i < count; ++i, group <<= 8) out += static_cast<char>(group >> 16);
+        p += 4;
+    }
+    return out;
+}
+
+TEST(Base64, WholeGroupsAndGroupsWithHolesDecodeAsByPosition) {
+    // Long valid runs broken now and then by bytes outside the alphabet, at every offset.
+    std::mt19937 random(11);
+    const std::string alphabet = "QUJDREVGabc+/0129=\n -\xC3\xA9";
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const std::size_t size = random() % 64;
+        for (std::size_t i = 0; i < size; ++i) {
+            const bool valid = random() % 8 != 0;
+            text += valid ? alphabet[random() % 17] : alphabet[17 + random() % 6];
+        }
+        EXPECT_EQ(decodeBase64(text), decodedByPosition(text)) << text;
     }
 }
 

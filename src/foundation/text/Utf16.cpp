@@ -1,5 +1,8 @@
 #include "foundation/text/Utf16.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarvo::foundation::text {
 
 namespace {
@@ -121,6 +124,15 @@ bool isWellFormedUtf8(std::string_view utf8) noexcept {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     std::size_t i = 0;
     while (i < utf8.size()) {
+        // ASCII eight bytes at a time: base64 and JSON texts are nearly all of it.
+        if (i + sizeof(std::uint64_t) <= utf8.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         if (s[i] < 0x80) {
             ++i;
             continue;

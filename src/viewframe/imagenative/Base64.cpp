@@ -29,37 +29,80 @@ std::int8_t valueAt(std::string_view input, std::size_t position) {
     return kTable[static_cast<unsigned char>(input[position])];
 }
 
-}  // namespace
+bool isHigh(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
-std::string decodeBase64(std::string_view input) {
-    std::string out;
-    out.reserve(input.size() / 4 * 3 + 2);
-    std::size_t p = 0;
-    while (p < input.size()) {
-        const std::int8_t first = valueAt(input, p);
-        if (first == kInvalid) {
-            ++p;
+// Decodes the group of up to four positions that starts at `p` (a valid character, or a byte
+// to skip) and answers where the next one starts: the slow path, for groups with holes and the
+// end of the text. Notes in `sawHigh` a byte from 128 up (all outside the alphabet).
+std::size_t decodeGroup(std::string_view input, std::size_t p, char*& to, bool& sawHigh) {
+    const std::int8_t first = valueAt(input, p);
+    if (first == kInvalid) {
+        sawHigh = sawHigh || isHigh(input[p]);
+        return p + 1;
+    }
+    std::uint32_t accumulator = static_cast<std::uint32_t>(first) << 18;
+    int count = 0;
+    for (std::size_t k = 1; k <= 3; ++k) {
+        if (p + k >= input.size()) break;
+        const std::int8_t value = valueAt(input, p + k);
+        if (value == kInvalid) {
+            sawHigh = sawHigh || isHigh(input[p + k]);
             continue;
         }
-        std::uint32_t accumulator = static_cast<std::uint32_t>(first) << 18;
-        int count = 0;
-        for (std::size_t k = 1; k <= 3; ++k) {
-            if (p + k >= input.size()) break;
-            const std::int8_t value = valueAt(input, p + k);
-            if (value == kInvalid) continue;
-            accumulator |= static_cast<std::uint32_t>(value) << (18 - 6 * k);
-            ++count;
-        }
-        for (int i = 0; i < count; ++i) {
-            out.push_back(static_cast<char>((accumulator >> 16) & 0xFF));
-            accumulator <<= 8;
-        }
-        p += 4;
+        accumulator |= static_cast<std::uint32_t>(value) << (18 - 6 * k);
+        ++count;
     }
+    for (int i = 0; i < count; ++i) {
+        *to++ = static_cast<char>((accumulator >> 16) & 0xFF);
+        accumulator <<= 8;
+    }
+    return p + 4;
+}
+
+// decodeBase64, noting in `sawHigh` whether the text holds a byte from 128 up.
+std::string decode(std::string_view input, bool& sawHigh) {
+    // A group takes four positions and yields at most three bytes, so this bounds the output
+    // and the buffer is sized once.
+    std::string out(input.size() / 4 * 3 + 3, '\0');
+    char* to = out.data();
+    const std::size_t size = input.size();
+    std::size_t p = 0;
+    while (p < size) {
+        // Groups of four valid characters, nearly the whole of any real image, decoded whole.
+        for (; p + 4 <= size; p += 4) {
+            const std::int32_t a = valueAt(input, p);
+            const std::int32_t b = valueAt(input, p + 1);
+            const std::int32_t c = valueAt(input, p + 2);
+            const std::int32_t d = valueAt(input, p + 3);
+            if ((a | b | c | d) < 0) break;
+            const auto group = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+            to[0] = static_cast<char>(group >> 16);
+            to[1] = static_cast<char>(group >> 8);
+            to[2] = static_cast<char>(group);
+            to += 3;
+        }
+        if (p < size) p = decodeGroup(input, p, to, sawHigh);
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
+}  // namespace
+
+std::string decodeBase64(std::string_view input) {
+    bool sawHigh = false;
+    return decode(input, sawHigh);
+}
+
 std::string decodeBase64ToByteArray(std::string_view text) {
+    // Repairing replaces bytes, which moves the positions the groups are counted by, so only a
+    // text that needs it is repaired (and so copied) and decoded again. Only bytes from 128 up
+    // can be malformed, and the decoder meets each of them on its slow path.
+    bool sawHigh = false;
+    std::string bytes = decode(text, sawHigh);
+    if (!sawHigh || foundation::text::isWellFormedUtf8(text)) return bytes;
     return decodeBase64(foundation::text::toWellFormedUtf8(text));
 }
 

@@ -14,8 +14,23 @@ using foundation::Failure;
 
 constexpr std::string_view kPngDataUrlPrefix = "data:image/png;base64,";
 
-std::string withoutPrefix(std::string_view text) {
-    std::string rest;
+// Whether a "data:image/png;base64," stands anywhere in the text. Base64 has no ":", so a
+// search for that one byte (memchr) passes over an image's text at memory speed, where a
+// search for the prefix would stop at every "d".
+bool holdsPrefix(std::string_view text) {
+    constexpr std::size_t kColon = 4;  // "data" before it
+    for (std::size_t at = text.find(':', kColon); at != std::string_view::npos;
+         at = text.find(':', at + 1)) {
+        if (text.substr(at - kColon).starts_with(kPngDataUrlPrefix)) return true;
+    }
+    return false;
+}
+
+// The text without any "data:image/png;base64,": a view of it when every prefix stands at its
+// start (a data URL, or bare base64), a copy into `rest` only when one stands further in.
+std::string_view withoutPrefix(std::string_view text, std::string& rest) {
+    while (text.starts_with(kPngDataUrlPrefix)) text.remove_prefix(kPngDataUrlPrefix.size());
+    if (!holdsPrefix(text)) return text;
     rest.reserve(text.size());
     while (true) {
         const std::size_t at = text.find(kPngDataUrlPrefix);
@@ -35,7 +50,8 @@ platform::ui::Image NativeImage::getImage(std::string_view text) const {
 
 std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
     try {
-        return decodeBase64ToByteArray(withoutPrefix(text));
+        std::string rest;
+        return decodeBase64ToByteArray(withoutPrefix(text, rest));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();

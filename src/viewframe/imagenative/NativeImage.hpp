@@ -24,7 +24,8 @@ public:
     // ("Error: getImage:ByteArray.toNativeImage:::", the failure's message, its cause).
     platform::ui::Image getImage(std::string_view text) const;
     // getImage in its two steps: the bytes of the text (none, after the three lines, when they
-    // cannot be had) ...
+    // cannot be had; the text is copied only when a prefix stands after its start or it needs
+    // repairing) ...
     static std::optional<std::string> bytesOf(std::string_view text);
     // ... and their image, failing as getImage does.
     platform::ui::Image imageOf(const std::optional<std::string>& bytes) const;
