@@ -307,8 +307,20 @@ void BM_GetState(benchmark::State& state) {
     }
 }
 
+// The refresh each request starts runs in paused time, so a fixed number of requests per size
+// bounds the run: left to itself the benchmark would run requests until their timed part alone
+// filled its minimum time, each with a refresh of the whole list behind it.
 BENCHMARK(BM_GetApplicationsFromCache)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgsProduct({{1000}, {0, 1}})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetApplicationsFromCache)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetApplicationsFromCache)
+    ->ArgsProduct({{100000}, {0, 1}})
+    ->Iterations(6)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorReadStoredListText)
     ->Arg(1000)
@@ -317,7 +329,11 @@ BENCHMARK(BM_FloorReadStoredListText)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorReadStoredListTextAfterRefresh)
     ->Arg(1000)
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorReadStoredListTextAfterRefresh)
     ->Arg(10000)
+    ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

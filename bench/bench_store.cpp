@@ -181,15 +181,16 @@ void BM_InsertThousandAppsInOneTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kApps);
 }
 
-// A first list of 1,000 apps as the catalogue stores it: the list's row with its JSON text,
-// a row per app and the deletion of unlisted rows, in the one transaction of the store; the
-// rows are emptied first in the same transaction, as the raw peer does.
+// A first list of 1,000 apps as the catalogue stores it: the list's JSON text written (as the
+// catalogue writes it before storing), the list's row with that text, a row per app and the
+// deletion of unlisted rows, in the one transaction of the store; the rows are emptied first in
+// the same transaction, as the raw peer does.
 void BM_StoreFirstListOfThousandApps(benchmark::State& state) {
     Scratch scratch;
     auto db = DBHelper(scratch.path()).createDb();
     SQLiterAppsRepositoryService repo(db);
-    const CachedAppList list{"1", tarvo::foundation::record::write(applications())};
     for (auto _ : state) {
+        const CachedAppList list{"1", tarvo::foundation::record::write(applications())};
         db->transaction([&] {
             repo.emptyApplications();
             if (!repo.storeAppList("owner", list, applications())) {
