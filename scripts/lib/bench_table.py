@@ -33,8 +33,16 @@ def load_runs(results):
         for entry in data.get("benchmarks", []):
             if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
                 continue
-            by_name.setdefault(entry["run_name"], []).append(entry)
+            by_name.setdefault(plain_name(entry["run_name"]), []).append(entry)
     return runs
+
+
+def plain_name(run_name):
+    """The run's name as bench/targets.tsv writes it: without the parts google-benchmark adds
+    for a fixed iteration count and for real or manual time."""
+    parts = [part for part in run_name.split("/")
+             if not part.startswith("iterations:") and part not in ("real_time", "manual_time")]
+    return "/".join(parts)
 
 
 def seconds(entry, clock):
@@ -55,8 +63,7 @@ class Measured:
         if "@" in name:
             name, text = name.split("@", 1)
             divisor = float(text)
-        entries = runs.get(program, {}).get(name) or runs.get(program, {}).get(name + "/real_time") \
-            or runs.get(program, {}).get(name + "/manual_time")
+        entries = runs.get(program, {}).get(name)
         if not entries:
             self.values = []
             return
