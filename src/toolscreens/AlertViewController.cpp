@@ -65,7 +65,10 @@ std::unique_ptr<platform::PathMonitor> watchForNoInternet(const ui::ScreenEnviro
             const auto flag = [](bool value) { return value ? "true" : "false"; };
             platform::printLine(std::string("cell:") + flag(path.usesCellular) +
                                 "--Wifi:" + flag(path.usesWifi));
-            if (!path.usesCellular && !path.usesWifi) noInternet();
+            // Wired counts too: on a desktop it is the usual connection, and the phone's rule
+            // (Wi-Fi or cellular only) would call every cabled machine offline. The line
+            // above keeps its two flags.
+            if (!path.usesCellular && !path.usesWifi && !path.usesWired) noInternet();
         });
     });
     return monitor;

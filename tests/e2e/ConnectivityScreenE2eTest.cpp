@@ -1,6 +1,7 @@
 // The connectivity test screen with a real WebKitGTK web view under Xvfb: it shows a page of
-// the loopback mock (the address is a setting; CI has no internet), and a wired-only path puts
-// the no-internet dialog over it, drawn to a PNG with the page's own picture beneath.
+// the loopback mock (the address is a setting; CI has no internet), and a path without any
+// connection puts the no-internet dialog over it, drawn to a PNG with the page's own picture
+// beneath.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,7 +47,7 @@ ui::Image infoIcon() {
     return icon;
 }
 
-TEST(ConnectivityScreenE2e, ShowsALoopbackPageAndTheDialogOverItOnAWiredOnlyPath) {
+TEST(ConnectivityScreenE2e, ShowsALoopbackPageAndTheDialogOverItOnAPathWithoutAConnection) {
     if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
     prepareWebKitEnvironment();
     auto backend = pageServer();
@@ -85,7 +86,7 @@ TEST(ConnectivityScreenE2e, ShowsALoopbackPageAndTheDialogOverItOnAWiredOnlyPath
         ASSERT_TRUE(queue->runUntil([&] { return !loaded.empty(); }, kBound));
         EXPECT_EQ(loaded[0], "/pages/echo.html");
 
-        network->push({false, false, true, "satisfied (Oficina: wired)"});
+        network->push({false, false, false, "unsatisfied"});
         ASSERT_TRUE(queue->runUntil(
             [&] { return screen->presentedViewController() != nullptr; }, kBound));
         EXPECT_EQ(screen->presentedViewController(), screen->alertViewController());

@@ -159,7 +159,7 @@ TEST(NoInternetDialog, IconAndButtonCloseThenOpenWifiSettingsOnlyWhereTheOpenerC
     }
 }
 
-TEST(ConnectivityScreen, PathsWithoutWifiOrCellularPresentTheDialogEveryTime) {
+TEST(ConnectivityScreen, PathsWithoutAnyConnectionPresentTheDialogEveryTime) {
     const struct {
         NetworkPath path;
         const char* flags;
@@ -169,7 +169,8 @@ TEST(ConnectivityScreen, PathsWithoutWifiOrCellularPresentTheDialogEveryTime) {
         {{false, true, false, "satisfied (Movil: cellular)"}, "cell:true--Wifi:false", false},
         {{true, true, false, "satisfied (both)"}, "cell:true--Wifi:true", false},
         {{false, false, false, ""}, "cell:false--Wifi:false", true},
-        {{false, false, true, "satisfied (Oficina: wired)"}, "cell:false--Wifi:false", true},
+        // Wired alone is connected; the line keeps its two flags.
+        {{false, false, true, "satisfied (Oficina: wired)"}, "cell:false--Wifi:false", false},
     };
     for (const auto& c : cases) {
         ConnectivityWorld world;

@@ -217,7 +217,7 @@ TEST_F(MinimalScreenTest, BackAsksThePageAndKeyboardHideScrollsToTheTopKeepingX)
     });
 }
 
-TEST_F(MinimalScreenTest, APathWithoutWifiOrCellularShowsTheDialogOnce) {
+TEST_F(MinimalScreenTest, APathWithoutAnyConnectionShowsTheDialogOnce) {
     onFreshBus([&] {
         auto screen = open();
         struct Case {
@@ -227,7 +227,8 @@ TEST_F(MinimalScreenTest, APathWithoutWifiOrCellularShowsTheDialogOnce) {
         const std::vector<Case> cases = {
             {{true, false, false, "satisfied (wifi)"}, false},
             {{false, true, false, ""}, false},
-            {{false, false, true, "satisfied (ethernet)"}, true},
+            {{false, false, true, "satisfied (ethernet)"}, false},  // wired: connected
+            {{false, false, false, ""}, true},
             {{false, false, false, ""}, true},  // still shown: not presented a second time
         };
         for (const auto& c : cases) {
