@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/Log.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 
 namespace tarvo::camera {
@@ -105,6 +106,9 @@ std::optional<CapturedPhoto> stillPhoto(std::string_view jpeg, ui::Size previewB
     if (!still || still->empty()) return std::nullopt;
     const ui::Size turned{static_cast<double>(still->pixelHeight),
                           static_cast<double>(still->pixelWidth)};
+    // The turned still's outline: the photo's pixels stay out of the log.
+    platform::printLine("------enhancedImage=" +
+                        ui::Image{still->pixelHeight, still->pixelWidth, 1.0, {}}.description());
     const auto crop = stillCropRect(turned, previewBounds);
     if (!crop) return std::nullopt;
     auto photo = std::make_shared<const ui::Image>(turnedAndCut(*still, *crop));

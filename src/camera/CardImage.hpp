@@ -48,7 +48,8 @@ struct CapturedPhoto {
 };
 
 // The still's JPEG bytes turned, cut by `stillCropRect` and encoded. None when the bytes are
-// not an image, the preview view has no area, or the encoding gives nothing.
+// not an image, the preview view has no area, or the encoding gives nothing. Prints the line
+// "------enhancedImage=" with the turned still's description before it cuts.
 std::optional<CapturedPhoto> stillPhoto(std::string_view jpeg, platform::ui::Size previewBounds,
                                         const platform::ImageCodec& codec);
 

@@ -94,8 +94,7 @@ void ImagePickerScreen::imagePickerControllerDidFinishPickingImage(ui::ImagePick
         picker.dismiss(true);
         if (image.empty()) return;
         printLine("#### ViewFrameViewController imagePickerController!!!!");
-        printLine("Description: <Image: " + std::to_string(image.pixelWidth) + " x " +
-                  std::to_string(image.pixelHeight) + " pixels>");
+        printLine("Description: " + image.description());
         printLine("Scale: " + number(image.scale));
         printLine("Size: (" + number(image.size().width) + ", " + number(image.size().height) +
                   ")");

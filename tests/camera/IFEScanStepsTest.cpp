@@ -3,6 +3,7 @@
 // buttons they leave on and off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -263,7 +264,15 @@ TEST(ScanScreenTest, StillBecomesTheFrontPhotoAsBase64PngTurnedAndCut) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixelWidth, 720);
     EXPECT_EQ(decoded->rgba, photo->rgba);
-    EXPECT_TRUE(world.log->contains("#### despues de completionHandler"));
+    // The still's lines in their order; the photo shows by its outline only.
+    const auto lines = world.log->lines();
+    const auto at = [&](std::string_view line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(at("------enhancedImage=<Image: 720 x 1280 pixels>"),
+              at("#### despues de isCapturing = false"));
+    EXPECT_LT(at("#### despues de isCapturing = false"), at("#### despues de completionHandler"));
+    EXPECT_LT(at("#### despues de completionHandler"), static_cast<std::ptrdiff_t>(lines.size()));
     for (const auto& line : world.log->lines())
         EXPECT_EQ(line.find(scanner->imageFront().substr(0, 24)), std::string::npos) << line;
 }

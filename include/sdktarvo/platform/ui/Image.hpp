@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sdktarvo/platform/ui/Rect.hpp"
@@ -17,6 +18,11 @@ struct Image {
 
     bool empty() const { return pixelWidth <= 0 || pixelHeight <= 0; }
     Size size() const { return {pixelWidth / scale, pixelHeight / scale}; }
+    // What a log line shows of an image: "<Image: W x H pixels>", never its pixels.
+    std::string description() const {
+        return "<Image: " + std::to_string(pixelWidth) + " x " + std::to_string(pixelHeight) +
+               " pixels>";
+    }
 
     // An image of one colour, for placeholders and tests.
     static Image filled(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
