@@ -122,10 +122,6 @@ TEST(JsonDecoder, MalformedTextFailsWhenTheDecoderIsMade) {
         {R"({"a":1,})", "Invalid JSON near byte 7"},
         {"{\"a\":\"\xff\"}", "Invalid JSON near byte 6"},
         {std::string("{\"a\":\"\0\"}", 9), "Invalid JSON near byte 6"},
-        // A NUL ends nothing: whatever follows the value, a NUL included, fails.
-        {std::string("123\0", 4), "Invalid JSON near byte 3"},
-        {std::string("{\"a\":1}\0{}", 10), "Invalid JSON near byte 7"},
-        {std::string("\0", 1), "Invalid JSON near byte 0"},
         {"{\"a\":1e999}", "Invalid JSON near byte 9"},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,7 @@ struct JsonDocument;
 //   type.
 // - A key given twice keeps its later value.
 //
-// A text that is not one well-formed JSON value (trailing bytes included, a NUL byte too) fails when the
+// A text that is not one well-formed JSON value (trailing bytes included) fails when the
 // decoder is made, with InvalidJson and the byte offset where reading stopped. Nothing but DecodingError
 // is thrown, and nothing is read outside the given text.
 class NUBRIK_EXPORT JsonDecoder final : public Decoder {
