@@ -1,5 +1,6 @@
 // Video cameras through V4L2: device nodes found and queried directly, frames grabbed by
-// OpenCV's videoio on a worker thread of each running camera.
+// OpenCV's videoio on a worker thread of each running camera. videoio lives in the video-capture
+// module (VideoCapture.hpp), loaded when the first camera opens.
 #include <fcntl.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
@@ -8,13 +9,13 @@
 
 #include <atomic>
 #include <cerrno>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "platform/Camera.hpp"
 #include "platform/Log.hpp"
+#include "platform/linux/VideoCapture.hpp"
 
 namespace tarvo::platform {
 namespace {
@@ -58,12 +59,11 @@ class OpenCvCamera final : public Camera {
 
   protected:
     bool openDevice() override {
-        if (!capture_.open(index_, cv::CAP_V4L2)) {
+        capture_ = linux_impl::VideoCapture::open(index_, 1280, 720);
+        if (!capture_) {
             printError("Camera: " + name_ + " cannot be opened");
             return false;
         }
-        capture_.set(cv::CAP_PROP_FRAME_WIDTH, 1280);
-        capture_.set(cv::CAP_PROP_FRAME_HEIGHT, 720);
         stopping_ = false;
         grabber_ = std::thread([this] { grab(); });
         return true;
@@ -72,31 +72,29 @@ class OpenCvCamera final : public Camera {
     void closeDevice() override {
         stopping_ = true;
         if (grabber_.joinable()) grabber_.join();
-        capture_.release();
+        capture_.reset();
     }
 
   private:
     // Worker thread: frames until stopped or the device goes away.
     void grab() {
-        cv::Mat bgr;
         while (!stopping_) {
-            if (!capture_.read(bgr) || bgr.empty()) {
+            CameraFrame frame;
+            try {
+                frame = capture_->read();
+            } catch (const std::exception&) {
+            }
+            if (!frame) {
                 printError("Camera: " + name_ + " gave no frame; grabbing stops");
                 return;
             }
-            auto frame = std::make_shared<ui::Image>();
-            frame->pixelWidth = bgr.cols;
-            frame->pixelHeight = bgr.rows;
-            frame->rgba.resize(static_cast<std::size_t>(bgr.cols) * bgr.rows * 4);
-            cv::Mat rgba(bgr.rows, bgr.cols, CV_8UC4, frame->rgba.data());
-            cv::cvtColor(bgr, rgba, bgr.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
             deliverFrame(std::move(frame));
         }
     }
 
     const int index_;
     const std::string name_;
-    cv::VideoCapture capture_;
+    std::unique_ptr<linux_impl::VideoCapture> capture_;
     std::atomic<bool> stopping_{false};
     std::thread grabber_;
 };
