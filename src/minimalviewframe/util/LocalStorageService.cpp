@@ -1,5 +1,6 @@
 #include "minimalviewframe/util/LocalStorageService.hpp"
 
+#include "bus/core/domain/RequestFinisher.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/record/Record.hpp"
@@ -32,8 +33,11 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
     using Stored = foundation::rx::Single<std::string>;
     return Stored::create([&key](Stored::Emitter emitter) {
         const bus::RequestMessage request("3333", std::string(), stateParameters(key));
+        // The observers finish the request without holding it: a request that nobody answers
+        // goes with whoever could still answer it.
+        const bus::RequestFinisher finisher(request);
         bus::Bus::bus().publishAsync(kTopic, request).subscribe(
-            [emitter, request](const bus::ResponseMessage& answer) {
+            [emitter, finisher](const bus::ResponseMessage& answer) {
                 try {
                     {
                         // The stored texts are secrets and identity data.
@@ -53,11 +57,11 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
                 } catch (...) {
                     emitter.onError(Failure::fromCurrentException());
                 }
-                request.complete();
+                finisher.finish();
             },
-            [emitter, request](const Failure& failure) {
+            [emitter, finisher](const Failure& failure) {
                 emitter.onError(failure);
-                request.complete();
+                finisher.finish();
             });
     });
 }

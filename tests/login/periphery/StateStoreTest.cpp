@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PeripheryFixture.hpp"
+#include "bus/service/Bus.hpp"
 
 namespace tarvo::login::testing {
 namespace {
@@ -51,6 +54,27 @@ TEST_F(StateStoreTest, WithoutTheCatalogueBothOperationsThrow) {
                 EXPECT_EQ(failure.messageOrNull(),
                           "No topic is registered under key: GET_STATE_ENCRYPTED");
             }
+        },
+        false);
+}
+
+// A state request that nobody answers is let go with the handler that could answer it, here
+// at once: its own observers do not keep it.
+TEST_F(StateStoreTest, RequestsNobodyAnswersAreLetGo) {
+    run(
+        [&] {
+            std::vector<foundation::rx::Emitter<bus::ResponseMessage>::Weak> requests;
+            const auto keepNothing = [&](const bus::RequestMessage& request) {
+                requests.push_back(request.emitter().weak());
+                return foundation::rx::Single<bus::ResponseMessage>::pending().first;
+            };
+            bus::Bus::bus().subscribe("GET_STATE_ENCRYPTED", keepNothing);
+            bus::Bus::bus().subscribe("SET_STATE_ENCRYPTED", keepNothing);
+            LocalStorageService store;
+            const auto read = store.getState("a");
+            const auto written = store.setState("a", "b");
+            ASSERT_EQ(requests.size(), 2u);
+            for (const auto& request : requests) EXPECT_FALSE(request.lock());
         },
         false);
 }

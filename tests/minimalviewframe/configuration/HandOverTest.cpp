@@ -214,5 +214,21 @@ TEST(MinimalHandOver, TheStateReaderPublishesAtOnceAndReadsTheAnswerStrictly) {
     });
 }
 
+// A reader whose request nobody answers must not keep it: the request goes with the handler
+// that could still answer it, here at once (the handler keeps nothing).
+TEST(MinimalHandOver, AStateRequestNobodyAnswersIsLetGo) {
+    onFreshBus([] {
+        std::vector<foundation::rx::Emitter<ResponseMessage>::Weak> requests;
+        bus::Bus::bus().subscribe("GET_STATE_ENCRYPTED", [&](const RequestMessage& request) {
+            requests.push_back(request.emitter().weak());
+            return Single<ResponseMessage>::pending().first;
+        });
+        const auto stored = LocalStorageService().getState("k");
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_FALSE(stored.value());
+        EXPECT_FALSE(requests[0].lock()) << "the unanswered request is still alive";
+    });
+}
+
 }  // namespace
 }  // namespace tarvo::minimalviewframe::testing

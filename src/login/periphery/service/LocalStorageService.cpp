@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "bus/core/domain/RequestFinisher.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/JsonEscape.hpp"
@@ -31,16 +32,17 @@ foundation::rx::Single<bool> LocalStorageService::setState(const std::string& id
                                                            const std::string& state) {
     bus::RequestMessage request("2222", "", record::write(StateLocal(idState, state)));
     auto [single, emitter] = foundation::rx::Single<bool>::pending();
+    const bus::RequestFinisher finisher(request);
     bus::Bus::bus()
         .publishAsync("SET_STATE_ENCRYPTED", request)
         .subscribe(
-            [emitter, request](const bus::ResponseMessage& answer) {
+            [emitter, finisher](const bus::ResponseMessage& answer) {
                 emitter.onSuccess(answer.isSuccess());
-                request.complete();
+                finisher.finish();
             },
-            [emitter, request](const Failure& failure) {
+            [emitter, finisher](const Failure& failure) {
                 emitter.onError(failure);
-                request.complete();
+                finisher.finish();
             });
     return single;
 }
@@ -53,10 +55,11 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
     // can only fail the stream.
     auto during = std::make_shared<bool>(true);
     auto raised = std::make_shared<std::optional<Failure>>();
+    const bus::RequestFinisher finisher(request);
     bus::Bus::bus()
         .publishAsync("GET_STATE_ENCRYPTED", request)
         .subscribe(
-            [emitter, request, during, raised](const bus::ResponseMessage& answer) {
+            [emitter, finisher, during, raised](const bus::ResponseMessage& answer) {
                 try {
                     emitter.onSuccess(storedText(answer));
                 } catch (...) {
@@ -66,11 +69,11 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
                         emitter.onError(Failure::fromCurrentException());
                     }
                 }
-                request.complete();
+                finisher.finish();
             },
-            [emitter, request](const Failure& failure) {
+            [emitter, finisher](const Failure& failure) {
                 emitter.onError(failure);
-                request.complete();
+                finisher.finish();
             });
     *during = false;
     if (*raised) throw **raised;
