@@ -311,6 +311,11 @@ JavascriptInjector::JavascriptInjector(platform::WebView& webView,
 
 JavascriptInjector::~JavascriptInjector() = default;
 
+void JavascriptInjector::stopAnswering() {
+    // The pending answers hold the old handle weakly and find it gone.
+    self_ = std::make_shared<JavascriptInjector*>(this);
+}
+
 // --- page calls ---
 
 bool JavascriptInjector::goBackMicroAppAction() {
@@ -521,6 +526,12 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
         }
     } catch (...) {
         printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+    }
+    if (!ports_.screenClosed) return;
+    try {
+        ports_.screenClosed();
+    } catch (...) {
+        printError("#### " + Failure::fromCurrentException().messageOrNull());
     }
 }
 

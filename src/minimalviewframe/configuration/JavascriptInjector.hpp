@@ -47,6 +47,9 @@ public:
         std::shared_ptr<ScreenNavigator> navigator;
         // Without it the two map operations answer a failure call.
         std::shared_ptr<MapDirections> mapDirections;
+        // Told once "closeActivity" has taken the screen off the host, so that the screen lets
+        // go of what it holds as its close button does.
+        std::function<void()> screenClosed;
     };
 
     // `root` is the host's controller the screen was given (may be none); `disableTopBar`
@@ -84,6 +87,10 @@ public:
     // none.
     void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment);
 
+    // The answers still to come of the operations started so far are dropped with a log line,
+    // as once the injector is gone: the screen was closed.
+    void stopAnswering();
+
     // Reads the page's envelope and starts the operation it names. Throws the reader's failure,
     // or a failure "La funcion '<name>' no esta soportada".
     void manager(const std::string& body);
@@ -110,7 +117,7 @@ public:
     // A birth date that is no whole number is answered with a failure call without reason, and
     // nothing is published.
     void createProfile(IOSCreateProfile profile, const std::string& operationId);
-    // Answers "OK", then takes the screen off the host.
+    // Answers "OK", then takes the screen off the host and tells the screen.
     void closeActivity(const std::string& operationId);
     void payment(const std::string& transactionId, const std::string& amount,
                  const Text& reference, const Text& refNumber, const Text& paymentConcept,

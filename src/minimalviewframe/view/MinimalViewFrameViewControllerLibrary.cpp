@@ -1,6 +1,7 @@
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 
 #include <functional>
+#include <vector>
 
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
@@ -8,6 +9,7 @@
 #include "minimalviewframe/view/WebViewImpl.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/MainQueue.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/Window.hpp"
@@ -44,6 +46,17 @@ void unsubscribeLogged(const std::string& id, const std::string& topic) {
         });
 }
 
+// The minimal screens set up on this thread (the bus's) and not closed, in the order they were
+// set up: the last one is on top.
+std::vector<const MinimalViewFrameViewControllerLibrary*>& openScreens() {
+    thread_local std::vector<const MinimalViewFrameViewControllerLibrary*> screens;
+    return screens;
+}
+
+void forgetScreen(const MinimalViewFrameViewControllerLibrary* screen) {
+    std::erase(openScreens(), screen);
+}
+
 }  // namespace
 
 MinimalViewFrameViewControllerLibrary::MinimalViewFrameViewControllerLibrary(
@@ -62,9 +75,9 @@ MinimalViewFrameViewControllerLibrary::MinimalViewFrameViewControllerLibrary(
 }
 
 MinimalViewFrameViewControllerLibrary::~MinimalViewFrameViewControllerLibrary() {
+    forgetScreen(this);
     stopObservingKeyboard(*this, keyboardObservers_);
-    const auto& page = webView_->webView();
-    for (const char* name : WebViewImpl::kMessageNames) page->removeScriptMessageHandler(name);
+    stopListeningToThePage();
     unsubscribeQuietly();
     // The monitor goes with the members: the network watch ends, and the bridge goes before
     // the web view it evaluates in.
@@ -80,6 +93,9 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
                                                        std::optional<std::string> path) {
     payload_.set(data);
     uiViewController_.set(uiVC);
+    // The newest screen is on top until it closes.
+    forgetScreen(this);
+    openScreens().push_back(this);
     printLine("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
     printLine("#### customInit ViewFrameViewController reference 2..., " +
               describe(uiViewController()));
@@ -99,6 +115,9 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         JavascriptInjector::Ports ports;
         ports.mapDirections =
             std::make_shared<Location>(environment().urlOpener, environment().mapOrigins);
+        ports.screenClosed = [weak = std::weak_ptr(self())] {
+            if (const auto screen = weak.lock()) screen->closeScreen();
+        };
         jsInjector_.set(std::make_unique<JavascriptInjector>(
             *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
     } else {
@@ -111,7 +130,11 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
 
 void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     const platform::ScriptMessage& message) {
+    // Closing may let go of the screen while its page's message is being handled.
+    const auto keep = shared_from_this();
     printLine("#### userContentController");
+    // A closed screen's page no longer speaks for anyone.
+    if (closed_) return;
     const std::string& name = message.name;
     if (name == "getpaymentServicesConfig") {
         paymentServicesConfig(message.body.text());
@@ -165,30 +188,11 @@ std::shared_ptr<ui::ViewController> MinimalViewFrameViewControllerLibrary::hostC
 }
 
 void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
-    // Popping may release the host controller and with it this screen's hierarchy.
+    // Popping and letting go may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     printLine("#### ViewFrameViewController closeAction");
-    printLine(" ----Se va a hacer unsubscribe de topicos ---");
     closed_ = true;
-    try {
-        const std::string executeId = nativeOperations_->subscriptionId();
-        if (!executeId.empty()) {
-            printLine("-----------------subscriptionId===" + executeId);
-            unsubscribeLogged(executeId, std::string(NativeOperations::kTopic));
-        } else {
-            printLine("-----------------subscriptionId=== null or empty");
-        }
-        const std::string otpId = subscriptionIdOTPResponse_.isInitialized()
-                                      ? subscriptionIdOTPResponse()
-                                      : std::string();
-        if (!otpId.empty()) {
-            unsubscribeLogged(otpId, kOtpTopic);
-        } else {
-            printLine("-----------------subscriptionIdOTPResponse=== null or empty");
-        }
-    } catch (...) {
-        printError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
-    }
+    unsubscribeTopics();
 
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
@@ -220,9 +224,64 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
             popped = navigation->popToRootViewController(true);
         }
     });
+    letGo();
     printLine(
         "####  ViewFrameViewController buttonDidTap, "
         "navigationController.popToRootViewControllerAnimated executed");
+}
+
+void MinimalViewFrameViewControllerLibrary::closeScreen() {
+    const auto keep = shared_from_this();
+    closed_ = true;
+    unsubscribeTopics();
+    letGo();
+    // The page that closed the screen is still inside its own message: the screen, and with it
+    // the web view, goes on a later turn rather than inside the web view's callback.
+    if (const auto& queue = environment().mainQueue) queue->post([keep] {});
+}
+
+void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {
+    printLine(" ----Se va a hacer unsubscribe de topicos ---");
+    try {
+        const std::string executeId = nativeOperations_->subscriptionId();
+        if (!executeId.empty()) {
+            printLine("-----------------subscriptionId===" + executeId);
+            unsubscribeLogged(executeId, std::string(NativeOperations::kTopic));
+        } else {
+            printLine("-----------------subscriptionId=== null or empty");
+        }
+        const std::string otpId = subscriptionIdOTPResponse_.isInitialized()
+                                      ? subscriptionIdOTPResponse()
+                                      : std::string();
+        if (!otpId.empty()) {
+            unsubscribeLogged(otpId, kOtpTopic);
+        } else {
+            printLine("-----------------subscriptionIdOTPResponse=== null or empty");
+        }
+    } catch (...) {
+        printError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
+    }
+}
+
+void MinimalViewFrameViewControllerLibrary::letGo() {
+    forgetScreen(this);
+    stopListeningToThePage();
+    if (jsInjector_.isInitialized()) jsInjector().stopAnswering();
+    stopObservingKeyboard(*this, keyboardObservers_);
+    keyboardObservers_.clear();
+    monitor_.reset();
+    // The host's view no longer holds the screen: nothing of it stays behind a later one.
+    if (isViewLoaded()) view()->removeFromSuperview();
+}
+
+void MinimalViewFrameViewControllerLibrary::stopListeningToThePage() {
+    const auto& page = webView_->webView();
+    for (const char* name : WebViewImpl::kMessageNames) page->removeScriptMessageHandler(name);
+}
+
+bool MinimalViewFrameViewControllerLibrary::answersRequests() {
+    const auto& open = openScreens();
+    return !closed_ && !open.empty() && open.back() == this;
 }
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeQuietly() {

@@ -31,10 +31,18 @@ namespace tarvo::minimalviewframe {
 // it owns.
 //
 // Built as the classic screen is: std::make_shared from an empty coder and the environment,
-// then customInit once. The host controller is held weakly. Close unsubscribes the screen's
-// topics and pops the host's navigation stack; destroying the screen ends what close leaves
-// (the keyboard observers, the network watch, any subscription still held), so no callback
-// reaches a screen that is gone. Main thread only.
+// then customInit once. The host controller is held weakly.
+//
+// Several minimal screens may be open at once, each serving both topics; only the one on top
+// (the last one set up and not closed: the one the user sees) answers a request, so one native
+// operation opens one scanner and one code reaches one page.
+//
+// Closing, by the close button or by the page's "closeActivity", unsubscribes the screen's
+// topics and lets go of the screen (letGo): its root view leaves the host's view, the page's
+// messages and the bridge's late answers are dropped, and the keyboard and network watches
+// end. The button also pops the host's navigation stack, the page's call pops or dismisses as
+// the bridge decides. Destroying the screen ends whatever is left, so no callback reaches a
+// screen that is gone. Main thread only.
 class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewController,
                                                     public viewframe::ScriptMessageHandler,
                                                     public NativeOperations::Screen {
@@ -87,6 +95,10 @@ public:
     void executeFunctionalView();
     void minimalGoBackAction();
     void minimalCloseAction();
+    // What closing does beside the navigation: unsubscribes the topics (with close's log
+    // lines) and lets go of the screen. The page's "closeActivity" ends here.
+    void closeScreen();
+    bool isClosed() const { return closed_; }
     void keyboardWillShow();
     void keyboardWillHide();
     // Starts the network watch (once).
@@ -114,6 +126,8 @@ public:
     // What the native operations ask of the screen.
     std::shared_ptr<platform::ui::ViewController> hostController() override;
     platform::ui::ViewController& alertPresenter() override { return *this; }
+    // Only the screen on top answers the native operations and the codes.
+    bool answersRequests() override;
 
 private:
     std::shared_ptr<MinimalViewFrameViewControllerLibrary> self();
@@ -122,6 +136,12 @@ private:
     // Ends the code topic's subscription without a line, unless close did (the native
     // operations end their own).
     void unsubscribeQuietly();
+    // Close's unsubscriptions, each with its lines.
+    void unsubscribeTopics();
+    // Once closed: off the list of open screens, out of the host's view, deaf to the page and
+    // its watches.
+    void letGo();
+    void stopListeningToThePage();
 
     // Declared first: the bridge below evaluates in it until its own end.
     std::shared_ptr<platform::ui::WebViewHost> webView_;

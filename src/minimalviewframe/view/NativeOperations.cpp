@@ -90,8 +90,10 @@ void NativeOperations::executeFunctionalView() {
         .subscribe(
             std::string(kTopic),
             [this, alive](const RequestMessage& request) {
-                // Gone: the request stays unanswered, as for any screen that no longer listens.
-                if (alive.expired()) return Single<ResponseMessage>::pending().first;
+                // Gone, or under another screen: the request is not this screen's to answer.
+                if (alive.expired() || !screen_.answersRequests()) {
+                    return Single<ResponseMessage>::pending().first;
+                }
                 return handle(request);
             },
             [](const Failure&) {})

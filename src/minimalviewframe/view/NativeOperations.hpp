@@ -23,8 +23,10 @@ namespace tarvo::minimalviewframe {
 // answers later, and only on success. Requests are never completed here.
 //
 // The minimal frame's screen owns one and subscribes it once (`executeFunctionalView`); its
-// close action unsubscribes `subscriptionId()`. Destroying it ends the subscription too, and no
-// bus answer, location report or alert action reaches it afterwards. Main thread only.
+// close action unsubscribes `subscriptionId()`. A request reaches it only while its screen
+// answers requests (the screen on top); the others are left to that screen. Destroying it ends
+// the subscription too, and no bus answer, location report or alert action reaches it
+// afterwards. Main thread only.
 class NativeOperations {
   public:
     using AnswerEmitter = foundation::rx::SingleEmitter<bus::ResponseMessage>;
@@ -43,6 +45,9 @@ class NativeOperations {
         // The one-time-code field's set-up and its keyboard's closing.
         virtual void setTextFieldProperties() = 0;
         virtual void closeTextFieldKeyboard() = 0;
+        // Whether this screen answers the topic's requests now. Every open screen serves the
+        // topic, but only the one the user sees answers, so one request opens one scanner.
+        virtual bool answersRequests() { return true; }
     };
 
     // `screen` must outlive this object. The location service and the contacts come from the

@@ -100,6 +100,8 @@ bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
     return [weak](const RequestMessage& request) {
         const auto screen = weak.lock();
         if (!screen) throw Failure("The minimal screen is gone");
+        // The code is for the page the user sees: another screen's handler leaves it alone.
+        if (!screen->answersRequests()) return foundation::rx::Single<ResponseMessage>::pending().first;
         printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" +
                   LogMask::masked(request.id()));
         // The parameters carry the code: the line shows their length only.

@@ -13,6 +13,7 @@
 
 #include "../../platform/ui/ScreenFixture.hpp"
 #include "../../viewframe/BridgeWorld.hpp"
+#include "../configuration/MinimalWorld.hpp"
 #include "bus/service/Bus.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -376,6 +377,107 @@ TEST_F(MinimalScreenTest, HostPublishesReachThePageUnchangedAndAreAnsweredUnderT
         log.log().clear();
         screen->closeTextFieldKeyboard();  // no focus: only the line
         EXPECT_EQ(log->lines(), Lines{"------closeTextFieldKeyboard----------2"});
+    });
+}
+
+// The page's envelope of one bridge operation, its args a JSON text of their own.
+JsValue envelope(const std::string& functionName, const std::string& args,
+                 const std::string& operationId) {
+    return JsValue::string(testing::MinimalWorld::envelope(functionName, args, operationId));
+}
+
+std::size_t countOf(const Lines& lines, std::string_view part) {
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& l) {
+        return l.find(part) != std::string::npos;
+    }));
+}
+
+// Two minimal screens serve the same topics; each request is handled once, by the screen on
+// top, and once that one is closed by its page, by the one under it.
+TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
+    onFreshBus([&] {
+        auto under = open();
+        const auto underPage = page;
+        auto top = open();
+        const auto topPage = page;
+        const auto setOtpCalls = [](const platform::headless::HeadlessWebView& p) {
+            return countOf(p.evaluatedScripts(), "_onEvent_('setOTP'");
+        };
+        const auto scan = [&](Screen& screen, const std::string& id) {
+            screen.didReceiveScriptMessage(
+                {"minimal", envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", id)});
+        };
+
+        // One code typed in the screen on top reaches its page once and is answered once.
+        top->setTextFieldProperties();
+        log.log().clear();
+        top->textField()->edit("123456");
+        EXPECT_EQ(setOtpCalls(*topPage), 1U);
+        EXPECT_EQ(setOtpCalls(*underPage), 0U);
+        EXPECT_EQ(countOf(log->lines(), R"({"status":"OK"})"), 1U);
+
+        // One scan request opens one scanner, the top screen's.
+        log.log().clear();
+        scan(*top, "scan-1");
+        EXPECT_EQ(countOf(log->lines(), "-------Recibiendo Request Minimal1------"), 1U);
+        EXPECT_TRUE(top->nativeOperations().singleEmitterScan().has_value());
+        EXPECT_FALSE(under->nativeOperations().singleEmitterScan().has_value());
+        EXPECT_NE(navigation->presentedViewController(), nullptr);
+        EXPECT_FALSE(log->contains("already presenting"));
+        navigation->dismiss(false);
+
+        // A request the top page started answers late; the page closes its screen first.
+        std::optional<foundation::rx::SingleEmitter<ResponseMessage>> lateAnswer;
+        bus::Bus::bus().subscribe("getProfile", [&](const RequestMessage&) {
+            return foundation::rx::Single<ResponseMessage>::create(
+                [&](const auto& emitter) { lateAnswer = emitter; });
+        });
+        top->didReceiveScriptMessage({"minimal", envelope("getProfile", "{}", "late-1")});
+        ASSERT_TRUE(lateAnswer);
+        std::weak_ptr<Screen> closed = top;
+        top->didReceiveScriptMessage({"minimal", envelope("closeActivity", "{}", "close-1")});
+        EXPECT_TRUE(topPage->evaluatedScripts().back().starts_with(
+            "executeReturnOperationSuccess('close-1','OK')"));
+        EXPECT_TRUE(top->isClosed());
+        // It let go of its root view and its page: only the test still holds it.
+        EXPECT_EQ(top->view()->superview(), nullptr);
+        EXPECT_TRUE(topPage->scriptMessageHandlerNames().empty());
+        const auto topScripts = topPage->evaluatedScripts().size();
+        lateAnswer->onSuccess(ResponseMessage("2", std::string(R"({"name":"Ana"})")));
+        EXPECT_EQ(topPage->evaluatedScripts().size(), topScripts);
+        EXPECT_TRUE(log->contains("answer of operation late-1 dropped"));
+        top.reset();
+        EXPECT_TRUE(closed.expired());
+
+        // The screen under it answers now.
+        EXPECT_EQ(publish("host-1", std::string(R"({"code":"654321"})")).size(), 1U);
+        EXPECT_EQ(setOtpCalls(*underPage), 1U);
+        EXPECT_EQ(setOtpCalls(*topPage), 1U);
+        log.log().clear();
+        scan(*under, "scan-2");
+        EXPECT_EQ(countOf(log->lines(), "-------Recibiendo Request Minimal1------"), 1U);
+        EXPECT_TRUE(under->nativeOperations().singleEmitterScan().has_value());
+    });
+}
+
+// A native operation that nobody answers (no navigation controller: nothing opens) is held by
+// its screen alone, and goes with it.
+TEST_F(MinimalScreenTest, AnUnansweredNativeRequestGoesWithItsScreen) {
+    onFreshBus([&] {
+        auto loneHost = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        screen->customInit(kConfiguration, loneHost, false, std::nullopt);
+        std::vector<foundation::rx::Emitter<ResponseMessage>::Weak> requests;
+        bus::Bus::bus().subscribe(std::string(NativeOperations::kTopic), [&](const RequestMessage& r) {
+            requests.push_back(r.emitter().weak());
+            return foundation::rx::Single<ResponseMessage>::pending().first;
+        });
+        screen->didReceiveScriptMessage(
+            {"minimal", envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", "s")});
+        ASSERT_EQ(requests.size(), 1U);
+        EXPECT_TRUE(requests[0].lock());  // still answerable while the screen lives
+        screen.reset();
+        EXPECT_FALSE(requests[0].lock());
     });
 }
 
