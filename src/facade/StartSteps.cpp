@@ -13,6 +13,7 @@
 #include "platform/ImageLimits.hpp"
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
+#include "platform/SettingWarnings.hpp"
 
 namespace tarvo::facade {
 
@@ -54,6 +55,12 @@ class Modules {
         // The subscriptions keep the endpoint, and through it the catalogue, alive.
         auto endpoint = std::make_shared<appmanagement::AppManagementBus>(std::move(environment));
         endpoint->initAppManagementBus(dbHelper.createDb());
+    }
+
+    // The screens start on demand; what they will miss is said at start-up with the rest.
+    void warnAboutScreenSettings() const {
+        platform::warnAboutEmptySettings(settings_.config, "each web-view screen",
+                                         {platform::Setting::StaticFilesOrigin});
     }
 
     void startIdentity() const {
@@ -102,7 +109,10 @@ std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
     // The catalogue first: the identity step keeps its token through the catalogue's
     // encrypted-state topics.
     return {
-        [modules, &dbHelper] { modules->startCatalogue(dbHelper); },
+        [modules, &dbHelper] {
+            modules->warnAboutScreenSettings();
+            modules->startCatalogue(dbHelper);
+        },
         [modules] { modules->startIdentity(); },
         [modules] { modules->startCoreFunctions(); },
     };

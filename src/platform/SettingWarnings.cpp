@@ -6,14 +6,39 @@
 
 namespace tarvo::platform {
 
+namespace {
+
+struct Described {
+    const char* name;
+    const std::string& value;
+    // What happens while it is empty.
+    const char* consequence;
+};
+
+Described describe(const SdkConfig& config, Setting setting) {
+    switch (setting) {
+        case Setting::ApiGatewayKey:
+            return {"apiGatewayKey", config.apiGatewayKey,
+                    "its requests go out with an empty x-api-key"};
+        case Setting::OrganizationId:
+            return {"organizationId", config.organizationId,
+                    "its requests go out for an empty organization"};
+        case Setting::StaticFilesOrigin:
+            break;
+    }
+    return {"staticFilesOrigin", config.staticFilesOrigin,
+            "a screen with no page to show loads no error page"};
+}
+
+}  // namespace
+
 void warnAboutEmptySettings(const SdkConfig& config, std::string_view starting,
                             std::initializer_list<Setting> settings) {
     for (Setting setting : settings) {
-        const bool key = setting == Setting::ApiGatewayKey;
-        if (!(key ? config.apiGatewayKey : config.organizationId).empty()) continue;
+        const Described described = describe(config, setting);
+        if (!described.value.empty()) continue;
         printError("Warning: " + std::string(starting) + " starts with an empty " +
-                   (key ? "apiGatewayKey" : "organizationId") + " setting; its requests go out " +
-                   (key ? "with an empty x-api-key" : "for an empty organization"));
+                   described.name + " setting; " + described.consequence);
     }
 }
 

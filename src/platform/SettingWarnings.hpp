@@ -7,11 +7,11 @@
 
 namespace tarvo::platform {
 
-enum class Setting { ApiGatewayKey, OrganizationId };
+enum class Setting { ApiGatewayKey, OrganizationId, StaticFilesOrigin };
 
 // Writes one warning line for each of `settings` that `config` leaves empty, naming the
 // setting and `starting` (what is being started, e.g. "the catalogue"), at the error level so
-// that a host that keeps only errors sees it. Requests still go out then, with the empty
+// that a host that keeps only errors sees it. The library still works then, with the empty
 // value: a host may mean it, but it is rarely what it wants.
 void warnAboutEmptySettings(const SdkConfig& config, std::string_view starting,
                             std::initializer_list<Setting> settings);

@@ -52,6 +52,7 @@ class StartUpTest : public ::testing::Test {
             settings.config.dataDirectory = directory.path();
             settings.config.apiGatewayKey = "start-up-key";
             settings.config.organizationId = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
+            settings.config.staticFilesOrigin = "https://static.example.test";
             settings.mainQueue = queue;
             settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
             settings.newHttpClient = [queue] {

@@ -24,6 +24,14 @@ TEST(SettingWarnings, EachEmptySettingGetsOneWarningLineNamingIt) {
                   "requests go out for an empty organization"}));
 
     log.log().clear();
+    warnAboutEmptySettings(config, "each web-view screen", {Setting::StaticFilesOrigin});
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{
+                                "Warning: each web-view screen starts with an empty staticFilesOrigin "
+                                "setting; a screen with no page to show loads no error page"}));
+
+    log.log().clear();
+    config.staticFilesOrigin = "https://static.example.test";
+    warnAboutEmptySettings(config, "each web-view screen", {Setting::StaticFilesOrigin});
     config.apiGatewayKey = "k";
     warnAboutEmptySettings(config, "the login module", {Setting::ApiGatewayKey});
     config.organizationId = "o";

@@ -101,24 +101,46 @@ TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandler
     }
 }
 
-TEST_F(FramePresentersTest, UnreadableOrEmptyTextLeavesTheFrameAlone) {
-    const auto unreadable = present("nope");
-    EXPECT_TRUE(unreadable->getParsedActivityConfig());
-    ASSERT_EQ(log->lines().size(), 2U);  // one line per parse
-    EXPECT_NE(log->lines()[0], "null");
-    EXPECT_EQ(log->lines()[0], log->lines()[1]);
+// A screen keeps its way out: a text that cannot be read is printed and the frame is driven
+// with the defaults (its bar and close button, the error page, the handlers). An empty text
+// leaves the frame alone.
+TEST_F(FramePresentersTest, AnUnreadableTextDrivesTheFrameWithTheDefaults) {
+    // A top bar that is JSON null fails the read like a text that is no JSON at all.
+    for (const std::string text : {"nope", R"({"url":"https://apps.example.test/","topBar":null})"}) {
+        SCOPED_TRACE(text);
+        log.log().clear();
+        webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
+        frame->calls.clear();
+        present(text);
+        EXPECT_EQ(frame->calls, (Lines{"setActivityConfig ", "mountComponents"}));
+        EXPECT_EQ(webView->loadedUrls(), Lines{kErrorPage});
+        EXPECT_EQ(webView->scriptMessageHandlerNames().size(), 3U);
+        const auto entries = log->entries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries[0].first, platform::LogLevel::error);
+        EXPECT_NE(entries[0].second, "null");
+    }
 
-    // A top bar that is JSON null fails the read in the same way.
     log.log().clear();
-    present(R"({"url":"https://apps.example.test/","topBar":null})");
-    EXPECT_EQ(log->lines().size(), 1U);
-
-    log.log().clear();
+    webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
+    frame->calls.clear();
     EXPECT_FALSE(present("")->getParsedActivityConfig());
     EXPECT_TRUE(log->lines().empty());
     EXPECT_TRUE(frame->calls.empty());
     EXPECT_TRUE(webView->loadedUrls().empty());
     EXPECT_TRUE(webView->scriptMessageHandlerNames().empty());
+}
+
+// Without a static-files origin there is no error page to load: one line says so, and the
+// page's handlers are registered all the same.
+TEST_F(FramePresentersTest, WithoutAnOriginNoErrorPageIsLoadedAndTheHandlersStillCome) {
+    WebViewImpl(webView, receiver, Configuration{}, "");
+    EXPECT_TRUE(webView->loadedUrls().empty());
+    EXPECT_EQ(webView->scriptMessageHandlerNames().size(), 3U);
+    EXPECT_EQ(log->lines(),
+              (Lines{"#### WebViewPresenter init...",
+                     "#### WebViewPresenter: no page to show and no staticFilesOrigin setting, "
+                     "so no error page either"}));
 }
 
 TEST_F(FramePresentersTest, AFailureInsideTheFrameSkipsLayoutAndIsPrinted) {

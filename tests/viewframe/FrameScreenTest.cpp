@@ -309,6 +309,46 @@ TEST_F(FrameScreenTest, AnEmptyConfigurationLeavesAScreenThatOnlyLogs) {
     EXPECT_EQ(navigation->viewControllers().size(), 1U);
 }
 
+// A screen always has a way out: with no page to show and no static-files origin for the error
+// page, or a configuration that cannot be read, the bar and its close button are laid out and
+// the page's handlers registered; nothing is loaded, and one line says why.
+TEST_F(FrameScreenTest, WithNoPageAndNoErrorPageTheBarAndItsCloseButtonStillShow) {
+    env->staticFilesOrigin = "";
+    struct Case {
+        std::string configuration;
+        std::string png;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"({"topBar":{"backgroundColor":"RGBA(0.1, 0.4, 0.8, 1.0)/#1a66cc",)"
+              R"("textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)/#ffffff","titleText":"Sin pagina"}})",
+              "classic_frame_no_page_no_origin"},
+             {"not a configuration", "classic_frame_unreadable_configuration"},
+         }) {
+        SCOPED_TRACE(c.configuration);
+        log.log().clear();
+        ui::testing::NavigationHostWindow place{env};
+        auto screen = std::make_shared<Screen>(*createEmptyNSEncoder(), env);
+        screen->customInit(c.configuration, "xxx", place.host, false);
+        place.host->view()->addSubview(screen->view());
+        place.window.layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::writePng(place.window, c.png).empty());
+
+        const auto& close = *screen->vFrame()->closeButton();
+        EXPECT_FALSE(close.hidden);
+        EXPECT_NE(close.superview(), nullptr);
+        EXPECT_GT(close.frame.size.width, 0.0);
+        EXPECT_NE(screen->vFrame()->topBar()->superview(), nullptr);
+        EXPECT_TRUE(page->loadedUrls().empty());
+        EXPECT_EQ(page->scriptMessageHandlerNames().size(), 3U);
+        EXPECT_TRUE(log->contains("no staticFilesOrigin setting, so no error page either"));
+        const Lines lines = log->lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "null"), 0);
+        // The way out works: close pops the host.
+        screen->vFrame()->closeButton()->tap();
+        EXPECT_EQ(place.navigation->viewControllers().size(), 1U);
+    }
+}
+
 TEST_F(FrameScreenTest, NothingReachesAScreenThatIsGone) {
     testing::onFreshBus([&] {
         bus::Bus::bus().subscribe("SET_ID_OPEN_APPLICATION",

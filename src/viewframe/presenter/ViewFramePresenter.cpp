@@ -2,6 +2,7 @@
 
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
+#include "viewframe/view/Guarded.hpp"
 #include "viewframe/core/userstory/NotImplemented.hpp"
 
 namespace tarvo::viewframe {
@@ -19,14 +20,18 @@ ViewFramePresenter::ViewFramePresenter(std::weak_ptr<BaseViewFrameInterface> bas
 
 bool ViewFramePresenter::getParsedActivityConfig() {
     if (rawConfigData_.empty()) return false;
-    try {
-        const auto config =
-            foundation::record::read<ConfigurationImpl>(rawConfigData_, foundation::record::Mode::Lenient);
+    // A configuration that cannot be read still gets the bar with its close button, from the
+    // defaults: a screen always keeps a way out. Each failure prints its bare message; one
+    // inside the frame skips the layout (a second parse meets the first one's handlers).
+    ConfigurationImpl config;
+    guarded("", [&] {
+        config = foundation::record::read<ConfigurationImpl>(rawConfigData_,
+                                                             foundation::record::Mode::Lenient);
+    });
+    guarded("", [&] {
         if (const auto frame = baseViewFrame_.lock()) frame->setActivityConfig(config);
         if (const auto frame = baseViewFrame_.lock()) frame->mountComponents();
-    } catch (...) {
-        platform::printError(Failure::fromCurrentException().messageOrNull());
-    }
+    });
     return true;
 }
 

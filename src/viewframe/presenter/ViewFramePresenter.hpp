@@ -20,8 +20,9 @@ public:
                        std::shared_ptr<ViewFrameInteractor> viewFrameInteractor,
                        std::string rawConfigData);
 
-    // False for an empty text. Otherwise true: the frame receives the record and is laid out,
-    // or the reader's (or the frame's) failure message is printed and the rest skipped.
+    // False for an empty text. Otherwise true: the frame receives the record (the defaults, after
+    // the reader's message, when the text cannot be read) and is laid out; a failure inside the
+    // frame is printed and skips the layout.
     bool getParsedActivityConfig() override;
     bool getViewFrameData(const std::string& str) override;
 

@@ -12,11 +12,27 @@ WebViewPresenter::WebViewPresenter(BaseWebViewInterface& baseWebViewInterface,
                                    const std::string& staticFilesOrigin)
     : baseWebViewInterface_(baseWebViewInterface), dataConfig_(dataConfig) {
     printLine("#### WebViewPresenter init...");
-    if (checkAndLoadUrlOnWebView()) {
-        baseWebViewInterface_.loadWebViewSettings();
-    } else {
-        baseWebViewInterface_.loadUrlOnWebView(errorPageUrl(staticFilesOrigin));
-        baseWebViewInterface_.loadWebViewSettings();
+    if (!checkAndLoadUrlOnWebView()) loadErrorPage(staticFilesOrigin);
+    // Whatever was loaded, the page's messages reach the screen.
+    baseWebViewInterface_.loadWebViewSettings();
+}
+
+void WebViewPresenter::loadErrorPage(const std::string& staticFilesOrigin) {
+    // Without an origin the error page has no address: nothing is loaded, and the screen keeps
+    // its bar and close button.
+    if (staticFilesOrigin.empty()) {
+        platform::printError(
+            "#### WebViewPresenter: no page to show and no staticFilesOrigin setting, so no "
+            "error page either");
+        return;
+    }
+    const std::string url = errorPageUrl(staticFilesOrigin);
+    try {
+        baseWebViewInterface_.loadUrlOnWebView(url);
+    } catch (...) {
+        platform::printError("#### WebViewPresenter: the error page " + url +
+                             " cannot be loaded: " +
+                             foundation::Failure::fromCurrentException().messageOrNull());
     }
 }
 

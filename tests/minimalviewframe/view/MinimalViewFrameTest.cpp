@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,24 @@ TEST_F(MinimalViewFrameTest, NoUrlOrARefusedOneLoadsTheErrorPage) {
                   Lines{"https://static.example.test/webviewtonative/error.html"});
         EXPECT_EQ(page->scriptMessageHandlerNames(), kFiveNames);
     }
+}
+
+// The way out stays without a page and without a static-files origin: the bar, its close
+// button and the five handlers, nothing loaded, one line instead of a failure.
+TEST_F(MinimalViewFrameTest, WithNoPageAndNoOriginTheBarAndItsCloseButtonStillShow) {
+    env->staticFilesOrigin = "";
+    const auto frame = frameFor("{" + kBar + "}");
+    EXPECT_FALSE(ui::testing::writePng(window, "minimal_frame_no_page_no_origin").empty());
+    EXPECT_TRUE(page->loadedUrls().empty());
+    EXPECT_EQ(page->scriptMessageHandlerNames(), kFiveNames);
+    EXPECT_FALSE(frame->closeButton()->hidden);
+    EXPECT_NE(frame->topBar()->superview(), nullptr);
+    EXPECT_GT(frame->closeButton()->frame.size.width, 0.0);
+    EXPECT_TRUE(log->contains("no staticFilesOrigin setting, so no error page either"));
+    const Lines lines = log->lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "null"), 0);
+    ASSERT_EQ(frame->closeButton()->targets().size(), 1U);
+    EXPECT_EQ(frame->closeButton()->targets()[0].selector, "minimalCloseAction:");
 }
 
 TEST_F(MinimalViewFrameTest, AnEmptyConfigurationLoadsNothingAndLaysNothingOut) {
