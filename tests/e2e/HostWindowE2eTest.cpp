@@ -155,6 +155,34 @@ TEST_F(HostWindowE2e, EveryCloseIsToldAndTheHostControllerStays) {
     EXPECT_EQ(window.openScreens(), (std::vector<std::string>{"ViewFrameViewControllerLibrary"}));
 }
 
+// A micro-app that ends itself with "closeActivity" closes its screen as the close cross does,
+// bar or no bar (the bridge goes back to the start or dismisses), and the host hears of it
+// once; the screen is let go once the page's message has been handled.
+TEST_F(HostWindowE2e, APageThatClosesItsScreenIsToldAsAnyClose) {
+    for (const bool disableTopBar : {false, true}) {
+        SCOPED_TRACE(disableTopBar ? "no bar" : "bar");
+        told.clear();
+        HostWindow window(settings(375, 667));
+        const auto host = window.viewController();
+        std::weak_ptr<ui::ViewController> screen;
+        {
+            const auto built = facade::getMinimalViewFrameViewControllerLibrary(
+                backend->baseUrl() + "/pages/close-activity.html", "", host, disableTopBar,
+                std::nullopt);
+            screen = built;
+            window.show(built);
+        }
+        EXPECT_EQ(window.openScreens(),
+                  (std::vector<std::string>{"MinimalViewFrameViewControllerLibrary"}));
+        ASSERT_TRUE(queue->runUntil([&] { return !told.empty(); }, kBound));
+        ASSERT_TRUE(queue->runUntil([&] { return screen.expired(); }, kBound));
+        EXPECT_EQ(told, (std::vector<std::string>{"MinimalViewFrameViewControllerLibrary"}));
+        EXPECT_TRUE(window.openScreens().empty());
+        EXPECT_NE(host->navigationController(), nullptr) << "the host controller is back";
+        EXPECT_TRUE(host->view()->subviews().empty());
+    }
+}
+
 TEST_F(HostWindowE2e, AHostControllerKeptBeyondItsWindowReachesNoWindow) {
     std::shared_ptr<ui::ViewController> host;
     {
