@@ -2,6 +2,7 @@
 // API running the same statements on the same kind of file (write-ahead log, same schema), and
 // the sealed-file secure store.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -21,6 +22,16 @@ namespace {
 using namespace tarvo::appmanagement;
 
 constexpr int kApps = 1000;
+
+// The heap is kept between iterations, for the library and the raw peer alike. Otherwise glibc
+// hands the freed rows of each read (about 1 MB) back to the kernel and the next read faults
+// them in again: on a virtual machine those faults cost several times the read itself and
+// vary from run to run, which hid the store's own cost behind the machine's.
+const bool kHeapKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+}();
 
 // A temp directory that lives as long as the benchmark.
 class Scratch {
@@ -102,7 +113,7 @@ class RawStore {
         check(db_, sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr));
     }
 
-    std::vector<App> readAll() {
+    [[gnu::noinline]] std::vector<App> readAll() {
         std::vector<App> apps;
         int code;
         while ((code = sqlite3_step(selectAll_)) == SQLITE_ROW) {

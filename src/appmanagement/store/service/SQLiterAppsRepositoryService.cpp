@@ -33,10 +33,10 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
 // (only a writer outside the library can store one) reads as the field's default: it must not
 // cost the caller the whole list.
 void readApp(SqlCursor& c, App& app) {
-    app.id = c.requireString(kIdColumn);
-    app.physicalId = c.requireString(kPhysicalIdColumn);
-    app.name = c.requireString(kNameColumn);
-    app.url = c.requireString(kUrlColumn);
+    c.readRequiredString(kIdColumn, app.id);
+    c.readRequiredString(kPhysicalIdColumn, app.physicalId);
+    c.readRequiredString(kNameColumn, app.name);
+    c.readRequiredString(kUrlColumn, app.url);
     app.embedded = c.getLong(kEmbeddedColumn).value_or(0) == 1;
     app.installed = true;  // not stored
     const std::pair<ApplicationColumn, std::string App::*> texts[] = {

@@ -14,23 +14,26 @@ bool SqlCursor::next() {
 }
 
 std::optional<std::string> SqlCursor::getString(int index) const {
-    if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return std::nullopt;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-    int size = sqlite3_column_bytes(statement_, index);
-    if (text == nullptr) return std::string();
-    return std::string(text, static_cast<std::size_t>(size));
+    std::optional<std::string> value(std::in_place);
+    if (!readString(index, *value)) value.reset();
+    return value;
 }
 
+// The text is asked for first: its pointer is NULL only for a NULL (or a value SQLite could not
+// turn into text), so the column's type is looked up only then, not for every value read.
 bool SqlCursor::readString(int index, std::string& out) const {
-    if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return false;
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, index));
-    const int size = sqlite3_column_bytes(statement_, index);
     if (text == nullptr) {
+        if (sqlite3_column_type(statement_, index) == SQLITE_NULL) return false;
         out.clear();
-    } else {
-        out.assign(text, static_cast<std::size_t>(size));
+        return true;
     }
+    out.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
     return true;
+}
+
+void SqlCursor::readRequiredString(int index, std::string& out) const {
+    if (!readString(index, out)) throwNull(index);
 }
 
 std::optional<std::int64_t> SqlCursor::getLong(int index) const {
@@ -39,9 +42,9 @@ std::optional<std::int64_t> SqlCursor::getLong(int index) const {
 }
 
 std::string SqlCursor::requireString(int index) const {
-    auto value = getString(index);
-    if (!value) throwNull(index);
-    return std::move(*value);
+    std::string value;
+    readRequiredString(index, value);
+    return value;
 }
 
 std::int64_t SqlCursor::requireLong(int index) const {

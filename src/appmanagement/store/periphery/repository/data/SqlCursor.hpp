@@ -25,6 +25,8 @@ class SqlCursor {
     // The column's text assigned to `out` (whose buffer is reused); false, leaving `out` as it
     // was, for NULL.
     bool readString(int index, std::string& out) const;
+    // The same for a column that must hold a value: a NULL throws as requireString does.
+    void readRequiredString(int index, std::string& out) const;
 
     // The same, for columns that must hold a value: a NULL throws a null-value Failure that
     // names the column.
