@@ -59,7 +59,11 @@ void compare(const KeyedContainer& object, const std::string& key, const nlohman
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const bool wellFormed = nlohmann::json::accept(input);
+    // nlohmann takes a NUL byte for the end of its input wherever a token may start, so it
+    // accepts "123" and a NUL however long the text is. A NUL has no place in a JSON text, not
+    // even inside a string, so a text holding one is malformed whatever nlohmann says.
+    const bool wellFormed =
+        input.find('\0') == std::string_view::npos && nlohmann::json::accept(input);
     std::optional<JsonDecoder> decoder;
     try {
         decoder.emplace(input);

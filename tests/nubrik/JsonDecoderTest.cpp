@@ -112,6 +112,7 @@ TEST(JsonDecoder, OnlyAnObjectGivesAContainer) {
 }
 
 TEST(JsonDecoder, MalformedTextFailsWhenTheDecoderIsMade) {
+    using namespace std::string_literals;
     const struct {
         std::string json;
         std::string message;
@@ -121,8 +122,18 @@ TEST(JsonDecoder, MalformedTextFailsWhenTheDecoderIsMade) {
         {R"({"a":1}x)", "Invalid JSON near byte 7"},
         {R"({"a":1,})", "Invalid JSON near byte 7"},
         {"{\"a\":\"\xff\"}", "Invalid JSON near byte 6"},
-        {std::string("{\"a\":\"\0\"}", 9), "Invalid JSON near byte 6"},
         {"{\"a\":1e999}", "Invalid JSON near byte 9"},
+        // A NUL byte ends nothing: whatever follows the value, a NUL included, fails, and a
+        // fault before the NUL is the one reported.
+        {"123\0"s, "Invalid JSON near byte 3"},
+        {"\0"s, "Invalid JSON near byte 0"},
+        {"123 \r\n\0"s, "Invalid JSON near byte 6"},
+        {"\"r0,\"\r\0\0\0"s, "Invalid JSON near byte 6"},
+        {"{\"a\":1}\0{}"s, "Invalid JSON near byte 7"},
+        {"{\"a\":\"\0\"}"s, "Invalid JSON near byte 6"},
+        {"{\"a\":\"x\0y\"}"s, "Invalid JSON near byte 7"},
+        {"{\"a\":\0 1}"s, "Invalid JSON near byte 5"},
+        {"{\"a\":x}\0"s, "Invalid JSON near byte 5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -153,6 +153,11 @@ private:
     std::optional<std::size_t> errorPosition_;
 };
 
+DecodingError invalidAt(std::size_t offset) {
+    return DecodingError(DecodingError::Kind::InvalidJson, "",
+                         "Invalid JSON near byte " + std::to_string(offset));
+}
+
 class Container final : public KeyedContainer {
 public:
     explicit Container(std::shared_ptr<const JsonDocument> document)
@@ -179,20 +184,26 @@ private:
 }  // namespace
 
 JsonDecoder::JsonDecoder(std::string_view json) {
+    // nlohmann's reader takes a NUL byte for the end of its input wherever a token may start,
+    // so "123" and a NUL would read as 123. No JSON text holds a raw NUL (not even inside a
+    // string), so reading stops there: the part before it is read for its own faults, and a
+    // NUL after a whole value fails at the NUL.
+    const std::size_t nul = json.find('\0');
+    const std::string_view text = json.substr(0, nul);
     auto document = std::make_shared<JsonDocument>();
     DocumentBuilder builder(*document);
     bool parsed = false;
     try {
-        parsed = nlohmann::json::sax_parse(json.begin(), json.end(), &builder);
+        parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const nlohmann::json::exception&) {
         parsed = false;
     }
     if (!parsed) {
         // nlohmann counts the bytes read up to the fault, the faulty one included.
         const std::size_t read = builder.errorPosition().value_or(1);
-        throw DecodingError(DecodingError::Kind::InvalidJson, "",
-                            "Invalid JSON near byte " + std::to_string(read > 0 ? read - 1 : 0));
+        throw invalidAt(read > 0 ? read - 1 : 0);
     }
+    if (nul != std::string_view::npos) throw invalidAt(nul);
     document_ = std::move(document);
 }
 

@@ -26,9 +26,10 @@ struct JsonDocument;
 //   type.
 // - A key given twice keeps its later value.
 //
-// A text that is not one well-formed JSON value (trailing bytes included) fails when the
-// decoder is made, with InvalidJson and the byte offset where reading stopped. Nothing but DecodingError
-// is thrown, and nothing is read outside the given text.
+// A text that is not one well-formed JSON value fails when the decoder is made, with InvalidJson
+// and the byte offset where reading stopped: any byte after the value fails, a NUL byte too (a
+// NUL never ends the text; the view's size does). Nothing but DecodingError is thrown, and
+// nothing is read outside the given text.
 class NUBRIK_EXPORT JsonDecoder final : public Decoder {
 public:
     explicit JsonDecoder(std::string_view json);
