@@ -84,6 +84,7 @@ void PageOrigins::add(std::string_view url) {
 
 void PageOrigins::opened(std::string_view url, std::string_view canonicalUrl) {
     origins_.clear();
+    opened_ = true;
     add(url);
     add(canonicalUrl);
     firstLoad_ = FirstLoad::requested;
@@ -117,6 +118,14 @@ bool PageOrigins::admit(std::string_view handler, const MessageSender& sender,
                        " of origin " + printable(sender.origin);
     if (sender.mainFrame && admits(sender.origin)) line += " while the view shows " + printable(shown);
     printLine(LogLevel::info, line);
+    return false;
+}
+
+bool PageOrigins::admitScript(std::string_view shownUrl) const {
+    const auto shown = originOf(shownUrl);
+    if (!opened_ || admits(shown)) return true;
+    printLine(LogLevel::info,
+              "WebView: a script for the page was not run while the view shows " + printable(shown));
     return false;
 }
 

@@ -35,6 +35,12 @@ class PageOrigins {
     bool admit(std::string_view handler, const MessageSender& sender,
                std::string_view shownUrl) const;
 
+    // Whether a script may be run in the document the main frame shows at `shownUrl`: before
+    // any page was opened, or while it has one of the origins. An answer meant for the page
+    // must not reach a document it navigated to. A refusal is logged in one line naming the
+    // shown origin.
+    bool admitScript(std::string_view shownUrl) const;
+
     // A URL's origin as pages see it (`self.origin`): "scheme://host" with a port other than
     // the scheme's own, lower case; "file://" for file: URLs; "null" for the opaque ones
     // (data:, about:, javascript: and any scheme without a host).
@@ -45,6 +51,7 @@ class PageOrigins {
     void add(std::string_view url);
 
     std::vector<std::string> origins_;
+    bool opened_ = false;
     // Where the load asked for stands: earlier loads still report their end after the request.
     enum class FirstLoad { none, requested, started } firstLoad_ = FirstLoad::none;
 };

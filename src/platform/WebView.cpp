@@ -104,6 +104,11 @@ void WebView::requireAbsoluteUrl(std::string_view url) {
     }
 }
 
+foundation::Failure WebView::notShowingThePage() {
+    return foundation::Failure(std::string("IllegalStateException"),
+                               std::string("The view does not show the page it opened"));
+}
+
 void WebView::runGuarded(std::string_view what, const std::function<void()>& callback) {
     try {
         if (callback) callback();

@@ -95,6 +95,10 @@ class WebView {
 
     // Runs `script` in the page; `completion`, when given, receives the outcome. Values put
     // into a script go through the string-literal encoder (foundation/json/JsStringLiteral).
+    // Scripts carry the bridge's answers, so one runs only while the view shows the page
+    // loadUrl opened (the origins its messages may come from): after the page went to another
+    // origin, the script is not run, one log line names the origin shown, and the completion
+    // receives notShowingThePage().
     virtual void evaluateJavaScript(std::string script, Completion completion = {}) = 0;
 
     // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
@@ -130,6 +134,9 @@ class WebView {
 
     // Whether `url` is an absolute URL that loadUrl accepts.
     static bool isAbsoluteUrl(std::string_view url);
+
+    // The failure of a script not run because the view shows another origin than its page's.
+    static foundation::Failure notShowingThePage();
 
     // For implementations: runs a completion or handler; whatever it throws is logged under
     // `what` and goes no further.

@@ -304,5 +304,40 @@ TEST_F(WebViewE2e, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     EXPECT_EQ(probes, (std::vector<std::string>{"main", "opened-file", "redirected"}));
 }
 
+TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
+    platform::headless::ScopedLogCapture log;
+    view->addScriptMessageHandler("probe", [](const ScriptMessage&) {});
+    const std::string crossOrigin = "http://localhost:" + std::to_string(backend->port());
+    auto webView = WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view));
+    auto shown = [&] { return std::string(webkit_web_view_get_uri(webView)); };
+    load("origins.html");
+    EXPECT_EQ(evaluate("1 + 1").result.value_or(JsValue::null()).text(), "2.0");
+
+    // The page leaves for another origin: an answer meant for it is not run there.
+    view->evaluateJavaScript("leave()");
+    ASSERT_TRUE(queue->runUntil(
+        [&] {
+            return log->contains("dropped a script message to \"probe\" from the main frame of "
+                                 "origin " + crossOrigin);
+        },
+        kBound));
+    const auto refused = evaluate("location.hash = 'ran'; 1");
+    EXPECT_FALSE(refused.result);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->messageOrNull(), "The view does not show the page it opened");
+    EXPECT_TRUE(log->contains("WebView: a script for the page was not run while the view shows " +
+                              crossOrigin));
+
+    // Back on the page's origin, scripts run again.
+    webkit_web_view_go_back(webView);
+    ASSERT_TRUE(queue->runUntil(
+        [&] {
+            return shown().starts_with(backend->baseUrl()) && !webkit_web_view_is_loading(webView);
+        },
+        kBound));
+    EXPECT_EQ(evaluate("location.hash = 'ran'; 2").result.value_or(JsValue::null()).text(), "2.0");
+    EXPECT_NE(shown().find("#ran"), std::string::npos) << shown();
+}
+
 }  // namespace
 }  // namespace tarvo::e2e

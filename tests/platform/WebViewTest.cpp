@@ -239,6 +239,40 @@ TEST_F(HeadlessWebViewTest, EvaluationsCompleteLaterInOrder) {
     EXPECT_EQ(got, (std::vector<std::string>{"ran x/none"}));
 }
 
+TEST_F(HeadlessWebViewTest, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
+    ScopedLogCapture log;
+    std::vector<std::string> got;
+    auto record = [&](std::optional<JsValue> result, std::optional<foundation::Failure> error) {
+        got.push_back((result ? result->text() : "absent") + "/" +
+                      (error ? error->text() : "none"));
+    };
+    view->setResponder([](const std::string& script) {
+        return HeadlessWebView::Outcome{JsValue::string(script), std::nullopt};
+    });
+    // An answer that comes after the page went to another origin is not run there.
+    view->navigate("https://evil.example/x");
+    view->evaluateJavaScript("answer('token')", record);
+    view->evaluateJavaScript("setOTP('123456')");
+    EXPECT_TRUE(got.empty()) << "never inside the call";
+    queue.runUntilIdle();
+    EXPECT_EQ(got, std::vector<std::string>{
+                       "absent/IllegalStateException: The view does not show the page it opened"});
+    EXPECT_TRUE(view->evaluatedScripts().empty());
+    EXPECT_EQ(log->lines(), std::vector<std::string>(
+                                2, "WebView: a script for the page was not run while the view "
+                                   "shows https://evil.example"));
+
+    // Back on the page's origin, and in a view that opened nothing yet, scripts run.
+    got.clear();
+    view->navigate("https://app.example/other.html");
+    view->evaluateJavaScript("answer('token')", record);
+    HeadlessWebView fresh(queue);
+    fresh.evaluateJavaScript("init()");
+    queue.runUntilIdle();
+    EXPECT_EQ(got, std::vector<std::string>{"answer('token')/none"});
+    EXPECT_EQ(fresh.evaluatedScripts(), std::vector<std::string>{"init()"});
+}
+
 TEST_F(HeadlessWebViewTest, NothingReachesADestroyedViewAndThrowingCallbacksStayInside) {
     ScopedLogCapture log;
     int calls = 0;

@@ -64,6 +64,14 @@ void HeadlessWebView::navigate(std::string url) {
 }
 
 void HeadlessWebView::evaluateJavaScript(std::string script, Completion completion) {
+    if (!state_->origins.admitScript(state_->shownUrl)) {
+        if (!completion) return;
+        later([completion = std::move(completion)](State&) {
+            runGuarded("an evaluation's completion",
+                       [&] { completion(std::nullopt, notShowingThePage()); });
+        });
+        return;
+    }
     state_->scripts.push_back(script);
     if (!completion) return;
     if (!state_->responder) {

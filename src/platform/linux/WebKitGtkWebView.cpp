@@ -196,11 +196,11 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     if (!state) return;
     switch (event) {
         case WEBKIT_LOAD_STARTED:
-        state->origins.loadStarted(currentUri(view));
+            state->origins.loadStarted(currentUri(view));
             break;
         case WEBKIT_LOAD_COMMITTED:
             // Where the server redirects ended; a new document starts at the top.
-state->origins.loadCommitted(currentUri(view));
+            state->origins.loadCommitted(currentUri(view));
             state->scroll = {};
             break;
         case WEBKIT_LOAD_FINISHED:
@@ -272,6 +272,23 @@ void WebKitGtkWebView::loadUrl(std::string_view url) {
 }
 
 void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion completion) {
+    if (!state_->origins.admitScript(currentUri(state_->view))) {
+        if (!completion) return;
+        // Later, as every completion: never inside the call.
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) {
+                const auto* pending = static_cast<Pending<Completion>*>(data);
+                if (pending->state.lock()) {
+                    runGuarded("an evaluation's completion",
+                               [&] { pending->payload(std::nullopt, notShowingThePage()); });
+                }
+                return G_SOURCE_REMOVE;
+            },
+            new Pending<Completion>{state_, std::move(completion)},
+            [](gpointer data) { delete static_cast<Pending<Completion>*>(data); });
+        return;
+    }
     if (!completion) {
         // Nobody waits for the outcome, so WebKit need not send it back.
         webkit_web_view_evaluate_javascript(state_->view, script.data(),
