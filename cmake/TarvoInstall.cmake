@@ -6,9 +6,10 @@ include(CMakePackageConfigHelpers)
 set(TARVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SDKTarvo)
 
 # The built files the install copies; everything else it installs is made when configuring.
-# The video-capture module is no part of the CMake package: libsdktarvo.so opens it from its
-# own directory.
-set(TARVO_INSTALLED_LIBRARIES sdktarvo sdknubrik sdktarvo_videoio)
+# The modules are no part of the CMake package: libsdktarvo.so opens them from its own
+# directory.
+set(TARVO_MODULES sdktarvo_imaging sdktarvo_videoio)
+set(TARVO_INSTALLED_LIBRARIES sdktarvo sdknubrik ${TARVO_MODULES})
 # `cmake --build build --target libraries` builds what `cmake --install` needs, whatever else
 # was built before (scripts/demo builds only the demo host and these).
 add_custom_target(libraries DEPENDS ${TARVO_INSTALLED_LIBRARIES})
@@ -17,7 +18,7 @@ install(TARGETS sdktarvo sdknubrik
         EXPORT SDKTarvoTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS sdktarvo_videoio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS ${TARVO_MODULES} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ ${PROJECT_BINARY_DIR}/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
         FILES_MATCHING PATTERN "*.hpp")

@@ -115,9 +115,11 @@ endfunction()
 function(tarvo_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE sdktarvo_internal GTest::gtest GTest::gmock GTest::gtest_main
-                                          ${T_LIBS})
+    target_link_libraries(${name} PRIVATE sdktarvo_internal tarvo_build_tree_modules GTest::gtest
+                                          GTest::gmock GTest::gtest_main ${T_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    # The modules the library opens on first use, which no link names.
+    add_dependencies(${name} tarvo_modules)
     # Every test case runs as a process of its own, and the library's dependencies bring about
     # three hundred shared libraries that a process would load and relocate even when its code
     # calls none of them (seconds per process under the sanitizers); each test program keeps

@@ -1,6 +1,3 @@
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,23 +5,12 @@
 
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageLimits.hpp"
+#include "platform/linux/LoadableModule.hpp"
 #include "platform/linux/JpegFile.hpp"
 #include "platform/linux/PngFile.hpp"
 
 namespace tarvo::platform::linux_impl {
 namespace {
-
-cv::Mat rgbaMat(const ui::Image& image) {
-    return cv::Mat(image.pixelHeight, image.pixelWidth, CV_8UC4,
-                   const_cast<std::uint8_t*>(image.rgba.data()));
-}
-
-ui::Image imageOf(const cv::Mat& rgba, double scale) {
-    ui::Image image{rgba.cols, rgba.rows, scale, {}};
-    cv::Mat packed = rgba.isContinuous() ? rgba : rgba.clone();
-    image.rgba.assign(packed.data, packed.data + packed.total() * 4);
-    return image;
-}
 
 bool usable(const ui::Image& image) {
     return !image.empty() &&
@@ -32,7 +18,7 @@ bool usable(const ui::Image& image) {
 }
 
 // Files through libjpeg and libpng, which GTK loads in any case; drawing through OpenCV's image
-// processing.
+// processing in the imaging module, loaded on the first drawing.
 class LinuxImageCodec final : public ImageCodec {
   public:
     std::string encodeJpeg(const ui::Image& image, double quality) const override {
@@ -67,25 +53,16 @@ class LinuxImageCodec final : public ImageCodec {
         }
         const int width = static_cast<int>(widthPixels);
         const int height = static_cast<int>(heightPixels);
+        const ImagingModule* module = imagingModule();
+        if (!module) return {};
         try {
-            cv::Mat out;
-            const bool shrinking = width < image.pixelWidth && height < image.pixelHeight;
-            cv::Mat source = rgbaMat(image);
-            // A large shrink is first halved while the picture stays at least four times the
-            // target: averaging 2x2 blocks is OpenCV's fast path and box averages compose, so the
-            // picture comes out all but the same at a fraction of the cost.
-            while (shrinking && source.cols % 2 == 0 && source.rows % 2 == 0 &&
-                   source.cols >= 4 * width && source.rows >= 4 * height) {
-                cv::Mat half;
-                cv::resize(source, half, cv::Size(source.cols / 2, source.rows / 2), 0, 0,
-                           cv::INTER_AREA);
-                source = half;
+            ui::Image drawn{width, height, scale, {}};
+            drawn.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+            if (!module->scale(image.rgba.data(), image.pixelWidth, image.pixelHeight,
+                               drawn.rgba.data(), width, height)) {
+                return {};
             }
-            cv::resize(source, out, cv::Size(width, height), 0, 0,
-                       shrinking ? cv::INTER_AREA : cv::INTER_LINEAR);
-            return imageOf(out, scale);
-        } catch (const cv::Exception&) {
-            return {};
+            return drawn;
         } catch (const std::bad_alloc&) {
             return {};
         }

@@ -1,33 +1,26 @@
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-
+// Pixel work on camera frames: the filters and fills here, the edge pass of detection through
+// OpenCV in the imaging module (LoadableModule.hpp), loaded on the first detection.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "platform/ImageLimits.hpp"
 #include "platform/ImageProcessing.hpp"
+#include "platform/linux/LoadableModule.hpp"
 
 namespace tarvo::platform::linux_impl {
 namespace {
 
-// Detection pipeline constants, tuned on 1280x720 frames of an ID-1 card.
-constexpr int kBlurSize = 5;               // Gaussian kernel, pixels
-constexpr double kCannyLow = 40.0;          // hysteresis thresholds of the edge pass
-constexpr double kCannyHigh = 120.0;
-constexpr double kApproxEpsilon = 0.02;     // polygon fit tolerance, share of the perimeter
+// Detection constants, tuned on 1280x720 frames of an ID-1 card (the edge pass's are the
+// module's).
 constexpr double kMinAreaShare = 0.02;      // smallest candidate, share of the frame's area
 constexpr double kRatioTolerance = 0.35;    // side ratio within this share of the hint
 constexpr double kDuplicateDistance = 8.0;  // corners this close name the same outline
 
-// The detector's working planes, one set per thread: nothing read from them outlives a call,
-// they only spare each call its allocations.
-struct DetectionPlanes {
-    cv::Mat a;
-    cv::Mat b;
-};
-thread_local DetectionPlanes detectionPlanes;
+// A candidate's corners in pixels, rows downwards, in the order its outline runs.
+using Outline = std::array<ui::Point, 4>;
 
 // A frame past the installed image limits is not worked on, as one the library cannot read.
 bool usable(const ui::Image& image) {
@@ -36,24 +29,19 @@ bool usable(const ui::Image& image) {
            installedImageLimits().allows(image.pixelWidth, image.pixelHeight);
 }
 
-cv::Mat rgbaMat(const ui::Image& image) {
-    return cv::Mat(image.pixelHeight, image.pixelWidth, CV_8UC4,
-                   const_cast<std::uint8_t*>(image.rgba.data()));
-}
-
-double distance(cv::Point2d a, cv::Point2d b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(ui::Point a, ui::Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Names the corners by position in y-up space: the two with the larger y are the top pair.
-Quadrilateral named(const std::vector<cv::Point>& corners, int height) {
+Quadrilateral named(const Outline& corners, int height) {
     std::array<ui::Point, 4> p;
-    for (int i = 0; i < 4; ++i) p[i] = {double(corners[i].x), double(height - corners[i].y)};
+    for (int i = 0; i < 4; ++i) p[i] = {corners[i].x, height - corners[i].y};
     std::sort(p.begin(), p.end(), [](const ui::Point& a, const ui::Point& b) { return a.y > b.y; });
     const auto [tl, tr] = std::minmax(p[0], p[1], [](auto& a, auto& b) { return a.x < b.x; });
     const auto [bl, br] = std::minmax(p[2], p[3], [](auto& a, auto& b) { return a.x < b.x; });
     return {tl, tr, br, bl};
 }
 
-bool nearRatio(const std::vector<cv::Point>& q, double hint) {
+bool nearRatio(const Outline& q, double hint) {
     const double a = (distance(q[0], q[1]) + distance(q[2], q[3])) / 2.0;
     const double b = (distance(q[1], q[2]) + distance(q[3], q[0])) / 2.0;
     if (a <= 0.0 || b <= 0.0) return false;
@@ -61,7 +49,7 @@ bool nearRatio(const std::vector<cv::Point>& q, double hint) {
     return std::abs(ratio - hint) <= kRatioTolerance * hint;
 }
 
-bool sameOutline(const std::vector<cv::Point>& a, const std::vector<cv::Point>& b) {
+bool sameOutline(const Outline& a, const Outline& b) {
     for (const auto& p : a) {
         double nearest = 1e300;
         for (const auto& q : b) nearest = std::min(nearest, distance(p, q));
@@ -73,7 +61,7 @@ bool sameOutline(const std::vector<cv::Point>& a, const std::vector<cv::Point>& 
 // Where the row of pixel centres at `y` crosses the outline, ascending. An edge counts when
 // it runs from one side of the row to the other (one end strictly below, one at or above), so
 // a vertex on the row is counted once and the number of crossings is even.
-int rowCrossings(const std::array<cv::Point2d, 4>& poly, double y, std::array<double, 4>& xs) {
+int rowCrossings(const Outline& poly, double y, std::array<double, 4>& xs) {
     int n = 0;
     for (int i = 0, j = 3; i < 4; j = i++) {
         const auto& a = poly[i];
@@ -120,6 +108,30 @@ std::array<std::uint8_t, 256> toneTable(double brightness, double contrast) {
     return table;
 }
 
+// What the module's edge pass hands back: the outlines large enough and near the side ratio,
+// with their areas, in the order found.
+struct Candidates {
+    double minArea;
+    double aspectRatio;
+    std::vector<std::pair<double, Outline>> found;
+    bool failed;
+
+    // Called from the module, so nothing may be thrown through it.
+    static void take(void* context, const int* corners, double area) noexcept {
+        auto& self = *static_cast<Candidates*>(context);
+        const Outline outline{ui::Point{double(corners[0]), double(corners[1])},
+                              ui::Point{double(corners[2]), double(corners[3])},
+                              ui::Point{double(corners[4]), double(corners[5])},
+                              ui::Point{double(corners[6]), double(corners[7])}};
+        if (area < self.minArea || !nearRatio(outline, self.aspectRatio)) return;
+        try {
+            self.found.emplace_back(area, outline);
+        } catch (...) {
+            self.failed = true;
+        }
+    }
+};
+
 class OpenCvImageProcessing final : public ImageProcessing {
   public:
     ui::Image colorControls(ui::Image image, ColorControls c) const override {
@@ -160,32 +172,22 @@ class OpenCvImageProcessing final : public ImageProcessing {
     std::vector<Quadrilateral> detectRectangles(const ui::Image& image, double aspectRatio,
                                                 int maxCount) const override {
         if (!usable(image) || maxCount <= 0) return {};
+        const ImagingModule* module = imagingModule();
+        if (!module) return {};
         try {
-            // Each stage writes the plane the stage before it read, so a frame of the same size
-            // reuses this thread's planes instead of faulting in fresh pages for every one.
-            DetectionPlanes& planes = detectionPlanes;
-            cv::cvtColor(rgbaMat(image), planes.a, cv::COLOR_RGBA2GRAY);
-            cv::GaussianBlur(planes.a, planes.b, cv::Size(kBlurSize, kBlurSize), 0);
-            cv::Canny(planes.b, planes.a, kCannyLow, kCannyHigh);
-            cv::dilate(planes.a, planes.b, cv::Mat());  // closes one-pixel gaps in the outline
-            std::vector<std::vector<cv::Point>> contours;
-            cv::findContours(planes.b, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
-
-            const double minArea = kMinAreaShare * image.pixelWidth * image.pixelHeight;
-            std::vector<std::pair<double, std::vector<cv::Point>>> found;
-            for (const auto& contour : contours) {
-                std::vector<cv::Point> poly;
-                cv::approxPolyDP(contour, poly, kApproxEpsilon * cv::arcLength(contour, true),
-                                 true);
-                if (poly.size() != 4 || !cv::isContourConvex(poly)) continue;
-                const double area = cv::contourArea(poly);
-                if (area < minArea || !nearRatio(poly, aspectRatio)) continue;
-                found.emplace_back(area, std::move(poly));
+            Candidates candidates{kMinAreaShare * image.pixelWidth * image.pixelHeight,
+                                  aspectRatio, {}, false};
+            if (module->findQuadrilaterals(image.rgba.data(), image.pixelWidth,
+                                           image.pixelHeight, &Candidates::take,
+                                           &candidates) != 0 ||
+                candidates.failed) {
+                return {};
             }
+            auto& found = candidates.found;
             std::stable_sort(found.begin(), found.end(),
                              [](const auto& a, const auto& b) { return a.first > b.first; });
             // The dilated edge has an outer and an inner outline; the larger one is kept.
-            std::vector<std::vector<cv::Point>> kept;
+            std::vector<Outline> kept;
             for (auto& [area, poly] : found) {
                 if (static_cast<int>(kept.size()) == maxCount) break;
                 const bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
@@ -196,7 +198,7 @@ class OpenCvImageProcessing final : public ImageProcessing {
             std::vector<Quadrilateral> result;
             for (const auto& poly : kept) result.push_back(named(poly, image.pixelHeight));
             return result;
-        } catch (const cv::Exception&) {
+        } catch (const std::bad_alloc&) {
             return {};
         }
     }
@@ -206,11 +208,10 @@ class OpenCvImageProcessing final : public ImageProcessing {
         if (!usable(image)) return image;
         const double h = image.pixelHeight;
         // Rows run downwards: row = height - y.
-        const std::array<cv::Point2d, 4> poly{
-            cv::Point2d{quad.topLeft.x, h - quad.topLeft.y},
-            cv::Point2d{quad.topRight.x, h - quad.topRight.y},
-            cv::Point2d{quad.bottomRight.x, h - quad.bottomRight.y},
-            cv::Point2d{quad.bottomLeft.x, h - quad.bottomLeft.y}};
+        const Outline poly{ui::Point{quad.topLeft.x, h - quad.topLeft.y},
+                           ui::Point{quad.topRight.x, h - quad.topRight.y},
+                           ui::Point{quad.bottomRight.x, h - quad.bottomRight.y},
+                           ui::Point{quad.bottomLeft.x, h - quad.bottomLeft.y}};
         double minX = poly[0].x, maxX = poly[0].x, minY = poly[0].y, maxY = poly[0].y;
         for (const auto& p : poly) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return image;
