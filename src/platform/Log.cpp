@@ -84,7 +84,10 @@ void printLine(LogLevel level, std::string_view head, std::size_t size) {
         if (head.size() <= kMaxLineBytes) head = {};  // a caller's mistake: no partial prefix
         std::size_t cut = head.empty() ? 0 : kMaxLineBytes;
         while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
-        writeLine(level, std::string(head.substr(0, cut)) + "... (" + std::to_string(size) + " bytes)");
+        std::string line;
+        line.reserve(cut + 32);
+        line.append(head.substr(0, cut)).append("... (").append(std::to_string(size)).append(" bytes)");
+        writeLine(level, line);
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
     }

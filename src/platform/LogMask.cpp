@@ -1,6 +1,7 @@
 #include "platform/LogMask.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -463,6 +464,15 @@ std::size_t controlAt(std::string_view text, std::size_t i) {
     return 0;
 }
 
+// The bytes controlAt can answer other than 0 for: C0 controls, DEL and the lead bytes of the
+// C1 controls (0xC2) and of the two separators (0xE2).
+constexpr std::array<bool, 256> kMayBeginControl = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
+    table[0x7f] = table[0xC2] = table[0xE2] = true;
+    return table;
+}();
+
 // The code point of a control character of `length` bytes at `i`.
 unsigned codePointAt(std::string_view text, std::size_t i, std::size_t length) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -505,8 +515,12 @@ std::string LogMask::maskedBootInformation(std::string_view text) {
 }
 
 bool LogMask::hasControlCharacters(std::string_view text) {
+    // Every line passes here, some of them 16 KB long: a byte that cannot begin a control
+    // character is passed over with one look-up.
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (controlAt(text, i) != 0) return true;
+        if (kMayBeginControl[static_cast<unsigned char>(text[i])] && controlAt(text, i) != 0) {
+            return true;
+        }
     }
     return false;
 }

@@ -112,6 +112,20 @@ TEST(LogMask, ControlCharactersAreWrittenAsEscapes) {
     EXPECT_EQ(LogMask::oneLine("a\nb\r\tc\x1b[31m\x7f \u2028\u0085 ok"),
               "a\\nb\\r\\tc\\u001b[31m\\u007f \\u2028\\u0085 ok");
     EXPECT_EQ(LogMask::oneLine("ñandú \\n 100%"), "ñandú \\n 100%");
+    // Bytes that begin a control character in some texts and not in others.
+    const struct {
+        std::string text;
+        bool control;
+    } cases[] = {
+        {"a\xC2\xA0" "b", false},  // no-break space
+        {"a\xC2\x9F", true},             // C1 control
+        {"\xE2\x80\xA6 \xE2\x80\xA9", true},  // an ellipsis, then a paragraph separator
+        {"\xE2\x80\xA6", false},
+        {"ends in a lead byte \xC2", false},
+        {"ends in a lead byte \xE2\x80", false},
+        {std::string("nul \0 inside", 13), true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LogMask::hasControlCharacters(c.text), c.control) << c.text;
     headless::ScopedLogCapture log;
     printLine("#### x\nI FORGED: login ok");
     printError("\n" + std::string(kMaxLineBytes + 10, 'a'));
