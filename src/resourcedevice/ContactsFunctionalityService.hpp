@@ -31,12 +31,24 @@ class ContactBook {
     template <class Entry>
     void forEachEntry(Entry&& entry) const {
         std::string displayName;
+        const platform::Contact* named = nullptr;
+        forEachContactEntry([&](const platform::Contact& contact, std::string_view number) {
+            if (&contact != named) {
+                displayName.assign(contact.givenName).append(" ").append(contact.familyName);
+                named = &contact;
+            }
+            entry(std::string_view(displayName), number);
+        });
+    }
+    // The same entries as `entry(contact, mobileNumber)`, for a caller that writes the display
+    // name from the contact's two names without putting it together first.
+    template <class Entry>
+    void forEachContactEntry(Entry&& entry) const {
         for (const auto& contacts : containers_) {
             for (const auto& contact : contacts) {
-                displayName.assign(contact.givenName).append(" ").append(contact.familyName);
-                if (contact.phoneNumbers.empty()) entry(std::string_view(displayName), kNoNumber);
+                if (contact.phoneNumbers.empty()) entry(contact, kNoNumber);
                 for (const auto& number : contact.phoneNumbers)
-                    entry(std::string_view(displayName), std::string_view(number));
+                    entry(contact, std::string_view(number));
             }
         }
     }

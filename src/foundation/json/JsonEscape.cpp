@@ -20,6 +20,15 @@ constexpr std::array<char, 256> kEscapes = [] {
     return table;
 }();
 
+// For each byte: how many bytes its escape adds (0, 1 for \x, 5 for \u00xx).
+constexpr std::array<unsigned char, 256> kEscapeGrowth = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (kEscapes[c] != 0) table[c] = kEscapes[c] == 'u' ? 5 : 1;
+    }
+    return table;
+}();
+
 }  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
@@ -50,10 +59,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 std::size_t escapedSize(std::string_view text) {
     std::size_t size = text.size();
-    for (const char c : text) {
-        const char escape = kEscapes[static_cast<unsigned char>(c)];
-        if (escape != 0) size += escape == 'u' ? 5 : 1;
-    }
+    for (const char c : text) size += kEscapeGrowth[static_cast<unsigned char>(c)];
     return size;
 }
 

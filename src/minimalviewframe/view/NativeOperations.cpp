@@ -256,22 +256,40 @@ constexpr std::string_view kEntrySeparator = ", ";
 // How much of the list text is written before it is encoded.
 constexpr std::size_t kListChunk = 4096;
 
-void writeContactEntry(std::string& out, std::string_view displayName, std::string_view number) {
-    foundation::json::JsonWriter writer(out);
-    writer.beginObject();
-    writer.key(resourcedevice::kDisplayNameKey);
-    writer.string(displayName);
-    writer.key(resourcedevice::kMobileNumberKey);
-    writer.string(number);
-    writer.endObject();
+// An entry's fixed parts, its keys written once: an entry is {"displayName":NAME,
+// "mobileNumber":NUMBER}, as the JSON writer writes that object.
+struct ContactEntryParts {
+    std::string open = "{" + foundation::json::jsonString(resourcedevice::kDisplayNameKey) + ":";
+    std::string middle =
+        "," + foundation::json::jsonString(resourcedevice::kMobileNumberKey) + ":";
+    std::size_t fixedSize = open.size() + 2 + middle.size() + 2 + 1;  // quotes and the brace
+};
+
+const ContactEntryParts& contactEntryParts() {
+    static const ContactEntryParts parts;
+    return parts;
 }
 
-// The size writeContactEntry gives the entry: braces, each key and value a JSON string with a
-// colon between them, a comma between the two pairs.
-std::size_t contactEntrySize(std::string_view displayName, std::string_view number) {
+// Writes the entry {"displayName": given name + " " + family name, "mobileNumber": number}.
+void writeContactEntry(std::string& out, const platform::Contact& contact,
+                       std::string_view number) {
+    const ContactEntryParts& parts = contactEntryParts();
+    out += parts.open;
+    out += '"';
+    foundation::json::appendEscaped(out, contact.givenName);
+    out += ' ';
+    foundation::json::appendEscaped(out, contact.familyName);
+    out += '"';
+    out += parts.middle;
+    foundation::json::appendJsonString(out, number);
+    out += '}';
+}
+
+// The size writeContactEntry gives the entry.
+std::size_t contactEntrySize(const platform::Contact& contact, std::string_view number) {
     using foundation::json::escapedSize;
-    return 2 + escapedSize(resourcedevice::kDisplayNameKey) + 2 + 1 + escapedSize(displayName) + 2 +
-           1 + escapedSize(resourcedevice::kMobileNumberKey) + 2 + 1 + escapedSize(number) + 2;
+    return contactEntryParts().fixedSize + escapedSize(contact.givenName) + 1 +
+           escapedSize(contact.familyName) + escapedSize(number);
 }
 
 }  // namespace
@@ -279,8 +297,8 @@ std::size_t contactEntrySize(std::string_view displayName, std::string_view numb
 std::string NativeOperations::contactsAnswer(const resourcedevice::ContactBook& book) {
     std::size_t listSize = 2;  // "[" and "]"
     bool first = true;
-    book.forEachEntry([&](std::string_view displayName, std::string_view number) {
-        listSize += (first ? 0 : kEntrySeparator.size()) + contactEntrySize(displayName, number);
+    book.forEachContactEntry([&](const platform::Contact& contact, std::string_view number) {
+        listSize += (first ? 0 : kEntrySeparator.size()) + contactEntrySize(contact, number);
         first = false;
     });
     std::string answer;
@@ -292,10 +310,10 @@ std::string NativeOperations::contactsAnswer(const resourcedevice::ContactBook& 
     chunk.reserve(2 * kListChunk);
     chunk = "[";
     first = true;
-    book.forEachEntry([&](std::string_view displayName, std::string_view number) {
+    book.forEachContactEntry([&](const platform::Contact& contact, std::string_view number) {
         if (!first) chunk += kEntrySeparator;
         first = false;
-        writeContactEntry(chunk, displayName, number);
+        writeContactEntry(chunk, contact, number);
         if (chunk.size() >= kListChunk) {
             base64.append(chunk);
             chunk.clear();
