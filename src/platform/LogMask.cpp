@@ -8,6 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/json/JsonReader.hpp"
 #include "foundation/json/JsonWriter.hpp"
 
@@ -473,6 +477,23 @@ constexpr std::array<bool, 256> kMayBeginControl = [] {
     return table;
 }();
 
+// Whether any of the sixteen bytes at `bytes` is one of those.
+bool mayBeginControlIn16(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i c0 = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1f)), v);  // bytes <= 0x1f
+    const __m128i others =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7f)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2))),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE2)))));
+    return _mm_movemask_epi8(_mm_or_si128(c0, others)) != 0;
+#else
+    bool any = false;
+    for (int k = 0; k < 16; ++k) any |= kMayBeginControl[static_cast<unsigned char>(bytes[k])];
+    return any;
+#endif
+}
+
 // The code point of a control character of `length` bytes at `i`.
 unsigned codePointAt(std::string_view text, std::size_t i, std::size_t length) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -515,12 +536,17 @@ std::string LogMask::maskedBootInformation(std::string_view text) {
 }
 
 bool LogMask::hasControlCharacters(std::string_view text) {
-    // Every line passes here, some of them 16 KB long: a byte that cannot begin a control
-    // character is passed over with one look-up.
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Every line passes here, some of them 16 KB long: sixteen bytes at a time are passed over
+    // while none of them may begin a control character, any other byte with one look-up.
+    for (std::size_t i = 0; i < text.size();) {
+        if (i + 16 <= text.size() && !mayBeginControlIn16(text.data() + i)) {
+            i += 16;
+            continue;
+        }
         if (kMayBeginControl[static_cast<unsigned char>(text[i])] && controlAt(text, i) != 0) {
             return true;
         }
+        ++i;
     }
     return false;
 }

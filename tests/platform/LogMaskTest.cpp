@@ -124,6 +124,11 @@ TEST(LogMask, ControlCharactersAreWrittenAsEscapes) {
         {"ends in a lead byte \xC2", false},
         {"ends in a lead byte \xE2\x80", false},
         {std::string("nul \0 inside", 13), true},
+        // Long lines are passed over sixteen bytes at a time.
+        {std::string(40, 'a') + "\xE2\x80\xA6" + std::string(20, 'b'), false},
+        {std::string(40, 'a') + "\xC2\xA1" + std::string(14, 'b') + "\x7f", true},
+        {std::string(31, 'a') + "\n" + std::string(32, 'b'), true},
+        {std::string(64, 'a') + "\xE2\x80\xA8", true},
     };
     for (const auto& c : cases) EXPECT_EQ(LogMask::hasControlCharacters(c.text), c.control) << c.text;
     headless::ScopedLogCapture log;
