@@ -16,6 +16,7 @@
 #include "sdktarvo/platform/NsQueueDispatcher.hpp"
 #include "sdktarvo/platform/SecureKeyValueStore.hpp"
 #include "sdktarvo/platform/ThreadMainQueue.hpp"
+#include "sdktarvo/platform/TimerScheduler.hpp"
 #include "sdktarvo/platform/linux/CurlHttpClient.hpp"
 #include "sdktarvo/platform/linux/FileSecureKeyValueStore.hpp"
 #include "sdktarvo/platform/linux/GLibMainQueue.hpp"

@@ -17,6 +17,7 @@ namespace {
 
 constexpr char kFrontTitle[] = "Captura de los datos de la parte frontal de tu INE";
 constexpr char kBackTitle[] = "Captura de los datos de la parte posterior de tu INE";
+constexpr char kCameraFailed[] = "La cámara no responde. Intenta nuevamente.";
 // Side of each corner square of the capture guide, in design points.
 constexpr double kGuideSquare = 30.0;
 
@@ -75,7 +76,10 @@ IFEScanController::~IFEScanController() {
     // the screen gone.
     workerT_.reset();
     if (borderDetectTimeKeeper_) borderDetectTimeKeeper_->invalidate();
-    if (frameObserver_ && session_->input()) session_->input()->removeFrameObserver(*frameObserver_);
+    if (session_->input()) {
+        for (const auto& id : {frameObserver_, failureObserver_})
+            if (id) session_->input()->removeFrameObserver(*id);
+    }
     // The session's end stops the camera.
 }
 
@@ -181,6 +185,30 @@ void IFEScanController::setupCamera() {
     frameObserver_ = camera->addFrameObserver([self = weakSelf()](const platform::CameraFrame& f) {
         if (const auto screen = self.lock()) screen->captureOutput(f);
     });
+    failureObserver_ = camera->addFailureObserver([self = weakSelf()](const foundation::Failure& f) {
+        if (const auto screen = self.lock()) screen->cameraFailed(f);
+    });
+}
+
+void IFEScanController::cameraFailed(const foundation::Failure& failure) {
+    guarded([&] {
+        platform::printError("IFEScanController: " + failure.text());
+        // The camera has stopped: nothing is drawn or taken until the person asks again.
+        ++sessionRun_;
+        isCapturing_ = false;
+        stillUnderWay_ = false;
+        actionCameraCaptureClicked_ = false;
+        stopBorderDetection();
+        // The confirmation face without a photo, saying why, with "Intentar nuevamente" on:
+        // the retry starts the camera again on the side being taken.
+        showCaptureFace(false);
+        view()->backgroundColor = ui::Color::white();
+        captureImageView_->image = nullptr;
+        errorInfo_->text = kCameraFailed;
+        switchButton(*continueButton_, false);
+        switchButton(*retryButton_, true);
+        switchButton(*cameraButton_, true);
+    });
 }
 
 void IFEScanController::startSession() {
@@ -269,14 +297,15 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
         return;
     }
     camera->captureStill([self = weakSelf(), queue, completionHandler = std::move(completionHandler)](
-                             std::optional<std::string> jpeg) {
+                             platform::CameraStill still) {
         const auto screen = self.lock();
         if (!screen) return;
-        if (!jpeg) {
+        // A camera that failed says so through its failure observers as well.
+        if (!still.jpeg) {
             screen->stillFailed();
             return;
         }
-        screen->workerT_->submit([self, queue, completionHandler, jpeg = std::move(*jpeg),
+        screen->workerT_->submit([self, queue, completionHandler, jpeg = std::move(*still.jpeg),
                                   bounds = screen->previewView_->bounds().size,
                                   codec = screen->environment().imageCodec] {
             auto photo = stillPhoto(jpeg, bounds, *codec);

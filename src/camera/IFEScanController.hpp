@@ -179,6 +179,9 @@ class IFEScanController final : public platform::ui::ViewController,
     void captured(const CapturedPhoto& photo);
     // A still that gave no photo: the user may take it again.
     void stillFailed();
+    // The camera failed and stopped (no frame within its bound, the device gone): the
+    // confirmation face says so, with the retry on.
+    void cameraFailed(const foundation::Failure& failure);
     void frameConverted(std::uint64_t ticket, std::uint64_t run, platform::ui::Image image);
     // Replaces the border-detection timer by a new repeating one.
     void scheduleBorderDetectTimer(std::chrono::milliseconds interval);
@@ -235,6 +238,7 @@ class IFEScanController final : public platform::ui::ViewController,
     std::uint64_t frameTicket_ = 0;
     bool cameraSetUp_ = false;
     std::optional<std::uint64_t> frameObserver_;
+    std::optional<std::uint64_t> failureObserver_;
     std::weak_ptr<platform::ui::AlertController> loader_;
     std::shared_ptr<IdCardOcr> ocr_;
 };

@@ -10,6 +10,7 @@
 #include "foundation/Failure.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LoginModule.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/ImageLimits.hpp"
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
@@ -120,6 +121,7 @@ std::vector<StartUp::Step> libraryStartSteps(appmanagement::DBHelper& dbHelper,
 
 void applyStartSettings(const StartSettings& settings) {
     if (settings.log) platform::setLogSink(settings.log->sink, settings.log->threshold);
+    platform::installDeviceSettings(settings.config.devices);
     auto screens = std::make_shared<ScreenSettings>();
     screens->loginWebAppOrigin = settings.config.loginWebAppOrigin;
     screens->ocrOrigin = settings.config.ocr.baseUrl;

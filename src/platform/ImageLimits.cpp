@@ -1,31 +1,20 @@
 #include "platform/ImageLimits.hpp"
 
-#include <mutex>
+#include "platform/InstalledSetting.hpp"
 
 namespace tarvo::platform {
 
 namespace {
 
-std::mutex& guard() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-ImageLimits& installed() {
-    static ImageLimits limits;
+InstalledSetting<ImageLimits>& installed() {
+    static InstalledSetting<ImageLimits> limits;
     return limits;
 }
 
 }  // namespace
 
-ImageLimits installedImageLimits() {
-    std::lock_guard lock(guard());
-    return installed();
-}
+ImageLimits installedImageLimits() { return installed().get(); }
 
-void installImageLimits(ImageLimits limits) {
-    std::lock_guard lock(guard());
-    installed() = limits;
-}
+void installImageLimits(ImageLimits limits) { installed().install(limits); }
 
 }  // namespace tarvo::platform

@@ -118,6 +118,18 @@ void ImagePickerScreen::imagePickerControllerDidFinishPickingImage(ui::ImagePick
     guarded([&] { dismissThroughParent(); });
 }
 
+void ImagePickerScreen::imagePickerControllerDidFail(ui::ImagePickerController& picker,
+                                                     const foundation::Failure& failure) {
+    const auto self = shared_from_this();
+    guarded([&] {
+        picker.dismiss(true);
+        platform::printError("#### ViewFrameViewController imagePickerController: " +
+                             failure.text());
+        answerFailure(failure);
+    });
+    guarded([&] { dismissThroughParent(); });
+}
+
 std::shared_ptr<ui::View> ImagePickerScreen::makeContainer() {
     auto container = std::make_shared<ui::View>();
     container->name = "container";

@@ -37,6 +37,10 @@ class ImagePickerScreen : public ToolScreen, public platform::ui::ImagePickerCon
     // handed to `pictureEncoded`, and the chooser closes through the host in every case.
     void imagePickerControllerDidFinishPickingImage(platform::ui::ImagePickerController& picker,
                                                     const platform::ui::Image& image) override;
+    // No picture could be taken (the camera failed): the picker goes, the page hears the
+    // failure rather than waiting for good, and the chooser closes through the host.
+    void imagePickerControllerDidFail(platform::ui::ImagePickerController& picker,
+                                      const foundation::Failure& failure) override;
 
     // The shared scaling step with this screen's codec.
     platform::ui::Image resizer(const platform::ui::Image& img, double newImageHeight) const;

@@ -34,7 +34,10 @@ QRScannerController::QRScannerController(const ui::Coder& coder,
 }
 
 // The session's destructor stops the camera and detaches the code reader.
-QRScannerController::~QRScannerController() = default;
+QRScannerController::~QRScannerController() {
+    if (failureObserver_ && captureSession_->input())
+        captureSession_->input()->removeFailureObserver(*failureObserver_);
+}
 
 void QRScannerController::viewDidLoad() {
     ToolScreen::viewDidLoad();
@@ -74,6 +77,11 @@ void QRScannerController::setUpCamera() {
     // The camera is the device input; one that cannot be opened gives no frames once started.
     printLine("Paso 2");
     captureSession_->addInput(camera);
+    std::weak_ptr<QRScannerController> weak =
+        std::static_pointer_cast<QRScannerController>(shared_from_this());
+    failureObserver_ = camera->addFailureObserver([weak](const foundation::Failure& failure) {
+        if (const auto screen = weak.lock()) screen->cameraFailed(failure);
+    });
     if (env.mainQueue) {
         auto output = std::make_shared<platform::CodeReader>(env.mainQueue, env.codeDecoder);
         captureSession_->addOutput(output);
@@ -130,6 +138,18 @@ void QRScannerController::captureOutput(
         printLine("**** QR code is detected ****");
         printLine(*code.text);
         answer(*code.text);
+        dismissThroughParent();
+    });
+}
+
+// A camera that gives no frame would leave the page waiting behind an empty preview: the page
+// hears the camera's failure instead, and the screen closes as after a code.
+void QRScannerController::cameraFailed(const foundation::Failure& failure) {
+    guarded([&] {
+        platform::printError("QRScannerController: " + failure.text());
+        if (answered_) return;
+        answered_ = true;
+        answerFailure(failure);
         dismissThroughParent();
     });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,7 @@ class QRScannerController final : public ToolScreen {
 
   private:
     void setUpCamera();
+    void cameraFailed(const foundation::Failure& failure);
     // Replaces the constraint that places the manual panel.
     void placeManualView(const platform::ui::Anchor& below, double constant);
 
@@ -113,6 +116,7 @@ class QRScannerController final : public ToolScreen {
     // The camera is set up once per screen, and a code is answered once.
     bool cameraSetUp_ = false;
     bool answered_ = false;
+    std::optional<std::uint64_t> failureObserver_;
 };
 
 }  // namespace tarvo::toolscreens

@@ -9,6 +9,7 @@
 
 #include "ScanWorld.hpp"
 #include "bus/service/Bus.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 
@@ -311,6 +312,34 @@ TEST(ScanScreenTest, AFailedStillLetsTheUserTakeItAgain) {
     EXPECT_FALSE(scanner->actionCameraCaptureClicked());
     EXPECT_TRUE(scanner->confirmationView()->hidden);
     EXPECT_TRUE(world.log->contains("IFEScanController: the still gave no photo; take it again"));
+}
+
+TEST(ScanScreenTest, ACameraThatGivesNoFrameOffersTheRetry) {
+    ScanWorld world;
+    const auto scanner = world.open();
+    // A still waits on a camera that never gives a frame (busy in another program).
+    ASSERT_TRUE(scanner->cameraButton()->tap());
+    world.cameraTimers->advance(platform::deviceSettings().cameraFrameTimeout);
+    world.queue->runUntilIdle();
+    EXPECT_FALSE(world.camera->isRunning());
+    EXPECT_FALSE(scanner->isCapturing());
+    EXPECT_FALSE(scanner->actionCameraCaptureClicked());
+    EXPECT_TRUE(scanner->containerCapturedView()->hidden);
+    EXPECT_FALSE(scanner->confirmationView()->hidden);
+    EXPECT_EQ(scanner->captureImageView()->image, nullptr);
+    EXPECT_EQ(scanner->errorInfo()->text, "La cámara no responde. Intenta nuevamente.");
+    EXPECT_TRUE(on(*scanner->retryButton()));
+    EXPECT_TRUE(off(*scanner->continueButton()));
+    world.window->layoutIfNeeded();
+    EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_camera_failed").empty());
+
+    // The retry starts the camera again, and the photo can be taken.
+    ASSERT_TRUE(scanner->retryButton()->tap());
+    EXPECT_TRUE(world.camera->isRunning());
+    EXPECT_FALSE(scanner->containerCapturedView()->hidden);
+    EXPECT_EQ(scanner->errorInfo()->text, "");
+    ASSERT_TRUE(world.takePhoto());
+    EXPECT_NE(scanner->imageFront(), "");
 }
 
 TEST(ScanScreenTest, FrontRetryContinueBackRetryAndTheButtonsEachStepLeaves) {

@@ -68,7 +68,7 @@ struct ScanWorld {
                        std::shared_ptr<platform::headless::ManualMainQueue> mainQueue =
                            std::make_shared<platform::headless::ManualMainQueue>())
         : queue(std::move(mainQueue)), env(ui::testing::environmentFor(metrics)) {
-        camera = std::make_shared<platform::headless::HeadlessCamera>(queue);
+        camera = std::make_shared<platform::headless::HeadlessCamera>(queue, cameraTimers);
         env->mainQueue = queue;
         env->videoCamera = camera;
         env->cameraAuthorization = authorization;
@@ -126,6 +126,9 @@ struct ScanWorld {
     std::shared_ptr<platform::headless::HeadlessCameraAuthorization> authorization =
         std::make_shared<platform::headless::HeadlessCameraAuthorization>();
     std::shared_ptr<platform::headless::ManualTimerScheduler> timers =
+        std::make_shared<platform::headless::ManualTimerScheduler>();
+    // The camera's own, which bound its wait for frames (as a real camera's GLib timers do).
+    std::shared_ptr<platform::headless::ManualTimerScheduler> cameraTimers =
         std::make_shared<platform::headless::ManualTimerScheduler>();
     std::shared_ptr<platform::headless::HeadlessUrlOpener> opener =
         std::make_shared<platform::headless::HeadlessUrlOpener>(

@@ -7,11 +7,13 @@
 
 #include "platform/CodeFrames.hpp"
 #include "platform/CodeReader.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessCamera.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/headless/ScriptedCodeDecoder.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
 
 namespace tarvo::platform {
 namespace {
@@ -54,7 +56,9 @@ class GatedDecoder final : public CodeDecoder {
 
 struct CameraFixture : ::testing::Test {
     std::shared_ptr<ManualMainQueue> queue = std::make_shared<ManualMainQueue>();
-    HeadlessCamera camera{queue};
+    std::shared_ptr<headless::ManualTimerScheduler> timers =
+        std::make_shared<headless::ManualTimerScheduler>();
+    HeadlessCamera camera{queue, timers};
     std::vector<CameraFrame> seen;
     void observe() {
         camera.addFrameObserver([this](const CameraFrame& f) { seen.push_back(f); });
@@ -113,7 +117,7 @@ TEST_F(CameraFixture, AnObserverThatStopsTheCameraEndsTheFrame) {
 
 TEST_F(CameraFixture, AStillIsTheNextFrameAsJpeg) {
     std::vector<std::optional<std::string>> stills;
-    const auto keep = [&](std::optional<std::string> jpeg) { stills.push_back(std::move(jpeg)); };
+    const auto keep = [&](CameraStill still) { stills.push_back(std::move(still.jpeg)); };
     camera.captureStill(keep);  // not running: none, later
     EXPECT_TRUE(stills.empty());
     queue->runUntilIdle();
@@ -137,6 +141,120 @@ TEST_F(CameraFixture, AStillIsTheNextFrameAsJpeg) {
     queue->runUntilIdle();
     ASSERT_EQ(stills.size(), 3u);
     EXPECT_FALSE(stills[2]);
+}
+
+TEST_F(CameraFixture, ACameraThatGivesNoFrameWithinItsBoundFailsAndStops) {
+    headless::ScopedLogCapture log;
+    std::vector<std::string> failures;
+    camera.addFailureObserver([&](const foundation::Failure& f) { failures.push_back(f.text()); });
+    std::vector<CameraStill> stills;
+    const auto bound = deviceSettings().cameraFrameTimeout;
+
+    // Frames keep it running: each bound that saw one passes.
+    ASSERT_TRUE(camera.start());
+    for (int i = 0; i < 3; ++i) {
+        camera.deliver(grey());
+        queue->runUntilIdle();
+        timers->advance(bound);
+    }
+    EXPECT_TRUE(camera.isRunning());
+
+    // A bound with none fails it: the still waiting hears the failure, the camera stops.
+    camera.captureStill([&](CameraStill still) { stills.push_back(std::move(still)); });
+    timers->advance(bound);
+    EXPECT_FALSE(camera.isRunning());
+    ASSERT_EQ(failures, std::vector<std::string>{"CameraFailure: The camera gave no picture within " +
+                                                 std::to_string(bound.count()) + " ms"});
+    queue->runUntilIdle();
+    ASSERT_EQ(stills.size(), 1u);
+    EXPECT_FALSE(stills[0].jpeg);
+    ASSERT_TRUE(stills[0].failure);
+    EXPECT_EQ(stills[0].failure->text(), failures[0]);
+    EXPECT_TRUE(log.log().contains("the camera stops"));
+
+    // Started again, it tries again: a start that gives nothing fails one bound later.
+    ASSERT_TRUE(camera.start());
+    timers->advance(bound - std::chrono::milliseconds(1));
+    EXPECT_TRUE(camera.isRunning());
+    timers->advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(camera.isRunning());
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(timers->activeTimers(), 0u);
+}
+
+// A camera whose device blocks for each frame, read on the grabber thread.
+class GrabbingCamera final : public Camera {
+  public:
+    GrabbingCamera(std::shared_ptr<MainQueue> queue, std::function<CameraFrame()> grab)
+        : Camera(std::move(queue), std::make_shared<headless::ManualTimerScheduler>()),
+          grab_(std::move(grab)) {}
+    ~GrabbingCamera() override { closeDevice(); }
+    std::string name() const override { return "grabbing"; }
+
+  protected:
+    bool openDevice() override {
+        startGrabbing(grab_);
+        return true;
+    }
+    void closeDevice() override { stopGrabbing(); }
+
+  private:
+    std::function<CameraFrame()> grab_;
+};
+
+TEST_F(CameraFixture, WhatTheGrabberThrowsOrMissesBecomesTheCamerasFailure) {
+    const struct {
+        std::function<CameraFrame()> grab;
+        std::string failure;
+    } cases[] = {
+        {[]() -> CameraFrame { throw std::runtime_error("select() timeout"); },
+         "CameraFailure: The camera failed (std::runtime_error)"},
+        {[] { return CameraFrame(); }, "CameraFailure: The camera gave no picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        GrabbingCamera grabbing(queue, c.grab);
+        std::vector<std::string> failures;
+        grabbing.addFailureObserver([&](const foundation::Failure& f) { failures.push_back(f.text()); });
+        std::optional<CameraStill> still;
+        ASSERT_TRUE(grabbing.start());
+        grabbing.captureStill([&](CameraStill s) { still = std::move(s); });
+        ASSERT_TRUE(queue->runUntil([&] { return still.has_value(); }, std::chrono::seconds(30)));
+        EXPECT_FALSE(grabbing.isRunning());
+        EXPECT_EQ(failures, std::vector<std::string>{c.failure});
+        ASSERT_TRUE(still->failure);
+        EXPECT_EQ(still->failure->text(), c.failure);
+    }
+}
+
+// A host's camera made through the one-argument constructor: the wait for frames runs on the
+// library's own timers, on the GLib loop the host's main thread runs.
+class SilentHostCamera final : public Camera {
+  public:
+    using Camera::Camera;
+    ~SilentHostCamera() override { closeDevice(); }
+    std::string name() const override { return "silent"; }
+
+  protected:
+    bool openDevice() override { return true; }
+    void closeDevice() override {}
+};
+
+TEST(HostCamera, ACameraMadeWithoutTimersStillFailsWhenItGivesNoFrame) {
+    const auto queue = std::make_shared<linux_impl::GLibMainQueue>();
+    const auto installed = deviceSettings();
+    auto settings = installed;
+    settings.cameraFrameTimeout = std::chrono::milliseconds(20);
+    installDeviceSettings(settings);
+    SilentHostCamera camera(queue);
+    std::optional<CameraStill> still;
+    ASSERT_TRUE(camera.start());
+    camera.captureStill([&](CameraStill s) { still = std::move(s); });
+    EXPECT_TRUE(queue->runUntil([&] { return still.has_value(); }, std::chrono::seconds(30)));
+    installDeviceSettings(installed);
+    EXPECT_FALSE(camera.isRunning());
+    ASSERT_TRUE(still && still->failure);
+    EXPECT_EQ(still->failure->typeName(), "CameraFailure");
 }
 
 struct ReaderFixture : ::testing::Test {

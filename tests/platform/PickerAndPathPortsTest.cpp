@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/DeviceSettings.hpp"
 #include "platform/PlatformImagePicker.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/TempDirectory.hpp"
@@ -73,7 +74,8 @@ TEST(LinuxImagePicker, TheCameraGivesOneStillAndStopsAgain) {
     auto codec = makePlatformImageCodec();
     auto picker = makePlatformImagePicker(queue, camera, codec);
     std::vector<std::optional<ui::Image>> picked;
-    picker->pick({ImagePickerSourceType::camera, true}, [&](auto image) { picked.push_back(image); });
+    const auto keep = [&](ImagePickResult result) { picked.push_back(result.picture); };
+    picker->pick({ImagePickerSourceType::camera, true}, keep);
     EXPECT_TRUE(camera->isRunning());
     camera->deliver(ui::Image::filled(64, 48, 200, 30, 30));
     queue->runUntil([&] { return !picked.empty(); }, 30s);
@@ -86,15 +88,44 @@ TEST(LinuxImagePicker, TheCameraGivesOneStillAndStopsAgain) {
     // No camera, or one that does not open: the pick ends as cancelled, later.
     headless::ScopedLogCapture log;
     camera->setOpens(false);
-    picker->pick({ImagePickerSourceType::camera, false}, [&](auto image) { picked.push_back(image); });
+    picker->pick({ImagePickerSourceType::camera, false}, keep);
     auto none = makePlatformImagePicker(queue, nullptr, codec);
-    none->pick({ImagePickerSourceType::camera, false}, [&](auto image) { picked.push_back(image); });
+    none->pick({ImagePickerSourceType::camera, false}, keep);
     EXPECT_EQ(picked.size(), 1u);
     queue->runUntilIdle();
     ASSERT_EQ(picked.size(), 3u);
     EXPECT_FALSE(picked[1].has_value());
     EXPECT_FALSE(picked[2].has_value());
     EXPECT_TRUE(log->contains("ImagePicker: this system has no camera"));
+}
+
+TEST(LinuxImagePicker, ACameraThatGivesNoFrameEndsThePickWithItsFailure) {
+    auto queue = std::make_shared<ManualMainQueue>();
+    auto timers = std::make_shared<headless::ManualTimerScheduler>();
+    auto camera = std::make_shared<headless::HeadlessCamera>(queue, timers);
+    auto picker = makePlatformImagePicker(queue, camera, makePlatformImageCodec());
+    std::vector<ImagePickResult> results;
+    const auto keep = [&](ImagePickResult result) { results.push_back(std::move(result)); };
+
+    picker->pick({ImagePickerSourceType::camera, false}, keep);
+    timers->advance(deviceSettings().cameraFrameTimeout);
+    EXPECT_FALSE(camera->isRunning());
+    queue->runUntilIdle();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].picture);
+    ASSERT_TRUE(results[0].failure);
+    EXPECT_EQ(results[0].failure->typeName(), "CameraFailure");
+
+    // The person gives up waiting: the pick ends at once and the camera it started stops.
+    picker->pick({ImagePickerSourceType::camera, false}, keep);
+    EXPECT_TRUE(camera->isRunning());
+    EXPECT_TRUE(picker->cancel());
+    EXPECT_FALSE(camera->isRunning());
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_FALSE(results[1].picture || results[1].failure);
+    EXPECT_FALSE(picker->cancel());
+    queue->runUntilIdle();
+    EXPECT_EQ(results.size(), 2u);
 }
 
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
@@ -124,8 +155,8 @@ TEST(LinuxImagePicker, TheLibraryIsGtksFileChooserForImages) {
 
     auto picker = makePlatformImagePicker(queue, nullptr, codec);
     std::vector<std::optional<ui::Image>> picked;
-    picker->pick({ImagePickerSourceType::photoLibrary, true},
-                 [&](auto image) { picked.push_back(image); });
+    const auto keep = [&](ImagePickResult result) { picked.push_back(result.picture); };
+    picker->pick({ImagePickerSourceType::photoLibrary, true}, keep);
     GtkWidget* chooser = nullptr;
     ASSERT_TRUE(queue->runUntil([&] { return (chooser = openChooser()) != nullptr; }, 30s));
     GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(chooser));
@@ -149,10 +180,8 @@ TEST(LinuxImagePicker, TheLibraryIsGtksFileChooserForImages) {
     EXPECT_EQ(picked[0]->pixelHeight, 40);
 
     // A second pick while one is open ends the first as cancelled; a cancel ends the second.
-    picker->pick({ImagePickerSourceType::photoLibrary, true},
-                 [&](auto image) { picked.push_back(image); });
-    picker->pick({ImagePickerSourceType::photoLibrary, true},
-                 [&](auto image) { picked.push_back(image); });
+    picker->pick({ImagePickerSourceType::photoLibrary, true}, keep);
+    picker->pick({ImagePickerSourceType::photoLibrary, true}, keep);
     ASSERT_EQ(picked.size(), 2u);
     EXPECT_FALSE(picked[1].has_value());
     ASSERT_TRUE(queue->runUntil([&] { return (chooser = openChooser()) != nullptr; }, 30s));

@@ -10,6 +10,7 @@
 
 #include "ScannerWorld.hpp"
 #include "platform/CodeFrames.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/headless/ScriptedCodeDecoder.hpp"
 #include "platform/linux/ui/PngRenderer.hpp"
 #include "platform/ui/AlertController.hpp"
@@ -258,6 +259,19 @@ TEST(ScannerCamera, ACameraThatDoesNotOpenOrNoCameraLeavesTheScreenOpenAndSilent
         EXPECT_TRUE(world.shown());
         EXPECT_FALSE(world.answer.isSettled());
     }
+}
+
+TEST(ScannerCamera, ACameraThatGivesNoFrameAnswersItsFailureAndCloses) {
+    ScannerWorld world;
+    const auto scanner = world.open();
+    ASSERT_TRUE(world.camera->isRunning());
+    world.cameraTimers->advance(platform::deviceSettings().cameraFrameTimeout);
+    EXPECT_FALSE(world.camera->isRunning());
+    EXPECT_FALSE(world.shown());
+    ASSERT_NE(world.answer.value(), nullptr);
+    EXPECT_EQ(world.answer.value()->id(), "1111");
+    ASSERT_TRUE(world.answer.value()->error());
+    EXPECT_EQ(world.answer.value()->error()->typeName(), "CameraFailure");
 }
 
 TEST(ScannerCallbacks, NothingThrownInACallbackLeavesIt) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PickerWorld.hpp"
@@ -130,6 +131,64 @@ TEST(ResourceImagePicks, APictureThatCannotBeScaledOrEncodedIsAnsweredAsAFailure
         ASSERT_TRUE(world.answer.value()->error().has_value());
         EXPECT_EQ(world.answer.value()->error()->messageOrNull(), c.failure);
     }
+}
+
+TEST(ResourceImagePicks, TheCameraWaitCanBeCancelledAndItsFailureIsAnswered) {
+    World world;
+    const auto screen = world.open();
+
+    // While the camera is awaited the picker says so, over a way out: the chooser comes back.
+    screen->cammeraButton()->tap();
+    world.window->layoutIfNeeded();
+    const auto waiting = world.pickerScreen();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->waitingLabel()->text, "Esperando la cámara...");
+    EXPECT_FALSE(ui::testing::writePng(*world.window, "camera_picker_waiting").empty());
+    ASSERT_TRUE(waiting->cancelButton()->tap());
+    EXPECT_FALSE(world.picker->showing());
+    EXPECT_EQ(world.pickerScreen(), nullptr);
+    EXPECT_TRUE(world.shown());
+    EXPECT_FALSE(world.answer.isSettled());
+
+    // The camera fails: the page hears its failure instead of waiting, and the chooser closes.
+    screen->cammeraButton()->tap();
+    const foundation::Failure failure("CameraFailure", "The camera gave no picture within 5000 ms");
+    ASSERT_TRUE(world.picker->fail(failure));
+    EXPECT_EQ(world.pickerScreen(), nullptr);
+    EXPECT_FALSE(world.shown());
+    ASSERT_NE(world.answer.value(), nullptr);
+    EXPECT_EQ(world.answer.value()->id(), "1111");
+    EXPECT_FALSE(world.answer.value()->result());
+    EXPECT_EQ(world.answer.value()->error(), failure);
+}
+
+// A host's picker that keeps the port's default cancel: it cannot end a pick.
+struct PickerWithoutCancel final : platform::ImagePicker {
+    Completion open;
+    void pick(const platform::ImagePickRequest&, Completion completion) override {
+        open = std::move(completion);
+    }
+};
+
+TEST(ResourceImagePicks, APickerThatCannotCancelLetsThePersonGoAndItsLaterPictureIsAnswered) {
+    World world;
+    const auto picker = std::make_shared<PickerWithoutCancel>();
+    world.env->imagePicker = picker;
+    const auto screen = world.open();
+
+    screen->cammeraButton()->tap();
+    ASSERT_NE(world.pickerScreen(), nullptr);
+    ASSERT_TRUE(world.pickerScreen()->cancelButton()->tap());
+    EXPECT_EQ(world.pickerScreen(), nullptr);
+    EXPECT_TRUE(world.shown());
+    EXPECT_FALSE(world.answer.isSettled());
+
+    // The pick still ends some time later: its picture reaches the page.
+    ASSERT_TRUE(picker->open);
+    std::exchange(picker->open, nullptr)(World::photo(30, 40));
+    ASSERT_NE(world.answer.value(), nullptr);
+    EXPECT_TRUE(world.answer.value()->result().has_value());
+    EXPECT_FALSE(world.shown());
 }
 
 TEST(ResourceImagePicks, ButtonsOpenTheirSourceWithEditingWhateverTheCameraAccess) {

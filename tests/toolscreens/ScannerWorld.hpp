@@ -23,8 +23,11 @@ struct ScannerWorld : ToolScreenWorld<QRScannerController> {
 
     std::shared_ptr<platform::headless::ManualMainQueue> queue =
         std::make_shared<platform::headless::ManualMainQueue>();
+    // The camera's own, which bound its wait for frames.
+    std::shared_ptr<platform::headless::ManualTimerScheduler> cameraTimers =
+        std::make_shared<platform::headless::ManualTimerScheduler>();
     std::shared_ptr<platform::headless::HeadlessCamera> camera =
-        std::make_shared<platform::headless::HeadlessCamera>(queue);
+        std::make_shared<platform::headless::HeadlessCamera>(queue, cameraTimers);
     std::shared_ptr<QRScannerController>& scanner = screen;
 };
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/foundation/Failure.hpp"
 #include "sdktarvo/platform/MainQueue.hpp"
+#include "sdktarvo/platform/TimerScheduler.hpp"
 #include "sdktarvo/platform/ui/Image.hpp"
 
 namespace tarvo::platform {
@@ -33,6 +35,13 @@ class SDKT_EXPORT CameraAuthorization {
 // pixels.
 using CameraFrame = std::shared_ptr<const ui::Image>;
 
+// What a still gives: its JPEG bytes; or none, with the camera's failure when the camera
+// failed, or without a failure when it stopped first.
+struct CameraStill {
+    std::optional<std::string> jpeg;
+    std::optional<foundation::Failure> failure;
+};
+
 // A video camera. `start`, `stop`, observers and still captures belong to the main thread;
 // frames reach the observers on the main queue, in order, and only while the camera runs: once
 // `stop` has returned (or the camera is destroyed) no observer hears another frame, even one
@@ -41,16 +50,28 @@ using CameraFrame = std::shared_ptr<const ui::Image>;
 // A host's own camera (HostWindow::Settings::camera) derives from this class: `openDevice`
 // starts its source and answers whether it could, `closeDevice` stops it (and is called from
 // the host's destructor as well), and each picture it has goes to `deliverFrame` from any
-// thread, as straight RGBA at any size (the scan screen turns landscape frames upright). The
-// base class does the rest: the main queue, the observers, the stills (the next frame, as
-// JPEG) and dropping what comes after `stop`.
+// thread, as straight RGBA at any size (the scan screen turns landscape frames upright). A
+// source that breaks while running tells `deviceFailed`; one that blocks for each picture can
+// leave its thread to `startGrabbing`. The base class does the rest: the main queue, the
+// observers, the stills (the next frame, as JPEG), dropping what comes after `stop`, and the
+// wait for frames.
+//
+// A camera that opens but gives no frame (busy in another program, unplugged, a driver that
+// stalls) would leave everyone waiting: a running camera that gives no frame for
+// SdkConfig::devices.cameraFrameTimeout has failed, as has one whose device reports a failure.
+// A failed camera stops; its pending stills complete with the failure and its failure
+// observers hear it. Starting it again tries the device again.
 class SDKT_EXPORT Camera {
   public:
     using FrameObserver = std::function<void(const CameraFrame&)>;
-    // The JPEG bytes of the still, or none when no frame came before the camera stopped.
-    using StillCompletion = std::function<void(std::optional<std::string> jpeg)>;
+    using FailureObserver = std::function<void(const foundation::Failure&)>;
+    using StillCompletion = std::function<void(CameraStill still)>;
 
+    // The wait for frames runs on the library's timers (the GLib main context of the thread
+    // that first starts the camera, which is the main thread).
     explicit Camera(std::shared_ptr<MainQueue> mainQueue);
+    // The wait for frames runs on `timers`, the main thread's.
+    Camera(std::shared_ptr<MainQueue> mainQueue, std::shared_ptr<TimerScheduler> timers);
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
     virtual ~Camera();
@@ -59,18 +80,23 @@ class SDKT_EXPORT Camera {
     virtual std::string name() const = 0;
 
     // Opens the device and starts the frames. False when the device cannot be opened (no
-    // input); a running camera answers true and stays as it is.
+    // input); a running camera answers true and stays as it is. A device that opens but gives
+    // no frame fails later, through the failure observers.
     bool start();
     // Stops the frames and releases the device; pending stills complete with none.
     void stop();
     bool isRunning() const;
 
-    // Observers hear every frame while the camera runs. The id removes the observer.
+    // Observers hear every frame while the camera runs, and its failure. The id removes the
+    // observer, of either kind.
     std::uint64_t addFrameObserver(FrameObserver observer);
+    std::uint64_t addFailureObserver(FailureObserver observer);
     void removeFrameObserver(std::uint64_t id);
+    void removeFailureObserver(std::uint64_t id) { removeFrameObserver(id); }
 
     // One still: the next frame after this call, as JPEG at best quality. Completes on the main
-    // queue; at once with none when the camera is not running.
+    // queue; at once with none when the camera is not running, with the failure when the
+    // camera fails first.
     void captureStill(StillCompletion completion);
 
   protected:
@@ -81,13 +107,28 @@ class SDKT_EXPORT Camera {
     virtual void closeDevice() = 0;
     // Hands a grabbed frame over; any thread. Frames reach the observers on the main queue.
     void deliverFrame(CameraFrame frame);
+    // The device failed while running (any thread): on the main queue the camera stops and
+    // fails with `failure`, unless it was stopped or started again meanwhile.
+    void deviceFailed(foundation::Failure failure);
+
+    // For devices that block for each frame: runs `grabFrame` on a grabber thread of its own
+    // until `stopGrabbing`, delivering each frame it answers. A null frame (the device gave
+    // none) or an exception ends the grabbing as the camera's failure: nothing leaves the
+    // thread. Called from `openDevice`.
+    void startGrabbing(std::function<CameraFrame()> grabFrame);
+    // Ends the grabbing and joins the thread (at most one frame's wait). From `closeDevice`.
+    void stopGrabbing();
 
   private:
     struct Shared;
-    void run(std::uint64_t session, const CameraFrame& frame);
+    struct Grabber;
+    void fail(const foundation::Failure& failure);
+    void watchFrames();
 
     std::shared_ptr<MainQueue> mainQueue_;
+    std::shared_ptr<TimerScheduler> timers_;
     std::shared_ptr<Shared> shared_;
+    std::unique_ptr<Grabber> grabber_;
 };
 
 // The system's default video camera, or null when it has none. Frames on `mainQueue`.

@@ -51,6 +51,17 @@ struct ImageLimits {
     }
 };
 
+// How long the library waits on a device before it gives up and says why, where a device that
+// is there but never answers would otherwise leave a page or a screen waiting for good.
+struct DeviceSettings {
+    // A running camera that gives no frame for this long has failed (busy in another program,
+    // unplugged, stalled): it stops, and whoever waits on it hears the failure.
+    std::chrono::milliseconds cameraFrameTimeout{5000};
+    // A page's location request with no fix yet waits this long for one, then is answered
+    // "No location found".
+    std::chrono::milliseconds locationFixTimeout{30000};
+};
+
 // What the host supplies at start-up: where the backends are, the gateway key, time-outs and
 // where data lives. Nothing here is secret by default: a host that leaves the key empty sends an
 // empty key.
@@ -88,6 +99,7 @@ struct SDKT_EXPORT SdkConfig {
 
     HttpSettings http;
     ImageLimits images;
+    DeviceSettings devices;
 
     // Databases and secure files; see defaultDataDirectory().
     std::filesystem::path dataDirectory = defaultDataDirectory();

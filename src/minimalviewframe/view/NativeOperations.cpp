@@ -1,11 +1,14 @@
 #include "minimalviewframe/view/NativeOperations.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -44,6 +47,16 @@ ResponseMessage failure(std::string message) {
 
 }  // namespace
 
+// A location request waiting for a fix: a poll once a second, and the bound.
+struct NativeOperations::FixWait {
+    std::shared_ptr<platform::Timer> poll;
+    std::shared_ptr<platform::Timer> deadline;
+    void end() {
+        for (const auto& timer : {poll, deadline})
+            if (timer) timer->invalidate();
+    }
+};
+
 struct NativeOperations::Operation {
     std::string_view typeOperation;
     void (NativeOperations::*run)(const AnswerEmitter&);
@@ -75,6 +88,8 @@ NativeOperations::NativeOperations(Screen& screen, std::shared_ptr<const ui::Scr
     : screen_(screen), env_(std::move(env)), location_(env_->locationProvider) {}
 
 NativeOperations::~NativeOperations() {
+    // A request still waiting for a fix stays unanswered, as every request of a screen gone.
+    for (const auto& wait : fixWaits_) wait->end();
     // The screen's close action usually ended the subscription already; asking again only
     // answers a failure nobody reads.
     if (subscriptionId_.empty()) return;
@@ -182,6 +197,12 @@ void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
         emitter.onSuccess(failure("You do not have permission for geolocation"));
         return;
     }
+    // A location service may say "authorised" before its first fix (GeoClue does as soon as
+    // its client runs): without a fix yet the request waits for one, within a bound.
+    if (requestLocation(emitter) && !emitter.isSettled()) awaitFix(emitter);
+}
+
+bool NativeOperations::requestLocation(const AnswerEmitter& emitter) {
     try {
         // The report answers the request that asked for it, whatever came after it: a later
         // request has an emitter of its own. Reports after the first are dropped.
@@ -195,11 +216,42 @@ void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
             if (!emitter.isSettled()) emitter.onSuccess(success(*text));
         });
         location_.getLocation();
+        return true;
     } catch (...) {
         const Failure error = Failure::fromCurrentException();
         printLine("#### IOS getGeolocation .... " + platform::LogMask::masked(error.messageOrNull()));
         emitter.onSuccess(failure(error));
+        return false;
     }
+}
+
+// Looks for a fix once a second and asks again when there is one; at the bound the request is
+// answered "No location found", as a report without a location would be.
+void NativeOperations::awaitFix(const AnswerEmitter& emitter) {
+    constexpr std::chrono::milliseconds kPoll{1000};
+    const auto bound = platform::deviceSettings().locationFixTimeout;
+    auto wait = std::make_shared<FixWait>();
+    const std::weak_ptr<FixWait> weak = wait;
+    const auto finish = [this, weak] {
+        const auto done = weak.lock();
+        if (!done) return;
+        done->end();
+        std::erase(fixWaits_, done);
+    };
+    wait->poll = env_->timers->schedule(
+        std::min(kPoll, bound), true, false, [this, emitter, finish] {
+            if (!emitter.isSettled() && env_->locationProvider->lastKnownLocation())
+                requestLocation(emitter);
+            if (emitter.isSettled()) finish();
+        });
+    wait->deadline = env_->timers->schedule(bound, false, false, [emitter, finish] {
+        if (!emitter.isSettled()) {
+            printLine("#### IOS getGeolocation  No location found .... ");
+            emitter.onSuccess(failure("No location found"));
+        }
+        finish();
+    });
+    fixWaits_.push_back(std::move(wait));
 }
 
 void NativeOperations::getStatusPermissionGps(const AnswerEmitter& emitter) {

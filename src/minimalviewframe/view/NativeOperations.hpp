@@ -20,7 +20,9 @@ namespace tarvo::minimalviewframe {
 // code scanner and the two picture pickers (presented from the host's navigation controller),
 // the location and its permission, the contacts, and the screen's one-time-code field. Every
 // answer is a ResponseMessage under the id "1111", whatever the request's id; a tool screen
-// answers later, and only on success. Requests are never completed here.
+// answers later, with its result or with the failure that kept it from one (a camera that
+// failed). A location request without a fix yet waits for one within a bound, then is
+// answered "No location found". Requests are never completed here.
 //
 // The minimal frame's screen owns one and subscribes it once (`executeFunctionalView`); its
 // close action unsubscribes `subscriptionId()`. A request reaches it only while its screen
@@ -99,6 +101,11 @@ class NativeOperations {
     void getProfilePicture(const AnswerEmitter& emitter);
     void getResourceImage(const AnswerEmitter& emitter);
     void getGeolocation(const AnswerEmitter& emitter);
+    // Hands the service a callback answering `emitter` and asks it for the location; a failure
+    // to start is answered (false).
+    bool requestLocation(const AnswerEmitter& emitter);
+    // Authorised without a fix: waits for one within DeviceSettings::locationFixTimeout.
+    void awaitFix(const AnswerEmitter& emitter);
     void getStatusPermissionGps(const AnswerEmitter& emitter);
     void getContacts(const AnswerEmitter& emitter);
     void setTextFieldProperties(const AnswerEmitter& emitter);
@@ -114,6 +121,8 @@ class NativeOperations {
     std::shared_ptr<const platform::ui::ScreenEnvironment> env_;
     resourcedevice::GPSFunctionalityService location_;
     std::optional<AnswerEmitter> singleEmitterScan_;
+    struct FixWait;
+    std::vector<std::shared_ptr<FixWait>> fixWaits_;
     std::string subscriptionId_;
     // Bus callbacks hold it weakly: once it is gone they do nothing.
     std::shared_ptr<char> alive_ = std::make_shared<char>();

@@ -6,17 +6,22 @@
 #include <utility>
 
 #include "platform/Camera.hpp"
+#include "platform/headless/ManualTimerScheduler.hpp"
 
 namespace tarvo::platform::headless {
 
-// A camera whose frames the test delivers from images; it opens unless told it cannot.
+// A camera whose frames the test delivers from images; it opens unless told it cannot. Its wait
+// for frames runs on `timers`: a test that moves them past the bound without a frame sees the
+// camera fail.
 class HeadlessCamera final : public Camera {
   public:
-    explicit HeadlessCamera(std::shared_ptr<MainQueue> mainQueue, std::string name = "Headless camera")
-        : Camera(std::move(mainQueue)), name_(std::move(name)) {}
+    explicit HeadlessCamera(std::shared_ptr<MainQueue> mainQueue,
+                            std::shared_ptr<TimerScheduler> timers =
+                                std::make_shared<ManualTimerScheduler>())
+        : Camera(std::move(mainQueue), std::move(timers)) {}
     ~HeadlessCamera() override { closeDevice(); }
 
-    std::string name() const override { return name_; }
+    std::string name() const override { return "Headless camera"; }
 
     // What the lens sees now: reaches the observers through the main queue while the camera
     // runs; dropped when it does not. Any thread.
@@ -36,7 +41,6 @@ class HeadlessCamera final : public Camera {
     void closeDevice() override { open_ = false; }
 
   private:
-    std::string name_;
     bool opens_ = true;
     std::atomic<bool> open_{false};
     int openCount_ = 0;

@@ -40,14 +40,16 @@ class HeadlessImagePicker final : public ImagePicker {
         return finish(codec.decode(bytes.str()).value_or(ui::Image{}));
     }
     // The person cancels. False when no pick is open.
-    bool cancel() { return finish(std::nullopt); }
+    bool cancel() override { return finish(std::nullopt); }
+    // The camera fails while the person waits: the pick ends with `failure`.
+    bool fail(foundation::Failure failure) { return finish(std::move(failure)); }
 
   private:
-    bool finish(std::optional<ui::Image> picked) {
+    bool finish(ImagePickResult result) {
         if (!open_) return false;
         auto completion = std::move(open_);
         open_ = nullptr;
-        completion(std::move(picked));
+        completion(std::move(result));
         return true;
     }
 

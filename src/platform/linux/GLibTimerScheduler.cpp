@@ -6,6 +6,7 @@
 
 #include "foundation/Failure.hpp"
 #include "platform/Log.hpp"
+#include "platform/PlatformTimerScheduler.hpp"
 
 namespace tarvo::platform::linux_impl {
 
@@ -90,3 +91,11 @@ std::shared_ptr<Timer> GLibTimerScheduler::schedule(std::chrono::milliseconds in
 }
 
 }  // namespace tarvo::platform::linux_impl
+
+namespace tarvo::platform {
+
+std::shared_ptr<TimerScheduler> makePlatformTimerScheduler() {
+    return std::make_shared<linux_impl::GLibTimerScheduler>();
+}
+
+}  // namespace tarvo::platform

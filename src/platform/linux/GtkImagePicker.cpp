@@ -18,6 +18,8 @@ namespace {
 struct OpenPick {
     ImagePicker::Completion completion;
     GtkNativeDialog* dialog = nullptr;
+    // The camera this pick started, which a cancel stops.
+    std::shared_ptr<Camera> startedCamera;
     GCancellable* cancellable = g_cancellable_new();
 
     ~OpenPick() {
@@ -38,7 +40,7 @@ class GtkImagePicker final : public ImagePicker {
         : mainQueue_(std::move(mainQueue)), camera_(std::move(camera)), codec_(std::move(codec)) {}
 
     void pick(const ImagePickRequest& request, Completion completion) override {
-        if (open_) end(open_, std::nullopt);
+        if (open_) end(open_, {});
         open_ = std::make_shared<OpenPick>();
         open_->completion = std::move(completion);
         if (request.sourceType == ImagePickerSourceType::camera) {
@@ -48,24 +50,33 @@ class GtkImagePicker final : public ImagePicker {
         }
     }
 
+    bool cancel() override {
+        if (!open_) return false;
+        const auto pick = open_;
+        // Its still then completes with none, for a pick that is over.
+        if (pick->startedCamera) pick->startedCamera->stop();
+        end(pick, {});
+        return true;
+    }
+
   private:
     // Completes `pick` if it is still the open one.
-    void end(std::shared_ptr<OpenPick> pick, std::optional<ui::Image> picked) {
+    void end(std::shared_ptr<OpenPick> pick, ImagePickResult result) {
         if (!pick || pick != open_) return;
         auto completion = std::move(pick->completion);
         open_.reset();
         try {
-            completion(std::move(picked));
+            completion(std::move(result));
         } catch (...) {
             printError("ImagePicker: the completion failed");
         }
     }
 
     // Completes later, on the main queue: never inside `pick`.
-    void endLater(const std::shared_ptr<OpenPick>& pick, std::optional<ui::Image> picked) {
+    void endLater(const std::shared_ptr<OpenPick>& pick, ImagePickResult result) {
         std::weak_ptr<OpenPick> weak = pick;
-        mainQueue_->post([this, alive = alive_, weak, picked = std::move(picked)]() mutable {
-            if (*alive) end(weak.lock(), std::move(picked));
+        mainQueue_->post([this, alive = alive_, weak, result = std::move(result)]() mutable {
+            if (*alive) end(weak.lock(), std::move(result));
         });
     }
 
@@ -78,22 +89,30 @@ class GtkImagePicker final : public ImagePicker {
     void fromCamera(const std::shared_ptr<OpenPick>& pick) {
         if (!camera_) {
             printError("ImagePicker: this system has no camera");
-            endLater(pick, std::nullopt);
+            endLater(pick, {});
             return;
         }
         const bool startedHere = !camera_->isRunning();
         if (startedHere && !camera_->start()) {
             printError("ImagePicker: the camera " + camera_->name() + " could not be opened");
-            endLater(pick, std::nullopt);
+            endLater(pick, {});
             return;
         }
+        if (startedHere) pick->startedCamera = camera_;
         std::weak_ptr<OpenPick> weak = pick;
+        // A camera that fails ends the pick with its failure (it has stopped by then).
         camera_->captureStill([this, alive = alive_, weak, camera = camera_,
-                               startedHere](std::optional<std::string> jpeg) {
+                               startedHere](CameraStill still) {
             if (startedHere) camera->stop();
             if (!*alive) return;
             const auto open = weak.lock();
-            end(open, jpeg ? decoded(*jpeg, "camera") : std::nullopt);
+            if (still.jpeg) {
+                end(open, decoded(*still.jpeg, "camera"));
+            } else if (still.failure) {
+                end(open, std::move(*still.failure));
+            } else {
+                end(open, std::nullopt);
+            }
         });
     }
 
@@ -131,12 +150,12 @@ class GtkImagePicker final : public ImagePicker {
         const auto pick = d->pick.lock();
         if (!pick) return;
         if (response != GTK_RESPONSE_ACCEPT) {
-            d->picker->end(pick, std::nullopt);
+            d->picker->end(pick, {});
             return;
         }
         GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
         if (!file) {
-            d->picker->end(pick, std::nullopt);
+            d->picker->end(pick, {});
             return;
         }
         gtk_native_dialog_hide(dialog);

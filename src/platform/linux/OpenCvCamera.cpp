@@ -1,17 +1,14 @@
 // Video cameras through V4L2: device nodes found and queried directly, frames grabbed by
-// OpenCV's videoio on a worker thread of each running camera. videoio lives in the video-capture
-// module (VideoCapture.hpp), loaded when the first camera opens.
+// OpenCV's videoio on the grabber thread of each running camera. videoio lives in the
+// video-capture module (VideoCapture.hpp), loaded when the first camera opens.
 #include <fcntl.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "platform/Camera.hpp"
 #include "platform/Log.hpp"
@@ -64,39 +61,20 @@ class OpenCvCamera final : public Camera {
             printError("Camera: " + name_ + " cannot be opened");
             return false;
         }
-        stopping_ = false;
-        grabber_ = std::thread([this] { grab(); });
+        // A read that throws or gives nothing becomes the camera's failure.
+        startGrabbing([this] { return capture_->read(); });
         return true;
     }
 
     void closeDevice() override {
-        stopping_ = true;
-        if (grabber_.joinable()) grabber_.join();
+        stopGrabbing();
         capture_.reset();
     }
 
   private:
-    // Worker thread: frames until stopped or the device goes away.
-    void grab() {
-        while (!stopping_) {
-            CameraFrame frame;
-            try {
-                frame = capture_->read();
-            } catch (const std::exception&) {
-            }
-            if (!frame) {
-                printError("Camera: " + name_ + " gave no frame; grabbing stops");
-                return;
-            }
-            deliverFrame(std::move(frame));
-        }
-    }
-
     const int index_;
     const std::string name_;
     std::unique_ptr<linux_impl::VideoCapture> capture_;
-    std::atomic<bool> stopping_{false};
-    std::thread grabber_;
 };
 
 // Denied when every camera node the system has refuses us; otherwise granted (Linux has no

@@ -15,6 +15,7 @@
 #include "../../platform/ui/ScreenFixture.hpp"
 #include "bus/service/Bus.hpp"
 #include "minimalviewframe/view/NativeOperations.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessCamera.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
@@ -233,6 +234,40 @@ TEST_F(NativeOperationsTest, LocationAnswersTheRequestThatAskedAndOnlyItsFirstRe
     EXPECT_EQ(waiting->text(), R"({"latitude":"1.5","longitude":"2.0"})");
     EXPECT_EQ(other->answers.size(), 1u);
     EXPECT_EQ(location->bestAccuracyRequests(), 4);
+}
+
+TEST_F(NativeOperationsTest, ALocationWithoutAFixIsAnsweredWithinItsBound) {
+    auto timers = std::dynamic_pointer_cast<headless::ManualTimerScheduler>(env->timers);
+    ASSERT_NE(timers, nullptr);
+    const auto bound = platform::deviceSettings().locationFixTimeout;
+    // Authorised before any fix, as GeoClue says as soon as its client runs.
+    location->setAuthorizationStatus(authorization::authorizedAlways);
+
+    // No fix within the bound: the page hears why instead of waiting for good.
+    const auto never = ask("getGeolocation");
+    timers->advance(bound - std::chrono::milliseconds(1));
+    EXPECT_TRUE(never->answers.empty());
+    timers->advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(never->text(), "error:No location found");
+    EXPECT_EQ(never->answers.size(), 1u);
+
+    // A fix that comes while it waits answers it, once; nothing is left waiting.
+    const auto later = ask("getGeolocation");
+    timers->advance(bound / 2);
+    location->moveTo(platform::Coordinate{19.5, -99.25});
+    timers->advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(later->text(), R"({"latitude":"19.5","longitude":"-99.25"})");
+    timers->advance(bound);
+    EXPECT_EQ(later->answers.size(), 1u);
+    EXPECT_EQ(timers->activeTimers(), 0u);
+
+    // A screen gone leaves no wait behind.
+    location->moveTo(std::nullopt);
+    const auto gone = ask("getGeolocation");
+    operations.reset();
+    EXPECT_EQ(timers->activeTimers(), 0u);
+    timers->advance(bound);
+    EXPECT_TRUE(gone->answers.empty());
 }
 
 TEST_F(NativeOperationsTest, ContactsAreEscapedJoinedAndEncoded) {

@@ -4,20 +4,27 @@
 #include <functional>
 #include <memory>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::platform {
 
 // A scheduled timer. The scheduler holds it until it is invalidated (or, when not repeating,
 // until it has fired), so dropping the handle does not stop it.
-class Timer {
+class SDKT_EXPORT Timer {
   public:
+    Timer() = default;
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
     virtual ~Timer() = default;
     // It never fires again. Harmless when already invalid.
     virtual void invalidate() = 0;
     virtual bool isValid() const = 0;
 };
 
-// Timers on the main thread's loop.
-class TimerScheduler {
+// Timers on the main thread's loop. The library's screens and devices measure their waits with
+// one: a host whose main thread runs a loop of its own may give a camera its timers (Camera's
+// constructor); the library's default runs on the GLib main context of the main thread.
+class SDKT_EXPORT TimerScheduler {
   public:
     TimerScheduler() = default;
     TimerScheduler(const TimerScheduler&) = delete;

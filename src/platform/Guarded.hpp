@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "foundation/Failure.hpp"
+#include "platform/Log.hpp"
+
+namespace tarvo::platform {
+
+// Runs `call`, a callback into code that is not the port's own (an observer, a completion, a
+// screen's action); what it throws becomes the error line `what` + ": " + the failure's text
+// and goes no further.
+template <class Call>
+void runLogged(std::string_view what, const Call& call) {
+    try {
+        call();
+    } catch (...) {
+        printError(std::string(what) + ": " + foundation::Failure::fromCurrentException().text());
+    }
+}
+
+}  // namespace tarvo::platform
