@@ -9,6 +9,7 @@
 #include "appmanagement/store/StoreFixture.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
+#include "foundation/record/Record.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::appmanagement {
@@ -182,7 +183,7 @@ TEST_F(RepositoryTest, ARowReadAgainIsReadAfreshAfterAnyWrite) {
         {"deleteApplicationById", [&] { repo_.deleteApplicationById("c"); }},
         {"insertState", [&] { repo_.insertState("s", "v"); }},
         {"deleteState", [&] { repo_.deleteState("s"); }},
-        {"storeAppList", [&] { repo_.storeAppList("o", {"h", R"([{"id":"a"}])"}, {}); }},
+        {"storeAppList", [&] { repo_.storeAppList("o", {"h", R"([{"id":"a"}])"}, {app("a")}); }},
         {"insertAppList", [&] { repo_.insertAppList("p", {"h", "[]"}); }},
         {"markAppListLatest", [&] { repo_.markAppListLatest("o"); }},
         {"insertRecordMA", [&] { repo_.insertRecordMA(record("x", 1)); }},
@@ -392,6 +393,38 @@ TEST_F(RepositoryTest, StoringAListIsOneTransactionThatRollsBackWhole) {
     EXPECT_EQ(repo_.get("a").name, "renamed");
     EXPECT_EQ(repo_.get("c").id, "c");
     EXPECT_EQ(repo_.get("d").id, "");
+}
+
+// Storing a list keeps exactly the rows some stored list names: the stored list by its apps,
+// the others by the ids SQLite reads from their texts, whatever bytes an id holds. Deleting the
+// unlisted rows by the texts alone afterwards finds nothing left to delete.
+TEST_F(RepositoryTest, StoringAListKeepsTheRowsThatAnyStoredListNames) {
+    const std::string shared = "sh\"ared\\ \xC3\xBC\n";  // escaped in JSON, UTF-8 and a line feed
+    const std::string ownOnly = "own\t\x01";
+    const auto ids = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : file_.rows("SELECT id FROM application ORDER BY id")) {
+            out.push_back(row.at(0));
+        }
+        return out;
+    };
+    const auto listOf = [](const std::vector<App>& apps) {
+        return CachedAppList{"h", foundation::record::write(apps)};
+    };
+    for (const char* id : {"stale", "other-only", "Other-only"}) ASSERT_TRUE(repo_.insert(app(id)));
+    ASSERT_TRUE(repo_.insertAppList("other", listOf({app("other-only"), app(shared)})));
+
+    const std::vector<App> own = {app(shared), app(ownOnly), app("new")};
+    ASSERT_TRUE(repo_.storeAppList("owner", listOf(own), own));
+    const std::vector<std::string> kept = {"new", "other-only", ownOnly, shared};
+    EXPECT_EQ(ids(), kept);
+    ASSERT_TRUE(repo_.deleteUnlistedApplications());
+    EXPECT_EQ(ids(), kept);
+
+    // The owner drops both of its ids: the one the other list names stays.
+    const std::vector<App> next = {app("new")};
+    ASSERT_TRUE(repo_.storeAppList("owner", listOf(next), next));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"new", "other-only", shared}));
 }
 
 TEST_F(RepositoryTest, EveryOperationCatchesItsFailure) {

@@ -1,6 +1,7 @@
 #include "appmanagement/store/service/SQLiterAppsRepositoryService.hpp"
 
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "appmanagement/model/adapter/State.hpp"
@@ -245,7 +246,12 @@ bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
             for (const App& app : apps) {
                 writeRow(applications, &ApplicationQueries::upsertListedApplication, app);
             }
-            applications.deleteUnlistedApplications();
+            // The list's text is its apps written out: their ids are the ones it names.
+            std::unordered_set<std::string_view> listed;
+            listed.reserve(apps.size());
+            for (const App& app : apps) listed.insert(app.id);
+            applications.deleteUnlistedApplications(
+                owner, [&](std::string_view id) { return listed.contains(id); });
         });
         return true;
     });

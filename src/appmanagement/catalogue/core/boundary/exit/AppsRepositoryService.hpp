@@ -67,7 +67,8 @@ class AppsRepositoryService {
     // In one transaction: adds or replaces the owner's list, adds the rows of its apps that
     // are not stored, sets the listing fields (physicalId, name, logo, url, category) of those
     // that are (keeping what each row caches), and deletes the rows that no stored list names.
-    // A failure rolls all of it back.
+    // A failure rolls all of it back. `list.list` is `apps` written out: the list names their
+    // ids.
     virtual bool storeAppList(const std::string& owner, const CachedAppList& list,
                               const std::vector<App>& apps) = 0;
     // Makes the owner's stored list the latest.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "appmanagement/store/periphery/repository/data/Application.hpp"
 #include "appmanagement/store/periphery/repository/data/Query.hpp"
@@ -138,6 +139,11 @@ class ApplicationQueries : public Transacter {
     // Deletes the applications that no list of the list caches names (by the "id" of its
     // entries), their cached configuration with them.
     virtual void deleteUnlistedApplications() = 0;
+    // The same, the list of `owner` taken to name the ids `namedByOwner` answers true for
+    // instead of being read from its stored text (whoever just stored the list holds its ids);
+    // an absent owner has no list. One transaction, one notice to the reads' listeners.
+    virtual void deleteUnlistedApplications(
+        SqlText owner, const std::function<bool(std::string_view)>& namedByOwner) = 0;
     virtual void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) = 0;
 
   protected:

@@ -1,5 +1,9 @@
 #include "appmanagement/store/periphery/repository/data/ApplicationQueriesImpl.hpp"
 
+#include <unordered_set>
+#include <vector>
+
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
 namespace tarvo::appmanagement {
@@ -16,8 +20,9 @@ enum Key : int {
     kEmptyApplications,
     kDeleteApplicationById,
     kAddIdOpenApplication,
-    kDeleteUnlistedApplications,
     kUpsertListedApplication,
+    kSelectIds,
+    kSelectIdsListedBeside,
 };
 
 // The columns that an insert names; the others take their defaults.
@@ -49,6 +54,8 @@ const std::string kUpsertListedSql = "INSERT" + kInsertRow +
                                      "logo = excluded.logo,\n"
                                      "url = excluded.url,\n"
                                      "category = excluded.category";
+
+const char* const kDeleteByIdSql = "DELETE\nFROM application\nWHERE id = ?1";
 
 const char* const kUpdateConfigurationSql =
     "UPDATE application\n"
@@ -111,6 +118,10 @@ QuerySource ApplicationQueriesImpl::selectByStatusSource(
 void ApplicationQueriesImpl::write(int key, const char* sql, int parameters,
                                    const SqlBinder& binder) {
     driver().execute(key, sql, parameters, binder);
+    notifyReads();
+}
+
+void ApplicationQueriesImpl::notifyReads() {
     driver().notifyQueries(
         {selectAll_.get(), select_.get(), selectByOrganization_.get(), selectByStatus_.get()});
 }
@@ -190,20 +201,53 @@ void ApplicationQueriesImpl::emptyApplications() {
 }
 
 void ApplicationQueriesImpl::deleteApplicationById(const std::string& id) {
-    write(kDeleteApplicationById, "DELETE\nFROM application\nWHERE id = ?1", 1,
+    write(kDeleteApplicationById, kDeleteByIdSql, 1,
           [&](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
 
 void ApplicationQueriesImpl::deleteUnlistedApplications() {
-    // NULL ids are left out: one NULL in a NOT IN list would keep every row.
-    write(kDeleteUnlistedApplications,
-          "DELETE FROM application\n"
-          "WHERE id NOT IN (\n"
-          "    SELECT json_extract(entry.value, '$.id')\n"
-          "    FROM appListCache, json_each(appListCache.list) AS entry\n"
-          "    WHERE json_extract(entry.value, '$.id') IS NOT NULL\n"
-          ")",
-          0, {});
+    deleteUnlistedApplications(std::nullopt, [](std::string_view) { return false; });
+}
+
+// Reading a list's ids out of its text costs SQLite about as much as storing the list's rows,
+// so the owner's list, whose ids the caller holds, is not read: only a row it does not name
+// can be unlisted, and the other lists are read only when there is such a row.
+void ApplicationQueriesImpl::deleteUnlistedApplications(
+    SqlText owner, const std::function<bool(std::string_view)>& namedByOwner) {
+    transaction([&] {
+        std::vector<std::string> unnamed;
+        driver().executeQuery(kSelectIds, "SELECT id\nFROM application", 0, {},
+                              [&](SqlCursor& rows) {
+                                  std::string id;
+                                  while (rows.next()) {
+                                      if (rows.readString(0, id) && !namedByOwner(id)) {
+                                          unnamed.push_back(id);
+                                      }
+                                  }
+                              });
+        if (!unnamed.empty()) {
+            std::unordered_set<std::string> listedBeside;
+            driver().executeQuery(
+                kSelectIdsListedBeside,
+                "SELECT json_extract(entry.value, '$.id')\n"
+                "FROM appListCache, json_each(appListCache.list) AS entry\n"
+                "WHERE appListCache.owner IS NOT ?1",
+                1, [&](SqlPreparedStatement& s) { s.bindString(1, owner); },
+                [&](SqlCursor& rows) {
+                    // A NULL (an entry without an id) names nothing.
+                    std::string id;
+                    while (rows.next()) {
+                        if (rows.readString(0, id)) listedBeside.insert(id);
+                    }
+                });
+            for (const std::string& id : unnamed) {
+                if (listedBeside.contains(id)) continue;
+                driver().execute(kDeleteApplicationById, kDeleteByIdSql, 1,
+                                 [&](SqlPreparedStatement& s) { s.bindString(1, id); });
+            }
+        }
+        notifyReads();
+    });
 }
 
 void ApplicationQueriesImpl::addIdOpenApplication(SqlText idOpen, SqlText status,

@@ -32,6 +32,8 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
     void emptyApplications() override;
     void deleteApplicationById(const std::string& id) override;
     void deleteUnlistedApplications() override;
+    void deleteUnlistedApplications(
+        SqlText owner, const std::function<bool(std::string_view)>& namedByOwner) override;
     void addIdOpenApplication(SqlText idOpen, SqlText status, const std::string& id) override;
 
     Database& database() const { return database_; }
@@ -44,6 +46,8 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
 
   private:
     void write(int key, const char* sql, int parameters, const SqlBinder& binder);
+    // Tells the listeners of every read that the table may have changed.
+    void notifyReads();
     void writeRow(int key, const std::string& sql, const std::string& id,
                   const std::string& physicalId, const std::string& name,
                   std::optional<bool> embedded, SqlText logo, const std::string& url,
