@@ -165,6 +165,106 @@ class WindowHost {
         expectOpen({});
         window_->refresh();
         save("4-closed.png");
+
+        ownFrameScreen();
+    }
+
+    // A screen of the host's own carrying the minimal frame around the mock's micro-app page:
+    // the page's messages and the bar's actions come to the host, which closes the screen.
+    void ownFrameScreen() {
+        step("Make a screen of the host's own with the minimal frame on the micro-app page");
+        tarvo::minimalviewframe::FrameScreenHandlers handlers;
+        std::shared_ptr<tarvo::platform::ui::WebViewHost> webView;
+        handlers.onScriptMessage = [this, &webView](const std::string& name,
+                                                    const std::string& body) {
+            std::cout << "   page: " << name << " " << body.substr(0, 60) << "\n";
+            pageMessages_.push_back(name + " " + body);
+            // The host answers the page's calls itself.
+            if (name == "_tarvoBridge_") {
+                tarvo::facade::callPageFunction(webView, "executeReturnOperationSuccess",
+                                                {textOf(body, "identifierFunction"),
+                                                 hostAnswer(textOf(body, "operationName"))});
+            }
+        };
+        handlers.onGoBack = [this] { barActions_.emplace_back("minimalGoBackAction:"); };
+        handlers.onClose = [this] {
+            barActions_.emplace_back("minimalCloseAction:");
+            window_->closeTopScreen();
+        };
+        const auto screen = tarvo::facade::makeFrameScreen(window_->viewController(), handlers);
+        const std::string configuration =
+            tarvo::facade::buildXonfigData(backend_ + "/apps/recargas/index.html", "");
+        // The window's own controller handles no page messages: it cannot carry the frame.
+        try {
+            SDKTMinimalViewFrame refused(window_->viewController(),
+                                         tarvo::facade::makeWebView(screen), configuration, false);
+            throw StepFailed("the window's controller was taken as the frame's screen");
+        } catch (const tarvo::foundation::Failure& failure) {
+            std::cout << "   refused: " << failure.text() << "\n";
+        }
+        webView = tarvo::facade::makeWebView(screen);
+        SDKTMinimalViewFrame frame(screen, webView, configuration, false);
+        window_->show(screen);
+        expectOpen({"HostFrameScreen"});
+        runUntil([&] { return heard("appLoadFinish app-recargas"); }, "page's appLoadFinish");
+        runUntil([&] { return heard("_tarvoBridge_ "); }, "page's bridge call");
+        // The page shows the host's three answers and reports it.
+        runUntil([&] { return heard("_tarvoBridge_", "shown"); }, "page's report of the answers");
+        window_->refresh();
+        save("5-own-frame.png");
+
+        step("Tap the bar's back arrow, then its close cross");
+        frame.switchGoBackButton(true);
+        window_->refresh();
+        save("6-own-frame-back-arrow.png");
+        if (!window_->tapAt(centreOf(frame.goBackButton().frameInWindow()))) {
+            throw StepFailed("no back arrow to tap");
+        }
+        if (!window_->tapAt(centreOf(frame.closeButton().frameInWindow()))) {
+            throw StepFailed("no close cross to tap");
+        }
+        if (barActions_ !=
+            std::vector<std::string>{"minimalGoBackAction:", "minimalCloseAction:"}) {
+            throw StepFailed("the bar's actions did not reach the host");
+        }
+        if (closed_.back() != "HostFrameScreen") throw StepFailed("not told of its own close");
+        expectOpen({});
+    }
+
+    // Whether the page posted a message that starts with `start` (and holds `part`).
+    bool heard(const std::string& start, const std::string& part = "") const {
+        for (const auto& message : pageMessages_) {
+            if (message.rfind(start, 0) == 0 && message.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What the host answers each call of the mock's micro-app page.
+    static std::string hostAnswer(const std::string& operation) {
+        if (operation == "getUserInfo") {
+            return R"({"username":"host.user","tarvo-profile.person.name":"Anfitrión"})";
+        }
+        if (operation == "GET_BASIC_CONFIGURATION") {
+            return R"({"description":"Answered by the host","version":"1.0",)"
+                   R"("developer":{"name":"window-host"}})";
+        }
+        if (operation == "generarQR") return "iVBORw0KGgo";
+        return "OK";
+    }
+
+    // The text value of `key` in a flat JSON object whose values hold no quotes.
+    static std::string textOf(const std::string& json, const std::string& key) {
+        const std::string start = "\"" + key + "\":\"";
+        const auto from = json.find(start);
+        if (from == std::string::npos) return "";
+        const auto begin = from + start.size();
+        return json.substr(begin, json.find('"', begin) - begin);
+    }
+
+    static tarvo::platform::ui::Point centreOf(const tarvo::platform::ui::Rect& frame) {
+        return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
     }
 
   private:
@@ -228,6 +328,8 @@ class WindowHost {
     std::unique_ptr<HostWindow> window_;
     std::shared_ptr<tarvo::facade::ActivityWrapper> wrapper_;
     std::vector<std::string> closed_;
+    std::vector<std::string> pageMessages_;
+    std::vector<std::string> barActions_;
 };
 
 }  // namespace
@@ -252,7 +354,8 @@ int main(int argc, char** argv) {
         try {
             std::filesystem::create_directories(argv[2]);
             host.run(pattern);
-            std::cout << "\nThe scan ran in the host's window with the host's camera and closed.\n";
+            std::cout << "\nThe scan ran in the host's window with the host's camera and closed,"
+                         " and so did the host's own screen with the minimal frame.\n";
         } catch (const std::exception& e) {
             std::cerr << "window-host: " << e.what() << "\n";
             status = 1;

@@ -1,10 +1,14 @@
 #pragma once
 
-// The minimal frame's host-facing parts under their exported names: the native-operation
-// request its page sends over the bus, with its companion (the way to the record's JSON
-// serializer).
+// The minimal frame's host-facing parts under their exported names: the frame a host builds on
+// a screen of its own, the native-operation request its page sends over the bus, with its
+// companion (the way to the record's JSON serializer), and the frame's presenter interface.
 
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
+#include "sdktarvo/minimalviewframe/view/ExportedMinimalViewFrame.hpp"
+#include "sdktarvo/viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
 
+using SDKTMinimalViewFrame = tarvo::minimalviewframe::ExportedMinimalViewFrame;
+using SDKTOVMABBViewFramePresenterInterface = tarvo::viewframe::ViewFramePresenterInterface;
 using SDKTExecuteOperationInfo = tarvo::minimalviewframe::ExecuteOperationInfo;
 using SDKTExecuteOperationInfoCompanion = tarvo::minimalviewframe::ExecuteOperationInfoCompanion;

@@ -4,8 +4,13 @@
 #include "facade/ScreenSettings.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
+#include "minimalviewframe/view/HostFrameScreen.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/Log.hpp"
+#include "platform/WebView.hpp"
+#include "platform/ui/ScreenEnvironment.hpp"
+#include "platform/ui/WebViewHost.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
 
@@ -15,14 +20,37 @@ namespace {
 
 using platform::ui::ViewController;
 
+// A global name or a dotted path of names: letters, digits, "_" and "$", no name starting
+// with a digit.
+bool isScriptName(const std::string& text) {
+    bool nameStart = true;
+    for (const char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+        const bool digit = c >= '0' && c <= '9';
+        if (c == '.') {
+            if (nameStart) return false;
+            nameStart = true;
+        } else if (letter || (digit && !nameStart)) {
+            nameStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !nameStart;
+}
+
+void requireHost(const std::shared_ptr<ViewController>& uiVC) {
+    if (!uiVC) {
+        throw foundation::Failure("IllegalArgumentException", "No host view controller");
+    }
+}
+
 // Builds a screen of the frames the way both factories do: the first line, the screen from an
 // empty coder in the host's environment, its configuration, the second line.
 template <class Screen, class Configure>
 std::shared_ptr<ViewController> buildFrameScreen(const std::shared_ptr<ViewController>& uiVC,
                                                  Configure&& configure) {
-    if (!uiVC) {
-        throw foundation::Failure("IllegalArgumentException", "No host view controller");
-    }
+    requireHost(uiVC);
     platform::printLine("#### getViewFrameViewController viewFrameViewController 1  reference " +
                         uiVC->description());
     const auto coder = viewframe::createEmptyNSEncoder();
@@ -59,6 +87,42 @@ std::shared_ptr<ViewController> getMinimalViewFrameViewControllerLibrary(
         uiVC, [&](minimalviewframe::MinimalViewFrameViewControllerLibrary& screen) {
             screen.customInit(buildXonfigData(url, data), uiVC, disableTopBar, std::move(path));
         });
+}
+
+std::shared_ptr<ViewController> makeFrameScreen(const std::shared_ptr<ViewController>& uiVC,
+                                                minimalviewframe::FrameScreenHandlers handlers) {
+    requireHost(uiVC);
+    return std::make_shared<minimalviewframe::HostFrameScreen>(screenEnvironmentFor(*uiVC),
+                                                               std::move(handlers));
+}
+
+std::shared_ptr<platform::ui::WebViewHost> makeWebView(
+    const std::shared_ptr<ViewController>& screen) {
+    if (!screen) throw foundation::Failure("IllegalArgumentException", "No screen");
+    return std::make_shared<platform::ui::WebViewHost>(screen->environment().makeWebView());
+}
+
+void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
+                      const std::string& function, const std::vector<std::string>& arguments,
+                      std::function<void(bool ran)> done) {
+    if (!webView) throw foundation::Failure("IllegalArgumentException", "No web view");
+    if (!isScriptName(function)) {
+        throw foundation::Failure("IllegalArgumentException", "Not a script function name");
+    }
+    std::string script = function + "(";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) script += ", ";
+        script += foundation::json::jsStringLiteral(arguments[i], foundation::json::JsQuote::Single);
+    }
+    script += ");";
+    platform::WebView::Completion completion;
+    if (done) {
+        completion = [done = std::move(done)](const std::optional<platform::JsValue>&,
+                                              const std::optional<foundation::Failure>& error) {
+            done(!error);
+        };
+    }
+    webView->webView()->evaluateJavaScript(std::move(script), std::move(completion));
 }
 
 }  // namespace tarvo::facade

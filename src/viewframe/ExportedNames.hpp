@@ -4,6 +4,7 @@
 // interfaces, and the frame-view interfaces, under their exported names. Internal for now: the
 // record rests on the record mechanism and the JSON reader, which are not public headers yet.
 
+#include "sdktarvo/MinimalViewFrame.hpp"
 #include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
 #include "viewframe/core/userstory/BaseViewFrameInterface.hpp"
@@ -16,4 +17,3 @@ using SDKTOVMABEProfileInformation = tarvo::viewframe::ProfileInformation;
 using SDKTOVMABEResources = tarvo::viewframe::Resources;
 using SDKTOVMABEExposedFunctionalities = tarvo::viewframe::ExposedFunctionalities;
 using SDKTOVMABBBaseViewFrameInterface = tarvo::viewframe::BaseViewFrameInterface;
-using SDKTOVMABBViewFramePresenterInterface = tarvo::viewframe::ViewFramePresenterInterface;

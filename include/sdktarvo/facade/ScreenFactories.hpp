@@ -1,14 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/minimalviewframe/view/FrameScreenHandlers.hpp"
 
 namespace tarvo::platform::ui {
 // A screen of the host's window (on Linux: platform::linux_impl::HostWindow::viewController()).
 class ViewController;
+// A web view's place in a screen (makeWebView).
+class WebViewHost;
 }  // namespace tarvo::platform::ui
 
 namespace tarvo::facade {
@@ -35,5 +40,32 @@ SDKT_EXPORT std::shared_ptr<platform::ui::ViewController> getMinimalViewFrameVie
     const std::string& url, const std::string& data,
     const std::shared_ptr<platform::ui::ViewController>& uiVC, bool disableTopBar,
     std::optional<std::string> path);
+
+// A screen of the host's own that can carry a minimal frame (minimalviewframe::
+// ExportedMinimalViewFrame, SDKTMinimalViewFrame): made in the environment of the host
+// controller `uiVC` (the window's metrics, web views, timers and devices, filled from the
+// start-up's settings as the library's screens are), empty, and attached nowhere. The page's
+// messages and the frame bar's actions go to `handlers`. Its class name is "HostFrameScreen"
+// (HostWindow::openScreens). Main thread. Throws a Failure without a host controller.
+SDKT_EXPORT std::shared_ptr<platform::ui::ViewController> makeFrameScreen(
+    const std::shared_ptr<platform::ui::ViewController>& uiVC,
+    minimalviewframe::FrameScreenHandlers handlers);
+
+// A new web view for `screen`, made in the screen's environment as the library's screens make
+// theirs (WebKitGTK in a HostWindow), showing nothing until a frame loads its page. Main
+// thread. Throws a Failure without a screen.
+SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
+    const std::shared_ptr<platform::ui::ViewController>& screen);
+
+// Answers the page in `webView` as the frames answer theirs: calls the page's function
+// `function` (a global name or a dotted path, such as "executeReturnOperationSuccess") with
+// `arguments` as JavaScript string literals, each escaped so that its text arrives unchanged.
+// The call runs only while the web view shows the origin of the page it opened; `done`, when
+// given, hears later whether it ran without failing. Main thread. Throws a Failure
+// ("IllegalArgumentException") without a web view or for a name that is not a script name.
+SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
+                                  const std::string& function,
+                                  const std::vector<std::string>& arguments,
+                                  std::function<void(bool ran)> done = {});
 
 }  // namespace tarvo::facade

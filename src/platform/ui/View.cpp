@@ -79,6 +79,15 @@ Window* View::window() const {
     return top->window_;
 }
 
+Rect View::frameInWindow() const {
+    Rect inWindow = frame;
+    for (const View* up = superview_; up != nullptr; up = up->superview_) {
+        inWindow.origin.x += up->frame.minX();
+        inWindow.origin.y += up->frame.minY();
+    }
+    return inWindow;
+}
+
 void View::layoutIfNeeded() {
     if (Window* w = window()) {
         w->layoutIfNeeded();

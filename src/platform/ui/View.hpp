@@ -72,6 +72,8 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     std::string name;
 
     Rect bounds() const { return {{0.0, 0.0}, frame.size}; }
+    // The frame in the coordinates of the tree's top view (the window's, for a view in one).
+    Rect frameInWindow() const;
 
     // The tree. Later subviews lie above earlier ones. Adding a view that has a superview
     // moves it.

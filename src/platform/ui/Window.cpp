@@ -1,5 +1,6 @@
 #include "platform/ui/Window.hpp"
 
+#include "platform/ui/Control.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
@@ -48,6 +49,39 @@ void Window::layoutIfNeeded() {
         layer->frame = bounds();
         layoutTree(*layer, environment_->screen.safeAreaInsets, *environment_->textMeasurer);
     }
+}
+
+namespace {
+
+std::shared_ptr<Button> topmostIn(const std::shared_ptr<View>& view,
+                                  const std::function<bool(const Button&)>& wanted) {
+    if (view->hidden || view->alpha <= 0.0) return nullptr;
+    const auto& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (auto found = topmostIn(*it, wanted)) return found;
+    }
+    auto button = std::dynamic_pointer_cast<Button>(view);
+    return button && wanted(*button) ? button : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Button> Window::topmostButton(
+    const std::function<bool(const Button&)>& wanted) const {
+    const auto all = layers();
+    return all.empty() ? nullptr : topmostIn(all.back(), wanted);
+}
+
+std::shared_ptr<Button> Window::buttonTitled(const std::string& title) const {
+    return topmostButton([&](const Button& button) { return button.title == title; });
+}
+
+std::shared_ptr<Button> Window::buttonAt(Point point) const {
+    return topmostButton([&](const Button& button) {
+        const Rect frame = button.frameInWindow();
+        return point.x >= frame.minX() && point.x < frame.maxX() && point.y >= frame.minY() &&
+               point.y < frame.maxY();
+    });
 }
 
 }  // namespace tarvo::platform::ui

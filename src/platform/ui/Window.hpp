@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ui/ViewController.hpp"
@@ -31,8 +33,15 @@ class Window {
     // Runs the layout pass over every layer.
     void layoutIfNeeded();
 
+    // What a click reaches: the topmost shown button of the top layer that is titled `title`,
+    // or that covers `point` (window coordinates, as last laid out). None when no button is.
+    std::shared_ptr<Button> buttonTitled(const std::string& title) const;
+    std::shared_ptr<Button> buttonAt(Point point) const;
+
   private:
     friend class ViewController;
+
+    std::shared_ptr<Button> topmostButton(const std::function<bool(const Button&)>& wanted) const;
 
     std::shared_ptr<const ScreenEnvironment> environment_;
     std::shared_ptr<ViewController> root_;

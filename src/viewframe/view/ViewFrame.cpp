@@ -44,15 +44,20 @@ void ViewFrame::build() {
     }
 }
 
-bool ViewFrame::setActivityConfig(const ConfigurationImpl& dataConfig) {
-    dConfig_.set(dataConfig);
-    const auto controller = uiViewController_.lock();
-    const auto handler = std::dynamic_pointer_cast<ScriptMessageHandler>(controller);
+std::shared_ptr<ScriptMessageHandler> ViewFrame::pageMessageHandler(
+    const std::shared_ptr<ui::ViewController>& controller) {
+    auto handler = std::dynamic_pointer_cast<ScriptMessageHandler>(controller);
     if (!handler) {
         throw Failure("ClassCastException",
                       "the hosting controller does not handle the page's script messages");
     }
-    startWebView(handler, controller->environment().staticFilesOrigin);
+    return handler;
+}
+
+bool ViewFrame::setActivityConfig(const ConfigurationImpl& dataConfig) {
+    dConfig_.set(dataConfig);
+    const auto controller = uiViewController_.lock();
+    startWebView(pageMessageHandler(controller), controller->environment().staticFilesOrigin);
     return true;
 }
 

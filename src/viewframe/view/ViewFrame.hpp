@@ -32,6 +32,11 @@ public:
         return frame;
     }
 
+    // `controller` as the handler of its page's messages; a ClassCastException Failure when it
+    // handles none (it cannot host a frame).
+    static std::shared_ptr<ScriptMessageHandler> pageMessageHandler(
+        const std::shared_ptr<platform::ui::ViewController>& controller);
+
     // The hosting controller; absent once it is gone.
     std::shared_ptr<platform::ui::ViewController> uiViewController() const {
         return uiViewController_.lock();

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../../platform/ui/ScreenFixture.hpp"
-#include "minimalviewframe/ExportedNames.hpp"
 #include "minimalviewframe/view/MinimalViewFrame.hpp"
 #include "minimalviewframe/view/WebViewImpl.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -56,7 +55,7 @@ struct MinimalViewFrameTest : ::testing::Test {
     std::shared_ptr<ui::WebViewHost> webView = std::make_shared<ui::WebViewHost>(page);
     std::shared_ptr<FrameHost> host = std::make_shared<FrameHost>(*ui::Coder::empty(), env);
 
-    std::shared_ptr<SDKTMinimalViewFrame> frameFor(const std::string& config,
+    std::shared_ptr<MinimalViewFrame> frameFor(const std::string& config,
                                                    bool disableTopBar = false) {
         window.setRootViewController(host);
         auto frame = MinimalViewFrame::create(host, webView, config, disableTopBar);

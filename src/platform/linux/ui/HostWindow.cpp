@@ -200,6 +200,13 @@ struct HostWindow::Parts {
         started = true;
         noticeChanges(nullptr);
     }
+
+    // A person's tap on `button` (none: nothing), then a refresh.
+    bool tapButton(const std::shared_ptr<ui::Button>& button) {
+        const bool tapped = button && button->tap();
+        gtk->refresh();
+        return tapped;
+    }
 };
 
 HostWindow::HostWindow(Settings settings) : parts_(std::make_unique<Parts>()) {
@@ -289,30 +296,12 @@ std::vector<std::string> HostWindow::openScreens() const {
     return names;
 }
 
-namespace {
-
-// The topmost shown button titled `title` in the tree of `view`.
-std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& view,
-                                         const std::string& title) {
-    if (view->hidden || view->alpha <= 0.0) return nullptr;
-    const auto& children = view->subviews();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (auto found = buttonTitled(*it, title)) return found;
-    }
-    auto button = std::dynamic_pointer_cast<ui::Button>(view);
-    return button && button->title == title ? button : nullptr;
+bool HostWindow::tap(const std::string& title) {
+    return parts_->tapButton(parts_->window->buttonTitled(title));
 }
 
-}  // namespace
-
-bool HostWindow::tap(const std::string& title) {
-    const auto layers = parts_->window->layers();
-    if (layers.empty()) return false;
-    // As with a click, the topmost screen takes it.
-    const auto button = buttonTitled(layers.back(), title);
-    const bool tapped = button && button->tap();
-    refresh();
-    return tapped;
+bool HostWindow::tapAt(ui::Point point) {
+    return parts_->tapButton(parts_->window->buttonAt(point));
 }
 
 GtkWidget* HostWindow::widget() const {

@@ -13,6 +13,7 @@
 #include "sdktarvo/platform/LocationProvider.hpp"
 #include "sdktarvo/platform/MainQueue.hpp"
 #include "sdktarvo/platform/ui/Image.hpp"
+#include "sdktarvo/platform/ui/Rect.hpp"
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -99,6 +100,10 @@ class SDKT_EXPORT HostWindow {
     // on it would ("Tomar fotografía" on the ID-card scan), then refreshes. False when there is
     // no such button, or it is switched off.
     bool tap(const std::string& title);
+    // The same for the topmost shown button at `point` of the window (in points from its top
+    // left corner, as the screens were laid out at the last refresh): a click there. For
+    // buttons without a title, such as a frame's back arrow and close cross.
+    bool tapAt(ui::Point point);
 
     // The GTK widget that shows the screens: in the window of ours, or, without one
     // (Settings::ownWindow false), for the host to add to its own widget tree.

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::viewframe {
 
 // The presenter of a frame view: parses the frame's configuration and drives the view with it.
-class ViewFramePresenterInterface {
+// A host may give a frame one of its own (SDKTMinimalViewFrame's setPresenter).
+class SDKT_EXPORT ViewFramePresenterInterface {
 public:
     virtual ~ViewFramePresenterInterface() = default;
 
