@@ -55,6 +55,37 @@ const std::string kUpsertListedSql = "INSERT" + kInsertRow +
                                      "url = excluded.url,\n"
                                      "category = excluded.category";
 
+// The columns that an insert names, bound in their placeholders' order.
+struct InsertedRow {
+    const std::string& id;
+    const std::string& physicalId;
+    const std::string& name;
+    std::optional<bool> embedded;
+    SqlText logo;
+    const std::string& url;
+    SqlText status;
+    SqlText icon;
+    SqlText iconMime;
+    SqlText category;
+    SqlText hash;
+    SqlText data;
+
+    void bind(SqlPreparedStatement& s) const {
+        s.bindString(1, id);
+        s.bindString(2, physicalId);
+        s.bindString(3, name);
+        s.bindLong(4, embedded ? std::optional<std::int64_t>(*embedded ? 1 : 0) : std::nullopt);
+        s.bindString(5, logo);
+        s.bindString(6, url);
+        s.bindString(7, status);
+        s.bindString(8, icon);
+        s.bindString(9, iconMime);
+        s.bindString(10, category);
+        s.bindString(11, hash);
+        s.bindString(12, data);
+    }
+};
+
 const char* const kDeleteByIdSql = "DELETE\nFROM application\nWHERE id = ?1";
 
 const char* const kUpdateConfigurationSql =
@@ -115,7 +146,7 @@ QuerySource ApplicationQueriesImpl::selectByStatusSource(
                            [status](SqlPreparedStatement& s) { s.bindString(1, status); });
 }
 
-void ApplicationQueriesImpl::write(int key, const char* sql, int parameters,
+void ApplicationQueriesImpl::write(int key, std::string_view sql, int parameters,
                                    const SqlBinder& binder) {
     driver().execute(key, sql, parameters, binder);
     notifyReads();
@@ -150,20 +181,10 @@ void ApplicationQueriesImpl::writeRow(int key, const std::string& sql, const std
                                       const std::string& url, SqlText status, SqlText icon,
                                       SqlText iconMime, SqlText category, SqlText hash,
                                       SqlText data) {
-    write(key, sql.c_str(), 12, [&](SqlPreparedStatement& s) {
-        s.bindString(1, id);
-        s.bindString(2, physicalId);
-        s.bindString(3, name);
-        s.bindLong(4, embedded ? std::optional<std::int64_t>(*embedded ? 1 : 0) : std::nullopt);
-        s.bindString(5, logo);
-        s.bindString(6, url);
-        s.bindString(7, status);
-        s.bindString(8, icon);
-        s.bindString(9, iconMime);
-        s.bindString(10, category);
-        s.bindString(11, hash);
-        s.bindString(12, data);
-    });
+    const InsertedRow row{id,     physicalId, name,     embedded, logo, url,
+                          status, icon,       iconMime, category, hash, data};
+    // One reference captured: std::function holds it in place instead of allocating per row.
+    write(key, sql, 12, [&row](SqlPreparedStatement& s) { row.bind(s); });
 }
 
 void ApplicationQueriesImpl::updateConfigurationApplication(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "appmanagement/store/periphery/repository/data/ApplicationQueries.hpp"
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
@@ -45,7 +46,7 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
     QuerySource selectByStatusSource(const std::optional<std::string>& status) const override;
 
   private:
-    void write(int key, const char* sql, int parameters, const SqlBinder& binder);
+    void write(int key, std::string_view sql, int parameters, const SqlBinder& binder);
     // Tells the listeners of every read that the table may have changed.
     void notifyReads();
     void writeRow(int key, const std::string& sql, const std::string& id,

@@ -12,7 +12,7 @@ namespace tarvo::appmanagement {
 // fresh one (a nested run under the same key must not reset the outer one's rows).
 class SqliteConnection::Lease {
   public:
-    Lease(SqliteConnection& connection, std::optional<int> key, const std::string& sql) {
+    Lease(SqliteConnection& connection, std::optional<int> key, std::string_view sql) {
         if (key) {
             auto& cached = connection.statements_[*key];
             if (cached.statement == nullptr) cached.statement = connection.prepare(sql, true);
@@ -81,16 +81,16 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_close_v2(db_);
 }
 
-sqlite3_stmt* SqliteConnection::prepare(const std::string& sql, bool persistent) {
+sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, bool persistent) {
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()) + 1,
+    int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                   persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
     if (code != SQLITE_OK) throw sqliteFailure(db_, code);
-    if (statement == nullptr) throw sqliteFailure("Empty statement: " + sql);
+    if (statement == nullptr) throw sqliteFailure("Empty statement: " + std::string(sql));
     return statement;
 }
 
-void SqliteConnection::execute(std::optional<int> key, const std::string& sql,
+void SqliteConnection::execute(std::optional<int> key, std::string_view sql,
                                const SqlBinder& binder) {
     Lease lease(*this, key, sql);
     SqlPreparedStatement prepared(lease.get());
@@ -101,7 +101,7 @@ void SqliteConnection::execute(std::optional<int> key, const std::string& sql,
     if (code != SQLITE_DONE) throw sqliteFailure(db_, code);
 }
 
-void SqliteConnection::executeQuery(std::optional<int> key, const std::string& sql,
+void SqliteConnection::executeQuery(std::optional<int> key, std::string_view sql,
                                     const SqlBinder& binder, const SqlCursorConsumer& consumer) {
     Lease lease(*this, key, sql);
     SqlPreparedStatement prepared(lease.get());

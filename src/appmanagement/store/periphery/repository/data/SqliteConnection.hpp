@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
@@ -28,9 +29,9 @@ class SqliteConnection {
 
     // Runs a statement that returns no rows. With a key, the prepared statement is kept and
     // reused by later calls with the same key.
-    void execute(std::optional<int> key, const std::string& sql, const SqlBinder& binder);
+    void execute(std::optional<int> key, std::string_view sql, const SqlBinder& binder);
     // Runs a statement that returns rows and hands its cursor to `consumer`.
-    void executeQuery(std::optional<int> key, const std::string& sql, const SqlBinder& binder,
+    void executeQuery(std::optional<int> key, std::string_view sql, const SqlBinder& binder,
                       const SqlCursorConsumer& consumer);
     // Runs one or more statements without parameters (pragmas, BEGIN, COMMIT).
     void exec(const std::string& sql);
@@ -47,7 +48,7 @@ class SqliteConnection {
         bool inUse = false;
     };
 
-    sqlite3_stmt* prepare(const std::string& sql, bool persistent);
+    sqlite3_stmt* prepare(std::string_view sql, bool persistent);
 
     sqlite3* db_ = nullptr;
     std::recursive_mutex mutex_;

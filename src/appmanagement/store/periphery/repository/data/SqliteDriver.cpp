@@ -154,7 +154,7 @@ void SqliteDriver::onConnection(Work&& work) {
     work(connection);
 }
 
-void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /*parameters*/,
+void SqliteDriver::execute(std::optional<int> key, std::string_view sql, int /*parameters*/,
                            const SqlBinder& binder) {
     // Counted after the statement, even a failed one (it may have written some of its rows):
     // a count taken before a read then differs from one taken after the write.
@@ -163,7 +163,7 @@ void SqliteDriver::execute(std::optional<int> key, const std::string& sql, int /
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
 }
 
-void SqliteDriver::executeQuery(std::optional<int> key, const std::string& sql, int /*parameters*/,
+void SqliteDriver::executeQuery(std::optional<int> key, std::string_view sql, int /*parameters*/,
                                 const SqlBinder& binder, const SqlCursorConsumer& consumer) {
     onConnection([&](SqliteConnection& c) { c.executeQuery(key, sql, binder, consumer); });
 }

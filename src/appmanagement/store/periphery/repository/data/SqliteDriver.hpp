@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,10 +40,10 @@ class SqliteDriver {
 
     // Runs a statement that returns no rows. A key lets the prepared statement be reused by
     // later calls with the same key; `parameters` is the number of ?N placeholders.
-    void execute(std::optional<int> key, const std::string& sql, int parameters,
+    void execute(std::optional<int> key, std::string_view sql, int parameters,
                  const SqlBinder& binder = {});
     // Runs a statement that returns rows; the cursor is valid inside `consumer` only.
-    void executeQuery(std::optional<int> key, const std::string& sql, int parameters,
+    void executeQuery(std::optional<int> key, std::string_view sql, int parameters,
                       const SqlBinder& binder, const SqlCursorConsumer& consumer);
 
     // Runs `body` in one transaction: committed when it returns, rolled back when it throws
