@@ -214,7 +214,9 @@ class WindowHost {
         save("5-own-frame.png");
 
         step("Tap the bar's back arrow, then its close cross");
-        frame.switchGoBackButton(true);
+        // The frame is a frame view (SDKTOVMABBBaseViewFrameInterface) like the library's own.
+        SDKTOVMABBBaseViewFrameInterface& view = frame;
+        view.switchGoBackButton(true);
         window_->refresh();
         save("6-own-frame-back-arrow.png");
         if (!window_->tapAt(centreOf(frame.goBackButton().frameInWindow()))) {

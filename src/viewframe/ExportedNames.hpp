@@ -16,4 +16,3 @@ using SDKTOVMABETabBar = tarvo::viewframe::TabBar;
 using SDKTOVMABEProfileInformation = tarvo::viewframe::ProfileInformation;
 using SDKTOVMABEResources = tarvo::viewframe::Resources;
 using SDKTOVMABEExposedFunctionalities = tarvo::viewframe::ExposedFunctionalities;
-using SDKTOVMABBBaseViewFrameInterface = tarvo::viewframe::BaseViewFrameInterface;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/core/userstory/BaseViewFrameInterface.hpp"
 
 namespace tarvo::viewframe::testing {

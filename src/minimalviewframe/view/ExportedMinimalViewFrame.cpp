@@ -93,6 +93,14 @@ void ExportedMinimalViewFrame::setPresenter(
     frame_->setPresenter(std::move(presenter));
 }
 
+const viewframe::ConfigurationImpl& ExportedMinimalViewFrame::dConfig() const {
+    return frame_->dConfig();
+}
+
+bool ExportedMinimalViewFrame::setActivityConfig(const viewframe::ConfigurationImpl& dataConfig) {
+    return frame_->setActivityConfig(dataConfig);
+}
+
 const std::string& ExportedMinimalViewFrame::back64Image() const {
     static const std::string icon = kMinimalBack64Image;
     return icon;

@@ -2,6 +2,7 @@
 
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
+#include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/view/Guarded.hpp"
 #include "viewframe/core/userstory/NotImplemented.hpp"
 

@@ -11,6 +11,7 @@
 #include "platform/ui/View.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/WebViewHost.hpp"
+#include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/core/userstory/BaseViewFrameInterface.hpp"
 #include "viewframe/core/userstory/ScriptMessageHandler.hpp"
 #include "viewframe/imagenative/ImageLoader.hpp"

@@ -23,6 +23,7 @@
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/ui/WebViewHost.hpp"
 #include "sdktarvo/MinimalViewFrame.hpp"
+#include "viewframe/adapter/ConfigurationImpl.hpp"
 
 namespace tarvo::minimalviewframe {
 namespace {
@@ -218,6 +219,26 @@ TEST_F(ExportedMinimalViewFrameTest, ThePropertiesReadAndWriteTheFrame) {
     EXPECT_TRUE(frame->closeButton().hidden());
     click(frame->closeButton());
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(ExportedMinimalViewFrameTest, AfterAnEmptyConfigurationTheHostDrivesTheFrameViewItself) {
+    const auto frame = frameOnOwnScreen("");
+    EXPECT_TRUE(page->loadedUrls().empty());
+    EXPECT_THROW(frame->dConfig(), foundation::Failure);
+
+    SDKTOVMABBBaseViewFrameInterface& view = *frame;
+    viewframe::ConfigurationImpl config;
+    config.url = kPage;
+    EXPECT_TRUE(view.setActivityConfig(config));
+    EXPECT_TRUE(view.mountComponents());
+    window.layoutIfNeeded();
+    EXPECT_EQ(page->loadedUrls(), Lines{kPage});
+    EXPECT_EQ(frame->dConfig().url, kPage);
+    EXPECT_EQ(frame->webView()->frame, (ui::Rect{{0, 88}, {375, 778 - 88}}));
+    view.setBvTitle("Recargas");
+    EXPECT_EQ(frame->bvTitle(), "Recargas");
+    EXPECT_TRUE(click(frame->closeButton()));
+    EXPECT_EQ(heard, Lines{"close"});
 }
 
 TEST_F(ExportedMinimalViewFrameTest, WithoutTheBarTheIconsAreNeverDecoded) {

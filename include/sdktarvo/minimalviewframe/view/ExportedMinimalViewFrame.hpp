@@ -8,6 +8,7 @@
 #include "sdktarvo/platform/ui/Image.hpp"
 #include "sdktarvo/platform/ui/Rect.hpp"
 #include "sdktarvo/viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
+#include "sdktarvo/viewframe/core/userstory/BaseViewFrameInterface.hpp"
 
 namespace tarvo::platform::ui {
 class Button;
@@ -72,8 +73,9 @@ class SDKT_EXPORT BarLogo final : public BarItem {
 // All the work happens in the constructor: when it returns the page has been asked for and the
 // bar is built and laid out. The page is answered only from its own main frame and origin.
 // Main thread only; the screen must stay alive while the frame is used (the frame holds it
-// weakly, as its own screen's frame does).
-class SDKT_EXPORT ExportedMinimalViewFrame {
+// weakly, as its own screen's frame does). The frame-view interface's members read and drive
+// that frame.
+class SDKT_EXPORT ExportedMinimalViewFrame final : public viewframe::BaseViewFrameInterface {
   public:
     // `uiViewController`: the screen, which must handle the page's messages and the bar's two
     // actions (facade::makeFrameScreen makes one); `webView`: its web view
@@ -88,7 +90,7 @@ class SDKT_EXPORT ExportedMinimalViewFrame {
     ExportedMinimalViewFrame(const std::shared_ptr<platform::ui::ViewController>& uiViewController,
                              std::shared_ptr<platform::ui::WebViewHost> webView,
                              std::string xonfigData, bool disableTopBar);
-    ~ExportedMinimalViewFrame();
+    ~ExportedMinimalViewFrame() override;
     ExportedMinimalViewFrame(const ExportedMinimalViewFrame&) = delete;
     ExportedMinimalViewFrame& operator=(const ExportedMinimalViewFrame&) = delete;
 
@@ -100,13 +102,16 @@ class SDKT_EXPORT ExportedMinimalViewFrame {
 
     // Texts kept for the host; reading one before it is set throws the not-initialized
     // failure that names it.
-    const std::string& bvTitle() const;
-    void setBvTitle(std::string value);
-    const std::string& bvUrl() const;
-    void setBvUrl(std::string value);
+    const std::string& bvTitle() const override;
+    void setBvTitle(std::string value) override;
+    const std::string& bvUrl() const override;
+    void setBvUrl(std::string value) override;
     // The presenter that parsed the configuration; a host may put its own in its place.
-    std::shared_ptr<viewframe::ViewFramePresenterInterface> presenter() const;
-    void setPresenter(std::shared_ptr<viewframe::ViewFramePresenterInterface> presenter);
+    std::shared_ptr<viewframe::ViewFramePresenterInterface> presenter() const override;
+    void setPresenter(std::shared_ptr<viewframe::ViewFramePresenterInterface> presenter) override;
+    // The configuration as read (sdktarvo/viewframe/adapter/ConfigurationImpl.hpp); before one
+    // was read (an empty text) reading it throws the not-initialized failure.
+    const viewframe::ConfigurationImpl& dConfig() const;
 
     // The bar's icons as base64 PNG text (a 45 x 45 back arrow, a 256 x 256 close cross), and
     // as decoded by the bar (absent without a bar: reading one throws the not-initialized
@@ -121,15 +126,18 @@ class SDKT_EXPORT ExportedMinimalViewFrame {
     BarButton closeButton() const;
     BarLogo titleView() const;
 
+    // Keeps `dataConfig` and starts the page on it (the constructor does, with the text's
+    // configuration); answers true.
+    bool setActivityConfig(const viewframe::ConfigurationImpl& dataConfig) override;
     // Builds the bar (the constructor does, unless the bar is off); answers true.
-    bool setViewFrameTopBar();
+    bool setViewFrameTopBar() override;
     // Lays the page and the bar out (the constructor does); answers true.
-    bool mountComponents();
+    bool mountComponents() override;
     // Log a line; the frame has no splash view.
-    void hideSplashScreen();
-    void showSplashScreen();
+    void hideSplashScreen() override;
+    void showSplashScreen() override;
     // True: the back arrow shows in the placeholder's place; false: the placeholder again.
-    void switchGoBackButton(bool buttonState);
+    void switchGoBackButton(bool buttonState) override;
 
   private:
     std::shared_ptr<MinimalViewFrame> frame_;

@@ -3,16 +3,20 @@
 #include <memory>
 #include <string>
 
-#include "foundation/LateInit.hpp"
-#include "viewframe/adapter/ConfigurationImpl.hpp"
-#include "viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/foundation/LateInit.hpp"
+#include "sdktarvo/viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
 
 namespace tarvo::viewframe {
 
-// A frame's view as its presenters and timer drive it. `bvTitle` and `bvUrl` are there for
-// views to use; until one is set, reading it fails with the not-initialized failure that
-// names it. The operations that answer yes/no answer true.
-class BaseViewFrameInterface {
+// A micro-app's launch configuration as a frame reads it (viewframe/adapter/ConfigurationImpl).
+struct ConfigurationImpl;
+
+// A frame's view as its presenters and timer drive it; the minimal frame a host builds
+// (SDKTMinimalViewFrame) is one. `bvTitle` and `bvUrl` are there for views to use; until one
+// is set, reading it fails with the not-initialized failure that names it. The operations
+// that answer yes/no answer true.
+class SDKT_EXPORT BaseViewFrameInterface {
 public:
     virtual ~BaseViewFrameInterface() = default;
 

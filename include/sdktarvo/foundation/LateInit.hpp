@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/Failure.hpp"
+#include "sdktarvo/foundation/Failure.hpp"
 
 namespace tarvo::foundation {
 
