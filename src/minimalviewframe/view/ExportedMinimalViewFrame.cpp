@@ -12,6 +12,13 @@ namespace ui = platform::ui;
 
 namespace {
 
+// The bar and the page are built in the screen's view and environment.
+void requireScreen(const MinimalViewFrame& frame) {
+    if (!frame.uiViewController()) {
+        throw foundation::Failure("IllegalStateException", "The frame's screen is gone");
+    }
+}
+
 std::optional<ui::Image> imageOf(const std::shared_ptr<const ui::Image>& image) {
     if (!image) return std::nullopt;
     return *image;
@@ -98,6 +105,7 @@ const viewframe::ConfigurationImpl& ExportedMinimalViewFrame::dConfig() const {
 }
 
 bool ExportedMinimalViewFrame::setActivityConfig(const viewframe::ConfigurationImpl& dataConfig) {
+    requireScreen(*frame_);
     return frame_->setActivityConfig(dataConfig);
 }
 
@@ -129,9 +137,15 @@ BarButton ExportedMinimalViewFrame::closeButton() const { return BarButton(frame
 
 BarLogo ExportedMinimalViewFrame::titleView() const { return BarLogo(frame_->titleView()); }
 
-bool ExportedMinimalViewFrame::setViewFrameTopBar() { return frame_->setViewFrameTopBar(); }
+bool ExportedMinimalViewFrame::setViewFrameTopBar() {
+    requireScreen(*frame_);
+    return frame_->setViewFrameTopBar();
+}
 
-bool ExportedMinimalViewFrame::mountComponents() { return frame_->mountComponents(); }
+bool ExportedMinimalViewFrame::mountComponents() {
+    requireScreen(*frame_);
+    return frame_->mountComponents();
+}
 
 void ExportedMinimalViewFrame::hideSplashScreen() { frame_->hideSplashScreen(); }
 

@@ -239,6 +239,14 @@ TEST_F(ExportedMinimalViewFrameTest, AfterAnEmptyConfigurationTheHostDrivesTheFr
     EXPECT_EQ(frame->bvTitle(), "Recargas");
     EXPECT_TRUE(click(frame->closeButton()));
     EXPECT_EQ(heard, Lines{"close"});
+
+    // Once the host has let its screen go, the frame builds nothing more.
+    screen->view()->removeFromSuperview();
+    screen.reset();
+    EXPECT_FALSE(frame->uiViewController());
+    EXPECT_THROW(view.mountComponents(), foundation::Failure);
+    EXPECT_THROW(view.setViewFrameTopBar(), foundation::Failure);
+    EXPECT_THROW(view.setActivityConfig(config), foundation::Failure);
 }
 
 TEST_F(ExportedMinimalViewFrameTest, WithoutTheBarTheIconsAreNeverDecoded) {

@@ -72,9 +72,10 @@ class SDKT_EXPORT BarLogo final : public BarItem {
 //
 // All the work happens in the constructor: when it returns the page has been asked for and the
 // bar is built and laid out. The page is answered only from its own main frame and origin.
-// Main thread only; the screen must stay alive while the frame is used (the frame holds it
-// weakly, as its own screen's frame does). The frame-view interface's members read and drive
-// that frame.
+// Main thread only. The frame holds its screen weakly, as a library screen's frame does: once
+// the screen is gone, setActivityConfig, setViewFrameTopBar and mountComponents throw an
+// "IllegalStateException" Failure and the bar's buttons send nothing. The frame-view
+// interface's members read and drive that frame.
 class SDKT_EXPORT ExportedMinimalViewFrame final : public viewframe::BaseViewFrameInterface {
   public:
     // `uiViewController`: the screen, which must handle the page's messages and the bar's two
