@@ -8,7 +8,7 @@
 
 #include "RecordRoundTrip.hpp"
 #include "platform/Log.hpp"
-#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "viewframe/adapter/EventBoot.hpp"
 #include "viewframe/adapter/MessageBridge.hpp"
 #include "viewframe/core/userstory/BaseColor.hpp"

@@ -1,7 +1,8 @@
 // A host of the library without a window, built only against its installed headers and shared
 // library: it starts the library with initSDK on its main thread against a backend (the
 // loopback mock, when scripts/check-install runs it from a staged install), signs in through the identity topic "login", lists, installs and opens
-// micro-apps, and shows the failure of a topic nobody serves.
+// micro-apps, reads, changes and writes a launch configuration, and shows the failure of a
+// topic nobody serves.
 //   consumer BACKEND_URL [--verbose]
 // --verbose shows the library's own lines with their level; otherwise the library is silent.
 // Exits 1 when a step does not answer as a working library answers.
@@ -195,6 +196,29 @@ int main(int argc, char** argv) {
              R"({"userId":")" + userId + R"(","idApp":"app-servicios"})");
         step("Open a micro-app: its launch configuration", "OPEN_APPLICATION",
              R"({"idApp":"app-recargas"})");
+
+        std::cout << "== Build a minimal screen's launch configuration, retitle it and write it\n";
+        const auto& configurations =
+            tarvo::viewframe::ConfigurationImplCompanion::companion().serializer();
+        SDKTOVMABEConfigurationImpl configuration = configurations.read(
+            SDKTMinimalViewFrameViewControllerLibraryKt::buildXonfigData(
+                "https://microapps.example/recargas/", R"({"amount":"50.00"})"),
+            tarvo::foundation::JsonReadMode::Lenient);
+        SDKTOVMABETopBar& topBar = *configuration.topBar;
+        std::cout << "   page " << configuration.url << ", bar \"" << topBar.titleText
+                  << "\", payment data " << configuration.dataPayment << "\n";
+        topBar.titleText = "Recargas";
+        const std::string written = configurations.write(configuration);
+        // The configuration writes its nested records as their text forms; the top bar's own
+        // serializer shows the new title.
+        std::cout << "   written, " << written.size() << " characters: "
+                  << written.substr(0, written.find(",\"tabBar\"")) << ", ...}\n   top bar "
+                  << tarvo::viewframe::TopBarImplCompanion::companion().serializer().write(topBar)
+                  << "\n\n";
+        if (configuration.url != "https://microapps.example/recargas/" ||
+            written.find(R"("dataPayment":"{\"amount\":\"50.00\"}")") == std::string::npos) {
+            ++faults;
+        }
 
         std::cout << "== Publish a topic the host is meant to serve but does not "
                      "(PAYMENT_SERVICE)\n";

@@ -16,3 +16,4 @@
 #include "sdktarvo/Version.hpp"
 #include "sdktarvo/foundation/Failure.hpp"
 #include "sdktarvo/resourcedevice/OCRINEFunctionalityService.hpp"
+#include "sdktarvo/viewframe/adapter/ConfigurationImpl.hpp"

@@ -26,7 +26,7 @@
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 

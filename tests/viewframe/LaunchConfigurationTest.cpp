@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 
 namespace tarvo::viewframe {
 namespace {

@@ -8,8 +8,6 @@
 
 namespace tarvo::foundation::record {
 
-struct IdentityTag {};
-
 // Base of the plain classes that compare by identity: a value equals only itself, its hash is
 // its identity number and its text is the generic object text. The class names itself through
 // its field declaration (fields().serialName) or, without one, through kQualifiedName.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <charconv>
 
-namespace tarvo::foundation::record {
+namespace tarvo::foundation {
 
 std::uint32_t ObjectIdentity::next() {
     static std::atomic<std::uint32_t> counter{0};
@@ -11,6 +11,8 @@ std::uint32_t ObjectIdentity::next() {
     // count of objects made.
     return (counter.fetch_add(1, std::memory_order_relaxed) + 1) * 0x9E3779B1u;
 }
+
+namespace record {
 
 std::string objectText(std::string_view qualifiedName, std::uint32_t identityNumber) {
     char hex[8];
@@ -21,4 +23,6 @@ std::string objectText(std::string_view qualifiedName, std::uint32_t identityNum
     return out;
 }
 
-}  // namespace tarvo::foundation::record
+}  // namespace record
+
+}  // namespace tarvo::foundation

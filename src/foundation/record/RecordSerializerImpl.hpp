@@ -31,8 +31,37 @@ std::string kindOf() {
         return "Float";
     } else if constexpr (std::is_same_v<T, double>) {
         return "Double";
+    } else if constexpr (std::is_same_v<T, TextMap>) {
+        return "Map";
+    } else if constexpr (record::detail::IsVector<T>::value) {
+        return "List";
     } else {
         static_assert(record::detail::kAlwaysFalse<T>, "no serial kind for this field type");
+    }
+}
+
+// A field read and written by a named field serializer goes as a JSON string whatever its
+// value: its descriptor is of the string kind, under the serializer's name.
+template <class F>
+constexpr bool kNamedSerializer = requires(F field) {
+    field.rules.descriptorName;
+};
+
+template <class F>
+std::string elementKind() {
+    if constexpr (kNamedSerializer<F>) {
+        return "String";
+    } else {
+        return kindOf<typename F::Type>();
+    }
+}
+
+template <class F>
+SerialDescriptor childDescriptor(const F& field) {
+    if constexpr (kNamedSerializer<F>) {
+        return {std::string(field.rules.descriptorName), {}};
+    } else {
+        return {kindOf<typename F::Type>(), {}};
     }
 }
 
@@ -42,10 +71,9 @@ SerialDescriptor describe() {
     SerialDescriptor descriptor{std::string(declaration.serialName), {}};
     std::apply(
         [&](const auto&... field) {
-            (descriptor.elements.push_back(
-                 {std::string(field.jsonKey),
-                  kindOf<typename std::decay_t<decltype(field)>::Type>(),
-                  field.presence == record::Presence::Optional}),
+            (descriptor.elements.push_back({std::string(field.jsonKey),
+                                            elementKind<std::decay_t<decltype(field)>>(),
+                                            field.presence == record::Presence::Optional}),
              ...);
         },
         declaration.list);
@@ -63,7 +91,11 @@ const SerialDescriptor& RecordSerializer<R>::descriptor() const {
 template <class R>
 std::vector<SerialDescriptor> RecordSerializer<R>::childSerializers() const {
     std::vector<SerialDescriptor> children;
-    for (const auto& element : descriptor().elements) children.push_back({element.kind, {}});
+    std::apply(
+        [&](const auto&... field) {
+            (children.push_back(record_serializer_detail::childDescriptor(field)), ...);
+        },
+        R::fields().list);
     return children;
 }
 

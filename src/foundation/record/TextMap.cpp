@@ -1,6 +1,6 @@
 #include "foundation/record/TextMap.hpp"
 
-namespace tarvo::foundation::record {
+namespace tarvo::foundation {
 
 void TextMap::set(std::string_view key, std::string_view value) {
     for (auto& entry : entries_) {
@@ -19,13 +19,13 @@ const std::string* TextMap::find(std::string_view key) const {
     return nullptr;
 }
 
-bool operator==(const TextMap& a, const TextMap& b) {
-    if (a.size() != b.size()) return false;
-    for (const auto& [key, value] : a) {
-        const std::string* other = b.find(key);
-        if (other == nullptr || *other != value) return false;
+bool TextMap::operator==(const TextMap& other) const {
+    if (size() != other.size()) return false;
+    for (const auto& [key, value] : entries_) {
+        const std::string* theirs = other.find(key);
+        if (theirs == nullptr || *theirs != value) return false;
     }
     return true;
 }
 
-}  // namespace tarvo::foundation::record
+}  // namespace tarvo::foundation

@@ -1,42 +1,10 @@
 #pragma once
 
-#include <cstddef>
-#include <initializer_list>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "foundation/TextMap.hpp"
 
 namespace tarvo::foundation::record {
 
-// A map from text to text that keeps its entries in insertion order. Setting a key that is
-// present replaces its value in place. Two maps are equal when they hold the same keys with
-// equal values, whatever their order.
-class TextMap {
-public:
-    using Entry = std::pair<std::string, std::string>;
-
-    TextMap() = default;
-    TextMap(std::initializer_list<Entry> entries) {
-        for (const auto& [key, value] : entries) set(key, value);
-    }
-
-    void set(std::string_view key, std::string_view value);
-    // The value of a key, or nothing.
-    const std::string* find(std::string_view key) const;
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
-
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    void clear() { entries_.clear(); }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
-
-    friend bool operator==(const TextMap& a, const TextMap& b);
-
-private:
-    std::vector<Entry> entries_;
-};
+// The record mechanism reads and writes a TextMap as a JSON object of texts.
+using foundation::TextMap;
 
 }  // namespace tarvo::foundation::record

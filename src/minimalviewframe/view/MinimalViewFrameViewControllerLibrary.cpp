@@ -15,7 +15,7 @@
 #include "platform/ui/Window.hpp"
 #include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
 #include "toolscreens/AlertViewController.hpp"
-#include "viewframe/adapter/ConfigurationImpl.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "viewframe/view/FrameScreenSupport.hpp"
 #include "viewframe/view/Guarded.hpp"
 

@@ -1,8 +1,8 @@
 #include "viewframe/presenter/ViewFramePresenter.hpp"
 
 #include "foundation/record/Record.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "platform/Log.hpp"
-#include "viewframe/adapter/ConfigurationImpl.hpp"
 #include "viewframe/view/Guarded.hpp"
 #include "viewframe/core/userstory/NotImplemented.hpp"
 

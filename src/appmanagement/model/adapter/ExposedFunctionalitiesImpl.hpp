@@ -1,27 +1,23 @@
 #pragma once
 
-#include <string>
+#include "foundation/record/Record.hpp"
+#include "viewframe/adapter/ExposedFunctionalitiesImpl.hpp"
 
-#include "foundation/record/Value.hpp"
+// The exposed-functionality record the frame and the catalogue share, declared where the host
+// meets it; here is its field table for the record mechanism.
+constexpr auto tarvo::viewframe::ExposedFunctionalitiesImpl::fields() {
+    using R = ExposedFunctionalitiesImpl;
+    namespace record = foundation::record;
+    using record::optional;
+    return record::fields("com.orvalis.microapps.appmanagement.adapter.ExposedFunctionalitiesImpl",
+                          optional("id", &R::id), optional("description", &R::description),
+                          optional("parameters", &R::parameters));
+}
 
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
 
-// A functionality a micro-app offers to other micro-apps.
-struct ExposedFunctionalitiesImpl : record::Value<ExposedFunctionalitiesImpl> {
-    std::string id;
-    std::string description;
-    record::TextMap parameters;
-
-    static constexpr auto fields() {
-        using record::optional;
-        return record::fields(
-            "com.orvalis.microapps.appmanagement.adapter.ExposedFunctionalitiesImpl",
-            optional("id", &ExposedFunctionalitiesImpl::id),
-            optional("description", &ExposedFunctionalitiesImpl::description),
-            optional("parameters", &ExposedFunctionalitiesImpl::parameters));
-    }
-};
+using viewframe::ExposedFunctionalitiesImpl;
 
 }  // namespace tarvo::appmanagement

@@ -1,29 +1,26 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "appmanagement/model/adapter/FieldSerializers.hpp"
-#include "foundation/record/Value.hpp"
+#include "foundation/record/Record.hpp"
+#include "viewframe/adapter/ProfileInformationImpl.hpp"
+
+// The profile request the frame and the catalogue share, declared where the host meets it; here
+// is its field table for the record mechanism.
+constexpr auto tarvo::viewframe::ProfileInformationImpl::fields() {
+    using R = ProfileInformationImpl;
+    namespace record = foundation::record;
+    using record::optional;
+    return record::fields(
+        "com.orvalis.microapps.appmanagement.adapter.ProfileInformationImpl",
+        optional("requiredApproval", &R::requiredApproval).with(appmanagement::BooleanSerializer),
+        optional("profileInformation", &R::profileInformation)
+            .with(appmanagement::StringSerializer));
+}
 
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
 
-// Which profile fields a micro-app receives when it boots.
-struct ProfileInformationImpl : record::Value<ProfileInformationImpl> {
-    bool requiredApproval = false;
-    std::vector<std::string> profileInformation;
-
-    static constexpr auto fields() {
-        using record::optional;
-        return record::fields(
-            "com.orvalis.microapps.appmanagement.adapter.ProfileInformationImpl",
-            optional("requiredApproval", &ProfileInformationImpl::requiredApproval)
-                .with(BooleanSerializer),
-            optional("profileInformation", &ProfileInformationImpl::profileInformation)
-                .with(StringSerializer));
-    }
-};
+using viewframe::ProfileInformationImpl;
 
 }  // namespace tarvo::appmanagement

@@ -1,28 +1,25 @@
 #pragma once
 
-#include <string>
-
 #include "appmanagement/model/adapter/FieldSerializers.hpp"
-#include "foundation/record/Value.hpp"
+#include "foundation/record/Record.hpp"
+#include "viewframe/adapter/ResourcesImpl.hpp"
+
+// The resource record the frame and the catalogue share, declared where the host meets it; here
+// is its field table for the record mechanism.
+constexpr auto tarvo::viewframe::ResourcesImpl::fields() {
+    using R = ResourcesImpl;
+    namespace record = foundation::record;
+    using record::optional;
+    return record::fields(
+        "com.orvalis.microapps.appmanagement.adapter.ResourcesImpl",
+        optional("resource", &R::resource), optional("data", &R::data),
+        optional("requiredLoad", &R::requiredLoad).with(appmanagement::BooleanResourceSerializer));
+}
 
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
 
-// A resource a micro-app may use, named by the bus topic that supplies its data.
-struct ResourcesImpl : record::Value<ResourcesImpl> {
-    std::string resource;
-    std::string data;
-    bool requiredLoad = false;
-
-    static constexpr auto fields() {
-        using record::optional;
-        return record::fields("com.orvalis.microapps.appmanagement.adapter.ResourcesImpl",
-                              optional("resource", &ResourcesImpl::resource),
-                              optional("data", &ResourcesImpl::data),
-                              optional("requiredLoad", &ResourcesImpl::requiredLoad)
-                                  .with(BooleanResourceSerializer));
-    }
-};
+using viewframe::ResourcesImpl;
 
 }  // namespace tarvo::appmanagement

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <string>
-
 #include "foundation/record/Record.hpp"
+#include "viewframe/adapter/TopBarImpl.hpp"
+
+// The top bar the frame and the catalogue share, declared where the host meets it; here is its
+// field table for the record mechanism.
+constexpr auto tarvo::viewframe::TopBarImpl::fields() {
+    using R = TopBarImpl;
+    namespace record = foundation::record;
+    using record::optional;
+    return record::fields("com.orvalis.microapps.appmanagement.adapter.TopBarImpl",
+                          optional("backgroundColor", &R::backgroundColor),
+                          optional("textStyle", &R::textStyle),
+                          optional("titleText", &R::titleText));
+}
 
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
 
-// The top bar of a micro-app's frame. A plain object: equal only to itself, its text the
-// generic object text.
-struct TopBarImpl : record::Identity<TopBarImpl> {
-    std::string backgroundColor;
-    std::string textStyle;
-    std::string titleText;
-
-    static constexpr auto fields() {
-        using record::optional;
-        return record::fields("com.orvalis.microapps.appmanagement.adapter.TopBarImpl",
-                              optional("backgroundColor", &TopBarImpl::backgroundColor),
-                              optional("textStyle", &TopBarImpl::textStyle),
-                              optional("titleText", &TopBarImpl::titleText));
-    }
-};
+using viewframe::TopBarImpl;
 
 }  // namespace tarvo::appmanagement

@@ -5,12 +5,10 @@
 
 #include "sdktarvo/Export.hpp"
 #include "sdktarvo/foundation/LateInit.hpp"
+#include "sdktarvo/viewframe/adapter/ConfigurationImpl.hpp"
 #include "sdktarvo/viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
 
 namespace tarvo::viewframe {
-
-// A micro-app's launch configuration as a frame reads it (viewframe/adapter/ConfigurationImpl).
-struct ConfigurationImpl;
 
 // A frame's view as its presenters and timer drive it; the minimal frame a host builds
 // (SDKTMinimalViewFrame) is one. `bvTitle` and `bvUrl` are there for views to use; until one
