@@ -245,6 +245,12 @@ void BM_GetApplicationsFromCache(benchmark::State& state) {
         if (size < static_cast<std::size_t>(count)) throw std::runtime_error("no list answered");
         return size;
     };
+    // The catalogue keeps only the list read last, and the benchmark before this one may have
+    // read another: one request untimed, so that every size times requests answered the same
+    // way. Left in, that one read from the file would weigh 1/6 of the 100,000-app figure and
+    // 1/300 of the 1,000-app one, and the per-app ratio would compare different things.
+    request();
+    shared.queue().runUntilIdle();
     for (auto _ : state) {
         request();
         state.PauseTiming();

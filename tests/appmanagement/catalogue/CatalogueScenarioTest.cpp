@@ -212,6 +212,46 @@ TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime)
     });
 }
 
+// The backend client hands a refresh whose answer has the very bytes of the list it read last
+// the list it read then, and its hash and text are not worked out again: the refresh prints
+// and answers what one that reads the answer anew does, and a changed answer is still stored.
+TEST_F(CatalogueScenarioTest, ARefreshOfUnchangedBytesPrintsAndAnswersAsAFreshRead) {
+    catalogue.setUserList("ana", kOrganization, {recargas, servicios});
+    catalogue.setUserList("beto", kOrganization, {viajes});
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        scene.ask("GET_APPLICATIONS", "2", request("beto", kOrganization));
+        scene.settle();
+        // What a refresh of ana's list prints and answers; `readLast` reads beto's list first,
+        // so that ana's answer is read anew.
+        auto refresh = [&](bool readLast) {
+            if (!readLast) scene.ask("IS_APPS_UPDATE", "b", request("beto", kOrganization));
+            scene.settle();
+            platform::headless::ScopedLogCapture log;
+            auto answer = scene.ask("IS_APPS_UPDATE", "u", request("ana", kOrganization));
+            scene.settle();
+            return std::make_pair(answer.result(), log->lines());
+        };
+        const auto readAnew = refresh(false);
+        const auto reused = refresh(true);
+        EXPECT_EQ(readAnew.first, listJson({recargas, servicios}));
+        EXPECT_EQ(reused.first, readAnew.first);
+        EXPECT_EQ(reused.second, readAnew.second);
+        EXPECT_NE(std::find(reused.second.begin(), reused.second.end(), "false"),
+                  reused.second.end());  // the hashes were compared and found equal
+        EXPECT_EQ(scene.appsUpdates, 2);
+
+        catalogue.setUserList("ana", kOrganization, {servicios});
+        scene.ask("IS_APPS_UPDATE", "u", request("ana", kOrganization));
+        scene.settle();
+        EXPECT_EQ(scene.appsUpdates, 3);
+        EXPECT_EQ(
+            scene.publish("GET_APPLICATIONS", "3", request("ana", kOrganization))->front().result(),
+            listJson({servicios}));
+        scene.settle();
+    });
+}
+
 TEST_F(CatalogueScenarioTest, EmptyOrFailedFreshListKeepsTheCache) {
     catalogue.setUserList("ana", kOrganization, {recargas});
     inScene([&](CatalogueScene& scene) {

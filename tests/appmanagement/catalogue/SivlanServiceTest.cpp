@@ -386,7 +386,8 @@ TEST_F(SivlanServiceTest, ListsReadArraysOfAppsAndFallBackToEmpty) {
     answer("POST", path,
            Answer::json(200, R"([{"id":"a1","name":"One","installed":false,"x":1},)"
                              R"({"id":"a2","name":"Two","category":"c"}])"));
-    auto apps = value(service->getDefaultAppsList("o1"));
+    const ApplicationList list = value(service->getDefaultAppsList("o1"));
+    const std::vector<App>& apps = list.apps();
     ASSERT_EQ(apps.size(), 2u);
     EXPECT_EQ(apps[0].id, "a1");
     EXPECT_FALSE(apps[0].installed);
@@ -424,6 +425,28 @@ TEST_F(SivlanServiceTest, ListsReadArraysOfAppsAndFallBackToEmpty) {
          {"getAppsList", "getAllAppsList", "getAllApplicationsListByOrganizationId"}) {
         EXPECT_TRUE(log->contains(std::string("SivlanService: ") + name + ", Error!")) << name;
     }
+}
+
+// The cached lists are asked for again and again: an answer with the very bytes of the one
+// read last is that list, records and all; any other answer is read anew.
+TEST_F(SivlanServiceTest, TheCachedListsReadAnAnswerOfTheSameBytesOnce) {
+    const char* byUser = "/dev/sivlanID/getAppsByPersonAndOrganization";
+    const char* byDefault = "/dev/sivlanID/findDefaultAppByOrganization";
+    const std::string one = R"([{"id":"a1","name":"One"}])";
+    answer("POST", byUser, Answer::json(200, one));
+    answer("POST", byDefault, Answer::json(200, one));
+    const ApplicationList first = value(service->getAppsList("u1", "o1", kToken));
+    const ApplicationList again = value(service->getDefaultAppsList("o1"));
+    EXPECT_EQ(&again.apps(), &first.apps());
+
+    answer("POST", byDefault, Answer::json(200, R"([{"id":"a1","name":"Two"}])"));
+    const ApplicationList changed = value(service->getDefaultAppsList("o1"));
+    ASSERT_NE(&changed.apps(), &first.apps());
+    EXPECT_EQ(changed.apps().at(0).name, "Two");
+    // The same bytes as text that is not JSON are refused all the same.
+    answer("POST", byDefault, Answer::text(200, R"([{"id":"a1","name":"Two"}])"));
+    EXPECT_TRUE(value(service->getDefaultAppsList("o1")).empty());
+    EXPECT_EQ(first.apps().at(0).name, "One");
 }
 
 TEST_F(SivlanServiceTest, RawListTextIsPassedOnAndFailuresBecomeErrorText) {
@@ -481,9 +504,9 @@ TEST_F(SivlanServiceTest, AThousandRequestsAtOnceUnderFewDescriptorsAllGetTheirO
     int values = 0;
     for (int i = 0; i < kRequests; ++i) {
         service->getDefaultAppsList("o" + std::to_string(i))
-            .subscribe([&, i](const std::vector<App>& apps) {
+            .subscribe([&, i](const ApplicationList& apps) {
                 ++values;
-                answered[i] = apps.size() == 1 ? apps[0].id : "<no list>";
+                answered[i] = apps.size() == 1 ? apps.apps()[0].id : "<no list>";
             });
     }
     EXPECT_TRUE(queue->runUntil([&] { return values == kRequests; }, 120s));
@@ -499,7 +522,9 @@ TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
     auto limited = makeService(backend.baseUrl(), small);
     answer("POST", "/dev/sivlanID/findDefaultAppByOrganization",
            Answer::json(200, R"([{"id":"a1","name":"One"}])"));
-    EXPECT_EQ(values(limited->getDefaultAppsList("o1")), std::vector<std::vector<App>>{{}});
+    const auto answered = values(limited->getDefaultAppsList("o1"));
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_TRUE(answered[0].empty());
     EXPECT_TRUE(log->contains("Answer larger than 16 bytes"));
 }
 
@@ -517,7 +542,7 @@ TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {
 
     int coldValues = 0;
     int hotValues = 0;
-    cold.subscribe([&](const std::vector<App>& apps) { coldValues += apps.size(); });
+    cold.subscribe([&](const ApplicationList& apps) { coldValues += apps.size(); });
     hot.subscribe([&](const std::vector<App>&) { ++hotValues; });
     queue->runUntilIdle();
     EXPECT_EQ(coldValues, 1);
@@ -540,7 +565,7 @@ TEST_F(SivlanServiceTest, AnObserverThatThrowsGetsNoSecondFallbackValue) {
     answer("POST", "/dev/sivlanID/findDefaultAppByOrganization",
            Answer::json(200, R"([{"id":"a1","name":"One"}])"));
     int calls = 0;
-    service->getDefaultAppsList("o1").subscribe([&](const std::vector<App>& apps) {
+    service->getDefaultAppsList("o1").subscribe([&](const ApplicationList& apps) {
         ++calls;
         EXPECT_EQ(apps.size(), 1u);
         throw std::runtime_error("observer broke");
@@ -554,7 +579,7 @@ TEST_F(SivlanServiceTest, AnObserverThatThrowsGetsNoSecondFallbackValue) {
 TEST_F(SivlanServiceTest, TheDemoCatalogueReadsBack) {
     mockbackend::CatalogueRoutes{MOCK_BACKEND_DATA_DIR}.addTo(backend);
     EXPECT_EQ(value(service->getAppsList("u1", "o1", kToken)).size(), 2u);
-    EXPECT_EQ(value(service->getDefaultAppsList("o1")).at(0).id, "app-recargas");
+    EXPECT_EQ(value(service->getDefaultAppsList("o1")).apps().at(0).id, "app-recargas");
     const auto configuration = value(service->getAppConfiguration("app-recargas", "", kToken));
     EXPECT_EQ(configuration.hash, "h-recargas-1");
     ASSERT_NE(configuration.topBar, nullptr);

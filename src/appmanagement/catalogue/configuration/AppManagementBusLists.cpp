@@ -19,10 +19,13 @@ std::string updateRequestText(const std::string& userId, const std::string& orga
 }  // namespace
 
 // A list's answer text: the text it carries (written by the same writer) or the writer's, then
-// the lines that print it.
+// the lines that print it. A list kept elsewhere (the backend client keeps the last one it read)
+// carries the text from then on, so an unchanged list is written once, not per refresh.
 std::string AppManagementBus::listAnswer(ApplicationList list) const {
-    std::string json = list.json() ? std::move(list).takeJson()
-                                   : jsonDeserializerService_.appListToJson(list.apps());
+    list.writtenJson([this](const std::vector<App>& apps) {
+        return jsonDeserializerService_.appListToJson(apps);
+    });
+    std::string json = std::move(list).takeJson();
     platform::printLine(json);
     platform::printLine("ya imprimi retorno");
     return json;

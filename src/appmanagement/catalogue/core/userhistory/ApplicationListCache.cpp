@@ -74,8 +74,8 @@ std::optional<std::unordered_set<std::string>> ApplicationListCache::latestListe
     return ids;
 }
 
-std::string ApplicationListCache::hashText(const std::vector<App>& list) {
-    return std::to_string(record::hash(list));
+std::string ApplicationListCache::hashText(const ApplicationList& list) {
+    return std::to_string(list.recordsHash());
 }
 
 }  // namespace tarvo::appmanagement

@@ -51,7 +51,7 @@ class ApplicationListCache {
         AppsRepositoryService& repository);
 
     // The decimal text of the list's hash, as stored.
-    static std::string hashText(const std::vector<App>& list);
+    static std::string hashText(const ApplicationList& list);
 
   private:
     explicit ApplicationListCache(std::string owner) : owner_(std::move(owner)) {}

@@ -30,54 +30,55 @@ void printResult(const ApplicationList& list) {
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
 // replaces the owner's stored list and the host hears of it; otherwise the stored list becomes
 // the latest again. An empty list never touches the cache (the backend failed, or has
-// nothing). Answers the list's text when it was stored.
-std::optional<std::string> refresh(const ApplicationsUserHistory& self,
-                                   const ApplicationListCache& cache,
-                                   const std::string& storedHash, AppList& list, bool userList,
-                                   const std::string& organizationId) {
-    if (list.empty()) return std::nullopt;
-    const std::string hash = ApplicationListCache::hashText(list);
+// nothing). Sets `answer` to the list to answer: `fresh`, or the stored records and text.
+void refresh(const ApplicationsUserHistory& self, const ApplicationListCache& cache,
+             const std::string& storedHash, const ApplicationList& fresh, bool userList,
+             const std::string& organizationId, ApplicationList& answer) {
+    if (fresh.empty()) return;
+    // The backend client hands an unchanged answer on as the list it read before, which
+    // worked its hash out already.
+    const std::string hash = ApplicationListCache::hashText(fresh);
     printLine("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
     const bool changed = storedHash != hash;
     printLine(changed ? "true" : "false");
     if (!changed) {
         cache.confirm(*self.appsRepositoryService());
-        return std::nullopt;
+        return;
     }
     if (userList) {
         printLine(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
                   "= " + hash);
     }
+    AppList list = fresh.apps();  // the one copy: the stored records carry their organization
     for (App& app : list) app.physicalId = organizationId;
-    std::string json =
-        cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash, list);
+    answer = ApplicationList(std::move(list));
+    // The stored text is the writer's text of these records: the answer carries it.
+    answer.writtenJson([&](const AppList& records) {
+        return cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash,
+                           records);
+    });
     printLine("avisar que hay version nueva.");
     self.busService()->sendAppsUpdate();
-    return json;
 }
 
 // Subscribes the backend's list and pushes it, after the cache step, into `out`. A failure in
 // the cache step is logged and the list is pushed all the same: the request is answered.
 void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                      const ApplicationListCache& cache, const std::string& storedHash,
-                     const rx::Observable<AppList>& backend, const std::string& organizationId,
-                     const rx::Emitter<ApplicationList>& out) {
+                     const rx::Observable<ApplicationList>& backend,
+                     const std::string& organizationId, const rx::Emitter<ApplicationList>& out) {
     onFirstValue(backend, [&self, userList, cache, storedHash, organizationId,
-                           out](const AppList& fresh) {
-        AppList list = fresh;  // the one copy: the cache step sets each physicalId
-        std::optional<std::string> json;
+                           out](const ApplicationList& fresh) {
+        ApplicationList answer = fresh;
         try {
-            if (userList) {
-                printLine([&] { return "resultado:::: " + foundation::record::text(list); });
-            }
-            json = refresh(self, cache, storedHash, list, userList, organizationId);
+            if (userList) printResult(fresh);
+            refresh(self, cache, storedHash, fresh, userList, organizationId, answer);
         } catch (...) {
             const auto failure = foundation::Failure::fromCurrentException();
             printError("refresh of the application list failed:");
             printMessageAndCause(failure);
         }
-        out.onNext(json ? ApplicationList(std::move(list), std::move(*json))
-                        : ApplicationList(std::move(list)));
+        out.onNext(answer);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "appmanagement/model/adapter/DataBasicConfiguration.hpp"
@@ -59,14 +60,18 @@ const HttpResponse& accepted(const std::string& sent, const HttpResult& result) 
     return *result.response;
 }
 
-// The answer read leniently into R, when it is JSON.
-template <class R>
-R readJson(const HttpResponse& response) {
+void requireJson(const HttpResponse& response) {
     if (!response.hasMediaType(kJson)) {
         throw Failure("UnexpectedContentType",
                       "Expected application/json but got " +
                           response.header("Content-Type").value_or("no content type"));
     }
+}
+
+// The answer read leniently into R, when it is JSON.
+template <class R>
+R readJson(const HttpResponse& response) {
+    requireJson(response);
     return foundation::record::read<R>(response.body, foundation::record::Mode::Lenient);
 }
 
@@ -134,6 +139,26 @@ void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpC
 
 }  // namespace
 
+// The text of the cached lists' answer read last and the list read from it. Touched only by
+// the main queue's tasks, as every answer is.
+struct SivlanService::LastList {
+    std::string body;
+    std::optional<ApplicationList> list;
+};
+
+// The answer to the cached lists' operations. Each cached answer is followed by a refresh that
+// asks for the same list, and the backend mostly answers the same bytes: then the answer is the
+// list read last, whose records, hash and text are worked out once, not per refresh.
+ApplicationList SivlanService::readCachedList(LastList& last, const HttpResponse& response) {
+    requireJson(response);
+    if (last.list && response.body == last.body) return *last.list;
+    ApplicationList list(foundation::record::read<std::vector<App>>(
+        response.body, foundation::record::Mode::Lenient));
+    last.body = response.body;
+    last.list = list;
+    return list;
+}
+
 SivlanService::SivlanService(std::shared_ptr<platform::HttpClient> client,
                              std::shared_ptr<const ApplicationDispatcher> dispatcher,
                              const platform::SdkConfig& config)
@@ -142,7 +167,8 @@ SivlanService::SivlanService(std::shared_ptr<platform::HttpClient> client,
       catalogue_(config.catalogue),
       configuration_(config.configuration),
       apiKey_(config.apiGatewayKey),
-      organizationId_(config.organizationId) {}
+      organizationId_(config.organizationId),
+      lastList_(std::make_shared<LastList>()) {}
 
 platform::HttpRequest SivlanService::request(std::string method, std::string url,
                                              const std::string* token) const {
@@ -236,10 +262,10 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
     return stream;
 }
 
-Observable<std::vector<App>> SivlanService::appsList(const std::string& operation, Stream stream,
-                                                     std::string_view path,
-                                                     const RequestApplication& body,
-                                                     const std::string* token, bool logRequest) {
+template <class List>
+Observable<List> SivlanService::appsList(const std::string& operation, Stream stream,
+                                         std::string_view path, const RequestApplication& body,
+                                         const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
     if (logRequest) printLine(url);
     std::string text = foundation::record::write(body);
@@ -248,23 +274,30 @@ Observable<std::vector<App>> SivlanService::appsList(const std::string& operatio
     post.headers.push_back({"Content-Type", kJson});
     post.body = std::move(text);
 
-    auto [out, emit] =
-        stream == Stream::Cold ? coldStream<std::vector<App>>() : hotSubject<std::vector<App>>();
-    launch<std::vector<App>>(*dispatcher_, client_, std::move(post), emit,
-                             readJson<std::vector<App>>,
-                             fallbackTo(failureLine(operation), std::vector<App>()));
+    Reader<List> read;
+    if constexpr (std::is_same_v<List, ApplicationList>) {
+        read = [last = lastList_](const HttpResponse& response) {
+            return readCachedList(*last, response);
+        };
+    } else {
+        read = readJson<List>;
+    }
+    auto [out, emit] = stream == Stream::Cold ? coldStream<List>() : hotSubject<List>();
+    launch<List>(*dispatcher_, client_, std::move(post), emit, std::move(read),
+                 fallbackTo(failureLine(operation), List()));
     return out;
 }
 
-Observable<std::vector<App>> SivlanService::getAppsList(const std::string& userId,
-                                                        const std::string& organizationId,
-                                                        const std::string& token) {
+Observable<ApplicationList> SivlanService::getAppsList(const std::string& userId,
+                                                       const std::string& organizationId,
+                                                       const std::string& token) {
     printLine("debe llevar token::: " + platform::masked(token));
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;
-    return appsList("getAppsList", Stream::Cold, "/sivlanID/getAppsByPersonAndOrganization", body,
-                    &token, true);
+    return appsList<ApplicationList>("getAppsList", Stream::Cold,
+                                     "/sivlanID/getAppsByPersonAndOrganization", body, &token,
+                                     true);
 }
 
 Observable<std::string> SivlanService::getAppsListString(const std::string& userId) {
@@ -298,23 +331,26 @@ Observable<std::vector<App>> SivlanService::getAllAppsList(const std::string& us
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;
-    return appsList("getAllAppsList", Stream::Cold,
-                    "/sivlanID/findInstalledAppByPersonAndOrganization", body, &token, false);
+    return appsList<std::vector<App>>("getAllAppsList", Stream::Cold,
+                                      "/sivlanID/findInstalledAppByPersonAndOrganization", body,
+                                      &token, false);
 }
 
 Observable<std::vector<App>> SivlanService::getAllApplicationsListByOrganizationId(
     const std::string& organizationId) {
     RequestApplication body;
     body.organizationSivlan = organizationId;
-    return appsList("getAllApplicationsListByOrganizationId", Stream::Hot,
-                    "/sivlanID/findNotDefaultAppByOrganization", body, nullptr, false);
+    return appsList<std::vector<App>>("getAllApplicationsListByOrganizationId", Stream::Hot,
+                                      "/sivlanID/findNotDefaultAppByOrganization", body, nullptr,
+                                      false);
 }
 
-Observable<std::vector<App>> SivlanService::getDefaultAppsList(const std::string& organizationId) {
+Observable<ApplicationList> SivlanService::getDefaultAppsList(const std::string& organizationId) {
     RequestApplication body;
     body.organizationSivlan = organizationId;
-    return appsList("getDefaultAppsList", Stream::Cold, "/sivlanID/findDefaultAppByOrganization",
-                    body, nullptr, false);
+    return appsList<ApplicationList>("getDefaultAppsList", Stream::Cold,
+                                     "/sivlanID/findDefaultAppByOrganization", body, nullptr,
+                                     false);
 }
 
 }  // namespace tarvo::appmanagement

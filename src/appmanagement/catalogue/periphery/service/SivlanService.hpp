@@ -32,9 +32,9 @@ class SivlanService final : public UsersService {
         const std::string& idApp, const std::string& hash) override;
     foundation::rx::Observable<BasicConfiguration> getBasicConfiguration(
         const std::string& idConfiguration) override;
-    foundation::rx::Observable<std::vector<App>> getAppsList(const std::string& userId,
-                                                             const std::string& organizationId,
-                                                             const std::string& token) override;
+    foundation::rx::Observable<ApplicationList> getAppsList(const std::string& userId,
+                                                            const std::string& organizationId,
+                                                            const std::string& token) override;
     foundation::rx::Observable<std::string> getAppsListString(const std::string& userId) override;
     foundation::rx::Observable<ResponseBoolean> installApplication(
         const std::string& userId, const std::string& idApp, const std::string& token) override;
@@ -43,7 +43,7 @@ class SivlanService final : public UsersService {
                                                                 const std::string& token) override;
     foundation::rx::Observable<std::vector<App>> getAllApplicationsListByOrganizationId(
         const std::string& organizationId) override;
-    foundation::rx::Observable<std::vector<App>> getDefaultAppsList(
+    foundation::rx::Observable<ApplicationList> getDefaultAppsList(
         const std::string& organizationId) override;
 
   private:
@@ -52,12 +52,12 @@ class SivlanService final : public UsersService {
     // GET or POST with the gateway key, the token when given, and JSON as the accepted type.
     platform::HttpRequest request(std::string method, std::string url,
                                   const std::string* token) const;
-    // The four list operations: POST `body` to the catalogue gateway, read an array of apps.
-    foundation::rx::Observable<std::vector<App>> appsList(const std::string& operation,
-                                                          Stream stream, std::string_view path,
-                                                          const RequestApplication& body,
-                                                          const std::string* token,
-                                                          bool logRequest);
+    // The four list operations: POST `body` to the catalogue gateway, read an array of apps
+    // into a List (std::vector<App> or ApplicationList).
+    template <class List>
+    foundation::rx::Observable<List> appsList(const std::string& operation, Stream stream,
+                                              std::string_view path, const RequestApplication& body,
+                                              const std::string* token, bool logRequest);
 
     std::shared_ptr<platform::HttpClient> client_;
     std::shared_ptr<const ApplicationDispatcher> dispatcher_;
@@ -65,6 +65,11 @@ class SivlanService final : public UsersService {
     platform::BackendEndpoint configuration_;
     std::string apiKey_;
     std::string organizationId_;
+    // The cached lists' answer read last (see readCachedList in the source); shared with the
+    // requests in flight, which may end after this object.
+    struct LastList;
+    static ApplicationList readCachedList(LastList& last, const platform::HttpResponse& response);
+    std::shared_ptr<LastList> lastList_;
 };
 
 }  // namespace tarvo::appmanagement

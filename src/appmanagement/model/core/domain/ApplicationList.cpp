@@ -12,14 +12,16 @@ namespace record = foundation::record;
 ApplicationList::ApplicationList() : ApplicationList(std::vector<App>()) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps)
-    : state_(std::make_shared<State>(State{std::move(apps), std::nullopt, {}, nullptr})) {}
+    : state_(std::make_shared<State>(
+          State{std::move(apps), std::nullopt, {}, nullptr, std::nullopt})) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps, std::string json)
-    : state_(std::make_shared<State>(State{std::move(apps), std::move(json), {}, nullptr})) {}
+    : state_(std::make_shared<State>(
+          State{std::move(apps), std::move(json), {}, nullptr, std::nullopt})) {}
 
 ApplicationList ApplicationList::ofText(std::string json, std::string physicalId) {
-    return ApplicationList(
-        std::make_shared<State>(State{std::nullopt, std::move(json), std::move(physicalId), nullptr}));
+    return ApplicationList(std::make_shared<State>(
+        State{std::nullopt, std::move(json), std::move(physicalId), nullptr, std::nullopt}));
 }
 
 const std::vector<App>& ApplicationList::apps() const {
@@ -114,6 +116,19 @@ bool ApplicationList::empty() const {
 
 const std::string* ApplicationList::json() const {
     return state_->json ? &*state_->json : nullptr;
+}
+
+const std::string& ApplicationList::writtenJson(
+    const std::function<std::string(const std::vector<App>&)>& write) const {
+    State& s = *state_;
+    if (!s.json) s.json = write(apps());
+    return *s.json;
+}
+
+std::int32_t ApplicationList::recordsHash() const {
+    State& s = *state_;
+    if (!s.recordsHash) s.recordsHash = record::hash(apps());
+    return *s.recordsHash;
 }
 
 std::string ApplicationList::takeJson() && {

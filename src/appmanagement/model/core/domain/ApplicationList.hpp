@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +54,12 @@ class ApplicationList {
     bool empty() const;
     // The writer's text of the list, when the list carries it.
     const std::string* json() const;
+    // The writer's text of the list: the one it carries, else `write`'s of its records, which
+    // the list carries from then on (a list kept and answered again is not written again).
+    const std::string& writtenJson(
+        const std::function<std::string(const std::vector<App>&)>& write) const;
+    // foundation::record::hash of the records, worked out on first use.
+    std::int32_t recordsHash() const;
     // The same text for a list that is used up (it must carry one): moved out when this is the
     // list's only handle, so nobody can read it again; copied otherwise. Afterwards this handle
     // may only be destroyed or assigned.
@@ -63,6 +71,7 @@ class ApplicationList {
         std::optional<std::string> json;
         std::string physicalId;  // for records read from the text
         std::shared_ptr<const Outline> outline;
+        std::optional<std::int32_t> recordsHash;
     };
     explicit ApplicationList(std::shared_ptr<State> state) : state_(std::move(state)) {}
 

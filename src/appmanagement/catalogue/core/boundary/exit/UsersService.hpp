@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "appmanagement/model/core/domain/App.hpp"
+#include "appmanagement/model/core/domain/ApplicationList.hpp"
 #include "appmanagement/model/core/domain/BasicConfiguration.hpp"
 #include "appmanagement/model/core/domain/Configuration.hpp"
 #include "appmanagement/model/core/domain/DataConfigurationBase64.hpp"
@@ -37,8 +38,9 @@ class UsersService {
     // Hot. The store-page details; the empty record on failure.
     virtual foundation::rx::Observable<BasicConfiguration> getBasicConfiguration(
         const std::string& idConfiguration) = 0;
-    // Cold. The apps of a user within an organization; empty on failure.
-    virtual foundation::rx::Observable<std::vector<App>> getAppsList(
+    // Cold. The apps of a user within an organization; empty on failure. A list answered with
+    // the same bytes as the list read last is that same list (its records read once).
+    virtual foundation::rx::Observable<ApplicationList> getAppsList(
         const std::string& userId, const std::string& organizationId, const std::string& token) = 0;
     // Hot. The same list as the backend's raw text; "Error:   " and the reason on failure.
     virtual foundation::rx::Observable<std::string> getAppsListString(
@@ -52,8 +54,9 @@ class UsersService {
     // Hot. An organization's apps that are not default; empty on failure.
     virtual foundation::rx::Observable<std::vector<App>> getAllApplicationsListByOrganizationId(
         const std::string& organizationId) = 0;
-    // Cold. An organization's default apps; empty on failure.
-    virtual foundation::rx::Observable<std::vector<App>> getDefaultAppsList(
+    // Cold. An organization's default apps; empty on failure. Reuses the list read last as
+    // getAppsList does.
+    virtual foundation::rx::Observable<ApplicationList> getDefaultAppsList(
         const std::string& organizationId) = 0;
 };
 
