@@ -180,6 +180,13 @@ TEST(ApplicationList, ItsTextIsTakenOnlyFromTheLastHandle) {
     EXPECT_EQ(std::move(shared).takeJson(), text);
     ASSERT_NE(other.json(), nullptr);
     EXPECT_EQ(*other.json(), text);
+
+    // A text its maker keeps is shared, never moved out, not even by the list's last handle.
+    const auto kept = std::make_shared<const std::string>(text);
+    auto fromKept = ApplicationList::ofText(kept, "org");
+    EXPECT_EQ(fromKept.json(), kept.get());
+    EXPECT_EQ(std::move(fromKept).takeJson(), text);
+    EXPECT_EQ(*kept, text);
 }
 
 // The log lines of a list known by its text print its outline: it must be what the records read

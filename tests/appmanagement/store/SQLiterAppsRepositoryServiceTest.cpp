@@ -239,10 +239,11 @@ TEST_F(RepositoryTest, AListReadAgainIsAnsweredFromMemoryUntilAWriteMayChangeIt)
     int round = 0;
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
-        const std::string kept = repo_.getAppList("o")->list;
+        const auto read = repo_.getAppList("o");
+        const std::string kept = read->list;
         const std::string outside = "[10" + std::to_string(++round) + "]";
         file_.exec("UPDATE appListCache SET list = '" + outside + "' WHERE owner = 'o'");
-        EXPECT_EQ(repo_.getAppList("o")->list, kept);
+        EXPECT_EQ(repo_.getAppList("o"), read);  // the kept list itself, not a copy
         writer.write();
         EXPECT_EQ(repo_.getAppList("o")->list, writer.keepsTheList ? kept : outside);
     }

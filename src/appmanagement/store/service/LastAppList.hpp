@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
@@ -18,10 +17,11 @@ namespace tarvo::appmanagement {
 // were (carry).
 class LastAppList {
   public:
-    // A copy of the list kept for `owner`, if it was read under `writes`.
-    std::optional<CachedAppList> find(const std::string& owner, std::uint64_t writes) const;
+    // The list kept for `owner`, if it was read under `writes`; shared, not copied.
+    std::shared_ptr<const CachedAppList> find(const std::string& owner, std::uint64_t writes) const;
     // Keeps `list`, read for `owner` after the count was `writes`.
-    void keep(const std::string& owner, const CachedAppList& list, std::uint64_t writes);
+    void keep(const std::string& owner, std::shared_ptr<const CachedAppList> list,
+              std::uint64_t writes);
     // One write, which changed no list's hash or text, ended between the counts `before` and
     // `after`: the list kept under `before` stays good under `after`. When any other write
     // ended in between too (`after` is not `before` + 1), nothing is carried.

@@ -208,14 +208,16 @@ bool SQLiterAppsRepositoryService::deleteApplicationById(const std::string& id) 
 }
 
 // Counted as `get` counts its rows.
-std::optional<CachedAppList> SQLiterAppsRepositoryService::getAppList(const std::string& owner) {
+std::shared_ptr<const CachedAppList> SQLiterAppsRepositoryService::getAppList(
+    const std::string& owner) {
     const std::uint64_t writes = database_->writes();
     if (auto list = lastAppList_.find(owner, writes)) return list;
-    return guarded("getAppList", std::optional<CachedAppList>(), [&] {
-        std::optional<CachedAppList> found;
+    return guarded("getAppList", std::shared_ptr<const CachedAppList>(), [&] {
+        std::shared_ptr<const CachedAppList> found;
         if (auto row = database_->appListQueries().select(owner)->executeAsOneOrNull()) {
-            found = CachedAppList{std::move(row->hash), std::move(row->list)};
-            if (!database_->inTransaction()) lastAppList_.keep(owner, *found, writes);
+            found = std::make_shared<const CachedAppList>(
+                CachedAppList{std::move(row->hash), std::move(row->list)});
+            if (!database_->inTransaction()) lastAppList_.keep(owner, found, writes);
         }
         return found;
     });

@@ -32,7 +32,7 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     bool insert(const std::string& id) override;
     bool emptyApplications() override;
     bool deleteApplicationById(const std::string& id) override;
-    std::optional<CachedAppList> getAppList(const std::string& owner) override;
+    std::shared_ptr<const CachedAppList> getAppList(const std::string& owner) override;
     std::optional<std::string> getAppListHash(const std::string& owner) override;
     bool insertAppList(const std::string& owner, const CachedAppList& list) override;
     bool storeAppList(const std::string& owner, const CachedAppList& list,

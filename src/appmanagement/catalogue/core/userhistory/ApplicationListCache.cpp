@@ -31,7 +31,7 @@ ApplicationListCache ApplicationListCache::ofDefault(const std::string& organiza
     return ApplicationListCache("default:" + organizationId);
 }
 
-std::optional<CachedAppList> ApplicationListCache::stored(
+std::shared_ptr<const CachedAppList> ApplicationListCache::stored(
     AppsRepositoryService& repository) const {
     return repository.getAppList(owner_);
 }
@@ -43,11 +43,13 @@ std::string ApplicationListCache::storedHash(AppsRepositoryService& repository) 
 // Only the list writer stores these texts, so the text is the answer as the writer would write
 // the list again: it is not read per request. Reading it would cost many times the answer
 // itself; a text that is not even an array counts as none, and the fresh list replaces it.
-std::optional<ApplicationList> ApplicationListCache::listOf(CachedAppList&& stored,
-                                                           const std::string& organizationId) {
-    const std::string& text = stored.list;
+std::optional<ApplicationList> ApplicationListCache::listOf(
+    std::shared_ptr<const CachedAppList> stored, const std::string& organizationId) {
+    const std::string& text = stored->list;
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
-    return ApplicationList::ofText(std::move(stored.list), organizationId);
+    // The text shares the entry's ownership: no copy of it here.
+    return ApplicationList::ofText(std::shared_ptr<const std::string>(std::move(stored), &text),
+                                   organizationId);
 }
 
 std::string ApplicationListCache::store(AppsRepositoryService& repository,

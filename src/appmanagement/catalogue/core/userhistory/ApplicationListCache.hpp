@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -29,14 +30,14 @@ class ApplicationListCache {
 
     const std::string& owner() const { return owner_; }
 
-    // The owner's stored list and hash; none when nothing is stored.
-    std::optional<CachedAppList> stored(AppsRepositoryService& repository) const;
+    // The owner's stored list and hash, shared; null when nothing is stored.
+    std::shared_ptr<const CachedAppList> stored(AppsRepositoryService& repository) const;
     // The owner's stored hash; empty when nothing is stored.
     std::string storedHash(AppsRepositoryService& repository) const;
-    // The list of a stored entry, answered as its stored text (which the list writer wrote);
-    // its records, when read, get `physicalId` `organizationId`. None when the text is not a
-    // JSON array.
-    static std::optional<ApplicationList> listOf(CachedAppList&& stored,
+    // The list of a stored entry, answered as its stored text (which the list writer wrote),
+    // shared with the entry; its records, when read, get `physicalId` `organizationId`. None
+    // when the text is not a JSON array.
+    static std::optional<ApplicationList> listOf(std::shared_ptr<const CachedAppList> stored,
                                                  const std::string& organizationId);
     // Stores the list (written as the list topics answer it) with its hash and brings the
     // application rows in line, in one transaction; answers the list's text. A failed store

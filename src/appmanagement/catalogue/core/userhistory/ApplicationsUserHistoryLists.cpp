@@ -95,7 +95,7 @@ std::optional<ApplicationList> cachedList(AppsRepositoryService& repository,
     auto stored = cache.stored(repository);
     storedHash = stored ? stored->hash : "";
     if (!stored || storedHash.empty()) return std::nullopt;
-    return ApplicationListCache::listOf(std::move(*stored), organizationId);
+    return ApplicationListCache::listOf(std::move(stored), organizationId);
 }
 
 }  // namespace

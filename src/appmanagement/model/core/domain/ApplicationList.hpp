@@ -29,6 +29,9 @@ class ApplicationList {
     ApplicationList(std::vector<App> apps, std::string json);
     // A list known by its text alone; its records, when read, get `physicalId`.
     static ApplicationList ofText(std::string json, std::string physicalId);
+    // The same for a text kept elsewhere too: shared, not copied (a list kept in memory is
+    // answered request after request and copied only into each answer).
+    static ApplicationList ofText(std::shared_ptr<const std::string> json, std::string physicalId);
 
     // What the log lines print of a list: how many records it has, and the start of their text
     // form (foundation::record::text of the records) with that form's full length in bytes.
@@ -61,17 +64,20 @@ class ApplicationList {
     // foundation::record::hash of the records, worked out on first use.
     std::int32_t recordsHash() const;
     // The same text for a list that is used up (it must carry one): moved out when this is the
-    // list's only handle, so nobody can read it again; copied otherwise. Afterwards this handle
-    // may only be destroyed or assigned.
+    // only handle of the list and of its text, so nobody can read it again; copied otherwise.
+    // Afterwards this handle may only be destroyed or assigned.
     std::string takeJson() &&;
 
   private:
     struct State {
         std::optional<std::vector<App>> apps;
-        std::optional<std::string> json;
+        std::shared_ptr<const std::string> json;
+        // Whether this class made `json` (a non-const string), so its last handle may move
+        // it out; a text shared by its maker is only ever copied.
+        bool ownJson = false;
         std::string physicalId;  // for records read from the text
-        std::shared_ptr<const Outline> outline;
-        std::optional<std::int32_t> recordsHash;
+        std::shared_ptr<const Outline> outline = nullptr;
+        std::optional<std::int32_t> recordsHash = std::nullopt;
     };
     explicit ApplicationList(std::shared_ptr<State> state) : state_(std::move(state)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,8 +59,9 @@ class AppsRepositoryService {
     virtual bool deleteApplicationById(const std::string& id) = 0;
 
     // The list caches, kept apart from the plain state: no state operation reaches them. An
-    // owner is a text naming whose list it is.
-    virtual std::optional<CachedAppList> getAppList(const std::string& owner) = 0;
+    // owner is a text naming whose list it is. The owner's list, shared and read-only (the
+    // store may keep it to answer again); null when none is stored.
+    virtual std::shared_ptr<const CachedAppList> getAppList(const std::string& owner) = 0;
     // The owner's stored hash alone; none when nothing is stored.
     virtual std::optional<std::string> getAppListHash(const std::string& owner) = 0;
     // Adds or replaces the owner's list and makes it the latest.
