@@ -1,8 +1,11 @@
 // The catalogue on the bus over a real database file:
 // - GET_APPLICATIONS answered from the cached list of 1,000, 10,000 and 100,000 applications,
 //   next to its floor: reading the same stored list text from the same file with the raw
-//   sqlite3 C API. Each also reports the peak of the heap bytes live during one request
-//   (`peakMB`), the answer's size (`answerMB`) and their ratio;
+//   sqlite3 C API. Every size times the same kind of request: one untimed request first, so
+//   that each timed one is answered from the list the catalogue keeps, and the refresh each
+//   request starts run between the requests in paused time. Each also reports the peak of the
+//   heap bytes live during one request (`peakMB`), the answer's size (`answerMB`) and their
+//   ratio;
 // - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
 // figures are the catalogue's own cost; the library's log lines go to a sink that drops them,
