@@ -206,6 +206,9 @@ class WindowHost {
         SDKTMinimalViewFrame frame(screen, webView, configuration, false);
         window_->show(screen);
         expectOpen({"HostFrameScreen"});
+        if (frame.dConfig().url != backend_ + "/apps/recargas/index.html") {
+            throw StepFailed("the frame read another page: " + frame.dConfig().url);
+        }
         runUntil([&] { return heard("appLoadFinish app-recargas"); }, "page's appLoadFinish");
         runUntil([&] { return heard("_tarvoBridge_ "); }, "page's bridge call");
         // The page shows the host's three answers and reports it.

@@ -2,11 +2,12 @@
 
 // The minimal frame's host-facing parts under their exported names: the frame a host builds on
 // a screen of its own, the native-operation request its page sends over the bus, with its
-// companion (the way to the record's JSON serializer), and the frame-view and presenter
-// interfaces.
+// companion (the way to the record's JSON serializer), the frame-view and presenter
+// interfaces, and the launch configuration the frame reads (its dConfig).
 
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
 #include "sdktarvo/minimalviewframe/view/ExportedMinimalViewFrame.hpp"
+#include "sdktarvo/viewframe/adapter/ConfigurationImpl.hpp"
 #include "sdktarvo/viewframe/core/boundary/exit/ViewFramePresenterInterface.hpp"
 #include "sdktarvo/viewframe/core/userstory/BaseViewFrameInterface.hpp"
 
