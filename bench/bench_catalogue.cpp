@@ -5,15 +5,7 @@
 //   that each timed one is answered from the list the catalogue keeps, and the refresh each
 //   request starts run between the requests in paused time. Each also reports the peak of the
 //   heap bytes live during one request (`peakMB`), the answer's size (`answerMB`) and their
-//   ratio. The 1,000-app requests are compared with the floor read with that same refresh
-//   between its reads (BM_FloorReadStoredListTextAfterRefresh), not with the tight loop: once
-//   the 10,000 and 100,000-app cases have run in the process (the run interleaves them), the
-//   refresh leaves the caches cold for whatever reads next, and a 1,000-app answer then costs
-//   3-4 times what it costs before them, on either side (no page faults in the timed part;
-//   the tight-loop floor never meets that state). Both sides also keep what they read: the
-//   floor its own copy, ours the copy a bus caller makes of the answer it is handed. That
-//   floor is the harder one for the floor: its connection must read the pages the refresh
-//   wrote again, where ours answers from the list it keeps;
+//   ratio;
 // - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
 // figures are the catalogue's own cost; the library's log lines go to a sink that drops them,
