@@ -160,7 +160,7 @@ TEST(StoreCrash, KilledCreatorLeavesNoFileOrTheWholeSchemaAndNothingAfterTheNext
             testing::SqliteFile file(helper.databasePath());
             EXPECT_EQ(file.value("PRAGMA user_version"), "1");
             EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
-            EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "7");
+            EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "8");
         }
         ASSERT_NO_THROW(helper.createDb()->stateQueries().insertState("k", "v"));
         for (const auto& entry : std::filesystem::directory_iterator(directory)) {

@@ -73,7 +73,8 @@ TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
                         {"index", "application_id", "application"},
                         {"index", "record_id", "record"},
                         {"index", "state_id", "application"},
-                        {"table", "appListCache", "appListCache"}}));
+                        {"table", "appListCache", "appListCache"},
+                        {"index", "appListCache_latest", "appListCache"}}));
         EXPECT_EQ(file.rows("SELECT name, type, \"notnull\", dflt_value, pk "
                             "FROM pragma_table_info('application')")
                       .size(),
@@ -209,6 +210,34 @@ TEST(DBHelper, OpeningAddsTheListCacheTableOnceAndDropsListsKeptAsState) {
     file.exec("INSERT INTO state VALUES ('appList-x', 'host data')");
     helper.createDb();
     EXPECT_EQ(file.value("SELECT data FROM state WHERE id = 'appList-x'"), "host data");
+}
+
+// `latest` lies after each row's list text: without the index, finding the latest list reads
+// every stored list's overflow pages, which with a large list made each refresh cost
+// milliseconds.
+TEST(DBHelper, AFileWithoutTheLatestIndexGetsItAndTheLatestListIsFoundThroughIt) {
+    testing::TempDirectory dir;
+    DBHelper helper(dir.path());
+    helper.createDb();
+    testing::SqliteFile file(helper.databasePath());
+    file.exec("DROP INDEX appListCache_latest");
+    file.exec("INSERT INTO appListCache VALUES ('big', 'h', '[' || printf('%.*c', 200000, ' ') "
+              "|| ']', 1), ('small', 'h', '[]', 2)");
+
+    auto db = helper.createDb();
+    EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name = 'appListCache_latest'"),
+              "1");
+    for (const char* query : {"SELECT max(latest) FROM appListCache",
+                              "SELECT owner FROM appListCache ORDER BY latest DESC LIMIT 1"}) {
+        SCOPED_TRACE(query);
+        const auto plan = file.rows(std::string("EXPLAIN QUERY PLAN ") + query);
+        ASSERT_FALSE(plan.empty());
+        for (const auto& step : plan) {
+            EXPECT_NE(step.back().find("appListCache_latest"), std::string::npos) << step.back();
+        }
+    }
+    db->appListQueries().markLatest("big");
+    EXPECT_EQ(file.value("SELECT owner FROM appListCache ORDER BY latest DESC LIMIT 1"), "big");
 }
 
 TEST(DBHelper, NewerVersionFailsWithMigrationLine) {

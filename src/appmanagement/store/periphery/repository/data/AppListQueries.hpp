@@ -27,6 +27,10 @@ class AppListQueries : public Transacter {
     static constexpr const char* kTable = "appListCache";
     // Creates the table when the file has none; the open runs it every time.
     static const char* createStatement();
+    // The index on `latest`, created when missing. Without it, finding the latest list reads
+    // every row up to its `latest`, which lies after the row's whole list text: every stored
+    // list's overflow pages, per store, mark or read of the latest.
+    static const char* createLatestIndexStatement();
 
     std::shared_ptr<Query<StoredAppList>> select(const std::string& owner) const {
         return selectSource(owner).with<StoredAppList>(map);

@@ -26,6 +26,10 @@ const char* AppListQueries::createStatement() {
            ")";
 }
 
+const char* AppListQueries::createLatestIndexStatement() {
+    return "CREATE INDEX IF NOT EXISTS appListCache_latest ON appListCache(latest)";
+}
+
 AppListQueriesImpl::AppListQueriesImpl(std::shared_ptr<SqliteDriver> driver)
     : AppListQueries(std::move(driver)) {}
 

@@ -78,11 +78,15 @@ void Schema::addOwnTables(SqliteDriver& driver) const {
         std::nullopt, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", 1,
         [](SqlPreparedStatement& s) { s.bindString(1, AppListQueries::kTable); },
         [&](SqlCursor& c) { listCacheExists = c.next() && c.requireLong(0) > 0; });
-    if (listCacheExists) return;
-    driver.execute(std::nullopt, AppListQueries::createStatement(), 0);
-    // Earlier builds kept the lists in the state table, where the state topics reach them.
-    driver.execute(std::nullopt,
-                   "DELETE FROM state WHERE id GLOB 'appList-*' OR id GLOB 'defaultAppList-*'", 0);
+    if (!listCacheExists) {
+        driver.execute(std::nullopt, AppListQueries::createStatement(), 0);
+        // Earlier builds kept the lists in the state table, where the state topics reach them.
+        driver.execute(
+            std::nullopt,
+            "DELETE FROM state WHERE id GLOB 'appList-*' OR id GLOB 'defaultAppList-*'", 0);
+    }
+    // Files made before the index get it on their next open.
+    driver.execute(std::nullopt, AppListQueries::createLatestIndexStatement(), 0);
 }
 
 }  // namespace tarvo::appmanagement
