@@ -53,6 +53,31 @@ TEST(ResponseMessage, SuccessErrorIdentityAndTextForm) {
     EXPECT_EQ(ResponseMessage("1", "r"), ResponseMessage("1", "r"));
 }
 
+// A shared result reads, compares, hashes and prints as the same text of the answer's own, and
+// copies of the answer share it rather than copy it.
+TEST(ResponseMessage, ASharedResultIsReadAsAnOwnOneAndSharedByCopies) {
+    const foundation::SharedText text("[\"a\",\"b\"]");
+    const ResponseMessage shared("1", text), own("1", *text);
+    EXPECT_EQ(shared.result(), own.result());
+    EXPECT_EQ(shared.component2(), own.result());
+    EXPECT_EQ(shared, own);
+    EXPECT_EQ(shared.hashCode(), own.hashCode());
+    EXPECT_EQ(shared.toString(), own.toString());
+    EXPECT_NE(shared, ResponseMessage("1", "[]"));
+
+    ResponseMessage copy = shared;
+    EXPECT_EQ(&*copy.result(), &*text);
+    const ResponseMessage moved = std::move(copy);
+    EXPECT_EQ(&*moved.result(), &*text);
+    EXPECT_EQ(*text, "[\"a\",\"b\"]");
+
+    // A SharedText without a text is an absent result.
+    EXPECT_EQ(ResponseMessage("1", foundation::SharedText()), ResponseMessage("1"));
+    const ResponseMessage failed("1", text, Failure("late"));
+    EXPECT_FALSE(failed.isSuccess());
+    EXPECT_EQ(failed.result(), own.result());
+}
+
 TEST(RequestStream, AnswersGivenBeforeObservingWaitForTheFirstObserverOnly) {
     RequestMessage request("1");
     request.emitter().onNext(ResponseMessage("1", "first"));

@@ -11,6 +11,7 @@
 #include "appmanagement/model/adapter/UserImpl.hpp"
 #include "appmanagement/model/core/domain/ApplicationList.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
+#include "bus/core/domain/ResponseMessage.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -166,27 +167,28 @@ TEST(AppImpl, HashIsTheDocumentedFoldOverAllFields) {
     EXPECT_EQ(app.hashCode(), h);
 }
 
-// The answer takes a list's text without a copy only when no other handle can read it.
-TEST(ApplicationList, ItsTextIsTakenOnlyFromTheLastHandle) {
-    const std::string text = "[" + std::string(100, ' ') + "]";
-    auto sole = ApplicationList::ofText(text, "org");
-    const char* bytes = sole.json()->data();
-    const std::string taken = std::move(sole).takeJson();
-    EXPECT_EQ(taken, text);
-    EXPECT_EQ(taken.data(), bytes);
+// A list's text reaches its answers shared: a text kept by the store is never copied, and a list
+// known by its records is written once.
+TEST(ApplicationList, ItsTextIsWrittenOnceAndSharedWithItsAnswers) {
+    const foundation::SharedText kept("[" + std::string(100, ' ') + "]");
+    const auto fromKept = ApplicationList::ofText(kept, "org");
+    EXPECT_EQ(fromKept.json(), &*kept);
+    int writes = 0;
+    const auto write = [&writes](const std::vector<App>& apps) {
+        ++writes;
+        return foundation::SharedText(record::write(apps));
+    };
+    EXPECT_TRUE(fromKept.writtenJson(write).sameAs(kept));
+    EXPECT_EQ(writes, 0);
+    const bus::ResponseMessage answer("id", fromKept.writtenJson(write));
+    EXPECT_EQ(&*answer.result(), &*kept);
 
-    auto shared = ApplicationList::ofText(text, "org");
-    const ApplicationList other = shared;
-    EXPECT_EQ(std::move(shared).takeJson(), text);
-    ASSERT_NE(other.json(), nullptr);
-    EXPECT_EQ(*other.json(), text);
-
-    // A text its maker keeps is shared, never moved out, not even by the list's last handle.
-    const auto kept = std::make_shared<const std::string>(text);
-    auto fromKept = ApplicationList::ofText(kept, "org");
-    EXPECT_EQ(fromKept.json(), kept.get());
-    EXPECT_EQ(std::move(fromKept).takeJson(), text);
-    EXPECT_EQ(*kept, text);
+    const ApplicationList records(std::vector<App>{AppImpl("a", "A")});
+    const ApplicationList handle = records;
+    const foundation::SharedText first = records.writtenJson(write);
+    EXPECT_EQ(*first, record::write(records.apps()));
+    EXPECT_TRUE(handle.writtenJson(write).sameAs(first));
+    EXPECT_EQ(writes, 1);
 }
 
 // The log lines of a list known by its text print its outline: it must be what the records read

@@ -240,12 +240,12 @@ TEST_F(RepositoryTest, AListReadAgainIsAnsweredFromMemoryUntilAWriteMayChangeIt)
     for (const Writer& writer : writers) {
         SCOPED_TRACE(writer.name);
         const auto read = repo_.getAppList("o");
-        const std::string kept = read->list;
+        const std::string kept = *read->list;
         const std::string outside = "[10" + std::to_string(++round) + "]";
         file_.exec("UPDATE appListCache SET list = '" + outside + "' WHERE owner = 'o'");
         EXPECT_EQ(repo_.getAppList("o"), read);  // the kept list itself, not a copy
         writer.write();
-        EXPECT_EQ(repo_.getAppList("o")->list, writer.keepsTheList ? kept : outside);
+        EXPECT_EQ(*repo_.getAppList("o")->list, writer.keepsTheList ? kept : outside);
     }
 }
 
@@ -390,7 +390,7 @@ TEST_F(RepositoryTest, StoringAListIsOneTransactionThatRollsBackWhole) {
                                     {renamedAgain, app("d"), app("refused")}));
     EXPECT_EQ(log->lines().at(0), "SQLiterAppsRepositoryService: storeAppList, Error DB");
     EXPECT_EQ(repo_.getAppListHash("owner"), "h2");
-    EXPECT_EQ(repo_.getAppList("owner")->list, R"([{"id":"a"},{"id":"c"}])");
+    EXPECT_EQ(*repo_.getAppList("owner")->list, R"([{"id":"a"},{"id":"c"}])");
     EXPECT_EQ(repo_.get("a").name, "renamed");
     EXPECT_EQ(repo_.get("c").id, "c");
     EXPECT_EQ(repo_.get("d").id, "");

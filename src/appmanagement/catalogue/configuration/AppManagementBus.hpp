@@ -99,7 +99,7 @@ class AppManagementBus : public std::enable_shared_from_this<AppManagementBus> {
                            bool announce);
     // A list's answer text, printed; taken from the list without a copy when the list is not
     // shared.
-    std::string listAnswer(ApplicationList list) const;
+    foundation::SharedText listAnswer(const ApplicationList& list) const;
     // Asks for the list's refresh ("IS_APPS_UPDATE") after the list's answer is delivered.
     void refreshAfterAnswer(const std::string& topicName, const RequestBus& parameters) const;
     Single stateWrite(const Request& request, const std::string& topicName, bool secure);

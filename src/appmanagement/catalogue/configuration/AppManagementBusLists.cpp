@@ -19,14 +19,14 @@ std::string updateRequestText(const std::string& userId, const std::string& orga
 }  // namespace
 
 // A list's answer text: the text it carries (written by the same writer) or the writer's, then
-// the lines that print it. A list kept elsewhere (the backend client keeps the last one it read)
+// the lines that print it. The answer shares the text, so a list kept in memory reaches each
+// caller without a copy. A list kept elsewhere (the backend client keeps the last one it read)
 // carries the text from then on, so an unchanged list is written once, not per refresh.
-std::string AppManagementBus::listAnswer(ApplicationList list) const {
-    list.writtenJson([this](const std::vector<App>& apps) {
-        return jsonDeserializerService_.appListToJson(apps);
+foundation::SharedText AppManagementBus::listAnswer(const ApplicationList& list) const {
+    foundation::SharedText json = list.writtenJson([this](const std::vector<App>& apps) {
+        return foundation::SharedText(jsonDeserializerService_.appListToJson(apps));
     });
-    std::string json = std::move(list).takeJson();
-    platform::printLine(json);
+    platform::printLine(*json);
     platform::printLine("ya imprimi retorno");
     return json;
 }
@@ -69,7 +69,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                 platform::printLine(topicName + (byDefault
                                                      ? " dentro del Single: serializo lista apps default"
                                                      : " dentro del Single: serializo lista apps "));
-                std::string json = listAnswer(std::move(apps));
+                foundation::SharedText json = listAnswer(apps);
                 if (announce) refreshAfterAnswer(topicName, *parameters);
                 return bus::ResponseMessage(id, std::move(json));
             } catch (...) {

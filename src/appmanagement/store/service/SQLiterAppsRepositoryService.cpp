@@ -232,7 +232,7 @@ std::optional<std::string> SQLiterAppsRepositoryService::getAppListHash(const st
 bool SQLiterAppsRepositoryService::insertAppList(const std::string& owner,
                                                  const CachedAppList& list) {
     return guarded("insertAppList", false, [&] {
-        database_->appListQueries().insertAppList(owner, list.hash, list.list);
+        database_->appListQueries().insertAppList(owner, list.hash, *list.list);
         return true;
     });
 }
@@ -243,7 +243,7 @@ bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
     return guarded("storeAppList", false, [&] {
         // One commit for the whole list: one sync of the file instead of one per app.
         database_->transaction([&] {
-            database_->appListQueries().insertAppList(owner, list.hash, list.list);
+            database_->appListQueries().insertAppList(owner, list.hash, *list.list);
             auto& applications = database_->applicationQueries();
             for (const App& app : apps) {
                 writeRow(applications, &ApplicationQueries::upsertListedApplication, app);

@@ -33,11 +33,11 @@ const std::string& textOrNull(const std::optional<std::string>& text) {
 }  // namespace
 
 std::int32_t ResponseMessage::hashCode() const {
-    return combine(hashOf(id_), hashOf(result_), hashOf(error_));
+    return combine(hashOf(id_), hashOf(result()), hashOf(error_));
 }
 
 std::string ResponseMessage::toString() const {
-    return "ResponseMessage(id=" + textOrNull(id_) + ", result=" + textOrNull(result_) +
+    return "ResponseMessage(id=" + textOrNull(id_) + ", result=" + textOrNull(result()) +
            ", error=" + (error_ ? error_->text() : std::string("null")) + ")";
 }
 

@@ -45,20 +45,18 @@ std::string ApplicationListCache::storedHash(AppsRepositoryService& repository) 
 // itself; a text that is not even an array counts as none, and the fresh list replaces it.
 std::optional<ApplicationList> ApplicationListCache::listOf(
     std::shared_ptr<const CachedAppList> stored, const std::string& organizationId) {
-    const std::string& text = stored->list;
+    const std::string& text = *stored->list;
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
-    // The text shares the entry's ownership: no copy of it here.
-    return ApplicationList::ofText(std::shared_ptr<const std::string>(std::move(stored), &text),
-                                   organizationId);
+    return ApplicationList::ofText(stored->list, organizationId);  // shared, not copied
 }
 
-std::string ApplicationListCache::store(AppsRepositoryService& repository,
+foundation::SharedText ApplicationListCache::store(AppsRepositoryService& repository,
                                         const AppsTransformationService& writer,
                                         const std::string& hash,
                                         const std::vector<App>& list) const {
     CachedAppList entry{hash, writer.appListToJson(list)};
     repository.storeAppList(owner_, entry, list);
-    return std::move(entry.list);
+    return entry.list;
 }
 
 void ApplicationListCache::confirm(AppsRepositoryService& repository) const {

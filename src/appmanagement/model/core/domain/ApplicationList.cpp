@@ -12,22 +12,19 @@ namespace record = foundation::record;
 ApplicationList::ApplicationList() : ApplicationList(std::vector<App>()) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps)
-    : state_(std::make_shared<State>(State{std::move(apps), nullptr, false, {}})) {}
+    : state_(std::make_shared<State>(State{std::move(apps), {}, {}})) {}
 
 ApplicationList::ApplicationList(std::vector<App> apps, std::string json)
     : state_(std::make_shared<State>(
-          State{std::move(apps), std::make_shared<std::string>(std::move(json)), true, {}})) {}
+          State{std::move(apps), foundation::SharedText(std::move(json)), {}})) {}
 
 ApplicationList ApplicationList::ofText(std::string json, std::string physicalId) {
-    return ApplicationList(
-        std::make_shared<State>(State{std::nullopt, std::make_shared<std::string>(std::move(json)),
-                                      true, std::move(physicalId)}));
+    return ofText(foundation::SharedText(std::move(json)), std::move(physicalId));
 }
 
-ApplicationList ApplicationList::ofText(std::shared_ptr<const std::string> json,
-                                        std::string physicalId) {
-    return ApplicationList(std::make_shared<State>(
-        State{std::nullopt, std::move(json), false, std::move(physicalId)}));
+ApplicationList ApplicationList::ofText(foundation::SharedText json, std::string physicalId) {
+    return ApplicationList(
+        std::make_shared<State>(State{std::nullopt, std::move(json), std::move(physicalId)}));
 }
 
 const std::vector<App>& ApplicationList::apps() const {
@@ -53,14 +50,14 @@ using Outline = ApplicationList::Outline;
 // else compared by the whole text, so an outline is only ever reused for the very text it was
 // made of.
 struct Outlined {
-    std::shared_ptr<const std::string> json;
+    foundation::SharedText json;
     std::string physicalId;
     std::shared_ptr<const Outline> outline;
 };
 
 class LastOutlined {
   public:
-    std::shared_ptr<const Outline> find(const std::shared_ptr<const std::string>& json,
+    std::shared_ptr<const Outline> find(const foundation::SharedText& json,
                                         const std::string& physicalId) {
         std::shared_ptr<const Outlined> last;
         {
@@ -68,7 +65,7 @@ class LastOutlined {
             last = last_;
         }
         if (!last || last->physicalId != physicalId) return nullptr;
-        if (last->json != json && *last->json != *json) return nullptr;
+        if (!last->json.sameAs(json) && *last->json != *json) return nullptr;
         return last->outline;
     }
     void keep(std::shared_ptr<const Outlined> outlined) {
@@ -127,29 +124,17 @@ const std::string* ApplicationList::json() const {
     return state_->json ? &*state_->json : nullptr;
 }
 
-const std::string& ApplicationList::writtenJson(
-    const std::function<std::string(const std::vector<App>&)>& write) const {
+const foundation::SharedText& ApplicationList::writtenJson(
+    const std::function<foundation::SharedText(const std::vector<App>&)>& write) const {
     State& s = *state_;
-    if (!s.json) {
-        s.json = std::make_shared<std::string>(write(apps()));
-        s.ownJson = true;
-    }
-    return *s.json;
+    if (!s.json) s.json = write(apps());
+    return s.json;
 }
 
 std::int32_t ApplicationList::recordsHash() const {
     State& s = *state_;
     if (!s.recordsHash) s.recordsHash = record::hash(apps());
     return *s.recordsHash;
-}
-
-std::string ApplicationList::takeJson() && {
-    std::shared_ptr<State> state = std::move(state_);
-    if (state.use_count() != 1 || !state->ownJson || state->json.use_count() != 1) {
-        return *state->json;
-    }
-    // The last handle of a text made non-const here: nobody can read it again.
-    return std::move(const_cast<std::string&>(*state->json));
 }
 
 }  // namespace tarvo::appmanagement

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appmanagement/model/core/domain/App.hpp"
+#include "foundation/SharedText.hpp"
 #include "platform/Log.hpp"
 
 namespace tarvo::appmanagement {
@@ -30,8 +31,8 @@ class ApplicationList {
     // A list known by its text alone; its records, when read, get `physicalId`.
     static ApplicationList ofText(std::string json, std::string physicalId);
     // The same for a text kept elsewhere too: shared, not copied (a list kept in memory is
-    // answered request after request and copied only into each answer).
-    static ApplicationList ofText(std::shared_ptr<const std::string> json, std::string physicalId);
+    // answered request after request, each answer sharing its text).
+    static ApplicationList ofText(foundation::SharedText json, std::string physicalId);
 
     // What the log lines print of a list: how many records it has, and the start of their text
     // form (foundation::record::text of the records) with that form's full length in bytes.
@@ -57,24 +58,18 @@ class ApplicationList {
     bool empty() const;
     // The writer's text of the list, when the list carries it.
     const std::string* json() const;
-    // The writer's text of the list: the one it carries, else `write`'s of its records, which
-    // the list carries from then on (a list kept and answered again is not written again).
-    const std::string& writtenJson(
-        const std::function<std::string(const std::vector<App>&)>& write) const;
+    // The writer's text of the list, shared: the one it carries, else `write`'s of its records,
+    // which the list carries from then on (a list kept and answered again is not written again,
+    // and an answer carries the text without a copy).
+    const foundation::SharedText& writtenJson(
+        const std::function<foundation::SharedText(const std::vector<App>&)>& write) const;
     // foundation::record::hash of the records, worked out on first use.
     std::int32_t recordsHash() const;
-    // The same text for a list that is used up (it must carry one): moved out when this is the
-    // only handle of the list and of its text, so nobody can read it again; copied otherwise.
-    // Afterwards this handle may only be destroyed or assigned.
-    std::string takeJson() &&;
 
   private:
     struct State {
         std::optional<std::vector<App>> apps;
-        std::shared_ptr<const std::string> json;
-        // Whether this class made `json` (a non-const string), so its last handle may move
-        // it out; a text shared by its maker is only ever copied.
-        bool ownJson = false;
+        foundation::SharedText json;
         std::string physicalId;  // for records read from the text
         std::shared_ptr<const Outline> outline = nullptr;
         std::optional<std::int32_t> recordsHash = std::nullopt;

@@ -8,14 +8,20 @@
 
 #include "appmanagement/model/core/domain/App.hpp"
 #include "appmanagement/model/core/domain/RecordMA.hpp"
+#include "foundation/SharedText.hpp"
 
 namespace tarvo::appmanagement {
 
 // An owner's cached application list: the backend's hash of it and the list's JSON text as
-// the list topics answer it.
+// the list topics answer it, shared with the answers that carry it.
 struct CachedAppList {
+    CachedAppList(std::string hash, std::string list)
+        : hash(std::move(hash)), list(std::move(list)) {}
+    CachedAppList(std::string hash, foundation::SharedText list)
+        : hash(std::move(hash)), list(std::move(list)) {}
+
     std::string hash;
-    std::string list;
+    foundation::SharedText list;  // always holds a text
 };
 
 // The catalogue's local store: applications, favourite and recent records, and plain state.
