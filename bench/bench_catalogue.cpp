@@ -275,27 +275,6 @@ void BM_FloorReadStoredListText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// The floor again, with the refresh a GET_APPLICATIONS request starts run between the reads in
-// paused time, as it runs between the requests above: the reads meet the caches and heap that
-// refresh leaves (the whole fresh list parsed, hashed and stored), not the warm ones of a tight
-// loop.
-void BM_FloorReadStoredListTextAfterRefresh(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    Catalogue& shared = catalogue();
-    const LinesTaken lines(false);
-    shared.storeList(count);
-    const std::string parameters = listRequest(count);
-    StoredListReader reader(shared.databasePath(), count);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(reader.read());
-        state.PauseTiming();
-        shared.ask("IS_APPS_UPDATE", parameters);
-        shared.queue().runUntilIdle();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-}
-
 // Argument: whether the sink takes the info lines (1) or only the errors (0).
 void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
     Catalogue& shared = catalogue();
@@ -335,14 +314,6 @@ BENCHMARK(BM_FloorReadStoredListText)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FloorReadStoredListTextAfterRefresh)
-    ->Arg(1000)
-    ->Iterations(300)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FloorReadStoredListTextAfterRefresh)
-    ->Arg(10000)
-    ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
