@@ -97,8 +97,7 @@ class AppManagementBus : public std::enable_shared_from_this<AppManagementBus> {
     // The list topics that may fetch the user's or the organization's default list.
     Single applicationList(const Request& request, const std::string& topicName, bool useCache,
                            bool announce);
-    // A list's answer text, printed; taken from the list without a copy when the list is not
-    // shared.
+    // A list's answer text, printed; shared with the list, never copied.
     foundation::SharedText listAnswer(const ApplicationList& list) const;
     // Asks for the list's refresh ("IS_APPS_UPDATE") after the list's answer is delivered.
     void refreshAfterAnswer(const std::string& topicName, const RequestBus& parameters) const;

@@ -51,9 +51,9 @@ std::optional<ApplicationList> ApplicationListCache::listOf(
 }
 
 foundation::SharedText ApplicationListCache::store(AppsRepositoryService& repository,
-                                        const AppsTransformationService& writer,
-                                        const std::string& hash,
-                                        const std::vector<App>& list) const {
+                                                   const AppsTransformationService& writer,
+                                                   const std::string& hash,
+                                                   const std::vector<App>& list) const {
     CachedAppList entry{hash, writer.appListToJson(list)};
     repository.storeAppList(owner_, entry, list);
     return entry.list;

@@ -42,8 +42,9 @@ class ApplicationListCache {
     // Stores the list (written as the list topics answer it) with its hash and brings the
     // application rows in line, in one transaction; answers the list's text. A failed store
     // is logged by the store and changes nothing, here or in the file.
-    foundation::SharedText store(AppsRepositoryService& repository, const AppsTransformationService& writer,
-                      const std::string& hash, const std::vector<App>& list) const;
+    foundation::SharedText store(AppsRepositoryService& repository,
+                                 const AppsTransformationService& writer, const std::string& hash,
+                                 const std::vector<App>& list) const;
     // A fresh list equal to the stored one: the owner's list becomes the latest.
     void confirm(AppsRepositoryService& repository) const;
 
