@@ -143,7 +143,13 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
             bool answerLine = false;
             for (const auto& line : printed) {
                 answerLine |= startsWith(line, id + " ZuriRuvuvuziVuvazuza:::" + c.label);
-                EXPECT_EQ(line.find("4321"), std::string::npos) << line;
+                // The operation id is random digits and may spell the PIN by chance: only the
+                // rest of the line must not show it.
+                std::string rest = line;
+                for (auto at = rest.find(id); at != std::string::npos; at = rest.find(id)) {
+                    rest.erase(at, id.size());
+                }
+                EXPECT_EQ(rest.find("4321"), std::string::npos) << line;
             }
             EXPECT_TRUE(answerLine);
         }
