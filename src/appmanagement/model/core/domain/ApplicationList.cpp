@@ -14,10 +14,6 @@ ApplicationList::ApplicationList() : ApplicationList(std::vector<App>()) {}
 ApplicationList::ApplicationList(std::vector<App> apps)
     : state_(std::make_shared<State>(State{std::move(apps), {}, {}})) {}
 
-ApplicationList::ApplicationList(std::vector<App> apps, std::string json)
-    : state_(std::make_shared<State>(
-          State{std::move(apps), foundation::SharedText(std::move(json)), {}})) {}
-
 ApplicationList ApplicationList::ofText(std::string json, std::string physicalId) {
     return ofText(foundation::SharedText(std::move(json)), std::move(physicalId));
 }

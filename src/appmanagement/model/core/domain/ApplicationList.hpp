@@ -26,8 +26,6 @@ class ApplicationList {
     // The empty list.
     ApplicationList();
     explicit ApplicationList(std::vector<App> apps);
-    // Records and the text the writer wrote of them.
-    ApplicationList(std::vector<App> apps, std::string json);
     // A list known by its text alone; its records, when read, get `physicalId`.
     static ApplicationList ofText(std::string json, std::string physicalId);
     // The same for a text kept elsewhere too: shared, not copied (a list kept in memory is
