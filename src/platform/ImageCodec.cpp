@@ -6,7 +6,7 @@ namespace tarvo::platform {
 
 std::optional<ui::Image> ImageCodec::decode(std::string_view bytes) const {
     const auto header = readImageHeader(bytes);
-    if (!header || !installedImageLimits().allows(header->width, header->height)) {
+    if (!header || refusalOf(*header, installedImageLimits()) != ImageRefusal::none) {
         return std::nullopt;
     }
     try {

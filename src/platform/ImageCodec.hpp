@@ -23,8 +23,8 @@ class ImageCodec {
     virtual ~ImageCodec() = default;
 
     // A PNG or JPEG file's bitmap (scale 1), or none when the bytes are not such a file or it
-    // declares a picture past the installed image limits (ImageLimits.hpp): that is seen in the
-    // file's header, before any pixel is decoded.
+    // declares a picture past the installed image limits (ImageLimits.hpp), in size or in JPEG
+    // scans: that is seen in the file's header and markers, before any pixel is decoded.
     std::optional<ui::Image> decode(std::string_view bytes) const;
     // JPEG bytes. `quality` runs from 0 (smallest) to 1 (best); above 1 counts as best, below
     // 0 as smallest. An empty image, or one with a side past kMaxJpegSide, gives no bytes.
@@ -38,8 +38,8 @@ class ImageCodec {
 
   protected:
     // The bitmap of a file whose header `decode` read and found within the limits; none when
-    // the file cannot be read after all. An implementation that reads the size again with its
-    // own decoder holds that size to the limits too.
+    // the file cannot be read after all. An implementation that reads the size or the scans
+    // again with its own decoder holds them to the limits too.
     virtual std::optional<ui::Image> decodeWithin(std::string_view bytes,
                                                   const ImageHeader& header) const = 0;
 };

@@ -25,25 +25,32 @@ bool isFrameMarker(unsigned char marker) {
 }
 
 // Walks the markers after SOI as a JPEG decoder does: bytes before a marker's 0xFF are skipped,
-// as are fill bytes; markers without a length (RSTn, TEM) stand alone.
+// as are fill bytes; a 0xFF followed by 0 is a byte of a scan's data, and markers without a length
+// (RSTn, TEM) stand alone. The walk goes on past the frame header, through every scan's data, to
+// count the scans up to the end of the image; a file cut short or damaged after its frame header
+// keeps what was read, for the decoder to judge.
 std::optional<ImageHeader> jpegHeader(std::string_view bytes) {
+    std::optional<ImageHeader> header;
     std::size_t at = 2;
     while (true) {
-        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) != 0xFF) ++at;
+        at = bytes.find('\xff', at);
         while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) ++at;
-        if (at >= bytes.size()) return std::nullopt;
+        if (at >= bytes.size()) return header;
         const auto marker = static_cast<unsigned char>(bytes[at++]);
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        // A scan, the end of the image or a second start with no frame header before it.
-        if (marker == 0xDA || marker == 0xD9 || marker == 0xD8) return std::nullopt;
-        if (at + 2 > bytes.size()) return std::nullopt;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9) return header;
+        // A scan or a second start with no frame header before it.
+        if (!header && (marker == 0xDA || marker == 0xD8)) return std::nullopt;
+        if (marker == 0xD8 || at + 2 > bytes.size()) return header;
         const std::uint32_t length = bigEndian(bytes, at, 2);
-        if (length < 2) return std::nullopt;
-        if (isFrameMarker(marker)) {
+        if (length < 2) return header;
+        if (marker == 0xDA) {
+            ++header->scans;
+        } else if (!header && isFrameMarker(marker)) {
             // Length, sample precision, height, width.
             if (length < 7 || at + 7 > bytes.size()) return std::nullopt;
-            return ImageHeader{ImageFormat::jpeg, bigEndian(bytes, at + 5, 2),
-                               bigEndian(bytes, at + 3, 2)};
+            header = ImageHeader{ImageFormat::jpeg, bigEndian(bytes, at + 5, 2),
+                                 bigEndian(bytes, at + 3, 2)};
         }
         at += length;
     }

@@ -4,7 +4,14 @@
 
 #include <zlib.h>
 
+// jpeglib.h takes FILE and size_t from what comes before it.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +19,7 @@
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageHeader.hpp"
 #include "platform/ImageLimits.hpp"
+#include "platform/linux/JpegFile.hpp"
 
 namespace tarvo::platform {
 namespace {
@@ -38,10 +46,66 @@ std::string declaring(const std::string& file, std::uint32_t width, std::uint32_
         putBigEndian(out, 29, static_cast<std::uint32_t>(crc), 4);
         return out;
     }
-    const std::size_t frame = out.find("\xff\xc0");
+    std::size_t frame = out.find("\xff\xc0");
+    if (frame == std::string::npos) frame = out.find("\xff\xc2");  // progressive
     putBigEndian(out, frame + 5, height, 2);
     putBigEndian(out, frame + 7, width, 2);
     return out;
+}
+
+// A picture of noise, so that every scan of its JPEG has data and stuffed 0xFF bytes.
+ui::Image noise(int width, int height) {
+    ui::Image image = ui::Image::filled(width, height, 0, 0, 0);
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            state = state * 1103515245u + 12345u;
+            image.rgba[i + c] = static_cast<std::uint8_t>(state >> 24);
+        }
+    }
+    return image;
+}
+
+// `image` as libjpeg writes a progressive JPEG with its standard script: ten scans.
+std::string progressiveJpeg(const ui::Image& image) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(image.pixelWidth);
+    info.image_height = static_cast<JDIMENSION>(image.pixelHeight);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(image.pixelWidth) * 3);
+    while (info.next_scanline < info.image_height) {
+        const std::uint8_t* pixel = &image.rgba[info.next_scanline * image.pixelWidth * 4u];
+        for (std::size_t x = 0; x < row.size(); x += 3, pixel += 4) {
+            for (int c = 0; c < 3; ++c) row[x + c] = pixel[c];
+        }
+        JSAMPROW rows = row.data();
+        jpeg_write_scanlines(&info, &rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string file(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return file;
+}
+
+// `file` with its last scan repeated until it holds `scans`: a few bytes a scan, and each one
+// a pass over the whole picture for a decoder.
+std::string withScans(const std::string& file, std::uint32_t scans) {
+    const std::size_t last = file.rfind("\xff\xda");
+    const std::string scan = file.substr(last, file.size() - 2 - last);
+    std::string out = file.substr(0, file.size() - 2);
+    for (auto n = readImageHeader(file)->scans; n < scans; ++n) out += scan;
+    return out + "\xff\xd9";
 }
 
 // A codec whose decoder only counts that it was reached.
@@ -104,6 +168,53 @@ TEST(ImageCodec, AFileDeclaringAHugePictureIsRefusedBeforeAnyPixelIsDecoded) {
     const auto decoded = codec->decode(png);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->rgba, small.rgba);
+}
+
+TEST(ImageCodec, AJpegOfMoreScansThanTheLimitIsRefusedFromItsMarkersBeforeAnyIsDecoded) {
+    const auto codec = makePlatformImageCodec();
+    const std::string progressive = progressiveJpeg(noise(32, 16));
+    ASSERT_NE(progressive.find(std::string("\xff\x00", 2)), std::string::npos);
+    const std::string baseline = codec->encodeJpeg(noise(32, 16), 0.9);
+    const std::string manyScans = withScans(progressive, 101);
+    ASSERT_LT(manyScans.size(), 20'000u);
+    EXPECT_EQ(ImageLimits{}.maxScans, 100u);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint32_t maxScans;
+        std::uint32_t scans;
+        ImageRefusal refusal;
+    } cases[] = {
+        {"libjpeg's progressive JPEG", progressive, 100, 10, ImageRefusal::none},
+        {"a baseline JPEG", baseline, 100, 1, ImageRefusal::none},
+        {"as many scans as the limit", withScans(progressive, 100), 100, 100, ImageRefusal::none},
+        {"one scan past the limit", manyScans, 100, 101, ImageRefusal::tooManyScans},
+        {"a host's lower limit", progressive, 9, 10, ImageRefusal::tooManyScans},
+        {"a baseline JPEG under a limit of one", baseline, 1, 1, ImageRefusal::none},
+        {"a PNG under a limit of one", codec->encodePng(noise(4, 4)), 1, 0, ImageRefusal::none},
+        // The size is judged first.
+        {"a huge progressive JPEG of many scans", declaring(manyScans, 20000, 20000), 100, 101,
+         ImageRefusal::tooLarge},
+    };
+    CountingCodec counting;
+    for (const auto& c : cases) {
+        ScopedImageLimits limits({.maxScans = c.maxScans});
+        const auto header = readImageHeader(c.bytes);
+        ASSERT_TRUE(header) << c.name;
+        EXPECT_EQ(header->scans, c.scans) << c.name;
+        EXPECT_EQ(refusalOf(*header, installedImageLimits()), c.refusal) << c.name;
+        const int reached = counting.reached;
+        EXPECT_EQ(counting.decode(c.bytes).has_value(), c.refusal == ImageRefusal::none) << c.name;
+        EXPECT_EQ(counting.reached - reached, c.refusal == ImageRefusal::none ? 1 : 0) << c.name;
+        EXPECT_EQ(codec->decode(c.bytes).has_value(), c.refusal == ImageRefusal::none) << c.name;
+    }
+
+    // libjpeg holds the file to the limit as well, counting the scans it meets itself.
+    const ImageLimits eleven{.maxScans = 11};
+    EXPECT_TRUE(linux_impl::decodeJpegFile(withScans(progressive, 11), eleven));
+    EXPECT_FALSE(linux_impl::decodeJpegFile(withScans(progressive, 12), eleven));
+    EXPECT_FALSE(linux_impl::decodeJpegFile(manyScans, {}));
 }
 
 TEST(ImageHeader, ReadsTheSizeWhereADecoderFindsIt) {

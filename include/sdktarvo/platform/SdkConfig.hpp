@@ -44,6 +44,11 @@ struct HttpSettings {
 struct ImageLimits {
     std::uint64_t maxPixels = 50'000'000;
     std::uint32_t maxSide = 16'384;
+    // The most scans a JPEG file may have. Each scan of a progressive JPEG is a pass over the
+    // whole picture, so a small file of many scans asks for work without end; encoders write a
+    // dozen at most (cameras one, libjpeg's progressive script ten). A file with more is refused
+    // from its markers, before any scan is decoded.
+    std::uint32_t maxScans = 100;
 
     // Whether a picture of `width` x `height` pixels is within both limits.
     bool allows(std::uint64_t width, std::uint64_t height) const {

@@ -36,11 +36,26 @@ jpeg_error_mgr* quietErrors(JpegErrors& errors) {
     return &errors.manager;
 }
 
+// libjpeg calls its progress monitor as it takes data in, and counts the scans it has met: a
+// file found to hold more scans than the limits allow ends there, before that scan is decoded,
+// whatever the walk over its markers counted.
+struct ScanLimit {
+    jpeg_progress_mgr manager;
+    std::uint32_t maxScans;
+};
+
+void stopPastScanLimit(j_common_ptr info) {
+    const auto* limit = reinterpret_cast<const ScanLimit*>(info->progress);
+    const int scan = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scan > 0 && static_cast<std::uint32_t>(scan) > limit->maxScans) jumpBack(info);
+}
+
 // Everything a reading touches lives here, in the caller's frame: a jump back to the reading
 // function skips no destructor, and the caller destroys libjpeg's state whatever happened.
 struct JpegRead {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
+    ScanLimit scanLimit{};
     ui::Image image;
     std::vector<std::uint8_t> cmykRow;
     bool rowsRead = false;
@@ -63,6 +78,9 @@ bool readJpeg(JpegRead& read, std::string_view bytes, const ImageLimits& limits)
     info.err = quietErrors(read.errors);
     if (setjmp(read.errors.jump)) return read.rowsRead;
     jpeg_create_decompress(&info);
+    read.scanLimit.manager.progress_monitor = stopPastScanLimit;
+    read.scanLimit.maxScans = limits.maxScans;
+    info.progress = &read.scanLimit.manager;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     jpeg_read_header(&info, TRUE);
     // The size libjpeg itself read is held to the limits too.

@@ -12,7 +12,7 @@ namespace tarvo::platform::linux_impl {
 // JPEG files through libjpeg. Neither call throws for what libjpeg refuses.
 
 // The file's pixels as RGBA (alpha 255; grey and CMYK files converted), or none when libjpeg
-// cannot read it or its frame is past `limits`. A file cut short keeps what it has, the rest
+// cannot read it, its frame is past `limits` or it holds more scans than they allow. A file cut short keeps what it has, the rest
 // grey, as libjpeg gives it.
 std::optional<ui::Image> decodeJpegFile(std::string_view bytes, const ImageLimits& limits);
 
