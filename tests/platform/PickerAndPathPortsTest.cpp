@@ -11,12 +11,14 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/DeviceSettings.hpp"
 #include "platform/PlatformImagePicker.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/TempDirectory.hpp"
+#include "platform/ThreadNotingCodec.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessCamera.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
@@ -68,10 +70,19 @@ TEST(HeadlessPathMonitor, UpdatesComeThroughTheMainQueueAndStopAtCancel) {
     EXPECT_EQ(network->watching(), 0);
 }
 
+// The picker decodes what it is handed off the main thread: the decode is noted on another
+// thread, and the pick ends only once it has.
+void expectDecodedOffTheMainThread(const tarvo::testing::ThreadNotingCodec& codec,
+                                   std::uint32_t width) {
+    const auto threads = codec.threadsDecoding(width);
+    ASSERT_EQ(threads.size(), 1u) << width;
+    EXPECT_NE(threads[0], std::this_thread::get_id()) << width;
+}
+
 TEST(LinuxImagePicker, TheCameraGivesOneStillAndStopsAgain) {
     auto queue = std::make_shared<ManualMainQueue>();
     auto camera = std::make_shared<headless::HeadlessCamera>(queue);
-    auto codec = makePlatformImageCodec();
+    auto codec = std::make_shared<tarvo::testing::ThreadNotingCodec>();
     auto picker = makePlatformImagePicker(queue, camera, codec);
     std::vector<std::optional<ui::Image>> picked;
     const auto keep = [&](ImagePickResult result) { picked.push_back(result.picture); };
@@ -84,6 +95,7 @@ TEST(LinuxImagePicker, TheCameraGivesOneStillAndStopsAgain) {
     EXPECT_EQ(picked[0]->pixelWidth, 64);
     EXPECT_EQ(picked[0]->pixelHeight, 48);
     EXPECT_FALSE(camera->isRunning());
+    expectDecodedOffTheMainThread(*codec, 64);
 
     // No camera, or one that does not open: the pick ends as cancelled, later.
     headless::ScopedLogCapture log;
@@ -148,7 +160,7 @@ TEST(LinuxImagePicker, TheLibraryIsGtksFileChooserForImages) {
     ::setenv("GSETTINGS_BACKEND", "memory", 0);  // no session bus for dconf
     ASSERT_TRUE(gtk_init_check());
     auto queue = std::make_shared<linux_impl::GLibMainQueue>();
-    auto codec = makePlatformImageCodec();
+    auto codec = std::make_shared<tarvo::testing::ThreadNotingCodec>();
     tarvo::testing::TempDirectory dir;
     const auto file = dir.path() / "photo.png";
     std::ofstream(file, std::ios::binary) << codec->encodePng(ui::Image::filled(30, 40, 1, 2, 3));
@@ -178,6 +190,7 @@ TEST(LinuxImagePicker, TheLibraryIsGtksFileChooserForImages) {
     ASSERT_TRUE(picked[0].has_value());
     EXPECT_EQ(picked[0]->pixelWidth, 30);
     EXPECT_EQ(picked[0]->pixelHeight, 40);
+    expectDecodedOffTheMainThread(*codec, 30);
 
     // A second pick while one is open ends the first as cancelled; a cancel ends the second.
     picker->pick({ImagePickerSourceType::photoLibrary, true}, keep);

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../platform/ThreadNotingCodec.hpp"
 #include "../platform/ui/ScreenFixture.hpp"
 #include "FrameDoubles.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -128,20 +130,36 @@ TEST_F(ViewFrameTest, ALogoTakesTheTitlesPlaceAndABadOneLeavesAnEmptyImageView) 
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception null"), 1);
 }
 
-TEST_F(ViewFrameTest, ALargeLogoIsDecodedOffTheMainThreadAndShownWhenReady) {
+TEST_F(ViewFrameTest, ALogoOfAnySizeIsDecodedOffTheMainThreadAndShownWhenReady) {
     const auto mainQueue = std::make_shared<platform::headless::ManualMainQueue>();
     env->mainQueue = mainQueue;
-    // More pixels than any icon: the set-up does not wait for it.
-    const std::string large = env->imageCodec->encodePng(ui::Image::filled(1100, 1000, 40, 170, 90));
-    const auto frame = frameFor(R"({"icon":")" + encodeBase64(large) + R"(",)" + kBar + "}");
-    ASSERT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "ImageView", "Button"}));
-    const auto logo =
-        std::dynamic_pointer_cast<ui::ImageView>(frame->stackView()->arrangedSubviews()[2]);
-    EXPECT_FALSE(logo->image);
-    ASSERT_TRUE(mainQueue->runUntil([&] { return logo->image != nullptr; },
-                                    std::chrono::seconds(60)));
-    EXPECT_EQ(logo->image->pixelWidth, 1100);
-    ui::testing::writePng(window, "classic_frame_large_logo");
+    const auto codec = std::make_shared<tarvo::testing::ThreadNotingCodec>();
+    env->imageCodec = codec;
+    // An icon's size and one of more pixels than any icon: neither holds the set-up, which
+    // returns before either is decoded; each is shown once its decode ends.
+    const struct {
+        int width, height;
+        const char* screen;
+    } logos[] = {{24, 12, "classic_frame_small_logo"}, {1100, 1000, "classic_frame_large_logo"}};
+    for (const auto& l : logos) {
+        const std::string file =
+            env->imageCodec->encodePng(ui::Image::filled(l.width, l.height, 40, 170, 90));
+        page = std::make_shared<platform::headless::HeadlessWebView>(queue);
+        webView = std::make_shared<ui::WebViewHost>(page);
+        const auto frame = frameFor(R"({"icon":")" + encodeBase64(file) + R"(",)" + kBar + "}");
+        ASSERT_EQ(rowOf(*frame), (Lines{"Button", "Button(hidden)", "ImageView", "Button"}));
+        const auto logo =
+            std::dynamic_pointer_cast<ui::ImageView>(frame->stackView()->arrangedSubviews()[2]);
+        EXPECT_FALSE(logo->image) << l.width;
+        ASSERT_TRUE(mainQueue->runUntil([&] { return logo->image != nullptr; },
+                                        std::chrono::seconds(60)));
+        EXPECT_EQ(logo->image->pixelWidth, l.width);
+        const auto threads = codec->threadsDecoding(static_cast<std::uint32_t>(l.width));
+        ASSERT_EQ(threads.size(), 1u) << l.width;
+        EXPECT_NE(threads[0], std::this_thread::get_id()) << l.width;
+        window.layoutIfNeeded();
+        ui::testing::writePng(window, l.screen);
+    }
 
     // One that declares 20000 x 20000 pixels is refused from its header: the view stays empty.
     log.log().clear();

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/BackgroundImageDecoder.hpp"
 #include "platform/PlatformImagePicker.hpp"
 #include "platform/Log.hpp"
 
@@ -37,7 +38,8 @@ class GtkImagePicker final : public ImagePicker {
   public:
     GtkImagePicker(std::shared_ptr<MainQueue> mainQueue, std::shared_ptr<Camera> camera,
                    std::shared_ptr<const ImageCodec> codec)
-        : mainQueue_(std::move(mainQueue)), camera_(std::move(camera)), codec_(std::move(codec)) {}
+        : mainQueue_(mainQueue), camera_(std::move(camera)),
+          decoder_(std::move(codec), std::move(mainQueue)) {}
 
     void pick(const ImagePickRequest& request, Completion completion) override {
         if (open_) end(open_, {});
@@ -80,10 +82,16 @@ class GtkImagePicker final : public ImagePicker {
         });
     }
 
-    std::optional<ui::Image> decoded(const std::string& bytes, const char* from) const {
-        auto image = codec_->decode(bytes);
-        if (!image) printError(std::string("ImagePicker: the ") + from + " gave no picture");
-        return image;
+    // Completes `pick` with the picture of `bytes`, decoded off the main thread: a file from
+    // outside may ask for any amount of work.
+    void endDecoded(const std::shared_ptr<OpenPick>& pick, std::string bytes, const char* from) {
+        std::weak_ptr<OpenPick> weak = pick;
+        decoder_.decode(std::move(bytes), [this, alive = alive_, weak,
+                                           from](std::optional<ui::Image> image) {
+            if (!*alive) return;
+            if (!image) printError(std::string("ImagePicker: the ") + from + " gave no picture");
+            end(weak.lock(), std::move(image));
+        });
     }
 
     void fromCamera(const std::shared_ptr<OpenPick>& pick) {
@@ -107,7 +115,7 @@ class GtkImagePicker final : public ImagePicker {
             if (!*alive) return;
             const auto open = weak.lock();
             if (still.jpeg) {
-                end(open, decoded(*still.jpeg, "camera"));
+                if (open) endDecoded(open, std::move(*still.jpeg), "camera");
             } else if (still.failure) {
                 end(open, std::move(*still.failure));
             } else {
@@ -181,7 +189,11 @@ class GtkImagePicker final : public ImagePicker {
         }
         if (!*d->alive) return;
         const auto pick = d->pick.lock();
-        d->picker->end(pick, loaded ? d->picker->decoded(bytes, "file") : std::nullopt);
+        if (!loaded) {
+            d->picker->end(pick, std::nullopt);
+        } else if (pick) {
+            d->picker->endDecoded(pick, std::move(bytes), "file");
+        }
     }
 
   public:
@@ -193,7 +205,7 @@ class GtkImagePicker final : public ImagePicker {
   private:
     std::shared_ptr<MainQueue> mainQueue_;
     std::shared_ptr<Camera> camera_;
-    std::shared_ptr<const ImageCodec> codec_;
+    BackgroundImageDecoder decoder_;
     std::shared_ptr<OpenPick> open_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -64,7 +64,10 @@ std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
 
 platform::ui::Image NativeImage::imageOf(const std::optional<std::string>& bytes) const {
     if (!bytes) throw nullValue();
-    auto image = toNativeImage(*bytes);
+    return required(toNativeImage(*bytes));
+}
+
+platform::ui::Image NativeImage::required(std::optional<platform::ui::Image> image) {
     if (!image) throw nullValue();
     return std::move(*image);
 }

@@ -29,6 +29,8 @@ public:
     static std::optional<std::string> bytesOf(std::string_view text);
     // ... and their image, failing as getImage does.
     platform::ui::Image imageOf(const std::optional<std::string>& bytes) const;
+    // A decoded picture, failing as getImage does when there is none.
+    static platform::ui::Image required(std::optional<platform::ui::Image> image);
 
     // The image the bytes hold, or none (empty bytes, or not an image file).
     std::optional<platform::ui::Image> toNativeImage(std::string_view bytes) const;

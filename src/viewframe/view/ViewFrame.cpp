@@ -172,8 +172,8 @@ void ViewFrame::showLogo() {
     auto logoView = std::make_shared<ui::ImageView>();
     logoView->contentMode = ui::ContentMode::ScaleToFill;
     imgImageView_ = logoView;
-    // The logo comes from the backend: a large one is decoded off the main thread and shown
-    // when it is ready. A failure leaves the image view empty.
+    // The logo comes from the backend: it is decoded off the main thread and shown when it is
+    // ready. A failure leaves the image view empty.
     logoLoader_ = std::make_unique<ImageLoader>(environment.imageCodec, environment.mainQueue);
     logoLoader_->load(base64Icon_, [weak = std::weak_ptr(logoView)](const ImageResult& result) {
         guarded([&] {
