@@ -99,4 +99,37 @@ bool narrowToOwner(const std::filesystem::path& file) {
     return ::chmod(file.c_str(), info.st_mode & S_IRWXU) == 0;
 }
 
+int openPrivateFile(const std::filesystem::path& file, int flags) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0600);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
+                                    ::fchmod(fd, info.st_mode & S_IRWXU) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool writePrivateFile(const std::filesystem::path& file, std::string_view contents) {
+    const int fd = openPrivateFile(file, O_TRUNC);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, contents.data(), contents.size());
+    return ::close(fd) == 0 && written;
+}
+
 }  // namespace tarvo::platform

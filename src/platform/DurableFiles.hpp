@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -42,5 +43,17 @@ PrivateDirectory ensurePrivateDirectory(const std::filesystem::path& directory);
 // Takes from an existing file the rights of everyone but its owner. False when the file is
 // missing or already private.
 bool narrowToOwner(const std::filesystem::path& file);
+
+// Opens `file` for writing (with `flags` added: O_EXCL, O_TRUNC, O_NOFOLLOW), for its owner
+// alone: a new file is made 0600 whatever the umask, an existing one loses everyone else's rights
+// before anything is written. Answers the descriptor, or -1 with errno set.
+int openPrivateFile(const std::filesystem::path& file, int flags);
+
+// Writes all of `size` bytes at the descriptor's position, through short writes and signals.
+bool writeAll(int fd, const void* data, std::size_t size);
+
+// `contents` as the whole of `file`, opened by openPrivateFile. False when it cannot be opened,
+// written or closed.
+bool writePrivateFile(const std::filesystem::path& file, std::string_view contents);
 
 }  // namespace tarvo::platform

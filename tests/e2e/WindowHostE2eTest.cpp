@@ -2,7 +2,10 @@
 // frame, clicks reaching buttons, and a screenshot of the whole window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +14,7 @@
 #include "MockBackend.hpp"
 #include "StaticFileRoutes.hpp"
 #include "WebKitHarness.hpp"
+#include "platform/TempDirectory.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -148,9 +152,22 @@ TEST(GtkWindowHostE2e, ShowsViewsAndAWebViewAtItsFrameAndPassesClicks) {
             },
             kBound));
         EXPECT_EQ(pixel(*shot, inRoot), (std::vector<int>{255, 250, 230}));
+        // The picture shows whatever the page shows: its file is the user's alone, made new or
+        // written over one that others could read, whatever the umask.
         const auto path = std::filesystem::path(TARVO_E2E_OUTPUT) / "window_host_375x667.png";
-        ASSERT_TRUE(host.screenshot(path.string()));
-        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        std::filesystem::remove(path);
+        tarvo::testing::TempDirectory dir;
+        const auto readable = dir.path() / "readable.png";
+        std::ofstream(readable) << "an older picture";
+        std::filesystem::permissions(readable, std::filesystem::perms(0644));
+        const mode_t umask = ::umask(022);
+        for (const auto& file : {path, readable}) {
+            ASSERT_TRUE(host.screenshot(file.string())) << file;
+            EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
+            const auto rights = std::filesystem::status(file).permissions();
+            EXPECT_EQ(static_cast<unsigned>(rights & std::filesystem::perms::all), 0600u) << file;
+        }
+        ::umask(umask);
 
         // A hidden web view takes its widget off the screen.
         screen->web->hidden = true;

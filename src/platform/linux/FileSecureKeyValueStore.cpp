@@ -57,17 +57,6 @@ Bytes identity(std::string_view service, std::string_view key) {
     return out;
 }
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // The file's bytes; `mode`, when given, receives its permission bits.
 std::optional<Bytes> readFile(const std::filesystem::path& path, mode_t* mode = nullptr) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
@@ -97,7 +86,7 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes
     std::filesystem::path temp = target;
     temp += ".tmp-" + std::to_string(::getpid()) + "-" + hex;
 
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    Fd fd(openPrivateFile(temp, O_EXCL | O_NOFOLLOW));
     if (fd.get() < 0) return {};
     if (!writeAll(fd.get(), data.data(), data.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
         ::unlink(temp.c_str());

@@ -4,11 +4,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <set>
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "platform/DurableFiles.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/Log.hpp"
 #include "platform/linux/ui/CairoPainter.hpp"
@@ -230,9 +230,8 @@ bool GtkWindowHost::screenshot(const std::string& path) {
     auto image = capture();
     if (!image) return false;
     const std::string png = makePlatformImageCodec()->encodePng(*image);
-    std::ofstream out(path, std::ios::binary);
-    out << png;
-    return !png.empty() && static_cast<bool>(out.flush());
+    // The picture shows whatever the page shows: the user's alone, as the stores are.
+    return writePrivateFile(path, png) && !png.empty();
 }
 
 }  // namespace tarvo::platform::linux_impl

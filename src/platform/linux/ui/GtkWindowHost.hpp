@@ -55,8 +55,8 @@ class GtkWindowHost {
     // before each capture asks anew). Each capture asks for newer pictures, which the next
     // ones use.
     std::optional<ui::Image> capture();
-    // The capture as a PNG file. Answers false when there is none or the file could not be
-    // written.
+    // The capture as a PNG file, its owner's alone (0600). Answers false when there is none or
+    // the file could not be written.
     bool screenshot(const std::string& path);
 
     // The GTK window, none when the widget goes into the host's tree.

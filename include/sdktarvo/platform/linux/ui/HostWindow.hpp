@@ -117,7 +117,8 @@ class SDKT_EXPORT HostWindow {
     // main context running and ask again, without refreshing in between); later captures
     // show later pictures.
     std::optional<ui::Image> capture();
-    // The capture as a PNG file; false when there is none or the file could not be written.
+    // The capture as a PNG file, readable by its owner alone (0600: it shows whatever the pages
+    // show); false when there is none or the file could not be written.
     bool screenshot(const std::string& path);
 
   private:
