@@ -1,12 +1,13 @@
 // Any bytes as an image file from outside, through what the codec runs: the header reader, the
-// limits, then libjpeg or libpng. Every file settles on an image or none, and an image is never
-// past the limits nor other than its decoder's size says.
+// limits (size and scans), then libjpeg or libpng. Every file settles on an image or none, and an
+// image is never past the limits nor other than its decoder's size says.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "FuzzInput.hpp"
 #include "platform/ImageHeader.hpp"
+#include "platform/ImageLimits.hpp"
 #include "platform/linux/JpegFile.hpp"
 #include "platform/linux/PngFile.hpp"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small limits keep each run within the fuzzer's memory.
     const ImageLimits limits{.maxPixels = 1u << 20, .maxSide = 2048};
     const auto header = readImageHeader(bytes);
-    if (!header || !limits.allows(header->width, header->height)) return 0;
+    if (!header || refusalOf(*header, limits) != ImageRefusal::none) return 0;
     const auto image = header->format == ImageFormat::png ? linux_impl::decodePngFile(bytes, limits)
                                                           : linux_impl::decodeJpegFile(bytes, limits);
     if (!image) return 0;
