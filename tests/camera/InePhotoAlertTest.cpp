@@ -6,8 +6,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../platform/ui/ScreenFixture.hpp"
+#include "../platform/ui/TextFit.hpp"
 #include "camera/FrontCaptureReset.hpp"
 #include "camera/InePhotoAlertViewController.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -117,6 +120,21 @@ TEST(InePhotoAlertTest, LaysOutTheCardAtTwoPhoneSizes) {
         expectSize(*d.subtitleLabel(), 290.909, 56.8);
         expectSize(*d.okButton(), 188.235, 37.867);
         ui::testing::writePng(s.w.window, "ine_photo_alert_320x568");
+    }
+}
+
+// Its texts keep the sizes the dialog sets and stay inside the card and the button.
+TEST(InePhotoAlertTest, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& [width, height] : {std::pair{360.0, 640.0}, std::pair{414.0, 896.0}}) {
+        const std::string size =
+            std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
+        SCOPED_TRACE(size);
+        Scene s(fullScreen(width, height));
+        s.show();
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*s.dialog->view(),
+                                                         *s.w.env->textMeasurer),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(s.w.window, "ine_photo_alert_" + size).empty());
     }
 }
 

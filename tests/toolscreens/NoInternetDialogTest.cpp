@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ToolScreenWorld.hpp"
+#include "platform/ui/ScreenFixture.hpp"
+#include "platform/ui/TextFit.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -196,6 +198,27 @@ TEST(ConnectivityScreen, PathsWithoutAnyConnectionPresentTheDialogEveryTime) {
         world.network->push(c.path);
         world.queue->runUntilIdle();
         EXPECT_EQ(world.dialogShown(), world.screen->alertViewController());
+    }
+}
+
+// The dialog over the connectivity screen: its texts keep the sizes the dialog sets and stay
+// inside the card and the button on narrow and wide phones.
+TEST(ConnectivityScreen, TheDialogsTextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone :
+         {ui::testing::phone(360, 640, {20, 0, 0, 0}), ui::testing::phone(414, 896, {44, 0, 34, 0})}) {
+        const std::string size = std::to_string(static_cast<int>(phone.size.width)) + "x" +
+                                 std::to_string(static_cast<int>(phone.size.height));
+        SCOPED_TRACE(size);
+        ConnectivityWorld world(phone);
+        world.show();
+        world.network->push({false, false, false, "unsatisfied"});
+        world.queue->runUntilIdle();
+        ASSERT_TRUE(world.dialogShown());
+        world.window->layoutIfNeeded();
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*world.dialogShown()->view(),
+                                                         *world.env->textMeasurer),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "no_internet_" + size).empty());
     }
 }
 
