@@ -299,8 +299,7 @@ TEST(ScanLayoutSettings, ViewsTextsColoursAndActions) {
 TEST(ScanLayoutFit, EveryTextStaysInsideItsControl) {
     for (const auto& phone : {testing::designPhone(), ui::testing::classicPhone(),
                               testing::tallPhone()}) {
-        const std::string size = std::to_string(static_cast<int>(phone.size.width)) + "x" +
-                                 std::to_string(static_cast<int>(phone.size.height));
+        const std::string size = ui::testing::sizeName(phone);
         SCOPED_TRACE(size);
         ScanWorld world(phone);
         const auto s = world.open();

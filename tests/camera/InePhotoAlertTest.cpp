@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "../platform/ui/ScreenFixture.hpp"
@@ -125,11 +124,10 @@ TEST(InePhotoAlertTest, LaysOutTheCardAtTwoPhoneSizes) {
 
 // Its texts keep the sizes the dialog sets and stay inside the card and the button.
 TEST(InePhotoAlertTest, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
-    for (const auto& [width, height] : {std::pair{360.0, 640.0}, std::pair{414.0, 896.0}}) {
-        const std::string size =
-            std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
         SCOPED_TRACE(size);
-        Scene s(fullScreen(width, height));
+        Scene s(phone);
         s.show();
         EXPECT_EQ(ui::testing::textsOutsideTheirControls(*s.dialog->view(),
                                                          *s.w.env->textMeasurer),

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ToolScreenWorld.hpp"
-#include "platform/ui/ScreenFixture.hpp"
 #include "platform/ui/TextFit.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
@@ -204,10 +203,8 @@ TEST(ConnectivityScreen, PathsWithoutAnyConnectionPresentTheDialogEveryTime) {
 // The dialog over the connectivity screen: its texts keep the sizes the dialog sets and stay
 // inside the card and the button on narrow and wide phones.
 TEST(ConnectivityScreen, TheDialogsTextsStayInsideTheirControlsOnNarrowAndWidePhones) {
-    for (const auto& phone :
-         {ui::testing::phone(360, 640, {20, 0, 0, 0}), ui::testing::phone(414, 896, {44, 0, 34, 0})}) {
-        const std::string size = std::to_string(static_cast<int>(phone.size.width)) + "x" +
-                                 std::to_string(static_cast<int>(phone.size.height));
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
         SCOPED_TRACE(size);
         ConnectivityWorld world(phone);
         world.show();

@@ -241,10 +241,8 @@ TEST(ScannerLayoutSettings, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages)
 // The scanner's titles and labels, in both modes, stay inside their controls on narrow and
 // wide phones.
 TEST(ScannerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
-    for (const auto& phone :
-         {ui::testing::phone(360, 640, {20, 0, 0, 0}), ui::testing::phone(414, 896, {44, 0, 34, 0})}) {
-        const std::string size = std::to_string(static_cast<int>(phone.size.width)) + "x" +
-                                 std::to_string(static_cast<int>(phone.size.height));
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
         SCOPED_TRACE(size);
         ScannerWorld world(phone);
         const auto scanner = world.open();

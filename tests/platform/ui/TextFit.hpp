@@ -14,10 +14,23 @@
 
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Label.hpp"
+#include "platform/ui/ScreenFixture.hpp"
 #include "platform/ui/TextMeasurer.hpp"
 #include "platform/ui/View.hpp"
 
 namespace tarvo::platform::ui::testing {
+
+// The narrow and the wide phone on which screens are checked: 360 x 640 with a status bar,
+// 414 x 896 with a notch and a home indicator.
+inline std::vector<ScreenMetrics> narrowAndWidePhones() {
+    return {phone(360, 640, {20, 0, 0, 0}), phone(414, 896, {44, 0, 34, 0})};
+}
+
+// A phone's size as a picture's name shows it: "360x640".
+inline std::string sizeName(const ScreenMetrics& metrics) {
+    return std::to_string(static_cast<int>(metrics.size.width)) + "x" +
+           std::to_string(static_cast<int>(metrics.size.height));
+}
 
 // How far a rounded end reaches into a control `height` high at the top and bottom edges of a
 // text `textHeight` high centred in it.
