@@ -1,8 +1,9 @@
 // A host with a window, built only against the library's installed headers and shared
 // library: it starts the library on a GLib main queue against a backend (the loopback mock
-// when scripts/check-install or ctest runs it), signs in, opens a micro-app in a HostWindow
-// whose camera is its own (a test card in front of a grey wall, handed in through the public
-// Camera port), opens the ID-card scan, takes the front's photo, closes the scan through the
+// when scripts/example, scripts/check-install or ctest runs it), signs in, opens a micro-app
+// in a HostWindow whose camera is its own (a test card in front of a grey wall, handed in
+// through the public Camera port) and waits for its page to show the library's answers,
+// opens the ID-card scan, takes the front's photo, closes the scan through the
 // window and checks that it was told of the close. It writes what the window showed at each
 // step as PNGs into OUTPUT_DIR.
 //   window-host BACKEND_URL OUTPUT_DIR [--verbose]
