@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ScanWorld.hpp"
-#include "platform/ui/TextFit.hpp"
-#include "platform/ui/LayoutReading.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/LayoutReading.hpp"
+#include "platform/ui/TextFit.hpp"
 
 namespace tarvo::camera {
 namespace {
@@ -304,8 +304,7 @@ TEST(ScanLayoutFit, EveryTextStaysInsideItsControl) {
         ScanWorld world(phone);
         const auto s = world.open();
         const auto outside = [&] {
-            world.window->layoutIfNeeded();
-            return ui::testing::textsOutsideTheirControls(*s->view(), *world.env->textMeasurer);
+            return ui::testing::textsOutsideTheirControls(*world.window, *s->view());
         };
         EXPECT_EQ(outside(), std::vector<std::string>{}) << "capture face";
         ASSERT_TRUE(world.takePhoto());

@@ -129,8 +129,7 @@ TEST(InePhotoAlertTest, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
         SCOPED_TRACE(size);
         Scene s(phone);
         s.show();
-        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*s.dialog->view(),
-                                                         *s.w.env->textMeasurer),
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(s.w.window, *s.dialog->view()),
                   std::vector<std::string>{});
         EXPECT_FALSE(ui::testing::writePng(s.w.window, "ine_photo_alert_" + size).empty());
     }

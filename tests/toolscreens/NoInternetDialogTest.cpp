@@ -211,9 +211,8 @@ TEST(ConnectivityScreen, TheDialogsTextsStayInsideTheirControlsOnNarrowAndWidePh
         world.network->push({false, false, false, "unsatisfied"});
         world.queue->runUntilIdle();
         ASSERT_TRUE(world.dialogShown());
-        world.window->layoutIfNeeded();
-        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*world.dialogShown()->view(),
-                                                         *world.env->textMeasurer),
+        const auto& dialog = *world.dialogShown()->view();
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*world.window, dialog),
                   std::vector<std::string>{});
         EXPECT_FALSE(ui::testing::writePng(*world.window, "no_internet_" + size).empty());
     }

@@ -247,9 +247,7 @@ TEST(ScannerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
         ScannerWorld world(phone);
         const auto scanner = world.open();
         const auto outside = [&] {
-            world.window->layoutIfNeeded();
-            return ui::testing::textsOutsideTheirControls(*scanner->view(),
-                                                          *world.env->textMeasurer);
+            return ui::testing::textsOutsideTheirControls(*world.window, *scanner->view());
         };
         EXPECT_EQ(outside(), std::vector<std::string>{}) << "scanning";
         EXPECT_FALSE(ui::testing::writePng(*world.window, "scanner_" + size).empty());

@@ -17,6 +17,7 @@
 #include "platform/ui/ScreenFixture.hpp"
 #include "platform/ui/TextMeasurer.hpp"
 #include "platform/ui/View.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace tarvo::platform::ui::testing {
 
@@ -81,13 +82,14 @@ inline void collectOutside(const View& view, const TextMeasurer& measurer,
 
 }  // namespace detail
 
-// The texts shown under `root` that leave their control: a button's title wider than the
-// button less its insets, border and rounded ends; a one-line label wider than its frame; a
-// label with a line limit that its text needs more lines than. Each as "\"text\" needs N in M".
-inline std::vector<std::string> textsOutsideTheirControls(const View& root,
-                                                          const TextMeasurer& measurer) {
+// The texts shown under `root`, in `window` laid out anew, that leave their control: a
+// button's title wider than the button less its insets, border and rounded ends; a one-line
+// label wider than its frame; a label with a line limit that its text needs more lines than.
+// Each as "\"text\" needs N in M", measured by the window's text engine.
+inline std::vector<std::string> textsOutsideTheirControls(Window& window, const View& root) {
+    window.layoutIfNeeded();
     std::vector<std::string> out;
-    detail::collectOutside(root, measurer, out);
+    detail::collectOutside(root, *window.environment().textMeasurer, out);
     return out;
 }
 

@@ -223,8 +223,7 @@ std::optional<ui::Image> GtkWindowHost::capture() {
     const auto ready = pictures.ready;
     // A web view that gave no picture (its page not painted yet) makes none: the pictures
     // asked for below, or later ones, will have it.
-    const bool current =
-        ready && pictures.readyNumber >= pictures.validFrom && ready->complete();
+    const bool current = ready && pictures.readyNumber >= pictures.validFrom && ready->complete();
     if (pictures.inFlight == 0) collectPictures();
     if (!current) return std::nullopt;
     return PngRenderer(1.0, ready->lookup()).image(model_);
