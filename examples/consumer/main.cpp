@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "../common/LengthsOnly.hpp"
+
 namespace {
 
 using tarvo::bus::Bus;
@@ -57,19 +59,26 @@ private:
     std::thread thread_;
 };
 
-// The answer as a reader wants it: the result as indented JSON (token values shortened to
-// their length, as a token is nobody's to read), or the error's message.
-std::string readable(const std::optional<ResponseMessage>& answer) {
+// The topics whose answers are the user's session or identity.
+bool isPersonal(const std::string& topic) {
+    return topic == "login" || topic == "getUserInfo";
+}
+
+// The answer to `topic` as a reader wants it: the result as indented JSON, or the error's
+// message. The session and the user's identity show their texts as their lengths, and so do
+// token values anywhere: a token, a name, a phone number or an e-mail address is nobody's to
+// read in a transcript.
+std::string readable(const std::string& topic, const std::optional<ResponseMessage>& answer) {
     if (!answer) return "   no answer\n";
     if (answer->error()) return "   error: " + answer->error()->messageOrNull() + "\n";
     const std::string result = answer->result().value_or("");
     auto json = nlohmann::ordered_json::parse(result, nullptr, false);
     if (json.is_discarded()) return "   " + result + "\n";
-    if (json.is_object()) {
+    if (isPersonal(topic)) {
+        json = examples::lengthsOnly(json);
+    } else if (json.is_object()) {
         for (auto& [key, value] : json.items()) {
-            if (key.find("token") != std::string::npos && value.is_string()) {
-                value = "<" + std::to_string(value.get<std::string>().size()) + " characters>";
-            }
+            if (key.find("token") != std::string::npos) value = examples::lengthsOnly(value);
         }
     }
     std::string text;
@@ -175,7 +184,7 @@ int main(int argc, char** argv) {
                               const std::string& parameters) {
             std::cout << "== " << purpose << " (" << topic << ")\n";
             auto answer = host.ask(topic, parameters);
-            std::cout << readable(answer) << "\n";
+            std::cout << readable(topic, answer) << "\n";
             if (!answer || !answer->isSuccess()) ++faults;
             return answer;
         };

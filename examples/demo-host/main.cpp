@@ -30,6 +30,8 @@
 #include <string>
 #include <thread>
 
+#include "../common/BundledPage.hpp"
+#include "../common/LengthsOnly.hpp"
 #include "BundledPages.hpp"
 #include "CatalogueRoutes.hpp"
 #include "HeadlessWebKit.hpp"
@@ -49,16 +51,13 @@ using tarvo::facade::SDKTarvoApi;
 using tarvo::foundation::Failure;
 using tarvo::platform::linux_impl::GLibMainQueue;
 using tarvo::platform::linux_impl::HostWindow;
+using examples::lengthsOnly;
 
 constexpr const char* kOrganization = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
 constexpr const char* kUser = "demo.user";
 constexpr const char* kPassword = "Secreto123";
 constexpr const char* kOpenedApp = "app-recargas";
 constexpr const char* kInstalledApp = "app-servicios";
-// The topic on which the bundled page tells the host how far it got.
-constexpr const char* kPageTopic = "DEMO_PAGE_REPORT";
-// The page's status bar turns this colour once every answer is on the page.
-constexpr unsigned char kShownColour[] = {0x1f, 0x9d, 0x55};
 constexpr int kWindowWidth = 375;
 constexpr int kWindowHeight = 667;
 
@@ -126,18 +125,6 @@ class Watchdog {
     bool done_ = false;
     std::thread thread_;
 };
-
-// Every text in `value` shown as its length: what the transcript shows of a token record or
-// of a user's identity.
-json lengthsOnly(const json& value) {
-    if (value.is_string()) {
-        return "<" + std::to_string(value.get<std::string>().size()) + " characters>";
-    }
-    if (!value.is_structured()) return value;
-    json masked = value;
-    for (auto& item : masked.items()) item.value() = lengthsOnly(item.value());
-    return masked;
-}
 
 // A backend text shown in the transcript, cut at a readable length.
 std::string bounded(const std::string& text, std::size_t most = 160) {
@@ -232,7 +219,7 @@ class DemoHost {
         if (!started.ok()) throw StepFailed("initSDK: " + started.failure->messageOrNull());
 
         // The page's reports; the answer lets the page's call settle.
-        Bus::bus().subscribe(kPageTopic, [this](const RequestMessage& request) {
+        Bus::bus().subscribe(examples::kPageReportTopic, [this](const RequestMessage& request) {
             try {
                 reports_.push_back(json::parse(request.parameters().value_or("null")));
             } catch (const std::exception& e) {
@@ -333,13 +320,7 @@ class DemoHost {
         window_->refresh();
         std::optional<tarvo::platform::ui::Image> image;
         runUntil([&] { return (image = window_->capture()).has_value(); }, "capture of the window");
-        const bool shown = [&] {
-            if (image->pixelWidth < 8 || image->pixelHeight < 8) return false;
-            const std::size_t at =
-                (static_cast<std::size_t>(image->pixelHeight - 8) * image->pixelWidth + 8) * 4;
-            return image->rgba[at] == kShownColour[0] && image->rgba[at + 1] == kShownColour[1] &&
-                   image->rgba[at + 2] == kShownColour[2];
-        }();
+        const bool shown = examples::showsEveryAnswer(*image);
         if (!window_->screenshot(png_.string())) {
             throw StepFailed("could not write " + png_.string());
         }

@@ -1,8 +1,9 @@
 // A host with a window, built only against the library's installed headers and shared
 // library: it starts the library on a GLib main queue against a backend (the loopback mock
-// when scripts/check-install or ctest runs it), signs in, opens a micro-app in a HostWindow
-// whose camera is its own (a test card in front of a grey wall, handed in through the public
-// Camera port), opens the ID-card scan, takes the front's photo, closes the scan through the
+// when scripts/example, scripts/check-install or ctest runs it), signs in, opens a micro-app
+// in a HostWindow whose camera is its own (a test card in front of a grey wall, handed in
+// through the public Camera port) and waits for its page to show the library's answers,
+// opens the ID-card scan, takes the front's photo, closes the scan through the
 // window and checks that it was told of the close. It writes what the window showed at each
 // step as PNGs into OUTPUT_DIR.
 //   window-host BACKEND_URL OUTPUT_DIR [--verbose]
@@ -24,6 +25,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "../common/BundledPage.hpp"
 
 namespace {
 
@@ -122,7 +125,11 @@ class WindowHost {
         }
         window_->refresh();
         expectOpen({"ViewFrameViewControllerLibrary"});
-        save("1-micro-app.png");
+        // The page asks the library over the bridge and reports once the answers are shown:
+        // a picture taken before then shows a page still loading.
+        runUntil([&] { return reported("shown"); }, "page's report of the answers");
+        window_->refresh();
+        save("1-micro-app.png", examples::showsEveryAnswer);
 
         step("Open the ID-card scan for the signed-in user");
         SDKTarvoApi::shared().scanIFEIOS(wrapper_);
@@ -214,7 +221,7 @@ class WindowHost {
         // The page shows the host's three answers and reports it.
         runUntil([&] { return heard("_tarvoBridge_", "shown"); }, "page's report of the answers");
         window_->refresh();
-        save("5-own-frame.png");
+        save("5-own-frame.png", examples::showsEveryAnswer);
 
         step("Tap the bar's back arrow, then its close cross");
         // The frame is a frame view (SDKTOVMABBBaseViewFrameInterface) like the library's own.
@@ -242,6 +249,14 @@ class WindowHost {
             if (message.rfind(start, 0) == 0 && message.find(part) != std::string::npos) {
                 return true;
             }
+        }
+        return false;
+    }
+
+    // Whether the page, in the library's screen, reported `event` on the bus.
+    bool reported(const std::string& event) const {
+        for (const auto& report : pageReports_) {
+            if (textOf(report, "event") == event) return true;
         }
         return false;
     }
@@ -292,6 +307,15 @@ class WindowHost {
         tarvo::appmanagement::DBHelper database(config.dataDirectory);
         const auto started = SDKTarvoApi::shared().initSDK(database, settings);
         if (!started.ok()) throw StepFailed("initSDK: " + started.failure->messageOrNull());
+
+        // The page's reports of how far it got; the answer lets its call settle.
+        using tarvo::bus::ResponseMessage;
+        tarvo::bus::Bus::bus().subscribe(
+            examples::kPageReportTopic, [this](const tarvo::bus::RequestMessage& request) {
+                pageReports_.push_back(request.parameters().value_or(""));
+                return tarvo::foundation::rx::Single<ResponseMessage>::just(
+                    ResponseMessage(request.id(), std::string("\"OK\"")));
+            });
     }
 
     void runUntil(const std::function<bool()>& done, const std::string& what) {
@@ -317,13 +341,15 @@ class WindowHost {
         }
     }
 
-    // Waits for the window's picture of the last refresh and writes it.
-    void save(const std::string& name) {
+    // Waits for the window's picture of the last refresh and writes it; with `shows`, the
+    // picture must pass it (it is written all the same, for a person to see what it showed).
+    void save(const std::string& name, bool (*shows)(const Image&) = nullptr) {
         std::optional<Image> shot;
         runUntil([&] { return (shot = window_->capture()).has_value(); }, "capture");
         const auto path = output_ / name;
         if (!window_->screenshot(path.string())) throw StepFailed("could not write " + name);
         std::cout << "   wrote " << path.string() << "\n";
+        if (shows && !shows(*shot)) throw StepFailed(name + " does not show the page's answers");
     }
 
     std::string backend_;
@@ -334,6 +360,7 @@ class WindowHost {
     std::shared_ptr<tarvo::facade::ActivityWrapper> wrapper_;
     std::vector<std::string> closed_;
     std::vector<std::string> pageMessages_;
+    std::vector<std::string> pageReports_;
     std::vector<std::string> barActions_;
 };
 

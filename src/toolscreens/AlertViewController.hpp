@@ -38,8 +38,9 @@ void presentNoInternetDialog(platform::ui::ViewController& presenter,
                              const std::shared_ptr<platform::ui::ViewController>& dialog);
 
 // Starts watching the network path for a screen that shows the no-internet dialog: each update
-// is logged, and `noInternet` runs at every one that uses neither Wi-Fi nor cellular, so a
-// wired-only path counts as no connection. What `noInternet` throws is logged. The watch ends
+// is logged, and `noInternet` runs at every one that uses no Wi-Fi, cellular or wired
+// interface: a wired-only path counts as connected, a path with none of the three (or no
+// primary connection at all) does not. What `noInternet` throws is logged. The watch ends
 // with the monitor answered.
 std::unique_ptr<platform::PathMonitor> watchForNoInternet(
     const platform::ui::ScreenEnvironment& environment, std::function<void()> noInternet);

@@ -13,8 +13,8 @@ namespace tarvo::toolscreens {
 // A connectivity test screen a host storyboard can show: a web view over its safe area with a
 // fixed public page (`ScreenEnvironment::connectivityTestPageUrl`), and a watch of the network
 // path that presents the no-internet dialog (the storyboard "Main", scene
-// "AlertViewController") at every update that uses neither Wi-Fi nor cellular, so a wired-only
-// path counts as no connection. The watch ends with the screen. Main thread only.
+// "AlertViewController") at every update that uses no Wi-Fi, cellular or wired interface (see
+// `watchForNoInternet`). The watch ends with the screen. Main thread only.
 class BlackTopbarTarvo final : public platform::ui::ViewController {
   public:
     // Fails (a catchable Failure naming it) when the host has no storyboard "Main" or no scene

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ScanWorld.hpp"
-#include "platform/ui/LayoutReading.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/AlertController.hpp"
+#include "platform/ui/LayoutReading.hpp"
+#include "platform/ui/TextFit.hpp"
 
 namespace tarvo::camera {
 namespace {
@@ -288,6 +291,28 @@ TEST(ScanLayoutSettings, ViewsTextsColoursAndActions) {
         }
     };
     walk(root);
+}
+
+// The screen's sizes were made for a phone's system font: laid out at the sizes the screen
+// sets, every title and label of both faces stays inside its control, on narrow and wide
+// phones ("Intentar nuevamente" ran from one edge of its button to the other).
+TEST(ScanLayoutFit, EveryTextStaysInsideItsControl) {
+    for (const auto& phone : {testing::designPhone(), ui::testing::classicPhone(),
+                              testing::tallPhone()}) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        ScanWorld world(phone);
+        const auto s = world.open();
+        const auto outside = [&] {
+            return ui::testing::textsOutsideTheirControls(*world.window, *s->view());
+        };
+        EXPECT_EQ(outside(), std::vector<std::string>{}) << "capture face";
+        ASSERT_TRUE(world.takePhoto());
+        s->setErrorInfo("No se pudo reconocer la información de tu INE/IFE");
+        ASSERT_FALSE(s->confirmationView()->hidden);
+        EXPECT_EQ(outside(), std::vector<std::string>{}) << "confirmation face";
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_confirmation_" + size).empty());
+    }
 }
 
 TEST(ScanLayoutPictures, BothFacesAndTheWaitingDialog) {

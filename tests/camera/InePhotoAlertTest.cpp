@@ -6,8 +6,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../platform/ui/ScreenFixture.hpp"
+#include "../platform/ui/TextFit.hpp"
 #include "camera/FrontCaptureReset.hpp"
 #include "camera/InePhotoAlertViewController.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -117,6 +119,19 @@ TEST(InePhotoAlertTest, LaysOutTheCardAtTwoPhoneSizes) {
         expectSize(*d.subtitleLabel(), 290.909, 56.8);
         expectSize(*d.okButton(), 188.235, 37.867);
         ui::testing::writePng(s.w.window, "ine_photo_alert_320x568");
+    }
+}
+
+// Its texts keep the sizes the dialog sets and stay inside the card and the button.
+TEST(InePhotoAlertTest, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        Scene s(phone);
+        s.show();
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(s.w.window, *s.dialog->view()),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(s.w.window, "ine_photo_alert_" + size).empty());
     }
 }
 

@@ -119,8 +119,8 @@ TEST_F(HostWindowE2e, EveryCloseIsToldAndTheHostControllerStays) {
     const auto lower = host->view()->subviews().back()->viewController();
     window.show(classicScreen(window));
     wrapper->showScreen("BlackTopbarTarvo");
-    // Where the machine's network has neither Wi-Fi nor cellular, the connectivity screen puts
-    // its dialog over everything: that one goes first.
+    // Where the machine's primary connection has no Wi-Fi, modem or Ethernet device (or there
+    // is none), the connectivity screen puts its dialog over everything: that one goes first.
     const auto dismissDialogs = [&] {
         while (host->navigationController()->presentedViewController()) window.closeTopScreen();
     };

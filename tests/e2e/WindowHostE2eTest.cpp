@@ -14,7 +14,9 @@
 #include "MockBackend.hpp"
 #include "StaticFileRoutes.hpp"
 #include "WebKitHarness.hpp"
+#include "platform/ImageCodec.hpp"
 #include "platform/TempDirectory.hpp"
+#include "platform/headless/HeadlessWebView.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -175,6 +177,44 @@ TEST(GtkWindowHostE2e, ShowsViewsAndAWebViewAtItsFrameAndPassesClicks) {
         EXPECT_FALSE(gtk_widget_get_visible(widget));
     }
     queue.runUntil([] { return false; }, 50ms);  // let cancelled work finish
+}
+
+// A page that has not painted yet gives no picture: the window makes none until it has, so a
+// capture never shows a web view's empty place in its stead.
+TEST(GtkWindowHostE2e, NoCaptureUntilEveryWebViewHasGivenAPicture) {
+    if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
+    ASSERT_TRUE(gtk_init_check());
+    GLibMainQueue queue;
+    auto env = std::make_shared<ScreenEnvironment>();
+    env->screen.size = {200, 300};
+    Window window(env);
+    auto screen = std::make_shared<HostScreen>(env);
+    window.setRootViewController(screen);
+    auto engine = std::make_shared<platform::headless::HeadlessWebView>(queue);
+    screen->build(engine);
+
+    GtkWindowHost host(window);
+    host.refresh();
+    // Asked again and again while the main context runs: each round of pictures comes back
+    // without the page's.
+    std::optional<Image> shot;
+    int asked = 0;
+    ASSERT_TRUE(queue.runUntil([&] { return (shot = host.capture()) || ++asked == 20; }, kBound));
+    EXPECT_FALSE(shot.has_value()) << "a capture with the web view's empty place";
+
+    // The page paints: a later capture shows it where the layout put the web view.
+    const std::vector<std::uint8_t> green{30, 160, 90};
+    engine->setPageImage(platform::WebViewSnapshot{
+        8, 8,
+        platform::makePlatformImageCodec()->encodePng(
+            Image::filled(8, 8, green[0], green[1], green[2]))});
+    ASSERT_TRUE(queue.runUntil([&] { return (shot = host.capture()).has_value(); }, kBound));
+    const Rect frame = screen->web->frame;
+    const auto* px = &shot->rgba[(static_cast<std::size_t>(frame.minY() + frame.height() / 2) *
+                                      shot->pixelWidth +
+                                  static_cast<std::size_t>(frame.minX() + frame.width() / 2)) *
+                                 4];
+    EXPECT_EQ((std::vector<std::uint8_t>{px[0], px[1], px[2]}), green);
 }
 
 }  // namespace

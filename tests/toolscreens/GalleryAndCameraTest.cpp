@@ -15,7 +15,9 @@
 #include "bus/service/Bus.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/ImageView.hpp"
+#include "platform/ui/TextFit.hpp"
 #include "toolscreens/GalleryAndCameraController.hpp"
+#include "toolscreens/ResourceImageController.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
 
 namespace tarvo::toolscreens {
@@ -309,6 +311,23 @@ TEST(PhotoPickerLayout, TwentyEightConstraintsPutTheBarUnderTheStatusBarAndTheRo
     }
     EXPECT_EQ(screen->heightViewFactor(), 0.0);
     EXPECT_FALSE(ui::testing::writePng(*world.window, "photo_picker_chooser").empty());
+}
+
+// Both pickers' choosers keep their texts inside their controls on narrow and wide phones.
+TEST(PickerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        World photo(phone);
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*photo.window, *photo.open()->view()),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(*photo.window, "photo_picker_" + size).empty());
+        testing::PickerWorld<ResourceImageController> resource(phone);
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*resource.window,
+                                                         *resource.open()->view()),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(*resource.window, "resource_image_" + size).empty());
+    }
 }
 
 TEST(PhotoPickerLayout, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages) {

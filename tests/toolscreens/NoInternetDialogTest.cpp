@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ToolScreenWorld.hpp"
+#include "platform/ui/TextFit.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -196,6 +197,24 @@ TEST(ConnectivityScreen, PathsWithoutAnyConnectionPresentTheDialogEveryTime) {
         world.network->push(c.path);
         world.queue->runUntilIdle();
         EXPECT_EQ(world.dialogShown(), world.screen->alertViewController());
+    }
+}
+
+// The dialog over the connectivity screen: its texts keep the sizes the dialog sets and stay
+// inside the card and the button on narrow and wide phones.
+TEST(ConnectivityScreen, TheDialogsTextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        ConnectivityWorld world(phone);
+        world.show();
+        world.network->push({false, false, false, "unsatisfied"});
+        world.queue->runUntilIdle();
+        ASSERT_TRUE(world.dialogShown());
+        const auto& dialog = *world.dialogShown()->view();
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(*world.window, dialog),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "no_internet_" + size).empty());
     }
 }
 

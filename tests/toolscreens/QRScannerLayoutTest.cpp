@@ -13,6 +13,7 @@
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/StackView.hpp"
+#include "platform/ui/TextFit.hpp"
 
 namespace tarvo::toolscreens {
 namespace {
@@ -235,6 +236,25 @@ TEST(ScannerLayoutSettings, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages)
     EXPECT_EQ(scanner->scannerView()->frame.minY(), 88.0);
     EXPECT_EQ(find<ui::Button>(root, "backButton")->tap(), true);  // still closes the screen
     EXPECT_FALSE(world.shown());
+}
+
+// The scanner's titles and labels, in both modes, stay inside their controls on narrow and
+// wide phones.
+TEST(ScannerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        ScannerWorld world(phone);
+        const auto scanner = world.open();
+        const auto outside = [&] {
+            return ui::testing::textsOutsideTheirControls(*world.window, *scanner->view());
+        };
+        EXPECT_EQ(outside(), std::vector<std::string>{}) << "scanning";
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "scanner_" + size).empty());
+        scanner->actionManual();
+        EXPECT_EQ(outside(), std::vector<std::string>{}) << "manual";
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "scanner_manual_" + size).empty());
+    }
 }
 
 TEST(ScannerModes, ManualModeAndBackLeaveTheLayoutPassWhole) {

@@ -12,6 +12,7 @@
 
 #include "../platform/ThreadNotingCodec.hpp"
 #include "../platform/ui/ScreenFixture.hpp"
+#include "../platform/ui/TextFit.hpp"
 #include "FrameDoubles.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -200,6 +201,30 @@ TEST_F(ViewFrameTest, NoConfigurationOrAHostThatHandlesNoMessagesLeavesTheFrameB
     EXPECT_TRUE(page->loadedUrls().empty());
     EXPECT_EQ(log->lines().front(),
               "the hosting controller does not handle the page's script messages");
+}
+
+// The bar's title and buttons stay inside their places on narrow and wide phones, with a
+// catalogue's longer title.
+TEST(ViewFrameFit, TheBarsTextsStayInsideTheirControlsOnNarrowAndWidePhones) {
+    for (const auto& phone : ui::testing::narrowAndWidePhones()) {
+        const std::string size = ui::testing::sizeName(phone);
+        SCOPED_TRACE(size);
+        platform::headless::ManualMainQueue queue;
+        auto env = ui::testing::environmentFor(phone);
+        ui::Window window{env};
+        std::shared_ptr<ui::ViewController> host =
+            std::make_shared<FrameHost>(*ui::Coder::empty(), env);
+        window.setRootViewController(host);
+        auto webView = std::make_shared<ui::WebViewHost>(
+            std::make_shared<platform::headless::HeadlessWebView>(queue));
+        std::string bar = kBar;
+        bar.replace(bar.find("Mi app"), 6, "Pago de servicios");
+        const auto frame = ViewFrame::create(
+            host, webView, R"({"url":"https://apps.example.test/",)" + bar + "}", false);
+        EXPECT_EQ(ui::testing::textsOutsideTheirControls(window, *host->view()),
+                  std::vector<std::string>{});
+        EXPECT_FALSE(ui::testing::writePng(window, "classic_frame_title_" + size).empty());
+    }
 }
 
 }  // namespace

@@ -86,8 +86,10 @@ class SDKT_EXPORT ActivityWrapper {
 
     // Pushes a new library screen of the class `className` on the host controller's navigation
     // controller, animated: "BlackTopbarTarvo", the connectivity test screen (a public page,
-    // and the no-internet dialog whenever the network path has neither Wi-Fi nor cellular),
-    // or another class the screen registry can make. An unknown class, or no navigation
+    // and the no-internet dialog whenever the network path uses no Wi-Fi, cellular or wired
+    // interface: on Linux, when NetworkManager's primary connection has no Wi-Fi, modem or
+    // Ethernet device, or there is none; without NetworkManager no dialog), or another class
+    // the screen registry can make. An unknown class, or no navigation
     // controller, shows nothing and is an error line.
     void showScreen(const std::string& className) const;
 

@@ -234,8 +234,9 @@ class Painter {
             if (button->image)
                 drawImage(cr_, *button->image, inner,
                           fills ? ui::ContentMode::ScaleToFill : ui::ContentMode::ScaleAspectFit);
-            // The screens size their buttons for the design font, narrower than the fonts
-            // drawn here: a title shrinks to fit rather than losing its end to an ellipsis.
+            // The screens size their buttons for a phone's system font; where the fallback
+            // font, a tenth wider, draws them, a title shrinks to fit rather than losing its
+            // end to an ellipsis.
             drawText(cr_, button->title, inner,
                      {button->titleFont, button->titleColor.value_or(Color::white()),
                       ui::TextAlignment::Center, 1, true});

@@ -220,9 +220,12 @@ std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {
 
 std::optional<ui::Image> GtkWindowHost::capture() {
     auto& pictures = *pictures_;
-    if (!pictures.ready || pictures.readyNumber < pictures.validFrom) return std::nullopt;
     const auto ready = pictures.ready;
+    // A web view that gave no picture (its page not painted yet) makes none: the pictures
+    // asked for below, or later ones, will have it.
+    const bool current = ready && pictures.readyNumber >= pictures.validFrom && ready->complete();
     if (pictures.inFlight == 0) collectPictures();
+    if (!current) return std::nullopt;
     return PngRenderer(1.0, ready->lookup()).image(model_);
 }
 

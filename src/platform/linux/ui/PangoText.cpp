@@ -22,7 +22,7 @@ void setUpLayout(PangoLayout* layout, std::string_view text, const ui::Font& fon
     pango_context_set_round_glyph_positions(context, FALSE);
     pango_layout_context_changed(layout);
     PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, "DejaVu Sans");
+    pango_font_description_set_family(description, kSystemFontFamilies);
     pango_font_description_set_weight(description,
                                       font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     // Absolute size: one point of the screen is one unit of the layout, whatever the dpi.

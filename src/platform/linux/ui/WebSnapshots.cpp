@@ -1,6 +1,7 @@
 #include "platform/linux/ui/WebSnapshots.hpp"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/WebView.hpp"
@@ -11,8 +12,12 @@
 namespace tarvo::platform::linux_impl {
 namespace {
 
+// The web views a picture of the window shows: those with a place on screen, as the painter
+// skips hidden and transparent views and their subviews.
 void collectHosts(const ui::View& view, std::vector<const ui::WebViewHost*>& out) {
-    if (const auto* web = dynamic_cast<const ui::WebViewHost*>(&view); web && web->webView()) {
+    if (view.hidden || view.alpha <= 0.0) return;
+    if (const auto* web = dynamic_cast<const ui::WebViewHost*>(&view);
+        web && web->webView() && view.frame.width() > 0.0 && view.frame.height() > 0.0) {
         out.push_back(web);
     }
     for (const auto& child : view.subviews()) collectHosts(*child, out);
@@ -23,10 +28,11 @@ void collectHosts(const ui::View& view, std::vector<const ui::WebViewHost*>& out
 struct WebSnapshots::State {
     std::shared_ptr<ImageCodec> codec;
     std::map<const ui::WebViewHost*, ui::Image> images;
+    bool complete = true;
 };
 
 WebSnapshots::WebSnapshots(std::shared_ptr<ImageCodec> codec)
-    : state_(std::make_shared<State>(State{std::move(codec), {}})) {}
+    : state_(std::make_shared<State>(State{std::move(codec), {}, true})) {}
 
 void WebSnapshots::collect(const ui::Window& window, std::function<void()> done) {
     std::vector<const ui::WebViewHost*> hosts;
@@ -42,14 +48,20 @@ void WebSnapshots::collect(const ui::Window& window, std::function<void()> done)
         host->webView()->snapshot([weak, host, pending, finish](auto shot) {
             auto state = weak.lock();
             if (!state) return;
-            if (shot) {
-                if (auto image = state->codec->decode(shot->png)) {
-                    state->images[host] = std::move(*image);
-                }
+            std::optional<ui::Image> image;
+            if (shot) image = state->codec->decode(shot->png);
+            if (image) {
+                state->images[host] = std::move(*image);
+            } else {
+                state->complete = false;
             }
             if (--*pending == 0 && *finish) (*finish)();
         });
     }
+}
+
+bool WebSnapshots::complete() const {
+    return state_->complete;
 }
 
 WebSnapshot WebSnapshots::lookup() const {

@@ -18,9 +18,13 @@ class WebSnapshots {
   public:
     explicit WebSnapshots(std::shared_ptr<ImageCodec> codec);
 
-    // Asks each web view of `window` for its picture; `done` runs once every one has answered
-    // (at once when there is none). Answers that come after this object is gone are dropped.
+    // Asks each web view shown in `window` for its picture; `done` runs once every one has
+    // answered (at once when there is none). Answers that come after this object is gone are
+    // dropped.
     void collect(const ui::Window& window, std::function<void()> done);
+    // Whether every web view asked so far gave a picture (one whose page has not painted yet
+    // may give none).
+    bool complete() const;
 
     // The renderer's lookup: the picture a web view answered, if any.
     WebSnapshot lookup() const;
