@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -13,6 +14,7 @@
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -40,6 +42,12 @@ class WebViewE2e : public ::testing::Test {
         prepareWebKitEnvironment();
         backend = pageServer();
         queue = std::make_unique<GLibMainQueue>();
+        makeView();
+    }
+
+    // A fresh web view in the window; it takes the message limit installed now.
+    void makeView() {
+        window.reset();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 640);
         view->addScriptMessageHandler(
@@ -337,6 +345,107 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
         kBound));
     EXPECT_EQ(evaluate("location.hash = 'ran'; 2").result.value_or(JsValue::null()).text(), "2.0");
     EXPECT_NE(shown().find("#ran"), std::string::npos) << shown();
+}
+
+// A field of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
+long memoryKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
+
+// Starts this process's peak (VmHWM) again from what it holds now.
+bool resetPeakMemory() {
+    return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+}
+
+// Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or the name of
+// what the page's postMessage threw.
+std::string postScript(const std::string& body, std::size_t limit) {
+    return "(function () { var L = " + std::to_string(limit) +
+           "; try { window.webkit.messageHandlers.sized.postMessage(" + body +
+           "); return 'posted'; } catch (e) { return e.name; } })()";
+}
+
+std::string refusedLine(std::size_t size, std::size_t limit) {
+    return "WebView: refused a script message to \"sized\" of " + std::to_string(size) +
+           " bytes, over the limit of " + std::to_string(limit) + " bytes";
+}
+
+TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess) {
+    platform::headless::ScopedLogCapture log;
+    int delivered = 0;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage&) { ++delivered; });
+    load("echo.html");
+    const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
+    const std::size_t size = 96u << 20;
+    // The page makes its text first: only what posting it costs this process is measured.
+    evaluate("var big = 'x'.repeat(" + std::to_string(size) + "); 1");
+    ASSERT_TRUE(resetPeakMemory()) << "/proc/self/clear_refs cannot be written";
+    const long before = memoryKib("VmRSS:");
+
+    EXPECT_EQ(evaluate(postScript("big", limit)).result, JsValue::string("RangeError"));
+    ASSERT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(size, limit)); }, kBound));
+    // Generous: the text alone is 96 MiB, and handing it over cost this process several times
+    // that.
+    EXPECT_LT(memoryKib("VmHWM:") - before, 32 * 1024);
+    EXPECT_EQ(delivered, 0);
+
+    // The page goes on; a text within the limit is delivered.
+    EXPECT_EQ(evaluate(postScript("big.slice(0, 1 << 20)", limit)).result,
+              JsValue::string("posted"));
+    EXPECT_TRUE(queue->runUntil([&] { return delivered == 1; }, kBound));
+}
+
+TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
+    constexpr std::size_t kLimit = 1u << 20;
+    struct DefaultLimitAfterwards {
+        ~DefaultLimitAfterwards() {
+            platform::WebView::installMessageLimit(platform::SdkConfig{}.maxBridgeMessageBytes);
+        }
+    } restore;
+    platform::WebView::installMessageLimit(kLimit);
+    makeView();
+    platform::headless::ScopedLogCapture log;
+    std::vector<ScriptMessage> got;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage& m) { got.push_back(m); });
+    load("echo.html");
+
+    using Kind = JsValue::Kind;
+    const struct {
+        const char* body;
+        std::size_t bytes;
+        std::optional<Kind> delivered;  // absent: refused
+    } cases[] = {
+        {"'x'.repeat(L)", kLimit, Kind::String},
+        {"'x'.repeat(L + 1)", kLimit + 1, std::nullopt},
+        {"'é'.repeat(L / 2)", kLimit, Kind::String},
+        {"'é'.repeat(L / 2) + 'x'", kLimit + 1, std::nullopt},
+        // A pair of UTF-16 units is four bytes; a lone one arrives as U+FFFD, three.
+        {"'😀'.repeat(L / 4)", kLimit, Kind::String},
+        {"'\\ud800'.repeat((L - 1) / 3) + 'xx'", kLimit + 1, std::nullopt},
+        // An object counts as its JSON text: {"k":"…"} and ["…"].
+        {"{k: 'x'.repeat(L - 8)}", kLimit, Kind::Json},
+        {"['x'.repeat(L - 3)]", kLimit + 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto before = got.size();
+        const auto posted = evaluate(postScript(c.body, kLimit)).result;
+        if (c.delivered) {
+            EXPECT_EQ(posted, JsValue::string("posted")) << c.body;
+            ASSERT_TRUE(queue->runUntil([&] { return got.size() > before; }, kBound)) << c.body;
+            EXPECT_EQ(got.back().body.kind(), *c.delivered) << c.body;
+            EXPECT_EQ(got.back().body.text().size(), c.bytes) << c.body;
+        } else {
+            EXPECT_EQ(posted, JsValue::string("RangeError")) << c.body;
+            EXPECT_TRUE(queue->runUntil(
+                [&] { return log->contains(refusedLine(c.bytes, kLimit)); }, kBound))
+                << c.body;
+        }
+    }
+    EXPECT_EQ(got.size(), 4u);
 }
 
 }  // namespace
