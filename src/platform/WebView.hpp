@@ -113,7 +113,9 @@ class WebView {
     // opaque one (data:, about:, a sandboxed frame; file: unless loadUrl opened a file: page) is
     // dropped with one log line naming its origin: no handler sees it, so it is never answered.
     // Navigation is not affected: a page may go elsewhere, and its messages count again once
-    // the view is back on the page's origin.
+    // the view is back on the page's origin. A subframe that calls the main frame's own objects
+    // (`parent.webkit...`, which only a frame of the page's origin can reach) posts as the main
+    // frame: such a frame can script the page anyway.
     //
     // A body larger than messageLimit() (its UTF-8 text; an object's JSON text) is refused before
     // it leaves the page: the page's postMessage throws a RangeError, no handler sees it, and

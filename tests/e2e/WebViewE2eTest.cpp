@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -446,6 +447,29 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
         }
     }
     EXPECT_EQ(got.size(), 4u);
+}
+
+TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects) {
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> probes;
+    view->addScriptMessageHandler("probe",
+                                  [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
+    load("parent-objects.html");
+    // Every kind of frame of the page's origin reaches the page's handlers and its document.
+    const std::vector<std::string> throughThePage = {
+        "about-blank",    "event-on-parent-document", "javascript-url", "same-origin-src",
+        "sandboxed-same-origin", "srcdoc"};
+    ASSERT_TRUE(queue->runUntil([&] { return probes.size() >= throughThePage.size(); }, kBound));
+    // A cross-origin frame cannot: it falls back on its own handlers, and that is dropped.
+    const std::string crossOrigin = "http://localhost:" + std::to_string(backend->port());
+    EXPECT_TRUE(queue->runUntil(
+        [&] {
+            return log->contains("WebView: dropped a script message to \"probe\" from a subframe "
+                                 "of origin " + crossOrigin);
+        },
+        kBound));
+    std::sort(probes.begin(), probes.end());
+    EXPECT_EQ(probes, throughThePage);
 }
 
 }  // namespace
