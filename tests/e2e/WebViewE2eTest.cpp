@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "WebKitHarness.hpp"
+#include "facade/ScreenFactories.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "platform/ui/WebViewHost.hpp"
 #include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::e2e {
@@ -470,6 +472,43 @@ TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects
         kBound));
     std::sort(probes.begin(), probes.end());
     EXPECT_EQ(probes, throughThePage);
+}
+
+TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWordsNeverRun) {
+    load("page-functions.html");
+    const auto host = std::make_shared<platform::ui::WebViewHost>(
+        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
+    std::vector<std::pair<std::string, bool>> heard;
+    const struct {
+        const char* function;
+        bool ran;
+    } cases[] = {
+        {"page.promise", true}, {"page.node", true},     {"page.func", true},
+        {"page.symbol", true},
+        {"page.delete", true},  // a reserved word after a dot is a property's name
+        {"page.thrower", false}, {"page.missing", false}, {"missing", false},
+    };
+    for (const auto& c : cases) {
+        const auto before = heard.size();
+        facade::callPageFunction(host, c.function, {"a", "b"}, [&heard, name = std::string(c.function)](bool ran) {
+            heard.emplace_back(name, ran);
+        });
+        ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
+        EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
+    }
+    // Refused before anything runs: `import` would load the argument as a module.
+    for (const char* name : {"import", "new", "this", "import.meta", "new.target", "this.page",
+                             "super.x", "typeof", "void", "page..node", "1page"}) {
+        EXPECT_THROW(facade::callPageFunction(host, name, {"/pages/echo.html"},
+                                              [&heard](bool ran) { heard.emplace_back("", ran); }),
+                     foundation::Failure)
+            << name;
+    }
+    // Each function ran once, and each call was reported once.
+    EXPECT_EQ(evaluate("JSON.stringify(calls)").result,
+              JsValue::string(
+                  R"({"promise":1,"node":1,"func":1,"symbol":1,"delete":1,"thrower":1})"));
+    EXPECT_EQ(heard.size(), std::size(cases));
 }
 
 }  // namespace
