@@ -64,8 +64,8 @@ SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
 // given, hears later whether the function was called and returned without throwing, whatever
 // it returned (its result is never read). Main thread. Throws a Failure
 // ("IllegalArgumentException"), and nothing runs, without a web view or for a name that is
-// not a script name: a reserved word ("import", "new", "this") or a path that does not start
-// from a global name.
+// neither a global name nor a dotted path from one ("import", "new", "this" and the language's
+// other reserved words are no global names).
 SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                                   const std::string& function,
                                   const std::vector<std::string>& arguments,
