@@ -1,5 +1,9 @@
 #include "facade/ScreenFactories.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "facade/MinimalViewFrameViewControllerLibraryKt.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "platform/ui/ViewController.hpp"
@@ -20,9 +24,25 @@ namespace {
 
 using platform::ui::ViewController;
 
-// A global name or a dotted path of names: letters, digits, "_" and "$", no name starting
-// with a digit.
+// The words the language keeps for itself (strict mode's included), which cannot name a global
+// function: `import(...)` would load a module, `new` and `this` are no names at all. After a dot
+// they are plain property names (`store.delete`).
+bool isReservedWord(std::string_view name) {
+    static constexpr std::string_view kWords[] = {
+        "await",     "break",   "case",      "catch",      "class",    "const",   "continue",
+        "debugger",  "default", "delete",    "do",         "else",     "enum",    "export",
+        "extends",   "false",   "finally",   "for",        "function", "if",      "implements",
+        "import",    "in",      "instanceof", "interface", "let",      "new",     "null",
+        "package",   "private", "protected", "public",     "return",   "static",  "super",
+        "switch",    "this",    "throw",     "true",       "try",      "typeof",  "var",
+        "void",      "while",   "with",      "yield"};
+    return std::find(std::begin(kWords), std::end(kWords), name) != std::end(kWords);
+}
+
+// A global name, not a reserved word, or a dotted path from one: letters, digits, "_" and "$",
+// no name starting with a digit.
 bool isScriptName(const std::string& text) {
+    if (isReservedWord(std::string_view(text).substr(0, text.find('.')))) return false;
     bool nameStart = true;
     for (const char c : text) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
@@ -109,7 +129,9 @@ void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
     if (!isScriptName(function)) {
         throw foundation::Failure("IllegalArgumentException", "Not a script function name");
     }
-    std::string script = function + "(";
+    // `void`: whatever the function returns (a promise, a node, a symbol) is not sent back, so
+    // a call that ran is never reported as failed for a result that cannot cross.
+    std::string script = "void " + function + "(";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) script += ", ";
         script += foundation::json::jsStringLiteral(arguments[i], foundation::json::JsQuote::Single);

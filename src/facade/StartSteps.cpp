@@ -15,6 +15,7 @@
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 #include "platform/SettingWarnings.hpp"
+#include "platform/WebView.hpp"
 
 namespace tarvo::facade {
 
@@ -133,6 +134,7 @@ void applyStartSettings(const StartSettings& settings) {
     screens->launchIcon64 = settings.launchIcon64;
     ScreenSettings::install(std::move(screens));
     platform::installImageLimits(settings.config.images);
+    platform::WebView::installMessageLimit(settings.config.maxBridgeMessageBytes);
 }
 
 }  // namespace tarvo::facade

@@ -10,6 +10,9 @@ namespace tarvo::platform {
 template <class Value>
 class InstalledSetting {
   public:
+    InstalledSetting() = default;
+    explicit InstalledSetting(Value initial) : value_(std::move(initial)) {}
+
     Value get() const {
         std::lock_guard lock(mutex_);
         return value_;

@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "foundation/json/NumberText.hpp"
+#include "platform/InstalledSetting.hpp"
 #include "platform/Log.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::platform {
 
@@ -107,6 +109,27 @@ void WebView::requireAbsoluteUrl(std::string_view url) {
 foundation::Failure WebView::notShowingThePage() {
     return foundation::Failure(std::string("IllegalStateException"),
                                std::string("The view does not show the page it opened"));
+}
+
+namespace {
+
+InstalledSetting<std::size_t>& installedMessageLimit() {
+    static InstalledSetting<std::size_t> limit(SdkConfig{}.maxBridgeMessageBytes);
+    return limit;
+}
+
+}  // namespace
+
+std::size_t WebView::messageLimit() { return installedMessageLimit().get(); }
+
+void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().install(bytes); }
+
+bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
+    if (size <= limit) return true;
+    printLine(LogLevel::info, "WebView: refused a script message to \"" + std::string(handler) +
+                                  "\" of " + std::to_string(size) + " bytes, over the limit of " +
+                                  std::to_string(limit) + " bytes");
+    return false;
 }
 
 void WebView::runGuarded(std::string_view what, const std::function<void()>& callback) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -112,7 +113,13 @@ class WebView {
     // opaque one (data:, about:, a sandboxed frame; file: unless loadUrl opened a file: page) is
     // dropped with one log line naming its origin: no handler sees it, so it is never answered.
     // Navigation is not affected: a page may go elsewhere, and its messages count again once
-    // the view is back on the page's origin.
+    // the view is back on the page's origin. A subframe that calls the main frame's own objects
+    // (`parent.webkit...`, which only a frame of the page's origin can reach) posts as the main
+    // frame: such a frame can script the page anyway.
+    //
+    // A body larger than messageLimit() (its UTF-8 text; an object's JSON text) is refused before
+    // it leaves the page: the page's postMessage throws a RangeError, no handler sees it, and
+    // one log line names its size.
     virtual void addScriptMessageHandler(std::string name, MessageHandler handler) = 0;
     // Removes the handler of that name; an unknown name is ignored.
     virtual void removeScriptMessageHandler(std::string_view name) = 0;
@@ -138,9 +145,17 @@ class WebView {
     // The failure of a script not run because the view shows another origin than its page's.
     static foundation::Failure notShowingThePage();
 
+    // The largest message body a web view made from now on takes, in bytes: the default until a
+    // start-up installs the host's (SdkConfig::maxBridgeMessageBytes). Any thread.
+    static std::size_t messageLimit();
+    static void installMessageLimit(std::size_t bytes);
+
     // For implementations: runs a completion or handler; whatever it throws is logged under
     // `what` and goes no further.
     static void runGuarded(std::string_view what, const std::function<void()>& callback);
+    // For implementations: whether a message body of `size` bytes to `handler` is within
+    // `limit`; a refusal is logged in one line naming the size.
+    static bool withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit);
 
   protected:
     // Throws loadUrl's failure unless `url` is an absolute URL.

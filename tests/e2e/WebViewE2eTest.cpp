@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -9,10 +11,13 @@
 #include <vector>
 
 #include "WebKitHarness.hpp"
+#include "facade/ScreenFactories.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "platform/ui/WebViewHost.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -40,6 +45,12 @@ class WebViewE2e : public ::testing::Test {
         prepareWebKitEnvironment();
         backend = pageServer();
         queue = std::make_unique<GLibMainQueue>();
+        makeView();
+    }
+
+    // A fresh web view in the window; it takes the message limit installed now.
+    void makeView() {
+        window.reset();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 640);
         view->addScriptMessageHandler(
@@ -337,6 +348,167 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
         kBound));
     EXPECT_EQ(evaluate("location.hash = 'ran'; 2").result.value_or(JsValue::null()).text(), "2.0");
     EXPECT_NE(shown().find("#ran"), std::string::npos) << shown();
+}
+
+// A field of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
+long memoryKib(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
+    }
+    return -1;
+}
+
+// Starts this process's peak (VmHWM) again from what it holds now.
+bool resetPeakMemory() {
+    return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+}
+
+// Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or the name of
+// what the page's postMessage threw.
+std::string postScript(const std::string& body, std::size_t limit) {
+    return "(function () { var L = " + std::to_string(limit) +
+           "; try { window.webkit.messageHandlers.sized.postMessage(" + body +
+           "); return 'posted'; } catch (e) { return e.name; } })()";
+}
+
+std::string refusedLine(std::size_t size, std::size_t limit) {
+    return "WebView: refused a script message to \"sized\" of " + std::to_string(size) +
+           " bytes, over the limit of " + std::to_string(limit) + " bytes";
+}
+
+TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess) {
+    platform::headless::ScopedLogCapture log;
+    int delivered = 0;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage&) { ++delivered; });
+    load("echo.html");
+    const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
+    const std::size_t size = 96u << 20;
+    // The page makes its text first: only what posting it costs this process is measured.
+    evaluate("var big = 'x'.repeat(" + std::to_string(size) + "); 1");
+    ASSERT_TRUE(resetPeakMemory()) << "/proc/self/clear_refs cannot be written";
+    const long before = memoryKib("VmRSS:");
+
+    EXPECT_EQ(evaluate(postScript("big", limit)).result, JsValue::string("RangeError"));
+    ASSERT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(size, limit)); }, kBound));
+    // Generous: the text alone is 96 MiB, and handing it over cost this process several times
+    // that.
+    EXPECT_LT(memoryKib("VmHWM:") - before, 32 * 1024);
+    EXPECT_EQ(delivered, 0);
+
+    // The page goes on; a text within the limit is delivered.
+    EXPECT_EQ(evaluate(postScript("big.slice(0, 1 << 20)", limit)).result,
+              JsValue::string("posted"));
+    EXPECT_TRUE(queue->runUntil([&] { return delivered == 1; }, kBound));
+}
+
+TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
+    constexpr std::size_t kLimit = 1u << 20;
+    struct DefaultLimitAfterwards {
+        ~DefaultLimitAfterwards() {
+            platform::WebView::installMessageLimit(platform::SdkConfig{}.maxBridgeMessageBytes);
+        }
+    } restore;
+    platform::WebView::installMessageLimit(kLimit);
+    makeView();
+    platform::headless::ScopedLogCapture log;
+    std::vector<ScriptMessage> got;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage& m) { got.push_back(m); });
+    load("echo.html");
+
+    using Kind = JsValue::Kind;
+    const struct {
+        const char* body;
+        std::size_t bytes;
+        std::optional<Kind> delivered;  // absent: refused
+    } cases[] = {
+        {"'x'.repeat(L)", kLimit, Kind::String},
+        {"'x'.repeat(L + 1)", kLimit + 1, std::nullopt},
+        {"'é'.repeat(L / 2)", kLimit, Kind::String},
+        {"'é'.repeat(L / 2) + 'x'", kLimit + 1, std::nullopt},
+        // A pair of UTF-16 units is four bytes; a lone one arrives as U+FFFD, three.
+        {"'😀'.repeat(L / 4)", kLimit, Kind::String},
+        {"'\\ud800'.repeat((L - 1) / 3) + 'xx'", kLimit + 1, std::nullopt},
+        // An object counts as its JSON text: {"k":"…"} and ["…"].
+        {"{k: 'x'.repeat(L - 8)}", kLimit, Kind::Json},
+        {"['x'.repeat(L - 3)]", kLimit + 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto before = got.size();
+        const auto posted = evaluate(postScript(c.body, kLimit)).result;
+        if (c.delivered) {
+            EXPECT_EQ(posted, JsValue::string("posted")) << c.body;
+            ASSERT_TRUE(queue->runUntil([&] { return got.size() > before; }, kBound)) << c.body;
+            EXPECT_EQ(got.back().body.kind(), *c.delivered) << c.body;
+            EXPECT_EQ(got.back().body.text().size(), c.bytes) << c.body;
+        } else {
+            EXPECT_EQ(posted, JsValue::string("RangeError")) << c.body;
+            EXPECT_TRUE(queue->runUntil(
+                [&] { return log->contains(refusedLine(c.bytes, kLimit)); }, kBound))
+                << c.body;
+        }
+    }
+    EXPECT_EQ(got.size(), 4u);
+}
+
+TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects) {
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> probes;
+    view->addScriptMessageHandler("probe",
+                                  [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
+    load("parent-objects.html");
+    // Every kind of frame of the page's origin reaches the page's handlers and its document.
+    const std::vector<std::string> throughThePage = {
+        "about-blank",    "event-on-parent-document", "javascript-url", "same-origin-src",
+        "sandboxed-same-origin", "srcdoc"};
+    ASSERT_TRUE(queue->runUntil([&] { return probes.size() >= throughThePage.size(); }, kBound));
+    // A cross-origin frame cannot: it falls back on its own handlers, and that is dropped.
+    const std::string crossOrigin = "http://localhost:" + std::to_string(backend->port());
+    EXPECT_TRUE(queue->runUntil(
+        [&] {
+            return log->contains("WebView: dropped a script message to \"probe\" from a subframe "
+                                 "of origin " + crossOrigin);
+        },
+        kBound));
+    std::sort(probes.begin(), probes.end());
+    EXPECT_EQ(probes, throughThePage);
+}
+
+TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWordsNeverRun) {
+    load("page-functions.html");
+    const auto host = std::make_shared<platform::ui::WebViewHost>(
+        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
+    std::vector<std::pair<std::string, bool>> heard;
+    const struct {
+        const char* function;
+        bool ran;
+    } cases[] = {
+        {"page.promise", true}, {"page.node", true},     {"page.func", true},
+        {"page.symbol", true},
+        {"page.delete", true},  // a reserved word after a dot is a property's name
+        {"page.thrower", false}, {"page.missing", false}, {"missing", false},
+    };
+    for (const auto& c : cases) {
+        const auto before = heard.size();
+        facade::callPageFunction(host, c.function, {"a", "b"}, [&heard, name = std::string(c.function)](bool ran) {
+            heard.emplace_back(name, ran);
+        });
+        ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
+        EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
+    }
+    // Refused before anything runs: `import` would load the argument as a module.
+    for (const char* name : {"import", "new", "this", "import.meta", "new.target", "this.page",
+                             "super.x", "typeof", "void", "page..node", "1page"}) {
+        EXPECT_THROW(facade::callPageFunction(host, name, {"/pages/echo.html"},
+                                              [&heard](bool ran) { heard.emplace_back("", ran); }),
+                     foundation::Failure)
+            << name;
+    }
+    // Each function ran once, and each call was reported once.
+    EXPECT_EQ(evaluate("JSON.stringify(calls)").result,
+              JsValue::string(
+                  R"({"promise":1,"node":1,"func":1,"symbol":1,"delete":1,"thrower":1})"));
+    EXPECT_EQ(heard.size(), std::size(cases));
 }
 
 }  // namespace

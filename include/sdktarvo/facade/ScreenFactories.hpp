@@ -61,8 +61,11 @@ SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
 // `function` (a global name or a dotted path, such as "executeReturnOperationSuccess") with
 // `arguments` as JavaScript string literals, each escaped so that its text arrives unchanged.
 // The call runs only while the web view shows the origin of the page it opened; `done`, when
-// given, hears later whether it ran without failing. Main thread. Throws a Failure
-// ("IllegalArgumentException") without a web view or for a name that is not a script name.
+// given, hears later whether the function was called and returned without throwing, whatever
+// it returned (its result is never read). Main thread. Throws a Failure
+// ("IllegalArgumentException"), and nothing runs, without a web view or for a name that is
+// neither a global name nor a dotted path from one ("import", "new", "this" and the language's
+// other reserved words are no global names).
 SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                                   const std::string& function,
                                   const std::vector<std::string>& arguments,

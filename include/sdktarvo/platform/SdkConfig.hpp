@@ -105,6 +105,10 @@ struct SDKT_EXPORT SdkConfig {
     HttpSettings http;
     ImageLimits images;
     DeviceSettings devices;
+    // The largest message a page may post to a frame's bridge, in bytes of its text (an object
+    // counts as its JSON text): a larger one is refused in the web view before native code reads
+    // it. The default is well above a picked photo's base64.
+    std::size_t maxBridgeMessageBytes = 32u << 20;
 
     // Databases and secure files; see defaultDataDirectory().
     std::filesystem::path dataDirectory = defaultDataDirectory();

@@ -19,6 +19,7 @@ struct HeadlessWebView::State {
     std::deque<Completion> waiting;
     PageOrigins origins;
     std::string shownUrl = "about:blank";
+    std::size_t messageLimit = WebView::messageLimit();
 
     MessageHandler* handler(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -146,6 +147,7 @@ bool HeadlessWebView::postMessage(std::string name, JsValue body) {
 
 bool HeadlessWebView::postMessage(std::string name, JsValue body, MessageSender sender) {
     if (!state_->handler(name)) return false;
+    if (!withinMessageLimit(name, body.text().size(), state_->messageLimit)) return false;
     later([message = ScriptMessage{std::move(name), std::move(body)},
            sender = std::move(sender)](State& state) {
         // The sender is who posted; what the view shows is judged at delivery, as WebKit does.

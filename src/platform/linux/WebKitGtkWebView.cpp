@@ -23,7 +23,8 @@ namespace {
 // handler nothing about the sending frame.
 constexpr const char* kWorld = "tarvo-bridge";
 
-// The page's side, in every frame. The world answers by cancelling the event.
+// The page's side, in every frame. The world answers by cancelling the event; a message it
+// leaves alone to a handler that exists was too large, and the page hears so at once.
 constexpr const char* kPageSide = R"JS((function () {
   var target = document, dispatch = EventTarget.prototype.dispatchEvent, apply = Reflect.apply,
       Custom = CustomEvent, clone = structuredClone, made = Object.create(null);
@@ -35,7 +36,9 @@ constexpr const char* kPageSide = R"JS((function () {
   }
   function handler(name) {
     return made[name] || (made[name] = Object.freeze({postMessage: function (body) {
-      send('tarvo-bridge-message', {name: name, body: clone(body)});
+      if (!send('tarvo-bridge-message', {name: name, body: clone(body)}) && exists(name)) {
+        throw new RangeError('The message is larger than the bridge takes');
+      }
     }}));
   }
   var handlers = new Proxy(Object.create(null), {
@@ -45,10 +48,12 @@ constexpr const char* kPageSide = R"JS((function () {
   Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: handlers})});
 })();)JS";
 
-// The world's side, in every frame; it also reports the main frame's scroll position on a
-// channel of ours that pages do not see.
+// The world's side, in every frame, called with the message limit; it also reports the main
+// frame's scroll position on a channel of ours that pages do not see. A body goes on as the text
+// native code reads of it (an object as its JSON text), so its size is known before it leaves
+// the page's process: one past the limit goes no further than a note of its size.
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
-constexpr const char* kWorldSide = R"JS((function () {
+constexpr const char* kWorldSide = R"JS((function (limit) {
   var handlers = window.webkit.messageHandlers, mainFrame = window === window.top;
   function pageHandler(name) {
     return typeof name === 'string' && name !== 'tarvoScrollOffset' ? handlers[name] : undefined;
@@ -60,18 +65,52 @@ constexpr const char* kWorldSide = R"JS((function () {
   document.addEventListener('tarvo-bridge-handler', function (event) {
     if (pageHandler(event.detail)) event.preventDefault();
   });
+  // The text's size in UTF-8, counted only where it may pass the limit: a unit is at most three
+  // bytes.
+  function sizeOf(text) {
+    if (text.length * 3 <= limit) return text.length;
+    var size = text.length;
+    for (var i = 0; i < text.length; ++i) {
+      var unit = text.charCodeAt(i);
+      if (unit < 0x80) continue;
+      if (unit < 0x800) { size += 1; continue; }
+      size += 2;  // a lone surrogate becomes U+FFFD; a pair, four bytes for two units
+      if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.length &&
+          (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00) {
+        ++i;
+      }
+    }
+    return size;
+  }
+  // {text}, {json} or {value}: how native code reads the body.
+  function content(body) {
+    if (typeof body === 'string') return {text: body};
+    if (body === null || typeof body !== 'object') return {value: body};
+    var json;
+    try { json = JSON.stringify(body); } catch (e) {}
+    if (typeof json === 'string') return {json: json};
+    try { return {text: String(body)}; } catch (e) { return {text: ''}; }
+  }
   document.addEventListener('tarvo-bridge-message', function (event) {
     var message = event.detail, handler = message && pageHandler(message.name);
     if (!handler) return;
+    var body = content(message.body), text = 'value' in body ? '' : body.text || body.json || '';
+    var size = sizeOf(text);
+    if (size > limit) {
+      handler.postMessage({refused: size});
+      return;
+    }
     event.preventDefault();
-    handler.postMessage({mainFrame: mainFrame, origin: origin(), body: message.body});
+    body.mainFrame = mainFrame;
+    body.origin = origin();
+    handler.postMessage(body);
   });
   if (mainFrame) {
     window.addEventListener('scroll', function () {
       handlers.tarvoScrollOffset.postMessage([window.scrollX, window.scrollY]);
     }, {passive: true});
   }
-})();)JS";
+})()JS";
 
 std::string takeString(char* text) {
     std::string out = text ? text : "";
@@ -79,20 +118,22 @@ std::string takeString(char* text) {
     return out;
 }
 
+// As bytes: a string may hold U+0000.
+std::string stringOf(JSCValue* string) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(string);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string text(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return text;
+}
+
 std::optional<JsValue> toJsValue(JSCValue* value) {
     if (!value || jsc_value_is_undefined(value)) return std::nullopt;
     if (jsc_value_is_null(value)) return JsValue::null();
     if (jsc_value_is_boolean(value)) return JsValue::boolean(jsc_value_to_boolean(value));
     if (jsc_value_is_number(value)) return JsValue::number(jsc_value_to_double(value));
-    if (jsc_value_is_string(value)) {
-        // As bytes: a string may hold U+0000.
-        GBytes* bytes = jsc_value_to_string_as_bytes(value);
-        gsize size = 0;
-        const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        std::string text(data ? data : "", size);
-        g_bytes_unref(bytes);
-        return JsValue::string(std::move(text));
-    }
+    if (jsc_value_is_string(value)) return JsValue::string(stringOf(value));
     if (char* json = jsc_value_to_json(value, 0)) return JsValue::json(takeString(json));
     return JsValue::string(takeString(jsc_value_to_string(value)));  // e.g. a function
 }
@@ -122,6 +163,7 @@ struct WebKitGtkWebView::State {
     gulong loadSignal = 0;
     ScrollOffset scroll;
     PageOrigins origins;
+    std::size_t messageLimit = WebView::messageLimit();
 
     Handler* find(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -147,12 +189,20 @@ struct MessageRoute {
     std::string name;
 };
 
+// The body as the world's side sent it: a text, an object's JSON text, or another value.
+JsValue bodyOf(JSCValue* text, JSCValue* json, JSCValue* value) {
+    if (jsc_value_is_string(text)) return JsValue::string(stringOf(text));
+    if (jsc_value_is_string(json)) return JsValue::json(stringOf(json));
+    return toJsValue(value).value_or(JsValue::null());
+}
+
 std::string currentUri(WebKitWebView* view) {
     const char* uri = webkit_web_view_get_uri(view);
     return uri ? uri : "about:blank";
 }
 
-// Only the world's side posts to the handlers, as {mainFrame, origin, body}.
+// Only the world's side posts to the handlers: {refused: size} for a body it refused, else
+// {mainFrame, origin} with the body as {text}, {json} or {value}.
 void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto* route = static_cast<MessageRoute*>(data);
     auto state = route->state.lock();
@@ -161,6 +211,12 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
         return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
             jsc_value_object_get_property(value, name), g_object_unref);
     };
+    if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
+        const double size = jsc_value_to_double(refused.get());
+        WebView::withinMessageLimit(route->name, size > 0 ? static_cast<std::size_t>(size) : 0,
+                                    state->messageLimit);
+        return;
+    }
     const auto mainFrame = property("mainFrame");
     const auto origin = property("origin");
     MessageSender sender{jsc_value_is_boolean(mainFrame.get()) &&
@@ -172,8 +228,8 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto* handler = state->find(route->name);
     if (!handler) return;
     const auto callback = handler->callback;  // the handler may remove itself or the web view
-    const auto body = property("body");
-    ScriptMessage message{route->name, toJsValue(body.get()).value_or(JsValue::null())};
+    ScriptMessage message{route->name, bodyOf(property("text").get(), property("json").get(),
+                                              property("value").get())};
     WebView::runGuarded("a script message handler", [&] { (*callback)(message); });
 }
 
@@ -240,7 +296,8 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
         GConnectFlags{});
     webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, kWorld);
     addUserScript(s.content, kPageSide, nullptr);
-    addUserScript(s.content, kWorldSide, kWorld);
+    addUserScript(s.content, (kWorldSide + std::to_string(s.messageLimit) + ");").c_str(),
+                  kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
                               new MessageRoute{state_, {}}, deleteRoute, GConnectFlags{});

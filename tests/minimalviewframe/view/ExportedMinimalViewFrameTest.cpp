@@ -110,13 +110,13 @@ TEST_F(ExportedMinimalViewFrameTest, TheHostsScreenHearsItsOwnPageAndTheBarsButt
     facade::callPageFunction(frame->webView(), "executeReturnOperationSuccess",
                              {"demo-1", "it's \"ok\"\n</script>"});
     EXPECT_EQ(page->evaluatedScripts().back(),
-              R"(executeReturnOperationSuccess('demo-1', 'it\'s "ok"\n</script>');)");
+              R"(void executeReturnOperationSuccess('demo-1', 'it\'s "ok"\n</script>');)");
     for (const std::string name : {"alert('x')//", "a..b", "1a", "", "window.ok."}) {
         EXPECT_THROW(facade::callPageFunction(frame->webView(), name, {}), foundation::Failure)
             << name;
     }
     facade::callPageFunction(frame->webView(), "window.$tarvo_1.answer", {});
-    EXPECT_EQ(page->evaluatedScripts().back(), "window.$tarvo_1.answer();");
+    EXPECT_EQ(page->evaluatedScripts().back(), "void window.$tarvo_1.answer();");
 
     // The back arrow is hidden at first: a click there reaches the placeholder, which sends
     // nothing.
