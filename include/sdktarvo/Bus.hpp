@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The host-facing message bus: the per-thread bus, the bus use case, the two messages and the
 // two ports, under their exported names.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The ID-card scanner's host-facing parts under their exported names: the OCR service's card
 // reading and its error answer, each with its companion (the way to the record's JSON
 // serializer), and the card-rectangle detector for camera frames, which may run on any thread.

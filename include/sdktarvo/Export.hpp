@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // Marks a declaration that the shared library exports. The library is built with hidden
 // symbols, so everything without this mark stays internal.
 #ifndef SDKT_EXPORT

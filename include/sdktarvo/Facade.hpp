@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The host facade under its exported names: the object that starts and drives the library,
 // its start-up flag, what a start-up takes and answers, and the wrapper of the host's view
 // controller on which the library opens its screens.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The minimal frame's host-facing parts under their exported names: the frame a host builds on
 // a screen of its own, the native-operation request its page sends over the bus, with its
 // companion (the way to the record's JSON serializer), the frame-view and presenter

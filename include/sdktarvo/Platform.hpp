@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // What the library takes from its host's platform: the main queue, the log, HTTP, the secure
 // store, the clock and the devices (camera, pictures, contacts, location), each a port with
 // the implementations a Linux host uses, and the window a Linux host shows the library's

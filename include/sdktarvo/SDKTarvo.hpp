@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // Everything a host of the library includes.
 
 #include "sdktarvo/Bus.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The settings a host hands to the library at start-up.
 
 #include "sdktarvo/platform/SdkConfig.hpp"

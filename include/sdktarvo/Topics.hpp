@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // Starting the library's topics on the main thread's bus: the catalogue, the identity topics
 // and the core functions, each with the environment it takes from the platform.
 

@@ -18,6 +18,11 @@ namespace {
 constexpr char kFrontTitle[] = "Captura de los datos de la parte frontal de tu INE";
 constexpr char kBackTitle[] = "Captura de los datos de la parte posterior de tu INE";
 constexpr char kCameraFailed[] = "La cámara no responde. Intenta nuevamente.";
+// Without the imaging module no preview can be drawn, and without the video module no camera
+// opens: the install lacks them, and trying again does not help.
+constexpr char kNoCardDetection[] =
+    "Esta instalación no tiene detección de credenciales.";
+constexpr char kNoCameraHere[] = "La cámara no está disponible en esta instalación.";
 // Side of each corner square of the capture guide, in design points.
 constexpr double kGuideSquare = 30.0;
 
@@ -191,30 +196,58 @@ void IFEScanController::setupCamera() {
 }
 
 void IFEScanController::cameraFailed(const foundation::Failure& failure) {
-    guarded([&] {
-        platform::printError("IFEScanController: " + failure.text());
-        // The camera has stopped: nothing is drawn or taken until the person asks again.
-        ++sessionRun_;
-        isCapturing_ = false;
-        stillUnderWay_ = false;
-        actionCameraCaptureClicked_ = false;
-        stopBorderDetection();
-        // The confirmation face without a photo, saying why, with "Intentar nuevamente" on:
-        // the retry starts the camera again on the side being taken.
-        showCaptureFace(false);
-        view()->backgroundColor = ui::Color::white();
-        captureImageView_->image = nullptr;
-        errorInfo_->text = kCameraFailed;
-        switchButton(*continueButton_, false);
-        switchButton(*retryButton_, true);
-        switchButton(*cameraButton_, true);
-    });
+    guarded([&] { showFailure(failure, kCameraFailed); });
+}
+
+void IFEScanController::showFailure(const foundation::Failure& failure, const char* line) {
+    platform::printError("IFEScanController: " + failure.text() +
+                         (failure.cause() ? " (" + failure.cause()->text() + ")" : ""));
+    // The camera has stopped: nothing is drawn or taken until the person asks again.
+    ++sessionRun_;
+    isCapturing_ = false;
+    stillUnderWay_ = false;
+    actionCameraCaptureClicked_ = false;
+    stopBorderDetection();
+    // The confirmation face without a photo, saying why, with "Intentar nuevamente" on:
+    // the retry starts the camera again on the side being taken.
+    showCaptureFace(false);
+    view()->backgroundColor = ui::Color::white();
+    captureImageView_->image = nullptr;
+    errorInfo_->text = line;
+    switchButton(*continueButton_, false);
+    switchButton(*retryButton_, true);
+    switchButton(*cameraButton_, true);
 }
 
 void IFEScanController::startSession() {
     if (session_->isRunning()) return;
     ++sessionRun_;
-    session_->startRunning();
+    // Without the means to draw a frame the preview would stay empty with nothing to say why.
+    auto cannotPreview =
+        environment().imageCodec ? environment().imageCodec->cannotDraw() : std::nullopt;
+    const char* line = kNoCardDetection;
+    if (!cannotPreview) {
+        session_->startRunning();
+        const auto& camera = session_->input();
+        if (!camera || camera->isRunning()) return;
+        const auto why = camera->openFailure();
+        const bool notInstalled =
+            why && why->cause() && why->cause()->typeName() == "ModuleNotLoaded";
+        cannotPreview =
+            why.value_or(foundation::Failure("CameraFailure", "The camera cannot be opened"));
+        line = notInstalled ? kNoCameraHere : kCameraFailed;
+    }
+    // After the action that started the session has laid out its face.
+    const auto show = [self = weakSelf(), failure = *cannotPreview, line, run = sessionRun_] {
+        const auto screen = self.lock();
+        if (screen && screen->sessionRun_ == run)
+            guarded([&] { screen->showFailure(failure, line); });
+    };
+    if (const auto& queue = environment().mainQueue) {
+        queue->post(show);
+    } else {
+        show();
+    }
 }
 
 void IFEScanController::stopSession() {

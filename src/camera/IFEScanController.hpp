@@ -182,12 +182,16 @@ class IFEScanController final : public platform::ui::ViewController,
     // The camera failed and stopped (no frame within its bound, the device gone): the
     // confirmation face says so, with the retry on.
     void cameraFailed(const foundation::Failure& failure);
+    // That face with `line`, after `failure`'s log line.
+    void showFailure(const foundation::Failure& failure, const char* line);
     void frameConverted(std::uint64_t ticket, std::uint64_t run, platform::ui::Image image);
     // Replaces the border-detection timer by a new repeating one.
     void scheduleBorderDetectTimer(std::chrono::milliseconds interval);
     void stopBorderDetection();
     // Shows the capture view (true) or the confirmation view.
     void showCaptureFace(bool capture);
+    // Starts the camera; when the preview cannot be had (no imaging module, a camera that does
+    // not open), the failure face says why once the current action is done.
     void startSession();
     void stopSession();
     std::weak_ptr<IFEScanController> weakSelf();

@@ -132,7 +132,9 @@ Image ProcessImage::filteredImageUsingEnhanceFilter(const Image& image) const {
 }
 
 std::optional<RectangleDetector> ProcessImage::highAccuracyRectangleDetector() const {
-    if (!imageProcessing()) return std::nullopt;
+    // Without the module that detects, a detector would find no card in any frame.
+    const auto* processing = imageProcessing();
+    if (!processing || processing->cannotDetect()) return std::nullopt;
     return RectangleDetector(kDetectorAspectRatio, kDetectorMaxFeatureCount);
 }
 

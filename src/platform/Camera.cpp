@@ -25,6 +25,8 @@ struct Camera::Shared {
     std::vector<std::pair<std::uint64_t, FrameObserver>> observers;
     std::vector<std::pair<std::uint64_t, FailureObserver>> failureObservers;
     std::vector<StillCompletion> stills;
+    // Why the last start could not open the device, as the device said.
+    std::optional<foundation::Failure> openFailure;
     // Frames shown since the watch last looked; the watch of the running session.
     std::uint64_t framesSeen = 0;
     std::shared_ptr<Timer> watch;
@@ -83,6 +85,7 @@ bool Camera::start() {
     // The new session begins before the device opens: what its grabber reports at once (a
     // frame, a failure) belongs to it.
     shared_->session.fetch_add(1);
+    shared_->openFailure.reset();
     if (!openDevice()) return false;
     shared_->running = true;
     watchFrames();
@@ -106,6 +109,14 @@ void Camera::watchFrames() {
             shared->camera->fail(cameraFailure("The camera gave no picture within " +
                                                std::to_string(bound.count()) + " ms"));
         });
+}
+
+std::optional<foundation::Failure> Camera::openFailure() const {
+    return shared_->openFailure;
+}
+
+void Camera::openFailed(foundation::Failure why) {
+    shared_->openFailure = std::move(why);
 }
 
 void Camera::stop() {

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvo::platform {
 
@@ -31,6 +32,29 @@ std::optional<pid_t> processInName(std::string_view name, std::string_view prefi
     if (error != std::errc() || end == name.data() || pid <= 0) return std::nullopt;
     if (end == name.data() + name.size() || *end != '-') return std::nullopt;
     return pid;
+}
+
+PrivateDirectoryOutcome failedAt(const std::filesystem::path& directory, int error) {
+    return {PrivateDirectory::failed, directory, std::error_code(error, std::generic_category())};
+}
+
+// Makes `directory` (0700) and its missing parents (default rights), the highest first, so that
+// a failure names the first directory that could not be made and why, not the last one.
+PrivateDirectoryOutcome makeWithParents(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> missing;  // the deepest first
+    struct stat info {};
+    for (auto path = directory; !path.empty() && ::stat(path.c_str(), &info) != 0;
+         path = path.parent_path()) {
+        missing.push_back(path);
+        if (path == path.parent_path()) break;
+    }
+    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+        const mode_t mode = *path == directory ? 0700 : 0777;
+        // EEXIST: another process made it meanwhile, or a file holds the name (then the next
+        // level fails with ENOTDIR, naming where it stopped).
+        if (::mkdir(path->c_str(), mode) != 0 && errno != EEXIST) return failedAt(*path, errno);
+    }
+    return {};
 }
 
 bool processHasEnded(pid_t pid) {
@@ -75,22 +99,18 @@ int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::str
     return removed;
 }
 
-PrivateDirectory ensurePrivateDirectory(const std::filesystem::path& directory) {
+PrivateDirectoryOutcome ensurePrivateDirectory(const std::filesystem::path& directory) {
     struct stat info {};
     if (::stat(directory.c_str(), &info) != 0) {
-        std::error_code error;
-        std::filesystem::create_directories(directory.parent_path(), error);
-        if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return PrivateDirectory::failed;
+        if (auto made = makeWithParents(directory); made.state == PrivateDirectory::failed)
+            return made;
         // Another process may have made it first, with rights of its own choosing.
-        if (::stat(directory.c_str(), &info) != 0) return PrivateDirectory::failed;
+        if (::stat(directory.c_str(), &info) != 0) return failedAt(directory, errno);
     }
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
-        return PrivateDirectory::failed;
-    }
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return PrivateDirectory::ready;
-    if (::chmod(directory.c_str(), info.st_mode & S_IRWXU) != 0) return PrivateDirectory::failed;
-    return PrivateDirectory::narrowed;
+    if (!S_ISDIR(info.st_mode)) return failedAt(directory, ENOTDIR);
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0) return {};
+    if (::chmod(directory.c_str(), info.st_mode & S_IRWXU) != 0) return failedAt(directory, errno);
+    return {PrivateDirectory::narrowed, {}, {}};
 }
 
 bool narrowToOwner(const std::filesystem::path& file) {

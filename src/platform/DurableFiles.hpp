@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace tarvo::platform {
 
@@ -34,11 +35,19 @@ int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::str
 // What ensurePrivateDirectory found and did.
 enum class PrivateDirectory { ready, narrowed, failed };
 
+struct PrivateDirectoryOutcome {
+    PrivateDirectory state = PrivateDirectory::ready;
+    // When failed: the directory that could not be made or used (the first missing parent that
+    // could not be made, or the directory itself) and the system's reason.
+    std::filesystem::path failedDirectory;
+    std::error_code reason;
+};
+
 // Makes `directory` (its missing parents with the default rights) for its owner alone (0700),
 // since what the library keeps there is the user's. An existing directory that other users may
 // read, write or enter loses those rights and answers `narrowed`, so the caller can say so
 // once; `failed` when there is no directory afterwards or its rights cannot be changed.
-PrivateDirectory ensurePrivateDirectory(const std::filesystem::path& directory);
+PrivateDirectoryOutcome ensurePrivateDirectory(const std::filesystem::path& directory);
 
 // Takes from an existing file the rights of everyone but its owner. False when the file is
 // missing or already private.

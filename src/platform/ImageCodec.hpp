@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Failure.hpp"
 #include "platform/ImageHeader.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -35,6 +36,9 @@ class ImageCodec {
     // pixels, an empty image, a bitmap past the installed pixel limit or one that cannot be had
     // gives the empty image.
     virtual ui::Image draw(const ui::Image& image, ui::Size size, double scale) const = 0;
+    // Why `draw` gives nothing on this install (what it needs cannot be loaded), or none when
+    // it can draw. May load what drawing needs.
+    virtual std::optional<foundation::Failure> cannotDraw() const { return std::nullopt; }
 
   protected:
     // The bitmap of a file whose header `decode` read and found within the limits; none when

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "foundation/Failure.hpp"
 #include "platform/Quadrilateral.hpp"
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
@@ -41,6 +43,9 @@ class ImageProcessing {
     virtual std::vector<Quadrilateral> detectRectangles(const ui::Image& image,
                                                         double aspectRatio,
                                                         int maxCount) const = 0;
+    // Why detectRectangles can find nothing on this install (what it needs cannot be loaded),
+    // or none when it can detect. May load what detection needs.
+    virtual std::optional<foundation::Failure> cannotDetect() const { return std::nullopt; }
 
     // `image` with `colour` composited source-over on the pixels whose centres lie inside
     // `quad` (straight colour; out = a * colour + (1 - a) * pixel on opaque pixels). The other

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "ScanWorld.hpp"
 #include "bus/service/Bus.hpp"
+#include "camera/ProcessImage.hpp"
 #include "platform/DeviceSettings.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "viewframe/imagenative/Base64.hpp"
@@ -340,6 +342,89 @@ TEST(ScanScreenTest, ACameraThatGivesNoFrameOffersTheRetry) {
     EXPECT_EQ(scanner->errorInfo()->text, "");
     ASSERT_TRUE(world.takePhoto());
     EXPECT_NE(scanner->imageFront(), "");
+}
+
+// A camera that does not open leaves no empty preview behind: the failure face says why, with
+// the retry on; a camera whose video module is missing from the install says that.
+TEST(ScanScreenTest, ACameraThatDoesNotOpenSaysWhyWithTheRetry) {
+    const foundation::Failure moduleMissing(
+        "CameraFailure", "Headless camera cannot be opened",
+        foundation::Failure("ModuleNotLoaded", "Camera: no video capture: the module cannot be "
+                                               "loaded: libsdktarvo-videoio.so: not found"));
+    const struct {
+        const char* name;
+        std::optional<foundation::Failure> why;
+        const char* line;
+        const char* logged;
+        const char* png;
+    } cases[] = {
+        {"the device says nothing", std::nullopt, "La cámara no responde. Intenta nuevamente.",
+         "IFEScanController: CameraFailure: The camera cannot be opened",
+         "ine_scan_camera_not_opened"},
+        {"the video module is missing", moduleMissing,
+         "La cámara no está disponible en esta instalación.",
+         "(ModuleNotLoaded: Camera: no video capture: the module cannot be loaded: ",
+         "ine_scan_no_video_module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanWorld world;
+        world.camera->setOpens(false, c.why);
+        const auto scanner = world.open();
+        world.queue->runUntilIdle();
+        EXPECT_FALSE(world.camera->isRunning());
+        EXPECT_TRUE(scanner->containerCapturedView()->hidden);
+        EXPECT_FALSE(scanner->confirmationView()->hidden);
+        EXPECT_EQ(scanner->errorInfo()->text, c.line);
+        EXPECT_TRUE(on(*scanner->retryButton()));
+        EXPECT_TRUE(off(*scanner->continueButton()));
+        EXPECT_TRUE(world.log->contains(c.logged)) << ::testing::PrintToString(world.log->lines());
+        world.window->layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::writePng(*world.window, c.png).empty());
+
+        // The retry asks the camera again, and says so again after the retry's own face.
+        ASSERT_TRUE(scanner->retryButton()->tap());
+        world.queue->runUntilIdle();
+        EXPECT_FALSE(scanner->confirmationView()->hidden);
+        EXPECT_EQ(scanner->errorInfo()->text, c.line);
+        // Once the device opens, the capture goes on as usual.
+        world.camera->setOpens(true);
+        ASSERT_TRUE(scanner->retryButton()->tap());
+        world.queue->runUntilIdle();
+        EXPECT_TRUE(world.camera->isRunning());
+        EXPECT_FALSE(scanner->containerCapturedView()->hidden);
+        EXPECT_EQ(scanner->errorInfo()->text, "");
+    }
+}
+
+// Run by ctest a second time with SDKTARVO_MODULE_DIR pointing where no module is: there the
+// preview cannot be drawn, and the screen says that card detection is missing from the install
+// instead of showing an empty preview. Skipped where the imaging module loads.
+TEST(ScanScreenWithoutModules, TheScreenSaysCardDetectionIsNotAvailable) {
+    ScanWorld world;
+    const auto why = world.env->imageCodec->cannotDraw();
+    if (!why) GTEST_SKIP() << "the imaging module loads here";
+    EXPECT_EQ(why->typeName(), "ModuleNotLoaded");
+    // The host's detector is absent, as its header says.
+    EXPECT_FALSE(ProcessImage().highAccuracyRectangleDetector().has_value());
+
+    const auto scanner = world.open();
+    world.queue->runUntilIdle();
+    EXPECT_FALSE(world.camera->isRunning());
+    EXPECT_FALSE(scanner->confirmationView()->hidden);
+    EXPECT_EQ(scanner->errorInfo()->text,
+              "Esta instalación no tiene detección de credenciales.");
+    EXPECT_TRUE(on(*scanner->retryButton()));
+    EXPECT_TRUE(world.log->contains(
+        "IFEScanController: ModuleNotLoaded: Images: no card detection or picture scaling: the "
+        "module cannot be loaded: "));
+    world.window->layoutIfNeeded();
+    EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_no_card_detection").empty());
+
+    ASSERT_TRUE(scanner->retryButton()->tap());
+    world.queue->runUntilIdle();
+    EXPECT_FALSE(world.camera->isRunning());
+    EXPECT_FALSE(scanner->confirmationView()->hidden);
 }
 
 TEST(ScanScreenTest, FrontRetryContinueBackRetryAndTheButtonsEachStepLeaves) {

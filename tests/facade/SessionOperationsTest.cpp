@@ -61,6 +61,26 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
     });
 }
 
+class RefusedKeyTest : public StartedLibrary {
+  protected:
+    RefusedKeyTest() : StartedLibrary("the-gateway's-key") {}
+};
+
+// A key the gateway does not take: the host's failure keeps its sentence, and its cause says
+// what the gateway answered.
+TEST_F(RefusedKeyTest, TheSignInFailureCarriesTheGatewaysRefusalAsItsCause) {
+    run([&] {
+        const auto refused = await(api.login(kUser, kPassword));
+        ASSERT_TRUE(refused.failure.has_value());
+        EXPECT_EQ(refused.failure->messageOrNull(), "Ocurrió un error en el sistema");
+        const auto cause = refused.failure->cause();
+        ASSERT_TRUE(cause.has_value());
+        EXPECT_EQ(cause->text(),
+                  "BadResponse: HTTP 403: Forbidden (the API gateway refused the key, "
+                  "SdkConfig::apiGatewayKey)");
+    });
+}
+
 TEST_F(SessionOperationsTest, SessionOperationsAnswerForTheSignedInUser) {
     run([&] {
         const auto token = await(api.login(kUser, kPassword));

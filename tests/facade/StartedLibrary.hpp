@@ -56,8 +56,10 @@ struct Outcome {
 
 class StartedLibrary : public ::testing::Test {
   protected:
-    StartedLibrary() {
-        mockbackend::IdentityRoutes{}.addTo(backend);
+    // With `identityKey`, the mock's identity gateway takes that key alone; the library is
+    // started without one.
+    explicit StartedLibrary(std::string identityKey = {}) {
+        mockbackend::IdentityRoutes{.apiKey = std::move(identityKey)}.addTo(backend);
         mockbackend::CatalogueRoutes{MOCK_BACKEND_DATA_DIR}.addTo(backend);
         mockbackend::PaymentRoutes{}.addTo(backend);
     }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ TEST_F(ModulesInFreshProcess, EachModuleAndItsLibrariesLoadWhenFirstNeededAndNot
             // The first camera loads the video capture.
             held = held && videoCaptureModule() && mapped(kVideoCaptureModuleName) &&
                    mapped("libopencv_videoio");
+            held = held && !videoCaptureModuleFailure() && !imagingModuleFailure();
             std::exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -92,6 +94,15 @@ TEST_F(ModulesInFreshProcess, AMissingModuleIsOneLineAndItsWorkFails) {
                    says(lines[1], "Images: no card detection or picture scaling",
                         kImagingModuleName) &&
                    !mapped("libopencv");
+            // The work that needs a module can tell why it cannot be done: that line.
+            const auto isLine = [](const std::optional<foundation::Failure>& failure,
+                                   const std::string& line) {
+                return failure && failure->typeName() == "ModuleNotLoaded" &&
+                       failure->message() == line;
+            };
+            held = held && lines.size() == 2 && isLine(videoCaptureModuleFailure(), lines[0]) &&
+                   isLine(processing->cannotDetect(), lines[1]) &&
+                   isLine(codec->cannotDraw(), lines[1]);
             std::exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

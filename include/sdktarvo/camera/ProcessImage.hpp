@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -77,7 +79,8 @@ class SDKT_EXPORT ProcessImage {
     // fails inside the image library answers its input.
     platform::ui::Image filteredImageUsingContrastFilter(const platform::ui::Image& image) const;
     platform::ui::Image filteredImageUsingEnhanceFilter(const platform::ui::Image& image) const;
-    // Aspect ratio 1.6, at most 10 candidates; none when the platform has no image processing.
+    // Aspect ratio 1.6, at most 10 candidates; none when the platform has no image processing
+    // or its imaging module cannot be loaded (one log line says why).
     std::optional<RectangleDetector> highAccuracyRectangleDetector() const;
 
     // The candidate whose left edge comes closest to 1.6 times its top edge (side lengths in

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The minimal frame's top-level functions as the host meets them.
 
 #include <memory>

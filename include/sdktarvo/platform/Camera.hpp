@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,6 +85,9 @@ class SDKT_EXPORT Camera {
     // input); a running camera answers true and stays as it is. A device that opens but gives
     // no frame fails later, through the failure observers.
     bool start();
+    // Why the last start answered false, when the device said (openFailed); none after a start
+    // that opened, or when it did not say.
+    std::optional<foundation::Failure> openFailure() const;
     // Stops the frames and releases the device; pending stills complete with none.
     void stop();
     bool isRunning() const;
@@ -102,6 +107,9 @@ class SDKT_EXPORT Camera {
   protected:
     // Opens the device and begins grabbing; false when it cannot. Main thread.
     virtual bool openDevice() = 0;
+    // From `openDevice`, before it answers false: why the device cannot be opened (a module the
+    // device needs missing from this install, the device refusing), for openFailure().
+    void openFailed(foundation::Failure why);
     // Stops grabbing and releases the device; no `deliverFrame` call may follow its return.
     // Main thread. Implementations call it from their destructor too.
     virtual void closeDevice() = 0;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,12 +29,19 @@ class HeadlessCamera final : public Camera {
     void deliver(ui::Image image) {
         if (open_) deliverFrame(std::make_shared<const ui::Image>(std::move(image)));
     }
-    void setOpens(bool opens) { opens_ = opens; }
+    // A camera that does not open says `why`, when given.
+    void setOpens(bool opens, std::optional<foundation::Failure> why = std::nullopt) {
+        opens_ = opens;
+        why_ = std::move(why);
+    }
     int opens() const { return openCount_; }
 
   protected:
     bool openDevice() override {
-        if (!opens_) return false;
+        if (!opens_) {
+            if (why_) openFailed(*why_);
+            return false;
+        }
         ++openCount_;
         open_ = true;
         return true;
@@ -42,6 +50,7 @@ class HeadlessCamera final : public Camera {
 
   private:
     bool opens_ = true;
+    std::optional<foundation::Failure> why_;
     std::atomic<bool> open_{false};
     int openCount_ = 0;
 };

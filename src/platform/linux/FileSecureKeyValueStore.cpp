@@ -98,7 +98,7 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes
 // Creates the directory (0700) and its parents when missing; a directory that others could
 // enter is narrowed, and said once.
 bool ensureDirectory(const std::filesystem::path& directory) {
-    switch (ensurePrivateDirectory(directory)) {
+    switch (ensurePrivateDirectory(directory).state) {
         case PrivateDirectory::ready:
             return true;
         case PrivateDirectory::narrowed:

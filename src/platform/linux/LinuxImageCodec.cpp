@@ -68,6 +68,10 @@ class LinuxImageCodec final : public ImageCodec {
         }
     }
 
+    std::optional<foundation::Failure> cannotDraw() const override {
+        return imagingModuleFailure();
+    }
+
   protected:
     std::optional<ui::Image> decodeWithin(std::string_view bytes,
                                           const ImageHeader& header) const override {

@@ -10,21 +10,29 @@
 namespace tarvo::platform::linux_impl {
 namespace {
 
-// The one line of a module that cannot be loaded.
-void logModuleNotLoaded(const char* what, const std::string& why) {
-    printError(std::string(what) + ": the module cannot be loaded: " + why);
-}
+// A module loaded once for the process, or why it could not be.
+template <class Module>
+struct Loaded {
+    std::optional<Module> module;
+    std::optional<foundation::Failure> failure;
 
-// The module named `fileName` from moduleDirectory(), loaded by `load(path, why)`; none when it
-// cannot be, which is logged: "<what>: the module cannot be loaded: <why>".
+    const Module* get() const { return module ? &*module : nullptr; }
+};
+
+// The module named `fileName` from moduleDirectory(), loaded by `load(path, why)`; when it
+// cannot be, the failure and its one line: "<what>: the module cannot be loaded: <why>".
 template <class Module, class Load>
-std::optional<Module> loadBesideLibrary(const char* fileName, const char* what, Load load) {
+Loaded<Module> loadBesideLibrary(const char* fileName, const char* what, Load load) {
     std::string why = "its directory is not known (SDKTARVO_MODULE_DIR names it)";
     const auto directory = moduleDirectory();
-    std::optional<Module> module;
-    if (!directory.empty()) module = load(directory / fileName, why);
-    if (!module) logModuleNotLoaded(what, why);
-    return module;
+    Loaded<Module> loaded;
+    if (!directory.empty()) loaded.module = load(directory / fileName, why);
+    if (!loaded.module) {
+        loaded.failure.emplace("ModuleNotLoaded",
+                               std::string(what) + ": the module cannot be loaded: " + why);
+        printError(*loaded.failure->message());
+    }
+    return loaded;
 }
 
 // `functions` when the module has every one of them.
@@ -80,10 +88,20 @@ std::optional<VideoCaptureModule> loadVideoCaptureModule(const std::filesystem::
                                      module->function<tarvo_videoio_close_fn>("tarvo_videoio_close"));
 }
 
-const VideoCaptureModule* videoCaptureModule() {
+namespace {
+const Loaded<VideoCaptureModule>& videoCapture() {
     static const auto loaded = loadBesideLibrary<VideoCaptureModule>(
         kVideoCaptureModuleName, "Camera: no video capture", &loadVideoCaptureModule);
-    return loaded ? &*loaded : nullptr;
+    return loaded;
+}
+}  // namespace
+
+const VideoCaptureModule* videoCaptureModule() {
+    return videoCapture().get();
+}
+
+std::optional<foundation::Failure> videoCaptureModuleFailure() {
+    return videoCapture().failure;
 }
 
 std::optional<ImagingModule> loadImagingModule(const std::filesystem::path& path,
@@ -97,10 +115,20 @@ std::optional<ImagingModule> loadImagingModule(const std::filesystem::path& path
         module->function<tarvo_imaging_scale_fn>("tarvo_imaging_scale"));
 }
 
-const ImagingModule* imagingModule() {
+namespace {
+const Loaded<ImagingModule>& imaging() {
     static const auto loaded = loadBesideLibrary<ImagingModule>(
         kImagingModuleName, "Images: no card detection or picture scaling", &loadImagingModule);
-    return loaded ? &*loaded : nullptr;
+    return loaded;
+}
+}  // namespace
+
+const ImagingModule* imagingModule() {
+    return imaging().get();
+}
+
+std::optional<foundation::Failure> imagingModuleFailure() {
+    return imaging().failure;
 }
 
 }  // namespace tarvo::platform::linux_impl

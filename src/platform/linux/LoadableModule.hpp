@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/Failure.hpp"
 #include "platform/linux/imaging/ImagingModule.hpp"
 #include "platform/linux/videoio/VideoCaptureModule.hpp"
 
@@ -42,9 +43,11 @@ class LoadableModule {
 };
 
 // The library's modules: for each, its file name, what it offers once loaded, its loader (the
-// module at `path`: its functions, or none with the reason in `why`) and the process's copy,
+// module at `path`: its functions, or none with the reason in `why`), the process's copy,
 // loaded from moduleDirectory() on the first call and kept (none when it cannot be loaded,
-// which is logged once, on one line). Thread-safe.
+// which is logged once, on one line), and why there is none: a failure of type
+// "ModuleNotLoaded" whose message is that line, for the work that needs the module to fail
+// with. Thread-safe.
 
 // The camera's video capture (videoio/VideoCaptureModule.hpp).
 inline constexpr const char* kVideoCaptureModuleName = "libsdktarvo-videoio.so";
@@ -56,6 +59,7 @@ struct VideoCaptureModule {
 std::optional<VideoCaptureModule> loadVideoCaptureModule(const std::filesystem::path& path,
                                                          std::string& why);
 const VideoCaptureModule* videoCaptureModule();
+std::optional<foundation::Failure> videoCaptureModuleFailure();
 
 // Card detection's edge pass and picture scaling (imaging/ImagingModule.hpp).
 inline constexpr const char* kImagingModuleName = "libsdktarvo-imaging.so";
@@ -66,5 +70,6 @@ struct ImagingModule {
 std::optional<ImagingModule> loadImagingModule(const std::filesystem::path& path,
                                                std::string& why);
 const ImagingModule* imagingModule();
+std::optional<foundation::Failure> imagingModuleFailure();
 
 }  // namespace tarvo::platform::linux_impl

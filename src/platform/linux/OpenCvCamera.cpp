@@ -58,7 +58,12 @@ class OpenCvCamera final : public Camera {
     bool openDevice() override {
         capture_ = linux_impl::VideoCapture::open(index_, 1280, 720);
         if (!capture_) {
-            printError("Camera: " + name_ + " cannot be opened");
+            // Without the video-capture module no camera opens: its line is the cause.
+            const foundation::Failure why("CameraFailure", name_ + " cannot be opened",
+                                          linux_impl::videoCaptureModuleFailure());
+            const auto cause = why.cause();
+            printError("Camera: " + *why.message() + (cause ? ": " + *cause->message() : ""));
+            openFailed(why);
             return false;
         }
         // A read that throws or gives nothing becomes the camera's failure.

@@ -203,6 +203,10 @@ class OpenCvImageProcessing final : public ImageProcessing {
         }
     }
 
+    std::optional<foundation::Failure> cannotDetect() const override {
+        return imagingModuleFailure();
+    }
+
     ui::Image fillQuadrilateral(ui::Image image, const Quadrilateral& quad,
                                 ui::Color colour) const override {
         if (!usable(image)) return image;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "appmanagement/store/SqliteFile.hpp"
@@ -353,11 +354,55 @@ TEST(DBHelper, AWiderDirectoryIsNarrowedOnceWithOneLine) {
     EXPECT_FALSE(log->contains("could be read by other users"));
 }
 
-TEST(DBHelper, UnwritableBaseFails) {
-    testing::TempDirectory dir;
-    std::filesystem::path blocker = dir.path() / "file";
-    testing::SqliteFile{blocker};  // a regular file where a directory is needed
-    EXPECT_THROW(DBHelper(blocker).createDb(), foundation::Failure);
+// The failure names the first directory that could not be made and the system's reason, not
+// the database's directory with the error of the last step.
+TEST(DBHelper, AnUnmakeableDirectoryIsNamedWithItsReason) {
+    struct Case {
+        const char* name;
+        // Makes what stands in the way under `root`; answers the data directory to use and the
+        // directory the failure must name.
+        std::function<std::pair<std::filesystem::path, std::filesystem::path>(
+            const std::filesystem::path& root)>
+            arrange;
+        const char* reason;
+        bool permissionsBite = false;
+    };
+    const std::vector<Case> cases = {
+        {"a parent that is a regular file",
+         [](const std::filesystem::path& root) {
+             std::ofstream(root / "file") << "not a directory";
+             return std::pair{root / "file" / "data", root / "file" / "data"};
+         },
+         "Not a directory"},
+        {"the data directory itself a regular file",
+         [](const std::filesystem::path& root) {
+             std::ofstream(root / "data") << "not a directory";
+             return std::pair{root / "data", root / "data" / "databases"};
+         },
+         "Not a directory"},
+        {"a parent the user cannot write",
+         [](const std::filesystem::path& root) {
+             std::filesystem::create_directory(root / "locked");
+             ::chmod((root / "locked").c_str(), 0500);
+             return std::pair{root / "locked" / "app" / "data", root / "locked" / "app"};
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root writes anywhere: the rights of a directory stop nobody there.
+        if (c.permissionsBite && ::geteuid() == 0) continue;
+        testing::TempDirectory dir;
+        const auto [data, named] = c.arrange(dir.path());
+        try {
+            DBHelper(data).createDb();
+            ADD_FAILURE() << "made the database";
+        } catch (const foundation::Failure& failure) {
+            EXPECT_EQ(failure.messageOrNull(),
+                      "Cannot create directory " + named.string() + ": " + c.reason);
+        }
+        ::chmod((dir.path() / "locked").c_str(), 0700);  // so that the directory can go
+    }
 }
 
 TEST_F(StoreFixture, ColumnDefaultsApplyOnlyToOmittedColumns) {

@@ -303,47 +303,56 @@ struct FailureCase {
     Answer answer;
     std::string message;
     std::string logged;
+    // The failure's cause: the backend's answer itself; "" for none.
+    std::string cause;
 };
 
 // Every failure row of the request frame, on the sign-in.
 TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
-         "Servicio no disponible", "BadResponse:<35 bytes>"},
+         "Servicio no disponible", "BadResponse:<35 bytes>", "BadResponse: HTTP 503"},
         {"resource not found page",
          {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
          "Servicio no disponible",
-         "BadResponse:<"},
+         "BadResponse:<",
+         "BadResponse: HTTP 404"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
-         "Servicio no disponible", "BadResponse:"},
+         "Servicio no disponible",
+         "BadResponse:", "BadResponse: HTTP 504: Endpoint request timed out"},
         {"error record",
          Answer::json(400, IdentityRoutes::errorRecord(
                                "NotAuthorizedException", "x",
                                "NotAuthorizedException: Incorrect username or password.")),
-         "Incorrect username or password", "BadResponse:"},
+         "Incorrect username or password", "BadResponse:",
+         "BadResponse: HTTP 400: NotAuthorizedException: Incorrect username or password."},
         {"unknown description",
          Answer::json(400, IdentityRoutes::errorRecord("E", "x", "Otra cosa")),
-         "Ocurrió un error en el sistema", "loginBadResponse.description:Otra cosa"},
+         "Ocurrió un error en el sistema", "loginBadResponse.description:Otra cosa",
+         "BadResponse: HTTP 400: Otra cosa"},
         {"record without description", Answer::json(400, R"({"code":"E"})"),
-         "No es posible obtener la causa del error", "BadResponse:"},
+         "No es posible obtener la causa del error", "BadResponse:", "BadResponse: HTTP 400"},
         {"gateway's own error object", Answer::json(403, R"({"message":"Forbidden"})"),
-         "Ocurrió un error en el sistema", "BadResponse:{\"message\":\"Forbidden\"}"},
+         "Ocurrió un error en el sistema", "BadResponse:{\"message\":\"Forbidden\"}",
+         "BadResponse: HTTP 403: Forbidden (the API gateway refused the key, "
+         "SdkConfig::apiGatewayKey)"},
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",
-         "BadResponse:<4 bytes>"},
+         "BadResponse:<4 bytes>", "BadResponse: HTTP 500"},
         {"error body that echoes the request",
          Answer::json(400, R"({"message":"bad","request":{"username":"demo.user",)"
                            R"("password":"Secreto123"}})"),
          "Ocurrió un error en el sistema",
          R"(BadResponse:{"message":"bad","request":{"username":"<secret, 9 bytes>",)"
-         R"("password":"<secret, 10 bytes>"}})"},
+         R"("password":"<secret, 10 bytes>"}})",
+         "BadResponse: HTTP 400: bad"},
         {"token with an undeclared key",
          Answer::json(
              200,
              R"({"access_token":"a","expires_in":1,"id_token":"i","token_type":"B","scope":"x"})"),
-         "Invalid JSON at", "Estoy en catch de login:JsonDecodingFailure"},
+         "Invalid JSON at", "Estoy en catch de login:JsonDecodingFailure", ""},
         {"token not marked as JSON", Answer::text(200, R"({"access_token":"a"})"),
          "Expected response body of type application/json but was text/plain",
-         "Estoy en catch de login:NoTransformationFoundException"},
+         "Estoy en catch de login:NoTransformationFoundException", ""},
     };
     run([&] {
         SivlanAuthenticateService client;
@@ -351,8 +360,9 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
             SCOPED_TRACE(c.name);
             log.log().clear();
             backend.script("POST", "/dev/tarvoID/oauth2/token", c.answer);
-            EXPECT_THAT(failureOf(client.login("demo.user", "Secreto123", std::nullopt, nullptr)),
-                        HasSubstr(c.message));
+            const auto signIn = client.login("demo.user", "Secreto123", std::nullopt, nullptr);
+            EXPECT_THAT(failureOf(signIn), HasSubstr(c.message));
+            EXPECT_EQ(causeOf(signIn), c.cause);
             EXPECT_TRUE(log->contains(c.logged)) << ::testing::PrintToString(log->lines());
         }
     });

@@ -80,6 +80,13 @@ class PeripheryFixture : public LoginWorld {
         settle(stream);
         return stream.failure() ? stream.failure()->messageOrNull() : "<no failure>";
     }
+    // The failure's cause's text, or "" when it has none.
+    template <class T>
+    std::string causeOf(const foundation::rx::Single<T>& stream) {
+        settle(stream);
+        const auto cause = stream.failure() ? stream.failure()->cause() : std::nullopt;
+        return cause ? cause->text() : "";
+    }
 
     mockbackend::IdentityRoutes routes;
 };

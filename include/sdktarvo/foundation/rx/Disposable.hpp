@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 #include <concepts>
 #include <memory>
 #include <type_traits>

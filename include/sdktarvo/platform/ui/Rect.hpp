@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 namespace tarvo::platform::ui {
 
 // Positions and extents in a plane: screens measure in points (one point is

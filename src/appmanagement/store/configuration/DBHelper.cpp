@@ -1,9 +1,6 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 
-#include <cerrno>
-#include <cstring>
-
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/DurableFiles.hpp"
@@ -25,7 +22,8 @@ std::shared_ptr<Database> DBHelper::createDb() const {
     const auto directory = path.parent_path();
     // State, favourites and recents are the user's: the directory is its owner's alone, and
     // the files SQLite makes there are 0600 (see SqliteConnection).
-    switch (platform::ensurePrivateDirectory(directory)) {
+    const auto outcome = platform::ensurePrivateDirectory(directory);
+    switch (outcome.state) {
         case platform::PrivateDirectory::ready:
             break;
         case platform::PrivateDirectory::narrowed: {
@@ -40,8 +38,8 @@ std::shared_ptr<Database> DBHelper::createDb() const {
         }
         case platform::PrivateDirectory::failed:
             throw foundation::Failure("IOException", "Cannot create directory " +
-                                                         directory.string() + ": " +
-                                                         std::strerror(errno));
+                                                         outcome.failedDirectory.string() + ": " +
+                                                         outcome.reason.message());
     }
     return createDatabase(SqliteDriver::open(path.string(), Database::schema()));
 }

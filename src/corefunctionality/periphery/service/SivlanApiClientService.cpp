@@ -4,6 +4,7 @@
 
 #include "corefunctionality/model/QRRequestChild.hpp"
 #include "foundation/record/Record.hpp"
+#include "platform/BackendRefusal.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
 
@@ -42,7 +43,8 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
             .rejected = [url = url_](const HttpResponse& response) -> QRResponse {
                 throw Failure(
                     "ResponseFailure",
-                    "Unexpected status " + std::to_string(response.status) + " for POST " + url);
+                    "Unexpected status " + std::to_string(response.status) + " for POST " + url,
+                    platform::backendRefusal(response));
             },
             .failed = [](const Failure& failure) -> QRResponse {
                 platform::printError("Estoy en catch de getQR:" +

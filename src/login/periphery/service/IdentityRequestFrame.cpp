@@ -7,6 +7,7 @@
 #include "foundation/json/JsonDecodingFailure.hpp"
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/LoginBadResponseManager.hpp"
+#include "platform/BackendRefusal.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
 
@@ -56,12 +57,14 @@ std::string userTextOf(const std::string& body) {
     }
 }
 
-// Fails with the user sentence of an error record, or with the token store's failure when the
-// sentence needed the stored token removed and that failed.
-void failWithCause(const std::string& errorBody, const std::function<void(const Failure&)>& fail) {
+// Fails with the user sentence of an error record, its cause being what the sentence came from;
+// or with the token store's failure when the sentence needed the stored token removed and that
+// failed.
+void failWithCause(const std::string& errorBody, const Failure& cause,
+                   const std::function<void(const Failure&)>& fail) {
     std::optional<Failure> outcome;
     try {
-        outcome.emplace(userTextOf(errorBody));
+        outcome.emplace(userTextOf(errorBody), cause);
     } catch (...) {
         outcome.emplace(Failure::fromCurrentException());
     }
@@ -113,7 +116,8 @@ void IdentityRequestFrame::settle(const IdentityCall& call, const platform::Http
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
         printError("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
-        failWithCause(gatewayRewritten(result.response->body), fail);
+        failWithCause(gatewayRewritten(result.response->body),
+                      platform::backendRefusal(*result.response), fail);
         return;
     }
     try {
@@ -129,7 +133,7 @@ void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Fai
     if (call.mapsEveryFailure) {
         failWithCause(foundation::record::write(LoginBadResponseChild(
                           "LoginCode-2004", "Exception inesperada", failure.text())),
-                      fail);
+                      failure, fail);
         return;
     }
     if (failure.text().find(kUnknownHost) != std::string::npos) {

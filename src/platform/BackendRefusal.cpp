@@ -1,0 +1,50 @@
+#include "platform/BackendRefusal.hpp"
+
+#include <optional>
+#include <string>
+
+#include "foundation/record/Record.hpp"
+#include "foundation/record/Value.hpp"
+#include "platform/LogMask.hpp"
+
+namespace tarvo::platform {
+
+namespace {
+
+namespace record = foundation::record;
+
+// What gateways ({"message"}) and the backends' error records ({"code","error","description"})
+// say; read leniently, so every other member is passed over.
+struct BackendMessage : record::Value<BackendMessage> {
+    std::optional<std::string> message;
+    std::optional<std::string> description;
+
+    static constexpr auto fields() {
+        return record::fields("BackendMessage", record::optional("message", &BackendMessage::message),
+                              record::optional("description", &BackendMessage::description));
+    }
+};
+
+std::optional<std::string> ownMessage(const HttpResponse& response) {
+    try {
+        auto said = record::read<BackendMessage>(response.body, record::Mode::Lenient);
+        if (said.message && !said.message->empty()) return said.message;
+        if (said.description && !said.description->empty()) return said.description;
+    } catch (...) {
+        // A page, plain text or another JSON value: the status alone.
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+foundation::Failure backendRefusal(const HttpResponse& response) {
+    std::string text = "HTTP " + std::to_string(response.status);
+    const auto message = ownMessage(response);
+    if (message) text += ": " + LogMask::oneLine(LogMask::masked(*message));
+    if (response.status == 403 && message == "Forbidden")
+        text += " (the API gateway refused the key, SdkConfig::apiGatewayKey)";
+    return foundation::Failure("BadResponse", std::move(text));
+}
+
+}  // namespace tarvo::platform
