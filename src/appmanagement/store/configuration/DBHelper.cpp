@@ -1,5 +1,6 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
-#include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
+#include "appmanagement/store/periphery/repository/data/Schema.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -43,7 +44,7 @@ std::shared_ptr<Database> DBHelper::createDb() const {
                                                          directory.string() + ": " +
                                                          std::strerror(errno));
     }
-    return createDatabase(SqliteDriver::open(path.string(), Database::schema()));
+    return createDatabase(SqliteDriver::open(path.string(), Schema::instance()));
 }
 
 }  // namespace tarvo::appmanagement

@@ -72,21 +72,20 @@ RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const s
 }
 
 // insertApplication or upsertListedApplication: the columns an insert names, from `app`.
-using RowWrite = decltype(&ApplicationQueries::insertApplication);
-
-void writeRow(ApplicationQueries& queries, RowWrite write, const App& app) {
+template <class Write>
+void writeRow(ApplicationQueriesImpl& queries, Write write, const App& app) {
     (queries.*write)(app.id, app.physicalId, app.name, app.embedded, app.logo, app.url,
                      app.status, app.icon, app.iconMime, app.category, app.hash, app.data);
 }
 
-void insertApplication(ApplicationQueries& queries, const App& app) {
-    writeRow(queries, &ApplicationQueries::insertApplication, app);
+void insertApplication(ApplicationQueriesImpl& queries, const App& app) {
+    writeRow(queries, &ApplicationQueriesImpl::insertApplication, app);
 }
 
 }  // namespace
 
 SQLiterAppsRepositoryService::SQLiterAppsRepositoryService(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : database_(DatabaseImpl::of(std::move(database))) {}
 
 bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
     return guarded("deleteState", false, [&] {
@@ -246,7 +245,7 @@ bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
             database_->appListQueries().insertAppList(owner, list.hash, *list.list);
             auto& applications = database_->applicationQueries();
             for (const App& app : apps) {
-                writeRow(applications, &ApplicationQueries::upsertListedApplication, app);
+                writeRow(applications, &ApplicationQueriesImpl::upsertListedApplication, app);
             }
             // The list's text is its apps written out: their ids are the ones it names.
             std::unordered_set<std::string_view> listed;

@@ -1,5 +1,6 @@
 #include "appmanagement/store/periphery/repository/data/RecordMAQueriesImpl.hpp"
 
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
 namespace tarvo::appmanagement {
@@ -24,16 +25,26 @@ const char* const kInsertSql =
     ")\n"
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
+// The read's label, which also names its live list.
+const char* const kSelectRecordMALabel = "RecordMA:selectRecordMA";
+
 }  // namespace
 
 RecordMAQueriesImpl::RecordMAQueriesImpl(Database& database, std::shared_ptr<SqliteDriver> driver)
-    : RecordMAQueries(std::move(driver)), database_(database) {}
+    : RecordMAQueries(std::move(driver)),
+      database_(database),
+      selectRecordMA_(this->driver().liveQueries(kSelectRecordMALabel)) {}
+
+Record RecordMAQueries::readRow(SqlCursor& c) {
+    return Record{c.requireString(0), c.requireString(1), c.requireString(2),
+                  c.requireString(3), c.requireString(4), c.requireLong(5)};
+}
 
 QuerySource RecordMAQueriesImpl::selectRecordMASource(const std::string& idApp,
                                                       const std::string& userId,
                                                       const std::string& type,
                                                       std::int64_t value) const {
-    return QuerySource::of(selectRecordMA_, "RecordMA:selectRecordMA", sharedDriver(),
+    return querySourceOf(selectRecordMA_, kSelectRecordMALabel, sharedDriver(),
                            kSelectRecordMA,
                            "SELECT *\n"
                            "FROM record\n"
