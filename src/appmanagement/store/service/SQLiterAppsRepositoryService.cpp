@@ -60,14 +60,13 @@ void readApp(SqlCursor& c, App& app) {
     for (const auto& [column, field] : texts) c.readString(column, app.*field);
 }
 
-RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const std::string& id,
-                    const std::string& data, const std::string& type, std::int64_t date) {
-    RecordMA record(idApp);
-    record.userId = userId;
-    record.id = id;
-    record.data = data;
-    record.type = type;
-    record.date = date;
+RecordMA toRecordMA(Record&& row) {
+    RecordMA record(std::move(row.idApp));
+    record.userId = std::move(row.userId);
+    record.id = std::move(row.id);
+    record.data = std::move(row.data);
+    record.type = std::move(row.type);
+    record.date = row.date;
     return record;  // limit stays 0: it is not stored
 }
 
@@ -96,11 +95,7 @@ bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
 
 std::string SQLiterAppsRepositoryService::getState(const std::string& id) {
     return guarded("getState", State("", "").data, [&] {
-        return database_->stateQueries()
-            .select<State>(id, [](const std::string& rowId,
-                                  const std::string& data) { return State(rowId, data); })
-            ->executeAsOne()
-            .data;
+        return database_->stateQueries().select(id)->executeAsOne().data;
     });
 }
 
@@ -313,9 +308,14 @@ std::vector<RecordMA> SQLiterAppsRepositoryService::selectRecordMA(const std::st
                                                                    const std::string& type,
                                                                    std::int32_t limit) {
     return guarded("selectRecordMA", std::vector<RecordMA>(), [&] {
-        return database_->recordMAQueries()
-            .selectRecordMA<RecordMA>(idApp, userId, type, limit, toRecordMA)
-            ->executeAsList();
+        // The row type, not a mapper: the host's mapper reads are templates of the public face,
+        // whose instantiations here would be exported with it.
+        std::vector<Record> rows =
+            database_->recordMAQueries().selectRecordMA(idApp, userId, type, limit)->executeAsList();
+        std::vector<RecordMA> records;
+        records.reserve(rows.size());
+        for (Record& row : rows) records.push_back(toRecordMA(std::move(row)));
+        return records;
     });
 }
 
