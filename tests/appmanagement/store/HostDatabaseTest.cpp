@@ -88,17 +88,20 @@ TEST_F(HostDatabaseTest, EveryReadGivesTheSameRowsWithAndWithoutAMapper) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"Application:selectAll", apps().selectAll<std::string>(idAndName),
+        {"Application:selectAll",
+         apps().selectAll<std::string>(idAndName),
          keys(apps().selectAll()->executeAsList(), appKey),
          {"a=App a", "b=App b"}},
-        {"Application:select", apps().select<std::string>("b", idAndName),
+        {"Application:select",
+         apps().select<std::string>("b", idAndName),
          keys(apps().select("b")->executeAsList(), appKey),
          {"b=App b"}},
         {"Application:selectByOrganization",
          apps().selectByOrganization<std::string>("org-1", idAndName),
          keys(apps().selectByOrganization("org-1")->executeAsList(), appKey),
          {"a=App a"}},
-        {"Application:selectByStatus", apps().selectByStatus<std::string>("open", idAndName),
+        {"Application:selectByStatus",
+         apps().selectByStatus<std::string>("open", idAndName),
          keys(apps().selectByStatus("open")->executeAsList(), appKey),
          {"a=App a"}},
         {"Application:selectByStatus",
@@ -108,10 +111,8 @@ TEST_F(HostDatabaseTest, EveryReadGivesTheSameRowsWithAndWithoutAMapper) {
         {"RecordMA:selectRecordMA",
          records().selectRecordMA<std::string>(
              "a", "user", "1", 10,
-             [](const std::string&, const std::string&, const std::string& id,
-                const std::string&, const std::string&, std::int64_t date) {
-                 return id + "@" + std::to_string(date);
-             }),
+             [](const std::string&, const std::string&, const std::string& id, const std::string&,
+                const std::string&, std::int64_t date) { return id + "@" + std::to_string(date); }),
          keys(records().selectRecordMA("a", "user", "1", 10)->executeAsList(),
               [](const tarvo::appmanagement::Record& r) {
                   return r.id + "@" + std::to_string(r.date);
@@ -119,7 +120,8 @@ TEST_F(HostDatabaseTest, EveryReadGivesTheSameRowsWithAndWithoutAMapper) {
          {"fav-2@2000", "fav-1@1000"}},
         {"State:select",
          states().select<std::string>(
-             "theme", [](const std::string& id, const std::string& data) { return id + "=" + data; }),
+             "theme",
+             [](const std::string& id, const std::string& data) { return id + "=" + data; }),
          keys(states().select("theme")->executeAsList(),
               [](const tarvo::appmanagement::StateRow& r) { return r.id + "=" + r.data; }),
          {"theme=dark"}},
@@ -159,9 +161,9 @@ TEST_F(HostDatabaseTest, EveryWriteTellsTheListenersOfItsTableOnce) {
         {"insertApplication", kApplication, [&] { insertApp("a", "org-1", "close"); }},
         {"updateConfigurationApplication", kApplication,
          [&] {
-             apps().updateConfigurationApplication(
-                 "{bar}", "", "", "", "", "", "", "open", "h1", "", "", "", "org-1", "", "App a",
-                 "https://apps.example/a", "", "h2", "a");
+             apps().updateConfigurationApplication("{bar}", "", "", "", "", "", "", "open", "h1",
+                                                   "", "", "", "org-1", "", "App a",
+                                                   "https://apps.example/a", "", "h2", "a");
          }},
         {"addIdOpenApplication", kApplication,
          [&] { apps().addIdOpenApplication("X1", "onShow", "a"); }},
@@ -201,7 +203,7 @@ TEST_F(HostDatabaseTest, ListenersAreToldUntilRemovedOrTheirQueryIsGone) {
     query->addListener(removed);
     query->addListener(kept);
     query->removeListener(removed);
-    query->removeListener(removed);  // not added any more: nothing happens
+    query->removeListener(removed);                     // not added any more: nothing happens
     states().select("k")->addListener(ofDroppedQuery);  // its query object is gone at once
 
     states().insertState("k", "v");
@@ -247,8 +249,10 @@ TEST_F(HostDatabaseTest, ATransactionAnnouncesItsWritesOnceAfterTheCommit) {
     const struct {
         const char* group;
         tarvo::appmanagement::Transacter& transacter;
-    } groups[] = {{"database", *db_}, {"applicationQueries", apps()},
-                  {"recordMAQueries", records()}, {"stateQueries", states()}};
+    } groups[] = {{"database", *db_},
+                  {"applicationQueries", apps()},
+                  {"recordMAQueries", records()},
+                  {"stateQueries", states()}};
     for (const auto& g : groups) {
         SCOPED_TRACE(g.group);
         Counter told;
@@ -284,8 +288,9 @@ TEST_F(HostDatabaseTest, AFailingReadOrWriteThrowsTheNamedFailure) {
     records().insertRecordMA("a", "user", "r2", "{}", "1", 2);
     // Only a writer outside the library can store a NULL: one with a table of its own making.
     tarvo::testing::SqliteFile(helper_.databasePath())
-        .exec("DROP TABLE state; CREATE TABLE state (id TEXT PRIMARY KEY, data TEXT);"
-              "INSERT INTO state VALUES ('n', NULL)");
+        .exec(
+            "DROP TABLE state; CREATE TABLE state (id TEXT PRIMARY KEY, data TEXT);"
+            "INSERT INTO state VALUES ('n', NULL)");
     const struct {
         const char* read;
         std::function<void()> run;
@@ -295,11 +300,13 @@ TEST_F(HostDatabaseTest, AFailingReadOrWriteThrowsTheNamedFailure) {
         {"exactly one of none", [&] { states().select("none")->executeAsOne(); },
          "NullValueException", "Query State:select returned no row"},
         {"at most one of two", [&] { apps().selectByOrganization("org-1")->executeAsOneOrNull(); },
-         "IllegalStateException", "Query Application:selectByOrganization returned more than one row"},
+         "IllegalStateException",
+         "Query Application:selectByOrganization returned more than one row"},
         {"a NULL where a value must be", [&] { states().select("n")->executeAsList(); },
          "NullValueException", nullptr},
-        {"an update that breaks the key", [&] { records().updateRecordMA("same", "{}", 3, "a", "user", "1"); },
-         "SQLiteException", nullptr},
+        {"an update that breaks the key",
+         [&] { records().updateRecordMA("same", "{}", 3, "a", "user", "1"); }, "SQLiteException",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read);

@@ -94,9 +94,8 @@ bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
 }
 
 std::string SQLiterAppsRepositoryService::getState(const std::string& id) {
-    return guarded("getState", State("", "").data, [&] {
-        return database_->stateQueries().select(id)->executeAsOne().data;
-    });
+    return guarded("getState", State("", "").data,
+                   [&] { return database_->stateQueries().select(id)->executeAsOne().data; });
 }
 
 bool SQLiterAppsRepositoryService::insertState(const std::string& id, const std::string& data) {
@@ -310,8 +309,9 @@ std::vector<RecordMA> SQLiterAppsRepositoryService::selectRecordMA(const std::st
     return guarded("selectRecordMA", std::vector<RecordMA>(), [&] {
         // The row type, not a mapper: the host's mapper reads are templates of the public face,
         // whose instantiations here would be exported with it.
-        std::vector<Record> rows =
-            database_->recordMAQueries().selectRecordMA(idApp, userId, type, limit)->executeAsList();
+        std::vector<Record> rows = database_->recordMAQueries()
+                                       .selectRecordMA(idApp, userId, type, limit)
+                                       ->executeAsList();
         std::vector<RecordMA> records;
         records.reserve(rows.size());
         for (Record& row : rows) records.push_back(toRecordMA(std::move(row)));

@@ -74,9 +74,8 @@ class ApplicationQueriesImpl final : public ApplicationQueries {
     // physicalId, name, logo, url and category and keeps the rest of the row.
     void upsertListedApplication(const std::string& id, const std::string& physicalId,
                                  const std::string& name, std::optional<bool> embedded,
-                                 SqlText logo, const std::string& url, SqlText status,
-                                 SqlText icon, SqlText iconMime, SqlText category, SqlText hash,
-                                 SqlText data);
+                                 SqlText logo, const std::string& url, SqlText status, SqlText icon,
+                                 SqlText iconMime, SqlText category, SqlText hash, SqlText data);
     void updateConfigurationApplication(
         SqlText topBar, SqlText tabBar, SqlText exposedFunctionalities, SqlText profileInformation,
         SqlText resourceAccess, SqlText applicationRelated, SqlText functionalAccess,

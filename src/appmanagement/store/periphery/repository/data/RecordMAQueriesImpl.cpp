@@ -44,19 +44,18 @@ QuerySource RecordMAQueriesImpl::selectRecordMASource(const std::string& idApp,
                                                       const std::string& userId,
                                                       const std::string& type,
                                                       std::int64_t value) const {
-    return querySourceOf(selectRecordMA_, kSelectRecordMALabel, sharedDriver(),
-                           kSelectRecordMA,
-                           "SELECT *\n"
-                           "FROM record\n"
-                           "WHERE idApp = ?1 AND userId = ?2 AND type = ?3\n"
-                           "ORDER BY date DESC\n"
-                           "LIMIT ?4",
-                           4, [idApp, userId, type, value](SqlPreparedStatement& s) {
-                               s.bindString(1, idApp);
-                               s.bindString(2, userId);
-                               s.bindString(3, type);
-                               s.bindLong(4, value);
-                           });
+    return querySourceOf(selectRecordMA_, kSelectRecordMALabel, sharedDriver(), kSelectRecordMA,
+                         "SELECT *\n"
+                         "FROM record\n"
+                         "WHERE idApp = ?1 AND userId = ?2 AND type = ?3\n"
+                         "ORDER BY date DESC\n"
+                         "LIMIT ?4",
+                         4, [idApp, userId, type, value](SqlPreparedStatement& s) {
+                             s.bindString(1, idApp);
+                             s.bindString(2, userId);
+                             s.bindString(3, type);
+                             s.bindLong(4, value);
+                         });
 }
 
 void RecordMAQueriesImpl::write(int key, const char* sql, int parameters, const SqlBinder& binder) {

@@ -30,8 +30,8 @@ StateRow StateQueries::readRow(SqlCursor& c) {
 
 QuerySource StateQueriesImpl::selectSource(const std::string& id) const {
     return querySourceOf(select_, kSelectLabel, sharedDriver(), kSelect,
-                           "SELECT *\nFROM state\nWHERE id = ?1", 1,
-                           [id](SqlPreparedStatement& s) { s.bindString(1, id); });
+                         "SELECT *\nFROM state\nWHERE id = ?1", 1,
+                         [id](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
 
 void StateQueriesImpl::write(int key, const char* sql, int parameters, const SqlBinder& binder) {
