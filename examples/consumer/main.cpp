@@ -1,8 +1,9 @@
 // A host of the library without a window, built only against its installed headers and shared
 // library: it starts the library with initSDK on its main thread against a backend (the
 // loopback mock, when scripts/check-install runs it from a staged install), signs in through the identity topic "login", lists, installs and opens
-// micro-apps, reads, changes and writes a launch configuration, and shows the failure of a
-// topic nobody serves.
+// micro-apps, reads the catalogue's database beside the library (a mapper of its own, change
+// listeners, a transaction), reads, changes and writes a launch configuration, and shows the
+// failure of a topic nobody serves.
 //   consumer BACKEND_URL [--verbose]
 // --verbose shows the library's own lines with their level; otherwise the library is silent.
 // Exits 1 when a step does not answer as a working library answers.
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../common/LengthsOnly.hpp"
 
@@ -155,6 +157,93 @@ std::filesystem::path freshDirectory() {
     return pattern;
 }
 
+// ---- The catalogue database as a host reads it (docs/store.md) --------------------------------
+
+// Told that a watched read's rows may have changed.
+class ChangeCounter final : public tarvo::appmanagement::QueryListener {
+public:
+    void queryResultsChanged() override { ++calls; }
+    int calls = 0;
+};
+
+// What this host keeps of a catalogue application.
+struct ListedApp {
+    std::string id;
+    std::string name;
+};
+
+// Opens the database the start-up opened (the same data directory), watches its applications
+// while the library refreshes the catalogue, then reads them, a state entry, a transaction and a
+// failing read through the query groups.
+class CatalogueDatabaseTour {
+public:
+    explicit CatalogueDatabaseTour(const std::filesystem::path& dataDirectory)
+        : database_(SDKTOVMAAMEDBHelper(dataDirectory).createDb()),
+          applications_(database_->applicationQueries().selectAll<ListedApp>(
+              [](std::string id, std::string /*physicalId*/, std::string name, auto&&...) {
+                  return ListedApp{std::move(id), std::move(name)};
+              })) {
+        applications_->addListener(applicationsChanged_);
+    }
+    ~CatalogueDatabaseTour() { applications_->removeListener(applicationsChanged_); }
+    CatalogueDatabaseTour(const CatalogueDatabaseTour&) = delete;
+    CatalogueDatabaseTour& operator=(const CatalogueDatabaseTour&) = delete;
+
+    // Prints what it reads; answers the number of faults.
+    int show(Host& host) {
+        int faults = 0;
+        std::cout << "== Read the catalogue database the start-up opened, as a host\n";
+        std::cout << "   the library's stores told the applications' listener "
+                  << applicationsChanged_.calls << " time(s)\n";
+        if (applicationsChanged_.calls == 0) ++faults;
+        const std::vector<ListedApp> apps = applications_->executeAsList();
+        std::cout << "   " << apps.size() << " applications (selectAll, the host's mapper):";
+        for (const ListedApp& app : apps) std::cout << " " << app.id << " \"" << app.name << "\"";
+        std::cout << "\n";
+        if (apps.empty()) ++faults;
+
+        SDKTOVMAAMEStateQueries& states = database_->stateQueries();
+        host.ask("SET_STATE", R"({"idState":"consumer.theme","state":"dark"})");
+        const auto theme = states.select("consumer.theme")->executeAsOneOrNull();
+        std::cout << "   state consumer.theme, written over SET_STATE, reads \""
+                  << (theme ? theme->data : "(none)") << "\"\n";
+        if (!theme || theme->data != "dark") ++faults;
+
+        ChangeCounter stateChanged;
+        auto watched = states.select("consumer.a");
+        watched->addListener(stateChanged);
+        int toldInside = -1;
+        states.transaction([&] {
+            states.insertState("consumer.a", "1");
+            states.insertState("consumer.b", "2");
+            toldInside = stateChanged.calls;
+        });
+        std::cout << "   a transaction of two writes: " << toldInside << " notice(s) inside it, "
+                  << stateChanged.calls << " after its commit\n";
+        watched->removeListener(stateChanged);
+        if (toldInside != 0 || stateChanged.calls != 1) ++faults;
+
+        try {
+            states.select("consumer.missing")->executeAsOne();
+            std::cout << "   a read of exactly one missing row: no failure\n";
+            ++faults;
+        } catch (const tarvo::foundation::Failure& failure) {
+            std::cout << "   a read of exactly one missing row fails: " << failure.typeName()
+                      << ": " << failure.messageOrNull() << "\n";
+            if (failure.typeName() != "NullValueException") ++faults;
+        }
+        std::cout << "\n";
+        return faults;
+    }
+
+private:
+    std::shared_ptr<SDKTOVMAAMEDatabase> database_;
+    std::shared_ptr<tarvo::appmanagement::Query<ListedApp>> applications_;
+    ChangeCounter applicationsChanged_;
+};
+
+// ---- end of the catalogue database block ------------------------------------------------------
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,12 +288,14 @@ int main(int argc, char** argv) {
         }
         const std::string owner =
             R"({"userId":")" + userId + R"(","organizationId":")" + kOrganization + R"("})";
+        CatalogueDatabaseTour catalogueDatabase(dataDirectory);
         step("List the user's micro-apps, fetched from the catalogue backend", "GET_APPLICATIONS",
              owner);
         step("Install a micro-app", "INSTALL_APPLICATION",
              R"({"userId":")" + userId + R"(","idApp":"app-servicios"})");
         step("Open a micro-app: its launch configuration", "OPEN_APPLICATION",
              R"({"idApp":"app-recargas"})");
+        faults += catalogueDatabase.show(host);
 
         std::cout << "== Build a minimal screen's launch configuration, retitle it and write it\n";
         const auto& configurations =

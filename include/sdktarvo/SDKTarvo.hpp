@@ -10,6 +10,7 @@
 #include "sdktarvo/MinimalViewFrame.hpp"
 #include "sdktarvo/Platform.hpp"
 #include "sdktarvo/SdkConfig.hpp"
+#include "sdktarvo/Store.hpp"
 #include "sdktarvo/facade/InfoApplication.hpp"
 #include "sdktarvo/facade/MicroFrontInfo.hpp"
 #include "sdktarvo/facade/PaymentMAInfo.hpp"

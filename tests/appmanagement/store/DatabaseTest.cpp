@@ -19,9 +19,9 @@
 #include "appmanagement/store/SqliteFile.hpp"
 #include "appmanagement/store/StoreFixture.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
-#include "appmanagement/store/periphery/repository/data/Database.hpp"
-#include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "appmanagement/store/configuration/DateMultiplatform.hpp"
+#include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
+#include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -237,7 +237,7 @@ TEST(DBHelper, AFileWithoutTheLatestIndexGetsItAndTheLatestListIsFoundThroughIt)
             EXPECT_NE(step.back().find("appListCache_latest"), std::string::npos) << step.back();
         }
     }
-    db->appListQueries().markLatest("big");
+    DatabaseImpl::of(db)->appListQueries().markLatest("big");
     EXPECT_EQ(file.value("SELECT owner FROM appListCache ORDER BY latest DESC LIMIT 1"), "big");
 }
 

@@ -1,5 +1,6 @@
 #include "appmanagement/store/configuration/DBHelper.hpp"
-#include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
+#include "appmanagement/store/periphery/repository/data/Schema.hpp"
 
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 #include "foundation/Failure.hpp"
@@ -41,7 +42,7 @@ std::shared_ptr<Database> DBHelper::createDb() const {
                                                          outcome.failedDirectory.string() + ": " +
                                                          outcome.reason.message());
     }
-    return createDatabase(SqliteDriver::open(path.string(), Database::schema()));
+    return createDatabase(SqliteDriver::open(path.string(), Schema::instance()));
 }
 
 }  // namespace tarvo::appmanagement

@@ -60,33 +60,31 @@ void readApp(SqlCursor& c, App& app) {
     for (const auto& [column, field] : texts) c.readString(column, app.*field);
 }
 
-RecordMA toRecordMA(const std::string& idApp, const std::string& userId, const std::string& id,
-                    const std::string& data, const std::string& type, std::int64_t date) {
-    RecordMA record(idApp);
-    record.userId = userId;
-    record.id = id;
-    record.data = data;
-    record.type = type;
-    record.date = date;
+RecordMA toRecordMA(Record&& row) {
+    RecordMA record(std::move(row.idApp));
+    record.userId = std::move(row.userId);
+    record.id = std::move(row.id);
+    record.data = std::move(row.data);
+    record.type = std::move(row.type);
+    record.date = row.date;
     return record;  // limit stays 0: it is not stored
 }
 
 // insertApplication or upsertListedApplication: the columns an insert names, from `app`.
-using RowWrite = decltype(&ApplicationQueries::insertApplication);
-
-void writeRow(ApplicationQueries& queries, RowWrite write, const App& app) {
+template <class Write>
+void writeRow(ApplicationQueriesImpl& queries, Write write, const App& app) {
     (queries.*write)(app.id, app.physicalId, app.name, app.embedded, app.logo, app.url,
                      app.status, app.icon, app.iconMime, app.category, app.hash, app.data);
 }
 
-void insertApplication(ApplicationQueries& queries, const App& app) {
-    writeRow(queries, &ApplicationQueries::insertApplication, app);
+void insertApplication(ApplicationQueriesImpl& queries, const App& app) {
+    writeRow(queries, &ApplicationQueriesImpl::insertApplication, app);
 }
 
 }  // namespace
 
 SQLiterAppsRepositoryService::SQLiterAppsRepositoryService(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : database_(DatabaseImpl::of(std::move(database))) {}
 
 bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
     return guarded("deleteState", false, [&] {
@@ -96,13 +94,8 @@ bool SQLiterAppsRepositoryService::deleteState(const std::string& id) {
 }
 
 std::string SQLiterAppsRepositoryService::getState(const std::string& id) {
-    return guarded("getState", State("", "").data, [&] {
-        return database_->stateQueries()
-            .select<State>(id, [](const std::string& rowId,
-                                  const std::string& data) { return State(rowId, data); })
-            ->executeAsOne()
-            .data;
-    });
+    return guarded("getState", State("", "").data,
+                   [&] { return database_->stateQueries().select(id)->executeAsOne().data; });
 }
 
 bool SQLiterAppsRepositoryService::insertState(const std::string& id, const std::string& data) {
@@ -246,7 +239,7 @@ bool SQLiterAppsRepositoryService::storeAppList(const std::string& owner,
             database_->appListQueries().insertAppList(owner, list.hash, *list.list);
             auto& applications = database_->applicationQueries();
             for (const App& app : apps) {
-                writeRow(applications, &ApplicationQueries::upsertListedApplication, app);
+                writeRow(applications, &ApplicationQueriesImpl::upsertListedApplication, app);
             }
             // The list's text is its apps written out: their ids are the ones it names.
             std::unordered_set<std::string_view> listed;
@@ -314,9 +307,15 @@ std::vector<RecordMA> SQLiterAppsRepositoryService::selectRecordMA(const std::st
                                                                    const std::string& type,
                                                                    std::int32_t limit) {
     return guarded("selectRecordMA", std::vector<RecordMA>(), [&] {
-        return database_->recordMAQueries()
-            .selectRecordMA<RecordMA>(idApp, userId, type, limit, toRecordMA)
-            ->executeAsList();
+        // The row type, not a mapper: the host's mapper reads are templates of the public face,
+        // whose instantiations here would be exported with it.
+        std::vector<Record> rows = database_->recordMAQueries()
+                                       .selectRecordMA(idApp, userId, type, limit)
+                                       ->executeAsList();
+        std::vector<RecordMA> records;
+        records.reserve(rows.size());
+        for (Record& row : rows) records.push_back(toRecordMA(std::move(row)));
+        return records;
     });
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "appmanagement/catalogue/core/boundary/exit/AppsRepositoryService.hpp"
-#include "appmanagement/store/periphery/repository/data/Database.hpp"
+#include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
 #include "appmanagement/store/service/LastAppList.hpp"
 #include "appmanagement/store/service/RecentRows.hpp"
 
@@ -46,10 +46,10 @@ class SQLiterAppsRepositoryService final : public AppsRepositoryService {
     std::vector<RecordMA> selectRecordMA(const std::string& idApp, const std::string& userId,
                                          const std::string& type, std::int32_t limit) override;
 
-    const std::shared_ptr<Database>& database() const { return database_; }
+    const std::shared_ptr<DatabaseImpl>& database() const { return database_; }
 
   private:
-    std::shared_ptr<Database> database_;
+    std::shared_ptr<DatabaseImpl> database_;
     RecentRows recentRows_;  // what `get` read last
     LastAppList lastAppList_;  // what `getAppList` read last
 };

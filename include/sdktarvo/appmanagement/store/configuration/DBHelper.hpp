@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/appmanagement/store/periphery/repository/data/Database.hpp"
 
 namespace tarvo::appmanagement {
 
-class Database;
-
 // Opens the catalogue database "<base>/databases/appdbV3.db". Holds no state but the base. The
-// host hands one to the facade's start-up, which opens the database through it once.
+// host hands one to the facade's start-up, which opens the database through it once; a host
+// that opens the same base again reads and watches the very tables the library writes.
 class SDKT_EXPORT DBHelper {
   public:
     static constexpr const char* kFileName = "appdbV3.db";

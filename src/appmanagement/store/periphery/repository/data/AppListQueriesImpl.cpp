@@ -34,22 +34,22 @@ AppListQueriesImpl::AppListQueriesImpl(std::shared_ptr<SqliteDriver> driver)
     : AppListQueries(std::move(driver)) {}
 
 QuerySource AppListQueriesImpl::selectSource(const std::string& owner) const {
-    return QuerySource::of(select_, "AppList:select", sharedDriver(), kSelect,
-                           "SELECT owner, hash, list\nFROM appListCache\nWHERE owner = ?1", 1,
-                           [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
+    return querySourceOf(select_, "AppList:select", sharedDriver(), kSelect,
+                         "SELECT owner, hash, list\nFROM appListCache\nWHERE owner = ?1", 1,
+                         [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
 }
 
 QuerySource AppListQueriesImpl::selectHashSource(const std::string& owner) const {
-    return QuerySource::of(select_, "AppList:selectHash", sharedDriver(), kSelectHash,
-                           "SELECT hash\nFROM appListCache\nWHERE owner = ?1", 1,
-                           [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
+    return querySourceOf(select_, "AppList:selectHash", sharedDriver(), kSelectHash,
+                         "SELECT hash\nFROM appListCache\nWHERE owner = ?1", 1,
+                         [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
 }
 
 QuerySource AppListQueriesImpl::selectLatestSource() const {
-    return QuerySource::of(select_, "AppList:selectLatest", sharedDriver(), kSelectLatest,
-                           "SELECT owner, hash, list\nFROM appListCache\n"
-                           "ORDER BY latest DESC\nLIMIT 1",
-                           0, {});
+    return querySourceOf(select_, "AppList:selectLatest", sharedDriver(), kSelectLatest,
+                         "SELECT owner, hash, list\nFROM appListCache\n"
+                         "ORDER BY latest DESC\nLIMIT 1",
+                         0, {});
 }
 
 void AppListQueriesImpl::write(int key, const char* sql, int parameters,

@@ -86,6 +86,12 @@ struct InsertedRow {
     }
 };
 
+// The reads' labels, which also name their live lists.
+const char* const kSelectAllLabel = "Application:selectAll";
+const char* const kSelectLabel = "Application:select";
+const char* const kSelectByOrganizationLabel = "Application:selectByOrganization";
+const char* const kSelectByStatusLabel = "Application:selectByStatus";
+
 const char* const kDeleteByIdSql = "DELETE\nFROM application\nWHERE id = ?1";
 
 const char* const kUpdateConfigurationSql =
@@ -114,25 +120,55 @@ const char* const kUpdateConfigurationSql =
 
 ApplicationQueriesImpl::ApplicationQueriesImpl(Database& database,
                                                std::shared_ptr<SqliteDriver> driver)
-    : ApplicationQueries(std::move(driver)), database_(database) {}
+    : ApplicationQueries(std::move(driver)),
+      database_(database),
+      selectAll_(this->driver().liveQueries(kSelectAllLabel)),
+      select_(this->driver().liveQueries(kSelectLabel)),
+      selectByOrganization_(this->driver().liveQueries(kSelectByOrganizationLabel)),
+      selectByStatus_(this->driver().liveQueries(kSelectByStatusLabel)) {}
+
+Application ApplicationQueries::readRow(SqlCursor& c) {
+    auto stored = c.getLong(kEmbeddedColumn);
+    std::optional<bool> embedded;
+    if (stored) embedded = *stored == 1;
+    return Application{c.requireString(kIdColumn),
+                       c.requireString(kPhysicalIdColumn),
+                       c.requireString(kNameColumn),
+                       c.getString(kLogoColumn),
+                       c.requireString(kUrlColumn),
+                       c.getString(kStatusColumn),
+                       embedded,
+                       c.getString(kTopBarColumn),
+                       c.getString(kTabBarColumn),
+                       c.getString(kExposedFunctionalitiesColumn),
+                       c.getString(kProfileInformationColumn),
+                       c.getString(kResourceAccessColumn),
+                       c.getString(kApplicationRelatedColumn),
+                       c.getString(kFunctionalAccessColumn),
+                       c.getString(kIdOpenColumn),
+                       c.getString(kIconColumn),
+                       c.getString(kIconMimeColumn),
+                       c.getString(kCategoryColumn),
+                       c.getString(kHashColumn),
+                       c.getString(kDataColumn)};
+}
 
 QuerySource ApplicationQueriesImpl::selectAllSource() const {
-    return QuerySource::of(selectAll_, "Application:selectAll", sharedDriver(), kSelectAll,
-                           "SELECT *\nFROM application", 0, {});
+    return querySourceOf(selectAll_, kSelectAllLabel, sharedDriver(), kSelectAll,
+                         "SELECT *\nFROM application", 0, {});
 }
 
 QuerySource ApplicationQueriesImpl::selectSource(const std::string& id) const {
-    return QuerySource::of(select_, "Application:select", sharedDriver(), kSelect,
-                           "SELECT *\nFROM application\nWHERE id = ?1", 1,
-                           [id](SqlPreparedStatement& s) { s.bindString(1, id); });
+    return querySourceOf(select_, kSelectLabel, sharedDriver(), kSelect,
+                         "SELECT *\nFROM application\nWHERE id = ?1", 1,
+                         [id](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
 
 QuerySource ApplicationQueriesImpl::selectByOrganizationSource(
     const std::string& physicalId) const {
-    return QuerySource::of(selectByOrganization_, "Application:selectByOrganization",
-                           sharedDriver(), kSelectByOrganization,
-                           "SELECT *\nFROM application\nWHERE physicalId = ?1", 1,
-                           [physicalId](SqlPreparedStatement& s) { s.bindString(1, physicalId); });
+    return querySourceOf(selectByOrganization_, kSelectByOrganizationLabel, sharedDriver(),
+                         kSelectByOrganization, "SELECT *\nFROM application\nWHERE physicalId = ?1",
+                         1, [physicalId](SqlPreparedStatement& s) { s.bindString(1, physicalId); });
 }
 
 QuerySource ApplicationQueriesImpl::selectByStatusSource(
@@ -141,9 +177,9 @@ QuerySource ApplicationQueriesImpl::selectByStatusSource(
     // call, hence no reuse key.
     std::string sql =
         std::string("SELECT *\nFROM application\nWHERE status ") + (status ? "=" : "IS") + " ?1";
-    return QuerySource::of(selectByStatus_, "Application:selectByStatus", sharedDriver(),
-                           std::nullopt, std::move(sql), 1,
-                           [status](SqlPreparedStatement& s) { s.bindString(1, status); });
+    return querySourceOf(selectByStatus_, kSelectByStatusLabel, sharedDriver(), std::nullopt,
+                         std::move(sql), 1,
+                         [status](SqlPreparedStatement& s) { s.bindString(1, status); });
 }
 
 void ApplicationQueriesImpl::write(int key, std::string_view sql, int parameters,

@@ -1,5 +1,8 @@
 #include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
 
+#include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
+#include "foundation/Failure.hpp"
+
 namespace tarvo::appmanagement {
 
 DatabaseImpl::DatabaseImpl(std::shared_ptr<SqliteDriver> driver)
@@ -9,12 +12,25 @@ DatabaseImpl::DatabaseImpl(std::shared_ptr<SqliteDriver> driver)
       stateQueries_(std::make_unique<StateQueriesImpl>(*this, driver)),
       appListQueries_(std::make_unique<AppListQueriesImpl>(driver)) {}
 
-std::shared_ptr<Database> Database::create(std::shared_ptr<SqliteDriver> driver) {
-    return std::make_shared<DatabaseImpl>(std::move(driver));
+std::shared_ptr<DatabaseImpl> DatabaseImpl::of(std::shared_ptr<Database> database) {
+    auto ours = std::dynamic_pointer_cast<DatabaseImpl>(std::move(database));
+    if (!ours) {
+        throw foundation::Failure("IllegalArgumentException",
+                                  "The catalogue runs on a database that DBHelper opened");
+    }
+    return ours;
+}
+
+std::uint64_t DatabaseImpl::writes() const {
+    return driver().writes();
+}
+
+bool DatabaseImpl::inTransaction() const {
+    return driver().inTransaction();
 }
 
 std::shared_ptr<Database> createDatabase(std::shared_ptr<SqliteDriver> driver) {
-    return Database::create(std::move(driver));
+    return std::make_shared<DatabaseImpl>(std::move(driver));
 }
 
 }  // namespace tarvo::appmanagement

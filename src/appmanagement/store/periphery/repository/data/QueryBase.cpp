@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
+#include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
+#include "appmanagement/store/periphery/repository/data/Query.hpp"
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
+#include "platform/Log.hpp"
+
 namespace tarvo::appmanagement {
+
+foundation::Failure noRow(const std::string& queryText) {
+    return foundation::Failure("NullValueException", "Query " + queryText + " returned no row");
+}
+
+bool isNoRow(const foundation::Failure& failure) {
+    return failure.typeName() == "NullValueException" && failure.message() &&
+           failure.message()->ends_with(" returned no row");
+}
 
 QueryBase::~QueryBase() = default;
 
@@ -28,13 +42,42 @@ void QueryBase::removeListener(QueryListener& listener) {
     if (last) list_->remove(this);
 }
 
+// A listener is the host's code, run inside the write that told it: its failure must not
+// fail that write nor keep the other listeners from being told.
 void QueryBase::notifyDataChanged() const {
     std::vector<QueryListener*> listeners;
     {
         std::lock_guard lock(mutex_);
         listeners = listeners_;
     }
-    for (auto* listener : listeners) listener->queryResultsChanged();
+    for (auto* listener : listeners) {
+        try {
+            listener->queryResultsChanged();
+        } catch (...) {
+            platform::printError("Query " + label_ + ": a change listener failed: " +
+                                 foundation::Failure::fromCurrentException().text());
+        }
+    }
+}
+
+void QueryBase::forEachRow(const RowConsumer& row) const {
+    runner_([&](SqlCursor& cursor) {
+        while (cursor.next()) row(cursor);
+    });
+}
+
+bool QueryBase::readOne(const RowConsumer& row) const {
+    bool found = false;
+    runner_([&](SqlCursor& cursor) {
+        if (!cursor.next()) return;
+        found = true;
+        row(cursor);
+        if (cursor.next()) {
+            throw foundation::Failure("IllegalStateException",
+                                      "Query " + label_ + " returned more than one row");
+        }
+    });
+    return found;
 }
 
 }  // namespace tarvo::appmanagement

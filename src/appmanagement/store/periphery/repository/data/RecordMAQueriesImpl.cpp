@@ -1,5 +1,6 @@
 #include "appmanagement/store/periphery/repository/data/RecordMAQueriesImpl.hpp"
 
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
 namespace tarvo::appmanagement {
@@ -24,28 +25,37 @@ const char* const kInsertSql =
     ")\n"
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
+// The read's label, which also names its live list.
+const char* const kSelectRecordMALabel = "RecordMA:selectRecordMA";
+
 }  // namespace
 
 RecordMAQueriesImpl::RecordMAQueriesImpl(Database& database, std::shared_ptr<SqliteDriver> driver)
-    : RecordMAQueries(std::move(driver)), database_(database) {}
+    : RecordMAQueries(std::move(driver)),
+      database_(database),
+      selectRecordMA_(this->driver().liveQueries(kSelectRecordMALabel)) {}
+
+Record RecordMAQueries::readRow(SqlCursor& c) {
+    return Record{c.requireString(0), c.requireString(1), c.requireString(2),
+                  c.requireString(3), c.requireString(4), c.requireLong(5)};
+}
 
 QuerySource RecordMAQueriesImpl::selectRecordMASource(const std::string& idApp,
                                                       const std::string& userId,
                                                       const std::string& type,
                                                       std::int64_t value) const {
-    return QuerySource::of(selectRecordMA_, "RecordMA:selectRecordMA", sharedDriver(),
-                           kSelectRecordMA,
-                           "SELECT *\n"
-                           "FROM record\n"
-                           "WHERE idApp = ?1 AND userId = ?2 AND type = ?3\n"
-                           "ORDER BY date DESC\n"
-                           "LIMIT ?4",
-                           4, [idApp, userId, type, value](SqlPreparedStatement& s) {
-                               s.bindString(1, idApp);
-                               s.bindString(2, userId);
-                               s.bindString(3, type);
-                               s.bindLong(4, value);
-                           });
+    return querySourceOf(selectRecordMA_, kSelectRecordMALabel, sharedDriver(), kSelectRecordMA,
+                         "SELECT *\n"
+                         "FROM record\n"
+                         "WHERE idApp = ?1 AND userId = ?2 AND type = ?3\n"
+                         "ORDER BY date DESC\n"
+                         "LIMIT ?4",
+                         4, [idApp, userId, type, value](SqlPreparedStatement& s) {
+                             s.bindString(1, idApp);
+                             s.bindString(2, userId);
+                             s.bindString(3, type);
+                             s.bindLong(4, value);
+                         });
 }
 
 void RecordMAQueriesImpl::write(int key, const char* sql, int parameters, const SqlBinder& binder) {

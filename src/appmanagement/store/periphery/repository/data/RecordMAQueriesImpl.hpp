@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
+#include "appmanagement/store/periphery/repository/data/QuerySource.hpp"
 #include "appmanagement/store/periphery/repository/data/RecordMAQueries.hpp"
 
 namespace tarvo::appmanagement {
@@ -33,7 +34,7 @@ class RecordMAQueriesImpl final : public RecordMAQueries {
     void write(int key, const char* sql, int parameters, const SqlBinder& binder);
 
     Database& database_;
-    std::shared_ptr<LiveQueryList> selectRecordMA_ = std::make_shared<LiveQueryList>();
+    std::shared_ptr<LiveQueryList> selectRecordMA_;
 };
 
 }  // namespace tarvo::appmanagement

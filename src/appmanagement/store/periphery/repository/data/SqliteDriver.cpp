@@ -21,26 +21,33 @@ namespace {
 // After the database's name, the temporary names' mark; the process's id follows it.
 constexpr char kAsideMark[] = ".new-";
 
-// The write count of the file at `path`, shared by the drivers of this process open on it: a
-// second driver's write must move the count a reader of the first one checks.
-std::shared_ptr<std::atomic<std::uint64_t>> sharedWriteCount(const std::string& path) {
+}  // namespace
+
+// Keyed by the file's canonical path: a second driver's write must move the count a reader of
+// the first one checks, and tell the listeners watching through the first.
+std::shared_ptr<SqliteDriver::FileShare> SqliteDriver::shareOf(const std::string& path) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<std::atomic<std::uint64_t>>> counts;
+    static std::map<std::string, std::weak_ptr<FileShare>> shares;
     std::error_code error;
     std::string key = std::filesystem::weakly_canonical(path, error).string();
     if (error) key = path;
     std::lock_guard lock(mutex);
-    std::erase_if(counts, [](const auto& entry) { return entry.second.expired(); });
-    auto& slot = counts[key];
-    auto count = slot.lock();
-    if (!count) {
-        count = std::make_shared<std::atomic<std::uint64_t>>(0);
-        slot = count;
+    std::erase_if(shares, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = shares[key];
+    auto share = slot.lock();
+    if (!share) {
+        share = std::make_shared<FileShare>();
+        slot = share;
     }
-    return count;
+    return share;
 }
 
-}  // namespace
+std::shared_ptr<LiveQueryList> SqliteDriver::liveQueries(const std::string& name) {
+    std::lock_guard lock(file_->mutex);
+    auto& list = file_->lists[name];
+    if (!list) list = std::make_shared<LiveQueryList>();
+    return list;
+}
 
 std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const Schema& schema) {
     // A build aside that a crash interrupted left its temporary files, which nobody reads.
@@ -55,7 +62,7 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
     const bool nameNew = !std::filesystem::exists(path, error) && !error;
     if (nameNew) createAside(path, schema);
     std::shared_ptr<SqliteDriver> driver(new SqliteDriver());
-    driver->writes_ = sharedWriteCount(path);
+    driver->file_ = shareOf(path);
     driver->transactionConnection_ = std::make_unique<SqliteConnection>(path);
     driver->transactionConnection_->exec("PRAGMA journal_mode=WAL");
     try {
@@ -159,7 +166,7 @@ void SqliteDriver::execute(std::optional<int> key, std::string_view sql, int /*p
     // Counted after the statement, even a failed one (it may have written some of its rows):
     // a count taken before a read then differs from one taken after the write.
     awaitDurableName();
-    const WriteEnd ended(*writes_);
+    const WriteEnd ended(file_->writes);
     onConnection([&](SqliteConnection& c) { c.execute(key, sql, binder); });
 }
 
@@ -178,7 +185,7 @@ void SqliteDriver::transaction(const std::function<void()>& body) {
     {
         // Counted after the commit or the rollback: a write inside the transaction counted
         // before a reader's count became visible only later.
-        const WriteEnd ended(*writes_);
+        const WriteEnd ended(file_->writes);
         auto& connection = *transactionConnection_;
         std::lock_guard lock(connection.mutex());
         // IMMEDIATE takes the write lock up front, under the busy time-out, instead of

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,17 +56,30 @@ class SqliteDriver {
     // calling thread's transaction (dropped when it rolls back).
     void notifyQueries(std::initializer_list<const LiveQueryList*> lists);
 
+    // The live list named `name` ("Application:selectAll") of the file: every driver of this
+    // process open on the same file hands out the same one, so a write through one driver tells
+    // the query objects watched through another.
+    std::shared_ptr<LiveQueryList> liveQueries(const std::string& name);
+
     // How many statements that write, and transactions, have ended on the file through the
     // drivers of this process, counted once each has ended (failed or not); every driver open
     // on the same file shares the count. Equal counts taken at two moments mean nothing was
     // written through this process in between: a row read after the first is still current.
-    std::uint64_t writes() const { return writes_->load(); }
+    std::uint64_t writes() const { return file_->writes.load(); }
 
     // Whether the calling thread runs a transaction here (its reads see its uncommitted writes).
     bool inTransaction() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
   private:
     class WriteEnd;
+    // What the drivers of this process open on one file share.
+    struct FileShare {
+        std::atomic<std::uint64_t> writes{0};
+        std::mutex mutex;
+        std::map<std::string, std::shared_ptr<LiveQueryList>> lists;
+    };
+
+    static std::shared_ptr<FileShare> shareOf(const std::string& path);
 
     SqliteDriver() = default;
 
@@ -97,8 +111,7 @@ class SqliteDriver {
     std::unique_ptr<SqliteConnection> transactionConnection_;
     std::unique_ptr<SqliteConnection> statementConnection_;
     std::atomic<std::thread::id> transactionThread_{};
-    std::shared_ptr<std::atomic<std::uint64_t>> writes_ =
-        std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<FileShare> file_ = std::make_shared<FileShare>();
     // Set before the driver is shared when the open found no file: the directory whose flush
     // the first write makes.
     std::filesystem::path unflushedDirectory_;

@@ -1,5 +1,6 @@
 #include "appmanagement/store/periphery/repository/data/StateQueriesImpl.hpp"
 
+#include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 
 namespace tarvo::appmanagement {
@@ -13,15 +14,24 @@ enum Key : int {
     kDeleteState,
 };
 
+// The read's label, which also names its live list.
+const char* const kSelectLabel = "State:select";
+
 }  // namespace
 
 StateQueriesImpl::StateQueriesImpl(Database& database, std::shared_ptr<SqliteDriver> driver)
-    : StateQueries(std::move(driver)), database_(database) {}
+    : StateQueries(std::move(driver)),
+      database_(database),
+      select_(this->driver().liveQueries(kSelectLabel)) {}
+
+StateRow StateQueries::readRow(SqlCursor& c) {
+    return StateRow{c.requireString(0), c.requireString(1)};
+}
 
 QuerySource StateQueriesImpl::selectSource(const std::string& id) const {
-    return QuerySource::of(select_, "State:select", sharedDriver(), kSelect,
-                           "SELECT *\nFROM state\nWHERE id = ?1", 1,
-                           [id](SqlPreparedStatement& s) { s.bindString(1, id); });
+    return querySourceOf(select_, kSelectLabel, sharedDriver(), kSelect,
+                         "SELECT *\nFROM state\nWHERE id = ?1", 1,
+                         [id](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
 
 void StateQueriesImpl::write(int key, const char* sql, int parameters, const SqlBinder& binder) {

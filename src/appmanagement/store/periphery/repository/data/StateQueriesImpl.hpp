@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
+#include "appmanagement/store/periphery/repository/data/QuerySource.hpp"
 #include "appmanagement/store/periphery/repository/data/StateQueries.hpp"
 
 namespace tarvo::appmanagement {
@@ -27,7 +28,7 @@ class StateQueriesImpl final : public StateQueries {
     void write(int key, const char* sql, int parameters, const SqlBinder& binder);
 
     Database& database_;
-    std::shared_ptr<LiveQueryList> select_ = std::make_shared<LiveQueryList>();
+    std::shared_ptr<LiveQueryList> select_;
 };
 
 }  // namespace tarvo::appmanagement

@@ -4,16 +4,11 @@
 
 namespace tarvo::appmanagement {
 
+// Out of line: the driver is complete only here.
+Transacter::~Transacter() = default;
+
 void Transacter::transaction(const std::function<void()>& body) {
     driver_->transaction(body);
-}
-
-std::uint64_t Transacter::writes() const {
-    return driver_->writes();
-}
-
-bool Transacter::inTransaction() const {
-    return driver_->inTransaction();
 }
 
 }  // namespace tarvo::appmanagement

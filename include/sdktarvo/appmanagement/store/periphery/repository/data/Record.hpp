@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::appmanagement {
 
 // One row of table record: a favourite or recent entry of a user in a micro-app.
-struct Record {
+struct SDKT_EXPORT Record {
     std::string idApp;
     std::string userId;
     std::string id;

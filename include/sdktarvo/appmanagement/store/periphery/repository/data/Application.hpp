@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::appmanagement {
 
 // One row of table application, its 20 columns in table order. NULL columns are absent
 // values; embedded is true exactly when the stored integer is 1.
-struct Application {
+struct SDKT_EXPORT Application {
     std::string id;
     std::string physicalId;
     std::string name;

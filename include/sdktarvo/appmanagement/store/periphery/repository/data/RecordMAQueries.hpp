@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "appmanagement/store/periphery/repository/data/Query.hpp"
-#include "appmanagement/store/periphery/repository/data/QuerySource.hpp"
-#include "appmanagement/store/periphery/repository/data/Record.hpp"
-#include "appmanagement/store/periphery/repository/data/Transacter.hpp"
+#include "sdktarvo/Export.hpp"
+#include "sdktarvo/appmanagement/store/periphery/repository/data/Query.hpp"
+#include "sdktarvo/appmanagement/store/periphery/repository/data/Record.hpp"
+#include "sdktarvo/appmanagement/store/periphery/repository/data/Transacter.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -18,9 +18,11 @@ using RecordMAMapper =
     std::function<T(const std::string& idApp, const std::string& userId, const std::string& id,
                     const std::string& data, const std::string& type, std::int64_t date)>;
 
-// The statements of table record (favourites and recents). Failures of SQLite propagate as
-// Failure; a NULL column fails the read.
-class RecordMAQueries : public Transacter {
+// The statements of table record (favourites and recents, type "1" and "2"). Each write tells
+// the listeners of selectRecordMA's query objects once it committed. A statement SQLite fails
+// throws a Failure ("SQLiteException"); a NULL column fails the read ("NullValueException").
+// One group per Database, living as long as it.
+class SDKT_EXPORT RecordMAQueries : public Transacter {
   public:
     using Transacter::Transacter;
 
@@ -31,24 +33,24 @@ class RecordMAQueries : public Transacter {
                                              const std::string& type, std::int64_t value,
                                              RecordMAMapper<T> mapper) const {
         return selectRecordMASource(idApp, userId, type, value)
-            .template with<T>([mapper = std::move(mapper)](SqlCursor& c) {
-                return mapper(c.requireString(0), c.requireString(1), c.requireString(2),
-                              c.requireString(3), c.requireString(4), c.requireLong(5));
+            .template with<T>([mapper = std::move(mapper)](SqlCursor& cursor) {
+                const Record r = readRow(cursor);
+                return mapper(r.idApp, r.userId, r.id, r.data, r.type, r.date);
             });
     }
     std::shared_ptr<Query<Record>> selectRecordMA(const std::string& idApp,
                                                   const std::string& userId,
                                                   const std::string& type,
                                                   std::int64_t value) const {
-        return selectRecordMA<Record>(idApp, userId, type, value,
-                                      [](auto&&... columns) { return Record{columns...}; });
+        return selectRecordMASource(idApp, userId, type, value).with<Record>(&readRow);
     }
 
     // Replaces the record with the same idApp, id, userId and type.
     virtual void insertRecordMA(const std::string& idApp, const std::string& userId,
                                 const std::string& id, const std::string& data,
                                 const std::string& type, std::int64_t date) = 0;
-    // Sets id, data and date on every record of the app, user and type.
+    // Sets id, data and date on every record of the app, user and type; SQLite rejects the
+    // whole statement when that gives two records the same key.
     virtual void updateRecordMA(const std::string& id, const std::string& data, std::int64_t date,
                                 const std::string& idApp, const std::string& userId,
                                 const std::string& type) = 0;
@@ -58,6 +60,9 @@ class RecordMAQueries : public Transacter {
   protected:
     virtual QuerySource selectRecordMASource(const std::string& idApp, const std::string& userId,
                                              const std::string& type, std::int64_t value) const = 0;
+
+  private:
+    static Record readRow(SqlCursor& cursor);
 };
 
 }  // namespace tarvo::appmanagement

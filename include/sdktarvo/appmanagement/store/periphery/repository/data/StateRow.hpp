@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <string>
 
+#include "sdktarvo/Export.hpp"
+
 namespace tarvo::appmanagement {
 
 // One row of table state: a plain key-value entry.
-struct StateRow {
+struct SDKT_EXPORT StateRow {
     std::string id;
     std::string data;
 
