@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 // The catalogue's database under its exported names: the opener, the database and its three
 // query groups, with their query objects, listeners and row types (docs/store.md).
 

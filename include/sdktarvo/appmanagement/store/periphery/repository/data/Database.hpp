@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 #include "sdktarvo/Export.hpp"
 #include "sdktarvo/appmanagement/store/periphery/repository/data/ApplicationQueries.hpp"
 #include "sdktarvo/appmanagement/store/periphery/repository/data/RecordMAQueries.hpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sdktarvo/RequiresCxx20.hpp"
+
 #include "sdktarvo/Export.hpp"
 
 namespace tarvo::appmanagement {
