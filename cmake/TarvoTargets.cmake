@@ -121,37 +121,13 @@ function(tarvo_public_header_check)
     target_compile_options(public_header_check PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# tarvo_test_precompiled_headers(): GoogleTest's header, which every test source includes and
-# parses for seconds, compiled once for all test programs. A program of no tests, which links
-# none of our code and so waits for none of it, holds it; tarvo_test reuses it, compiled alike.
-# (The library's own headers are left out: a larger header costs more to load in every source
-# than it saves.) The flag of a test's own libraries that would change what the header means
-# (-pthread) is given to every test.
-function(tarvo_test_precompiled_headers)
-    set(source ${PROJECT_BINARY_DIR}/tarvo_test_headers.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "// The test programs' precompiled header.\n")
-    add_executable(tarvo_test_headers ${source})
-    tarvo_test_compile_settings(tarvo_test_headers)
-    target_precompile_headers(tarvo_test_headers PRIVATE <gtest/gtest.h>)
-endfunction()
-
-# How every test source is compiled.
-function(tarvo_test_compile_settings target)
-    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-    target_include_directories(${target} PRIVATE
-        ${PROJECT_SOURCE_DIR}/tests $<TARGET_PROPERTY:sdktarvo_internal,INTERFACE_INCLUDE_DIRECTORIES>)
-    target_compile_options(${target} PRIVATE -pthread)
-    tarvo_compile_options(${target})
-endfunction()
-
 # tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.
 function(tarvo_test name)
     cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE sdktarvo_internal tarvo_build_tree_modules)
-    tarvo_test_compile_settings(${name})
-    target_link_libraries(${name} PRIVATE ${T_LIBS})
-    target_precompile_headers(${name} REUSE_FROM tarvo_test_headers)
+    target_link_libraries(${name} PRIVATE sdktarvo_internal tarvo_build_tree_modules GTest::gtest
+                                          GTest::gmock GTest::gtest_main ${T_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     # The modules the library opens on first use, which no link names.
     add_dependencies(${name} tarvo_modules)
     # Every test case runs as a process of its own, and the library's dependencies bring about
@@ -159,5 +135,6 @@ function(tarvo_test name)
     # calls none of them (seconds per process under the sanitizers); each test program keeps
     # only the libraries it uses.
     target_link_options(${name} PRIVATE LINKER:--as-needed)
+    tarvo_compile_options(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
