@@ -16,6 +16,16 @@ if(TARVO_SANITIZE_THREAD)
     add_link_options(-fsanitize=thread)
 endif()
 
+# Test, benchmark, tool and example programs each link the library's whole static archive and
+# its dependencies, about a hundred links a build: mold makes each a fraction of a second where
+# the default linker takes seconds (far more with the sanitizers' debug information). The shared
+# libraries and their modules keep the default linker that their export lists are checked with.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold TARVO_HAS_MOLD)
+if(TARVO_HAS_MOLD)
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-fuse-ld=mold>)
+endif()
+
 function(tarvo_compile_options target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
