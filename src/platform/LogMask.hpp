@@ -22,7 +22,7 @@ class LogMask {
     // Outside text (a page's message, an answer, a backend's reason, a device's reading) as a
     // log line shows it. JSON comes back with its layout and every value masked but those of
     // readable keys, at any depth; flags and nulls stay. In other text the JSON objects and
-    // arrays it holds are masked alike; `key=value`, `key:value` and `"key":value` pairs, and
+    // arrays it holds are masked alike; `key=value` and `"key":value` pairs, and
     // the pairs of a record's or a map's text form, have their whole value masked up to the
     // form's delimiter unless the key is readable; e-mail addresses, phone and card numbers
     // (with or without separators), dates, coordinates, identity numbers (in either case),

@@ -92,7 +92,10 @@ bool isEncodedPayload(std::string_view text) {
         if (last != Kind::None && kind != last) ++switches;
         last = kind;
     }
-    return upper && lower && digit && switches >= std::max<std::size_t>(6, text.size() / 8);
+    // Encoded bytes are nearly all letters and digits; a rule of dashes is not a payload.
+    const auto signs = std::count_if(text.begin(), text.end(), [](char c) { return !isAlnum(c); });
+    return upper && lower && digit && switches >= std::max<std::size_t>(6, text.size() / 8) &&
+           static_cast<std::size_t>(signs) * 8 <= text.size();
 }
 
 bool isEmailAddress(std::string_view word) {

@@ -12,24 +12,33 @@ constexpr int kMaxEmbeddedValues = 16;
 
 bool isKeyCharacter(char c) { return isAlnum(c) || c == '_' || c == '.' || c == '-'; }
 
-// Where the key of a `key=value` or `key:value` pair that starts at `i` ends (at its '=' or
-// ':'), 0 when no pair starts there. A colon followed by a space, another colon or a slash
-// ends a label or a URL's scheme, not a key.
+// Where the key of a `key=value` pair that starts at `i` ends (at its '='), 0 when no pair
+// starts there. A label and a colon is the library's own way of naming what follows, not a
+// form an outside text comes in, so it stays as written.
 std::size_t keyEnd(std::string_view text, std::size_t i) {
     if (i >= text.size() || !(isLetter(text[i]) || text[i] == '_')) return 0;
     if (i > 0 && (isAlnum(text[i - 1]) || text[i - 1] == '_' || text[i - 1] == '.')) return 0;
     std::size_t k = i;
     while (k < text.size() && isKeyCharacter(text[k])) ++k;
     if (k >= text.size() || text[k - 1] == '.' || text[k - 1] == '-') return 0;
-    if (text[k] == '=') return k;
-    if (text[k] != ':' || k + 1 >= text.size()) return 0;
-    const char next = text[k + 1];
-    return next == ' ' || next == ':' || next == '/' ? 0 : k;
+    return text[k] == '=' ? k : 0;
+}
+
+// Where the URL that starts at `i` ("scheme://host/path") ends, before its query; 0 when none
+// starts there.
+std::size_t urlEnd(std::string_view text, std::size_t i) {
+    std::size_t k = i;
+    while (k < text.size() && isLetter(text[k])) ++k;
+    if (k == i || text.substr(k, 3) != "://") return 0;
+    while (k < text.size() && text[k] != '?' && text[k] != '#' && text[k] != ' ' &&
+           text[k] != '"' && text[k] != '\'' && text[k] != '<' && text[k] != '>')
+        ++k;
+    return k;
 }
 
 // Where the value of a pair that starts at `from` ends: at the bracket that closes the form
 // around the pair (a record's ')', a map's '}'), at a form's '&', or where the next pair of the
-// same form begins (", key=", " key:"). A value runs over spaces and commas otherwise: a name
+// same form begins (", key="). A value runs over spaces and commas otherwise: a name
 // or an address is all of it.
 std::size_t valueEnd(std::string_view text, std::size_t from) {
     int depth = 0;
@@ -112,6 +121,12 @@ void appendMaskedWords(std::string& out, std::string_view text, const Rule& rule
         const char c = text[i];
         if (c == '"' && appendQuotedPair(out, text, i, rule)) continue;
         const bool starts = i == 0 || !(isAlnum(text[i - 1]) || text[i - 1] == '_');
+        // An address stays readable but for the numbers in its path; its query is pairs.
+        if (const auto end = starts ? urlEnd(text, i) : 0; end != 0) {
+            appendMaskedNumbers(out, text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         if (starts && (isDigit(c) || c == '+' || c == '-' || c == '(')) {
             if (const auto end = numberEnd(text, i); end != std::string_view::npos) {
                 out += LogMask::maskedValue(text.substr(i, end - i));
@@ -156,7 +171,11 @@ void appendMaskedWords(std::string& out, std::string_view text, const Rule& rule
 
 }  // namespace
 
-bool isMarker(std::string_view text) { return !text.empty() && markerAt(text) == text.size(); }
+// The library's own mask for a token ("********") is a marker too.
+bool isMarker(std::string_view text) {
+    return !text.empty() && (markerAt(text) == text.size() ||
+                             text.find_first_not_of('*') == std::string_view::npos);
+}
 
 std::size_t markerAt(std::string_view text) {
     std::size_t i = 0;
