@@ -143,8 +143,9 @@ TEST(LogMask, PlainTextFormsAndShapesAreMaskedWhole) {
          "installed=true)"},
         {"{nombre=Ana Luz, id=3}", "{nombre=<secret, 7 bytes>, id=3}"},
         // Labels and forms in a line.
-        {"init getRecent:: idApp:app1 , userId:u-77 , limit:3",
-         "init getRecent:: idApp:app1 , userId:<secret, 4 bytes> , limit:3"},
+        {"login: user=Ana Luz password=Pw 1 idApp=app1 , userId=u-77 type=x",
+         "login: user=<secret, 7 bytes> password=<secret, 4 bytes> idApp=app1 , "
+         "userId=<secret, 4 bytes> type=x"},
         {"--sivlanid==9f8e7d", "--sivlanid=<secret, 7 bytes>"},
         {"https://maps.example/dir/?api=1&origin=Olmo 7&zoom=5",
          "https://maps.example/dir/?api=<secret, 1 bytes>&origin=<secret, 6 bytes>&zoom=<secret, 1 bytes>"},
@@ -158,6 +159,8 @@ TEST(LogMask, PlainTextFormsAndShapesAreMaskedWhole) {
         // Library words, versions, addresses, sizes and short numbers stay.
         {"Error::::subscribe EXECUTE_Minimal_View: 3 of 12 at http://127.0.0.1:8080/a?b",
          "Error::::subscribe EXECUTE_Minimal_View: 3 of 12 at http://127.0.0.1:8080/a?b"},
+        {"Request id from subscriber to login:id-login; http://h:1/dev/sivlanID/getAppsByPerson",
+         "Request id from subscriber to login:id-login; http://h:1/dev/sivlanID/getAppsByPerson"},
         {"ZuriRuvuvuziVuvazuza:::getUserInfo:::::: ", "ZuriRuvuvuziVuvazuza:::getUserInfo:::::: "},
         {"sdk 1.0.0 (16394 bytes) 2024-1 took 0.25 s", "sdk 1.0.0 (16394 bytes) 2024-1 took 0.25 s"},
     };
