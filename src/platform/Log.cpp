@@ -27,7 +27,7 @@ Current& current() {
 // that outside text brought into it written escaped: every line goes out here, so no call site
 // can print outside data unmasked or start a line of its own, whoever made the text.
 void writeLine(LogLevel level, std::string_view text) {
-    const std::string shown = LogMask::masked(text);
+    const std::string shown = LogMask::maskedLine(text);
     if (LogMask::hasControlCharacters(shown)) {
         Log::current()->line(level, LogMask::oneLine(shown));
     } else {

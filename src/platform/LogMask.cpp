@@ -92,6 +92,11 @@ std::string LogMask::masked(std::string_view text) {
     return logmask::maskedText(text, Rule{}, 0);
 }
 
+std::string LogMask::maskedLine(std::string_view line) {
+    if (logmask::isMeasurementLine(line)) return std::string(line);
+    return masked(line);
+}
+
 std::string LogMask::maskedJson(std::string_view text, Keys keys) {
     if (!logmask::structured(text) && mentions(keys, text)) return maskedValue(text);
     return logmask::maskedText(text, Rule{keys}, 0);

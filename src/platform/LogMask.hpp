@@ -29,6 +29,10 @@ class LogMask {
     // tokens and encoded payloads are masked wherever they stand; its other words stay.
     static std::string masked(std::string_view text);
 
+    // A whole log line as it goes out: `masked`, but for the few lines the library makes
+    // wholly of its own measurements (image sizes, offsets, detected corners), which stay.
+    static std::string maskedLine(std::string_view line);
+
     // `masked`, with the members named in `keys` masked as well. A text that is not JSON and
     // names one of the keys shows as its length.
     static std::string maskedJson(std::string_view text, Keys keys);

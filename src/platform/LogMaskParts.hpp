@@ -15,6 +15,9 @@ namespace tarvo::platform::logmask {
 // is one of the keys known to carry no personal data (LogReadableKeys.cpp).
 bool isReadableKey(std::string_view member);
 
+// Whether a line is one the library makes wholly of its own measurements (LogReadableKeys.cpp).
+bool isMeasurementLine(std::string_view line);
+
 // Which members a rewrite masks: every one that is not readable, and the caller's further keys.
 struct Rule {
     LogMask::Keys extra{};

@@ -149,12 +149,19 @@ void appendMaskedWords(std::string& out, std::string_view text, const Rule& rule
         if (isEncodedPayload(word)) {
             out += LogMask::lengthOnly(word);
         } else if (const auto key = keyEnd(text, i); key != 0) {
-            // A pair: the key and its sign, then the value, masked whole or searched like the
-            // rest of the line.
+            // A pair: the key and its sign ("=", or the "==" and "===" of the library's labels),
+            // then the value, masked whole or searched like the rest of the line. A sign with
+            // a blank or nothing after it has no value: the words after it are a sentence.
             const std::string_view name = text.substr(i, key - i);
-            out.append(text.substr(i, key + 1 - i));
-            i = key + 1;
-            if (rule.masks(name)) {
+            std::size_t sign = key;
+            while (sign < text.size() && text[sign] == '=') ++sign;
+            out.append(text.substr(i, sign - i));
+            i = sign;
+            // A value masked where the line was made stays, and the line goes on after it.
+            if (const auto marker = markerAt(text.substr(i)); marker != 0) {
+                out.append(text.substr(i, marker));
+                i += marker;
+            } else if (i < text.size() && text[i] != ' ' && rule.masks(name)) {
                 const std::size_t stop = valueEnd(text, i);
                 appendMaskedValue(out, text.substr(i, stop - i), rule, false);
                 i = stop;

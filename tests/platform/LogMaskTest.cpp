@@ -146,7 +146,13 @@ TEST(LogMask, PlainTextFormsAndShapesAreMaskedWhole) {
         {"login: user=Ana Luz password=Pw 1 idApp=app1 , userId=u-77 type=x",
          "login: user=<secret, 7 bytes> password=<secret, 4 bytes> idApp=app1 , "
          "userId=<secret, 4 bytes> type=x"},
-        {"--sivlanid==9f8e7d", "--sivlanid=<secret, 7 bytes>"},
+        {"--sivlanid==9f8e7d", "--sivlanid==<secret, 6 bytes>"},
+        // A sign with a blank after it labels a sentence; a value masked already stays and
+        // the line goes on after it.
+        {"--image received=== none: the hand-over was empty",
+         "--image received=== none: the hand-over was empty"},
+        {"---authorizationId==<secret, 6 bytes>---transactionNumber==4831",
+         "---authorizationId==<secret, 6 bytes>---transactionNumber==<secret, 4 bytes>"},
         {"https://maps.example/dir/?api=1&origin=Olmo 7&zoom=5",
          "https://maps.example/dir/?api=<secret, 1 bytes>&origin=<secret, 6 bytes>&zoom=<secret, 1 bytes>"},
         // Numbers with separators, dates, coordinates, identity numbers in either case.
@@ -174,19 +180,26 @@ TEST(PrintLine, EveryLineGoesOutMasked) {
     headless::ScopedLogCapture log;
     printLine(R"(#### locations:{"latitude":"19.4326077","longitude":"-99.133208"})");
     printError(R"({"concept":"Pago de Anacleta Zumarraga","status":"OK"})");
+    // The library's own words, and the lines it makes wholly of its own measurements.
     const std::string constants[] = {"llegando a GET_APPS_CACHE dentro de subscribe",
                                      "No topic is registered under key: login",
                                      "#### JavascriptInjector goBackMicroAppAction",
-                                     "PathMonitor: NetworkManager is not reachable (x)"};
+                                     "PathMonitor: NetworkManager is not reachable (x)",
+                                     "scroll content=410.5==35.0",
+                                     "---------_lst=1 rectangles [(0.1234567,0.5)(1,0.5)]",
+                                     "*****getContacts===3 entries"};
     for (const auto& line : constants) printLine(line);
     const std::string once = LogMask::masked(R"({"name":"Ana","n":"{\"curp\":\"C\"}"})");
     printLine(once);
+    // A measurement's label inside another line is no measurement.
+    printLine("page scroll content=Anacleta");
     const auto lines = log->lines();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], R"(#### locations:{"latitude":"<secret, 10 bytes>","longitude":"<secret, 10 bytes>"})");
     EXPECT_EQ(lines[1], R"({"concept":"<secret, 26 bytes>","status":"OK"})");
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(lines[2 + i], constants[i]);
-    EXPECT_EQ(lines[6], once);
+    for (std::size_t i = 0; i < std::size(constants); ++i) EXPECT_EQ(lines[2 + i], constants[i]);
+    EXPECT_EQ(lines[9], once);
+    EXPECT_EQ(lines[10], "page scroll content=<secret, 8 bytes>");
 }
 
 TEST(LogMask, ControlCharactersAreWrittenAsEscapes) {
