@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassicEnvelope.hpp"
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -128,21 +129,6 @@ std::string entryData() {
     return R"({"contact":{"name":")" + kContactName + R"(","phone":")" + kContactPhone +
            R"("},"latitude":")" + kLatitude + R"(","longitude":")" + kLongitude +
            R"(","card":")" + kCardNumber + R"("})";
-}
-
-std::string classicEnvelope(const std::string& id, const std::string& topic,
-                            const std::string& parameters) {
-    std::string out;
-    foundation::json::JsonWriter writer(out);
-    writer.beginObject();
-    writer.key("identifierFunction");
-    writer.string(id);
-    writer.key("operationName");
-    writer.string(topic);
-    writer.key("operationParameters");
-    writer.string(parameters);
-    writer.endObject();
-    return out;
 }
 
 std::string entryRequest(const std::string& id) {
