@@ -283,10 +283,10 @@ TEST_F(FrameScreenTest, TheKeyboardRestoresTheScrollItFoundWhenItShowed) {
     env->keyboard->post(KeyboardEvent::WillHide);
     EXPECT_EQ(page->scrollOffset(), (platform::ScrollOffset{5.0, 0.0}));
     EXPECT_EQ(log->lines(),
-              (Lines{"--------keyboardWillShow--------", "scroll content=<secret, 10 bytes>",
-                     "--------keyboardWillShow--------", "scroll content=<secret, 10 bytes>",
-                     "------keyboardWillHide----------3", "scroll content=<secret, 10 bytes>",
-                     "------keyboardWillHide----------3", "scroll content=<secret, 8 bytes>"}));
+              (Lines{"--------keyboardWillShow--------", "scroll content=250.0==5.0",
+                     "--------keyboardWillShow--------", "scroll content=300.0==5.0",
+                     "------keyboardWillHide----------3", "scroll content=120.0==5.0",
+                     "------keyboardWillHide----------3", "scroll content=0.0==5.0"}));
 }
 
 TEST_F(FrameScreenTest, AnEmptyConfigurationLeavesAScreenThatOnlyLogs) {
