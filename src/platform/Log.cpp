@@ -23,13 +23,15 @@ Current& current() {
     return *instance;
 }
 
-// Hands one line to the sink. Line breaks and other control characters that outside text
-// brought into the line are written escaped: one call, one line, whoever made the text.
+// Hands one line to the sink, masked and with the line breaks and other control characters
+// that outside text brought into it written escaped: every line goes out here, so no call site
+// can print outside data unmasked or start a line of its own, whoever made the text.
 void writeLine(LogLevel level, std::string_view text) {
-    if (LogMask::hasControlCharacters(text)) {
-        Log::current()->line(level, LogMask::oneLine(text));
+    const std::string shown = LogMask::maskedLine(text);
+    if (LogMask::hasControlCharacters(shown)) {
+        Log::current()->line(level, LogMask::oneLine(shown));
     } else {
-        Log::current()->line(level, text);
+        Log::current()->line(level, shown);
     }
 }
 

@@ -7,27 +7,31 @@
 
 namespace tarvo::platform {
 
-// Log lines show what pages, backends and devices send; the secrets and personal data inside
-// (passwords, codes, PINs, tokens, identity numbers, names, birth dates, phone numbers, e-mail
-// addresses, addresses, the voter card's fields, contacts, coordinates, payment references) are
-// masked and the rest stays readable. A masked value shows only its length: "<secret, N bytes>";
-// an image or other encoded payload shows "<N bytes>".
-//
-// Every entry point masks the same members (see kPersonalData in LogMask.cpp): a key matches
-// without regard to case, whole or as the last dot-separated part of a member name
-// ("tarvo-profile.identifiers.CURP" matches "curp"). A string value holding a JSON text is
-// masked like the outer text and written back as a string.
+// Log lines show what pages, backends and devices send, and every line is masked where it goes
+// out (printLine), so that no call site can print a person's data by forgetting to. Masking
+// fails closed: a member's value is shown only when its key is one of the few known to carry
+// no personal data (LogReadableKeys.cpp); any other value shows only its length:
+// "<secret, N bytes>"; an image or other encoded payload shows "<N bytes>". A key matches
+// without regard to case, as the last dot-separated part of a member name. A string value
+// holding a JSON text is masked like the outer text and written back as a string. Text that is
+// already masked passes unchanged, and so does a line made only of the library's own words.
 class LogMask {
   public:
     using Keys = std::initializer_list<std::string_view>;
 
     // Outside text (a page's message, an answer, a backend's reason, a device's reading) as a
-    // log line shows it. JSON comes back compact with every known member masked, at any depth.
-    // In other text the JSON objects and arrays it holds are masked alike, `"key":value` and
-    // `key=value` pairs of known keys have their value masked, and e-mail addresses, long digit
-    // runs (phone and card numbers), tokens and encoded payloads are masked; its other words
-    // stay as they are.
+    // log line shows it. JSON comes back with its layout and every value masked but those of
+    // readable keys, at any depth; flags and nulls stay. In other text the JSON objects and
+    // arrays it holds are masked alike; `key=value` and `"key":value` pairs, and
+    // the pairs of a record's or a map's text form, have their whole value masked up to the
+    // form's delimiter unless the key is readable; e-mail addresses, phone and card numbers
+    // (with or without separators), dates, coordinates, identity numbers (in either case),
+    // tokens and encoded payloads are masked wherever they stand; its other words stay.
     static std::string masked(std::string_view text);
+
+    // A whole log line as it goes out: `masked`, but for the few lines the library makes
+    // wholly of its own measurements (image sizes, offsets, detected corners), which stay.
+    static std::string maskedLine(std::string_view line);
 
     // `masked`, with the members named in `keys` masked as well. A text that is not JSON and
     // names one of the keys shows as its length.
@@ -40,8 +44,7 @@ class LogMask {
     // backend's page or message cannot be searched for secrets.
     static std::string maskedBody(std::string_view text);
 
-    // A gathered boot-information bundle: the data of secret resources ("getToken") and the
-    // personal fields of the profile masked.
+    // A gathered boot-information bundle: `maskedBody`, "" for an empty one.
     static std::string maskedBootInformation(std::string_view text);
 
     // What a masked value shows: "<secret, N bytes>", or "" for an empty one.

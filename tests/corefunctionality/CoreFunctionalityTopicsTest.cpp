@@ -191,9 +191,9 @@ TEST_F(CoreFunctionalityTopicsTest, RechargePostsThePaymentUnchangedWithTheToken
         EXPECT_EQ(log->lines(),
                   (Lines{"Request id from subscriber to recharge:req-7", "data:********",
                          "Se obtuvo el token",
-                         // The payment's authorization is masked, the rest stays as answered.
+                         // Only the status of the payment answer stays readable.
                          std::string("CoreFunctionality_GenerateObserver_onNext_Retorno:") +
-                             R"({"status": "OK","data":{"descriptionCode": "Recarga exitosa",)"
+                             R"({"status": "OK","data":{"descriptionCode": "<secret, 15 bytes>",)"
                              R"("authorization": "<secret, 6 bytes>"}})"}));
     });
     ASSERT_EQ(backend.requests().size(), 1u);

@@ -186,7 +186,8 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
         std::optional<Answer> scripted;  // on every gateway path
         std::function<Single<std::string>()> call;
         std::string answer;
-        std::string logLine;  // a line that starts with this, or none when empty
+        std::string logLine;  // a line that starts with this, or none when empty; a backend's
+                              // body shows its values' lengths only
         bool sent = true;
         Gateways* via = nullptr;  // the mock's gateways unless set
     };
@@ -199,7 +200,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return validate(validation("c", "{}")); }, "", ""},
         {"validation 400", Answer::json(400, R"({"e":1})"),
          [&] { return validate(validation("c", "{}")); }, kValidationRemote,
-         R"(BadResponse:{"e":1})"},
+         R"(BadResponse:{"e":"<secret, 1 bytes>"})"},
         {"validation 500 unreadable", unreadable, [&] { return validate(validation("c", "{}")); },
          kValidationUnexpected, "Estoy en catch de externalValidation:UnsupportedCharset"},
         {"validation refused connection", std::nullopt,
@@ -213,7 +214,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          "Estoy en catch de externalValidation:InvalidHeader", false},
         {"recharge 200", Answer::json(200, ok), [&] { return recharge(kPayment, "t"); }, ok, ""},
         {"recharge 401", Answer::json(401, R"({"m":"no"})"),
-         [&] { return recharge(kPayment, "t"); }, kRechargeRemote, R"(BadResponse:{"m":"no"})"},
+         [&] { return recharge(kPayment, "t"); }, kRechargeRemote, R"(BadResponse:{"m":"<secret, 2 bytes>"})"},
         {"recharge 500 unreadable", unreadable, [&] { return recharge(kPayment, "t"); },
          kRechargeUnexpected, "Estoy en catch de recharge:UnsupportedCharset"},
         {"recharge refused connection", std::nullopt,
@@ -227,7 +228,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return checkBalance(balance("s", "c"), "t"); }, "a\xC3\xB1o", ""},
         {"balance 401 answers its own body", Answer::json(401, R"({"m":"no"})"),
          [&] { return checkBalance(balance("s", "c"), "t"); }, R"({"m":"no"})",
-         R"(BadResponse:{"m":"no"})"},
+         R"(BadResponse:{"m":"<secret, 2 bytes>"})"},
         {"balance 500 unreadable", unreadable, [&] { return checkBalance(balance("s", "c"), "t"); },
          kBalanceUnexpected, "UnsupportedCharset"},
         {"balance refused connection", std::nullopt,

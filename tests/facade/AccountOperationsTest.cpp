@@ -139,10 +139,10 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
 
             const Lines printed = lines();
             ASSERT_FALSE(printed.empty());
-            EXPECT_EQ(printed.front(), "start operation " + std::string(c.name) + ":" + id);
+            EXPECT_EQ(printed.front(), "start operation " + std::string(c.name) + ":" + hidden(id));
             bool answerLine = false;
             for (const auto& line : printed) {
-                answerLine |= startsWith(line, id + " ZuriRuvuvuziVuvazuza:::" + c.label);
+                answerLine |= startsWith(line, hidden(id) + " ZuriRuvuvuziVuvazuza:::" + c.label);
                 // The operation id is random digits and may spell the PIN by chance: only the
                 // rest of the line must not show it.
                 std::string rest = line;

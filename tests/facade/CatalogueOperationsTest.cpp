@@ -58,7 +58,7 @@ TEST_F(CatalogueOperationsTest, ListsAreAskedForTheSignedInUserOrForNobody) {
                     << c.operation;
                 EXPECT_EQ(asked[0].headers(), "");
                 EXPECT_NE(asked[0].id(), lookup.front().id());
-                EXPECT_TRUE(hasLine(c.prefix + user)) << c.operation << " " << signedIn;
+                EXPECT_TRUE(hasLine(c.prefix + hidden(user))) << c.operation << " " << signedIn;
                 EXPECT_TRUE(hasLine(std::string("ZuriRuvuvuziVuvazuza:::") + c.operation));
             }
         }
@@ -95,7 +95,7 @@ TEST_F(CatalogueOperationsTest, InstallationAnswersYesOrNoAndBasicConfigurationI
         ASSERT_EQ(publishedOn("INSTALL_APPLICATION").size(), 1u);
         EXPECT_EQ(publishedOn("INSTALL_APPLICATION")[0].parameters(),
                   catalogueParameters(kUserName, "", "app-servicios"));
-        EXPECT_TRUE(hasLine("--sivlanid==" + std::string(kUserName)));
+        EXPECT_TRUE(hasLine("--sivlanid==" + hidden(kUserName)));
 
         backend.script("POST", "/dev/sivlanID/appSystemRole", Answer::json(500, "{}"));
         log.log().clear();

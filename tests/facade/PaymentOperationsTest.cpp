@@ -222,7 +222,7 @@ TEST_F(PaymentOperationsTest, APaidPaymentIsRechargedAndThePageGetsTheGatewayAns
         }
         EXPECT_NE(std::find(printed.begin(), printed.end(),
                             "---authorizationId==<secret, 11 bytes>---transactionNumber==" +
-                                number),
+                                hidden(number)),
                   printed.end());
         for (const auto& line : printed) {
             EXPECT_EQ(line.find("AUTH-778899"), std::string::npos) << line;

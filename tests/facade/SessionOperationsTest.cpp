@@ -43,8 +43,8 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
                   R"({"username":"ana\"\\x","password":"p\"w\\1","newPassword":null,"device":null})");
         EXPECT_EQ(first.headers(), "");
         EXPECT_TRUE(isDecimalLong(first.id())) << first.id();
-        EXPECT_TRUE(hasLine("start operation Login:" + first.id()));
-        EXPECT_TRUE(hasLine(first.id() + " loginnull"));
+        EXPECT_TRUE(hasLine("start operation Login:" + hidden(first.id())));
+        EXPECT_TRUE(hasLine(hidden(first.id()) + " loginnull"));
         EXPECT_TRUE(logged("Internal Error:"));
 
         const auto token = await(api.login(kUser, kPassword));
@@ -54,7 +54,7 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
                 .access_token;
         const bus::RequestMessage second = publishedOn("login").back();
         EXPECT_NE(second.id(), first.id());
-        EXPECT_TRUE(hasLine(second.id() + " login<secret, " + std::to_string((*token.value)->size()) +
+        EXPECT_TRUE(hasLine(hidden(second.id()) + " login<secret, " + std::to_string((*token.value)->size()) +
                             " bytes>"));
         EXPECT_FALSE(logged(accessToken));
         EXPECT_FALSE(logged(kPassword));

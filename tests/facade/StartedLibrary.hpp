@@ -29,6 +29,7 @@
 #include "foundation/rx/Single.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/CountingHttpClient.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
@@ -154,6 +155,11 @@ class StartedLibrary : public ::testing::Test {
                            [&](const auto& line) { return startsWith(line, prefix); });
     }
     bool logged(const std::string& part) const { return log->contains(part); }
+    // How a line shows a value it masks: request ids are random digits as long as a card
+    // number, and the user's name is the identity id.
+    static std::string hidden(const std::string& value) {
+        return platform::LogMask::maskedValue(value);
+    }
     // Whether `line` is one of the lines, exactly.
     bool hasLine(const std::string& line) const {
         const Lines printed = lines();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ClassicEnvelope.hpp"
 #include "bus/service/Bus.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -287,21 +288,6 @@ void driveMinimalBridge(Answers answers) {
     injector.nativeToJs("miEvento", personJson());
     injector.getpaymentServicesConfig("op-1", R"({"reference":")" + kReference + R"("})");
     injector.getpaymentServicesConfig("op-2", kReference);
-}
-
-std::string classicEnvelope(const std::string& id, const std::string& topic,
-                            const std::string& parameters) {
-    std::string out;
-    foundation::json::JsonWriter writer(out);
-    writer.beginObject();
-    writer.key("identifierFunction");
-    writer.string(id);
-    writer.key("operationName");
-    writer.string(topic);
-    writer.key("operationParameters");
-    writer.string(parameters);
-    writer.endObject();
-    return out;
 }
 
 void driveClassicBridge(Answers answers) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/LogMask.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -95,7 +97,9 @@ TEST_F(GpsFixture, GetLocationCallsBackOnlyWhenAuthorisedWithALocation) {
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4], "#### GPSFunctionalityService ...");
-    EXPECT_EQ(lines[5], std::string("#### locations:") + *heard[0]);
+    // The reading is the page's answer, but a log line shows the coordinates only as lengths.
+    EXPECT_EQ(lines[5], std::string("#### locations:") + platform::LogMask::masked(*heard[0]));
+    EXPECT_EQ(lines[5].find("19.5"), std::string::npos);
 }
 
 TEST_F(GpsFixture, OnlyTheLastCallbackIsCalled) {

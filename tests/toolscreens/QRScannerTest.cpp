@@ -55,12 +55,13 @@ TEST(ScannerEndToEnd, EachCodeIsAnsweredOnceUnderId1111AndTheScreenCloses) {
     const struct {
         BarcodeFormat format;
         std::string text;
+        std::string logged;  // a run of digits as long as a phone's shows its length
     } codes[] = {
-        {BarcodeFormat::QRCode, "abc"},
-        {BarcodeFormat::EAN13, "4006381333931"},
-        {BarcodeFormat::Code128, "TARVO-128"},
-        {BarcodeFormat::PDF417, "pago 42 \"MXN\""},
-        {BarcodeFormat::DataMatrix, "dm:7731"},
+        {BarcodeFormat::QRCode, "abc", "abc"},
+        {BarcodeFormat::EAN13, "4006381333931", "<secret, 13 bytes>"},
+        {BarcodeFormat::Code128, "TARVO-128", "TARVO-128"},
+        {BarcodeFormat::PDF417, "pago 42 \"MXN\"", "pago 42 \"MXN\""},
+        {BarcodeFormat::DataMatrix, "dm:7731", "dm:7731"},
     };
     for (const auto& code : codes) {
         SCOPED_TRACE(code.text);
@@ -87,7 +88,7 @@ TEST(ScannerEndToEnd, EachCodeIsAnsweredOnceUnderId1111AndTheScreenCloses) {
         const Lines steps{"Paso 1", "Paso 2", "Paso 2.1", "Paso 3", "Paso 4", "Paso 5", "Paso 6"};
         auto at = std::search(lines.begin(), lines.end(), steps.begin(), steps.end());
         EXPECT_NE(at, lines.end());
-        const Lines detected{"**** QR code is detected ****", code.text};
+        const Lines detected{"**** QR code is detected ****", code.logged};
         EXPECT_NE(std::search(lines.begin(), lines.end(), detected.begin(), detected.end()),
                   lines.end());
     }

@@ -206,7 +206,7 @@ TEST_F(FrameScreenTest, ThePagesCallLineMasksPrivateParameters) {
                                   "\"f1\",\"operationName\":\"getToken\""));
         EXPECT_TRUE(log->contains("#### ViewFrameViewController jsToNative " +
                                   std::string(R"({"identifierFunction":"f2","operationName":"GET_STATE",)"
-                                              R"("operationParameters":"plain-key"})")));
+                                              R"("operationParameters":"<secret, 9 bytes>"})")));
     });
 }
 

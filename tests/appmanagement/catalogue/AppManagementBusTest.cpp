@@ -253,9 +253,9 @@ TEST_F(AppManagementBusTest, FavouritesAndRecentsAreKeptPerTypeAndListedWithinTh
         EXPECT_NE(recents.result()->find(R"("limit":0})"), std::string::npos);
         EXPECT_EQ(ask("GET_RECENT", "l", R"({"idApp":"A","userId":"nobody"})").result(), "[]");
         EXPECT_TRUE(
-            log->contains("init addFavorites:: RecordMAImpl(idApp=A, userId=u, id=i0, "
-                          "data=d, type=, date=0, limit=0)"));
-        EXPECT_TRUE(log->contains("init getFavorites:: idApp:A , userId:u , limit:0"));
+            log->contains("init addFavorites:: RecordMAImpl(idApp=A, userId=<secret, 1 bytes>, "
+                          "id=i0, data=<secret, 1 bytes>, type=, date=<secret, 1 bytes>, limit=0)"));
+        EXPECT_TRUE(log->contains("init getFavorites:: idApp:A , userId:<secret, 1 bytes> , limit:0"));
     });
 }
 

@@ -160,10 +160,11 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
             EXPECT_TRUE(printed(user.empty()
                                     ? "tengo una respuesta GET_APPLICATIONS Default dentro del Single: 3"
                                     : "tengo una respuesta GET_APPLICATIONS dentro del Single: 3"));
-            // The names' tabs and control characters are written as escapes: one line.
-            EXPECT_EQ(printed(platform::LogMask::oneLine("resultado:::: " +
-                                                         foundation::record::text(records))),
+            // One line, the records' names and categories masked, the ids and addresses shown.
+            EXPECT_EQ(printed(platform::LogMask::oneLine(platform::LogMask::masked(
+                          "resultado:::: " + foundation::record::text(records)))),
                       !user.empty());
+            EXPECT_EQ(log->contains("AppImpl(id=app-unicode, "), !user.empty());
             scene.settle();
         }
     });

@@ -238,10 +238,10 @@ TEST_F(SivlanServiceTest, CallLogLinesNeverShowTheToken) {
         log->lines(),
         (std::vector<std::string>{
             "debe llevar token::: ********", base + "/dev/sivlanID/getAppsByPersonAndOrganization",
-            body("u1", "", "o1", ""), "debe llevar token::: ********",
+            body("<secret, 2 bytes>", "", "o1", ""), "debe llevar token::: ********",
             base + "/dev/sivlanID/appSystemRole", "obteniendo getConfiguration",
-            base + "/development/configuration/a1?hash=h1&type=base64&response=json",
-            body("", "u1", "", "a7"),  // the installation task's line
+            base + "/development/configuration/a1?hash=h1&type=base64&response=<secret, 4 bytes>",
+            body("", "<secret, 2 bytes>", "", "a7"),  // the installation task's line
         }));
     log.log().clear();
     service->getAllAppsList("u1", "o1", "");

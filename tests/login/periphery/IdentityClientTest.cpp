@@ -14,6 +14,7 @@
 #include "login/model/ValidateNIPDataChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
 #include "platform/FailingHttpClient.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::login::testing {
 namespace {
@@ -294,7 +295,9 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(lastRequest().header("Authorization"), std::nullopt);
         EXPECT_THAT(lastRequest().body, HasSubstr(R"("CURP":"XEXX010101HNEXXXA4")"));
         EXPECT_TRUE(log->contains(R"("CURP":"<secret, 18 bytes>")"));
-        EXPECT_TRUE(log->contains("id-ana"));
+        // The new profile's identity id, on a line of its own, shows its length only.
+        EXPECT_FALSE(log->contains("id-ana"));
+        EXPECT_TRUE(log->contains(platform::LogMask::maskedValue("id-ana")));
     });
 }
 

@@ -54,7 +54,7 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
                       R"(executeReturnOperationFailed('p3','{"message":"{\\"msg\\":\\"404\\"}"}');)",
                   }));
         EXPECT_TRUE(hasLine(world, "#### JavascriptInjector goBackMicroAppAction"));
-        EXPECT_TRUE(hasLine(world, R"(appLoadFinish ejecutado app-1 -- /start?a='1'&b="2"\)"));
+        EXPECT_TRUE(hasLine(world, R"(appLoadFinish ejecutado app-1 -- /start?a=<secret, 3 bytes>&b=<secret, 4 bytes>)"));
         EXPECT_TRUE(hasLine(world, "#### executeReturnOperationSuccess ****"
                                    "#### executeReturnOperationSuccess  OK"));
         EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed ****"));

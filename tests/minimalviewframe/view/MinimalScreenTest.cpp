@@ -16,6 +16,7 @@
 #include "../configuration/MinimalWorld.hpp"
 #include "bus/service/Bus.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -261,7 +262,8 @@ TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
             "-----------------subscriptionId===" + screen->nativeOperations().subscriptionId(),
             "SubscriptionObserver:::unsubscribe EXECUTE_Minimal_View",
             "SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE",
-            std::to_string(host->hash()),
+            // The host's hash has a phone number's digits: the line shows their count.
+            platform::LogMask::masked(std::to_string(host->hash())),
             "------------validacion  del controller----------",
             "####  ViewFrameViewController buttonDidTap, "
             "navigationController.popToRootViewControllerAnimated executed",

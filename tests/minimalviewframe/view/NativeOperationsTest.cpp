@@ -128,9 +128,10 @@ TEST_F(NativeOperationsTest, SubscribesOnceAndEveryAnswerCarriesId1111) {
     ASSERT_EQ(heard->answers.size(), 1u);
     EXPECT_EQ(heard->answers[0].id(), "1111");
     EXPECT_EQ(heard->text(), "false");
+    // The page's request shows its operation; what it sends with it shows its length.
     EXPECT_EQ(
         count(
-            R"(-------Recibiendo Request Minimal1------{"typeOperation":"getStatusPermissionGps","parameters":"x","extra":{"a":[1]}})"),
+            R"(-------Recibiendo Request Minimal1------{"typeOperation":"getStatusPermissionGps","parameters":"<secret, 1 bytes>","extra":{"a":["<secret, 1 bytes>"]}})"),
         1);
     EXPECT_EQ(count("#### Disposables.empty()"), 1);
 }

@@ -237,7 +237,8 @@ AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfil
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
             printLine("response_createProfile:" + platform::LogMask::maskedProfile(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
-            printLine(stored.sivlanId.value_or("null"));
+            // The person's identity id, alone on its line: nothing around it says what it is.
+            printLine(stored.sivlanId ? platform::LogMask::maskedValue(*stored.sivlanId) : "null");
             return stored;
         });
 }

@@ -1,6 +1,7 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Log.hpp"
+#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -84,7 +85,7 @@ foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::selectRec
     const char* operation, const std::string& idApp, const std::string& userId, std::int32_t limit,
     const char* type) {
     platform::printLine(std::string("init ") + operation + ":: idApp:" + idApp +
-                        " , userId:" + userId + " , limit:" + std::to_string(limit));
+                        " , userId:" + platform::LogMask::maskedValue(userId) + " , limit:" + std::to_string(limit));
     const std::int32_t bound = limit == 0 ? kDefaultLimit : limit;
     return Single<std::vector<RecordMA>>::just(
         appsRepositoryService_->selectRecordMA(idApp, userId, type, bound));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/json/JsonWriter.hpp"
+
+namespace tarvo::privacy {
+
+// A classic page's call as the page posts it: the callback id, the topic and its parameters.
+inline std::string classicEnvelope(const std::string& id, const std::string& topic,
+                                   const std::string& parameters) {
+    std::string out;
+    foundation::json::JsonWriter writer(out);
+    writer.beginObject();
+    writer.key("identifierFunction");
+    writer.string(id);
+    writer.key("operationName");
+    writer.string(topic);
+    writer.key("operationParameters");
+    writer.string(parameters);
+    writer.endObject();
+    return out;
+}
+
+}  // namespace tarvo::privacy
