@@ -64,6 +64,12 @@ void appendMaskedDigitRuns(std::string& out, std::string_view run) {
 
 bool isSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/' || c == '(' || c == ')'; }
 
+bool isHexLiteral(std::string_view run) {
+    return run.size() > 2 && (run.starts_with("0x") || run.starts_with("0X")) &&
+           std::all_of(run.begin() + 2, run.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
 
 bool isBase64Character(char c) {
@@ -153,7 +159,11 @@ void appendMaskedNumbers(std::string& out, std::string_view word) {
         if (isAlnum(word[i])) {
             while (end < word.size() && isAlnum(word[end])) ++end;
             const std::string_view run = word.substr(i, end - i);
-            if (isIdentityNumber(run)) {
+            if (isHexLiteral(run)) {
+                // An object's address or a hash the library prints: no person's number is
+                // written in hex with a 0x before it.
+                out += run;
+            } else if (isIdentityNumber(run)) {
                 out += LogMask::maskedValue(run);
             } else {
                 appendMaskedDigitRuns(out, run);

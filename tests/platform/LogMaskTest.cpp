@@ -169,6 +169,8 @@ TEST(LogMask, PlainTextFormsAndShapesAreMaskedWhole) {
          "Request id from subscriber to login:id-login; http://h:1/dev/sivlanID/getAppsByPerson"},
         {"ZuriRuvuvuziVuvazuza:::getUserInfo:::::: ", "ZuriRuvuvuziVuvazuza:::getUserInfo:::::: "},
         {"sdk 1.0.0 (16394 bytes) 2024-1 took 0.25 s", "sdk 1.0.0 (16394 bytes) 2024-1 took 0.25 s"},
+        {"<ViewController: 0x558519292410> <Frame: 0x7f2198001800>",
+         "<ViewController: 0x558519292410> <Frame: 0x7f2198001800>"},
     };
     for (const auto& c : cases) EXPECT_EQ(LogMask::masked(c.text), c.shown) << c.text;
 }
