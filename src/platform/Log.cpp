@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/LogMask.hpp"
+#include "platform/ShownLines.hpp"
 
 namespace tarvo::platform {
 
@@ -21,18 +21,6 @@ struct Current {
 Current& current() {
     static Current* instance = new Current();  // never destroyed: lines may come at exit
     return *instance;
-}
-
-// Hands one line to the sink, masked and with the line breaks and other control characters
-// that outside text brought into it written escaped: every line goes out here, so no call site
-// can print outside data unmasked or start a line of its own, whoever made the text.
-void writeLine(LogLevel level, std::string_view text) {
-    const std::string shown = LogMask::maskedLine(text);
-    if (LogMask::hasControlCharacters(shown)) {
-        Log::current()->line(level, LogMask::oneLine(shown));
-    } else {
-        Log::current()->line(level, shown);
-    }
 }
 
 // A host's function as a sink.
@@ -78,20 +66,11 @@ void printLine(LogLevel level, std::string_view text) { printLine(level, text, t
 void printLine(LogLevel level, std::string_view head, std::size_t size) {
     if (!printsLines(level)) return;
     try {
-        if (size <= kMaxLineBytes) {
-            writeLine(level, head.substr(0, size));
-            return;
-        }
-        // A prefix that ends on a whole UTF-8 character, then the full length.
-        if (head.size() <= kMaxLineBytes) head = {};  // a caller's mistake: no partial prefix
-        std::size_t cut = head.empty() ? 0 : kMaxLineBytes;
-        while (cut > 0 && (static_cast<unsigned char>(head[cut]) & 0xC0) == 0x80) --cut;
-        std::string line;
-        line.reserve(cut + 32);
-        line.append(head.substr(0, cut)).append("... (").append(std::to_string(size)).append(" bytes)");
-        writeLine(level, line);
+        const std::shared_ptr<const std::string> line = shownLine(head, size);
+        Log::current()->line(level, *line);
     } catch (...) {
-        // A host's sink that throws loses its line; the library goes on.
+        // A host's sink that throws loses its line, as does a line that cannot be made; the
+        // library goes on.
     }
 }
 

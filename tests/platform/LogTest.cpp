@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LogMask.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform {
@@ -88,6 +89,27 @@ TEST_F(LogTest, ALineKnownByItsHeadIsWrittenAsTheWholeLine) {
             printLine(LogLevel::info, std::string_view(whole).substr(0, headBytes), whole.size());
             ASSERT_EQ(seen.size(), 2u);
             EXPECT_EQ(seen[1], seen[0]) << "size " << size << ", shift " << shift;
+        }
+    }
+}
+
+// Lines are kept once made, so that a repeated text is not masked again: a kept line is only
+// ever written for its own text, however many lines of the same length come between, and a
+// line pushed out of the kept ones is made again alike.
+TEST_F(LogTest, AKeptLineIsWrittenOnlyForItsOwnText) {
+    installHostSink(LogThreshold::info);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 80; ++i) {
+        // Same length, differing in a personal value, a readable value and the text's tail.
+        texts.push_back("user=ana" + std::to_string(10 + i % 40) + " idApp=app" +
+                        std::to_string(10 + i) + " tail" + std::to_string(100 + i % 7));
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string& text : texts) {
+            seen.clear();
+            printLine(LogLevel::info, text);
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].second, LogMask::maskedLine(text)) << text;
         }
     }
 }
