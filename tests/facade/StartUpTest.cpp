@@ -18,6 +18,7 @@
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/FailingHttpClient.hpp"
 #include "platform/ImageLimits.hpp"
+#include "platform/LogMask.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
@@ -123,10 +124,13 @@ TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunction
         const Lines rest = failureLines();
         ASSERT_EQ(rest.size(), 1u);
         EXPECT_NE(rest[0].find("Cannot create directory"), std::string::npos) << rest[0];
-        // The host hears the root cause too, not only the token that could not be kept.
+        // The host hears the root cause too, not only the token that could not be kept; the
+        // line is that cause as the log shows it (a temporary path's random name can read as
+        // an encoded value, which the log masks).
         ASSERT_TRUE(result.failure->cause());
-        EXPECT_EQ(result.failure->cause()->messageOrNull(), rest[0]);
-        EXPECT_EQ(result.reason(), "No fué posible almacenar el token: " + rest[0]);
+        const std::string cause = result.failure->cause()->messageOrNull();
+        EXPECT_EQ(rest[0], platform::LogMask::maskedLine(cause));
+        EXPECT_EQ(result.reason(), "No fué posible almacenar el token: " + cause);
         EXPECT_NE(result.reason().find((directory.path() / "blocked").string()), std::string::npos);
         EXPECT_TRUE(startUp.initialized());
 
