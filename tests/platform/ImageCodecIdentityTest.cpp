@@ -19,6 +19,7 @@
 #include <jpeglib.h>  // after <cstdio>, which it needs
 
 #include "platform/ImageCodec.hpp"
+#include "platform/JpegWriter.hpp"
 #include "toolscreens/ImageScaling.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 
@@ -85,31 +86,10 @@ std::optional<ui::Image> referenceDecode(const std::string& bytes) {
 
 // A CMYK JPEG (as print software writes them): OpenCV cannot write one, libjpeg can.
 std::string cmykJpeg(const ui::Image& picture) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = static_cast<JDIMENSION>(picture.pixelWidth);
-    info.image_height = static_cast<JDIMENSION>(picture.pixelHeight);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.pixelWidth) * 4);
-    while (info.next_scanline < info.image_height) {
-        const auto* from = &picture.rgba[info.next_scanline * row.size()];
-        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(from[i] ^ 0x5A);
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&info, &line, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(bytes), size);
-    std::free(bytes);
-    return out;
+    return writtenJpeg(picture, {.components = 4, .colorSpace = JCS_CMYK},
+                       [](const std::uint8_t* rgba, JSAMPLE* out) {
+                           for (int c = 0; c < 4; ++c) out[c] = static_cast<JSAMPLE>(rgba[c] ^ 0x5A);
+                       });
 }
 
 // Files of the kinds pages, backends and cameras send, written by OpenCV's own encoders.

@@ -19,6 +19,7 @@
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageHeader.hpp"
 #include "platform/ImageLimits.hpp"
+#include "platform/JpegWriter.hpp"
 #include "platform/linux/JpegFile.hpp"
 
 namespace tarvo::platform {
@@ -68,34 +69,9 @@ ui::Image noise(int width, int height) {
 
 // `image` as libjpeg writes a progressive JPEG with its standard script: ten scans.
 std::string progressiveJpeg(const ui::Image& image) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(image.pixelWidth);
-    info.image_height = static_cast<JDIMENSION>(image.pixelHeight);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(image.pixelWidth) * 3);
-    while (info.next_scanline < info.image_height) {
-        const std::uint8_t* pixel = &image.rgba[info.next_scanline * image.pixelWidth * 4u];
-        for (std::size_t x = 0; x < row.size(); x += 3, pixel += 4) {
-            for (int c = 0; c < 3; ++c) row[x + c] = pixel[c];
-        }
-        JSAMPROW rows = row.data();
-        jpeg_write_scanlines(&info, &rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string file(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return file;
+    return writtenJpeg(image, {.progressive = true}, [](const std::uint8_t* rgba, JSAMPLE* out) {
+        for (int c = 0; c < 3; ++c) out[c] = rgba[c];
+    });
 }
 
 // `file` with its last scan repeated until it holds `scans`: a few bytes a scan, and each one
