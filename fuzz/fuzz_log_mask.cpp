@@ -8,6 +8,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonReader.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogMaskParts.hpp"
 
 using namespace tarvo;
 using fuzzing::require;
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)LogMask::maskedProfile(text);
     (void)LogMask::maskedJson(text, {"password", "otp"});
 
-    // The value of a secret member, whatever it holds, shows only as its length.
+    // The value of a secret member, whatever it holds, shows only as its length: masked, or
+    // left as it is when it is a mask already (a marker, or the library's "********").
     const std::string planted = R"({"a":[{"password":)" + foundation::json::jsonString(text) + "}]}";
     const std::string masked = LogMask::maskedBody(planted);
     require(masked.rfind(R"({"a":[{"password":)", 0) == 0);
-    require(masked.find("<secret, ") != std::string::npos || text.empty());
+    require(masked.find("<secret, ") != std::string::npos || text.empty() ||
+            platform::logmask::isMarker(text));
     return 0;
 }
