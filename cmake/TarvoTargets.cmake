@@ -116,6 +116,8 @@ function(tarvo_public_header_check)
         list(APPEND sources ${source})
     endforeach()
     add_library(public_header_check OBJECT ${sources})
+    # Each header alone is the point: a unity build would let one lean on another.
+    set_target_properties(public_header_check PROPERTIES UNITY_BUILD OFF)
     target_include_directories(public_header_check PRIVATE ${PROJECT_SOURCE_DIR}/include
                                                            ${PROJECT_BINARY_DIR}/include)
     target_compile_options(public_header_check PRIVATE -Wall -Wextra -Wpedantic -Werror)
@@ -136,5 +138,9 @@ function(tarvo_test name)
     # only the libraries it uses.
     target_link_options(${name} PRIVATE LINKER:--as-needed)
     tarvo_compile_options(${name})
+    # The test's own code is compiled without optimization (and, under the sanitizers, at a
+    # fraction of the instrumented -O1's compile time): optimizing it finds nothing more, and the
+    # library it links is built as the configuration builds it.
+    target_compile_options(${name} PRIVATE -O0)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -6,15 +6,15 @@ namespace tarvo::platform {
 
 namespace {
 
-InstalledSetting<DeviceSettings>& installed() {
+InstalledSetting<DeviceSettings>& settingsSlot() {
     static InstalledSetting<DeviceSettings> settings;
     return settings;
 }
 
 }  // namespace
 
-DeviceSettings deviceSettings() { return installed().get(); }
+DeviceSettings deviceSettings() { return settingsSlot().get(); }
 
-void installDeviceSettings(const DeviceSettings& settings) { installed().install(settings); }
+void installDeviceSettings(const DeviceSettings& settings) { settingsSlot().install(settings); }
 
 }  // namespace tarvo::platform

@@ -6,16 +6,16 @@ namespace tarvo::platform {
 
 namespace {
 
-InstalledSetting<ImageLimits>& installed() {
+InstalledSetting<ImageLimits>& limitsSlot() {
     static InstalledSetting<ImageLimits> limits;
     return limits;
 }
 
 }  // namespace
 
-ImageLimits installedImageLimits() { return installed().get(); }
+ImageLimits installedImageLimits() { return limitsSlot().get(); }
 
-void installImageLimits(ImageLimits limits) { installed().install(limits); }
+void installImageLimits(ImageLimits limits) { limitsSlot().install(limits); }
 
 ImageRefusal refusalOf(const ImageHeader& header, const ImageLimits& limits) {
     if (!limits.allows(header.width, header.height)) return ImageRefusal::tooLarge;

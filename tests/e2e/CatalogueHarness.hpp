@@ -33,7 +33,7 @@ class RealCatalogue {
     }
 
   private:
-    testing::TempDirectory directory_;
+    tarvo::testing::TempDirectory directory_;
     // The bus subscriptions keep it too, for as long as the thread's bus lives.
     std::shared_ptr<appmanagement::AppManagementBus> catalogue_;
 };

@@ -52,7 +52,6 @@ using platform::linux_impl::GtkWindowHost;
 using platform::linux_impl::WebKitGtkWebView;
 using Screen = viewframe::ViewFrameViewControllerLibrary;
 
-constexpr auto kBound = kPageBound;
 
 // What the signed-in user's session answers the catalogue.
 constexpr char kToken[] = "e2e-session-token";

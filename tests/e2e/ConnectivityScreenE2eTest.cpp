@@ -29,7 +29,6 @@ namespace ui = platform::ui;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
 
-constexpr auto kBound = 60s;
 
 // An "i" in a blue disc, 80 x 80: the host's info picture.
 ui::Image infoIcon() {

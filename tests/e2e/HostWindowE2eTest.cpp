@@ -28,7 +28,6 @@ namespace ui = platform::ui;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::HostWindow;
 
-constexpr auto kBound = 60s;
 
 // The launch configuration of a classic screen on `url`, its bar black.
 std::string classicConfiguration(const std::string& url) {

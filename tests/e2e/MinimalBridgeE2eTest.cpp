@@ -39,7 +39,6 @@ using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
 using Values = std::vector<std::string>;
 
-constexpr auto kBound = 60s;
 
 // What the page's functions were given, read back from their report.
 struct FailureObject : foundation::record::Value<FailureObject> {

@@ -41,10 +41,9 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
-using Screen = minimalviewframe::MinimalViewFrameViewControllerLibrary;
+using MinimalScreen = minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Values = std::vector<std::string>;
 
-constexpr auto kBound = 60s;
 
 TEST(MinimalScreenE2e, APageUsesTheScreensOperationsCodeFieldAndDirectionsThenCloses) {
     if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
@@ -97,7 +96,7 @@ TEST(MinimalScreenE2e, APageUsesTheScreensOperationsCodeFieldAndDirectionsThenCl
         const std::string configuration =
             R"j({"url":")j" + backend->baseUrl() +
             R"j(/pages/minimal.html","topBar":{"backgroundColor":"RGBA(0.1, 0.1, 0.1, 1.0)","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)"}})j";
-        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
+        auto screen = std::make_shared<MinimalScreen>(*viewframe::createEmptyNSEncoder(), env);
         screen->customInit(configuration, shown.host, false, std::string("/pagos/inicio"));
         shown.host->view()->addSubview(screen->view());
         shown.window.layoutIfNeeded();

@@ -52,7 +52,7 @@ using Screen = viewframe::ViewFrameViewControllerLibrary;
 using Topics = std::vector<std::string>;
 
 constexpr char kApp[] = "app-recargas";
-constexpr char kOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000001";
+constexpr char kDataOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000001";
 // Where the mock's data files place the micro-app's page.
 constexpr char kDataPageUrl[] = "http://127.0.0.1:8080/apps/recargas/index.html";
 
@@ -121,8 +121,8 @@ TEST(OpenMicroApplicationE2e, TheCataloguesMicroAppOpensInTheClassicFrameAndReop
     prepareWebKitEnvironment();
     gtk_init();  // the window host comes before any web view
 
-    testing::TempDirectory data;
-    testing::TempDirectory catalogueData;
+    tarvo::testing::TempDirectory data;
+    tarvo::testing::TempDirectory catalogueData;
     auto backend = pageServer();
     const std::string pageUrl = backend->baseUrl() + "/pages/classic-1.html";
     copyCatalogueData(catalogueData.path() / "data", pageUrl);
@@ -137,7 +137,7 @@ TEST(OpenMicroApplicationE2e, TheCataloguesMicroAppOpensInTheClassicFrameAndReop
         endpoint->baseUrl = backend->baseUrl();
     }
     settings.config.dataDirectory = data.path();
-    settings.config.organizationId = kOrganization;
+    settings.config.organizationId = kDataOrganization;
     settings.mainQueue = queue;
     settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
     appmanagement::DBHelper helper(data.path());
@@ -149,7 +149,7 @@ TEST(OpenMicroApplicationE2e, TheCataloguesMicroAppOpensInTheClassicFrameAndReop
     std::string failure;
     const auto token = await(*queue, api.login("demo.user", "Secreto123"), failure);
     ASSERT_TRUE(token && *token) << failure;
-    const auto list = await(*queue, api.getMyApplications(kOrganization), failure);
+    const auto list = await(*queue, api.getMyApplications(kDataOrganization), failure);
     ASSERT_TRUE(list && *list) << failure;
     ASSERT_NE((*list)->find(pageUrl), std::string::npos) << **list;
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@
 // What end-to-end tests and benchmarks need to run WebKitGTK under Xvfb, in a container, as
 // root. Each setting is a default: one already in the environment wins.
 namespace tarvo::e2e {
+
+// How long a test waits for a page or the engine: an event, never a pause.
+inline constexpr std::chrono::seconds kBound{60};
 
 // True when a display is there (xvfb-run -a provides one); tests skip without it.
 inline bool hasDisplay() {

@@ -30,8 +30,6 @@ using platform::ScriptMessage;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
 
-// Generous: the machine may be loaded; a healthy run takes a fraction of it.
-constexpr auto kBound = 60s;
 
 struct Outcome {
     std::optional<JsValue> result;

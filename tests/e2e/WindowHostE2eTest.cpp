@@ -39,7 +39,6 @@ using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::GtkWindowHost;
 using platform::linux_impl::WebKitGtkWebView;
 
-constexpr auto kBound = 60s;
 
 // A host screen: a title, a button that counts its taps, and a web view under them.
 class HostScreen : public ViewController {

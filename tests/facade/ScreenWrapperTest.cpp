@@ -128,7 +128,7 @@ struct ScreenWrapperTest : ::testing::Test {
         settings->staticFilesOrigin = "https://static.example.test";
         settings->mainQueue = queue;
         settings->httpClient =
-            std::make_shared<testing::FailingHttpClient>(queue, "no backend here");
+            std::make_shared<tarvo::testing::FailingHttpClient>(queue, "no backend here");
         ScreenSettings::install(settings);
     }
     ~ScreenWrapperTest() override { ScreenSettings::install(nullptr); }

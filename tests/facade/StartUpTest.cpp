@@ -57,7 +57,7 @@ class StartUpTest : public ::testing::Test {
             settings.mainQueue = queue;
             settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
             settings.newHttpClient = [queue] {
-                return std::make_shared<testing::FailingHttpClient>(queue, "no backend here");
+                return std::make_shared<tarvo::testing::FailingHttpClient>(queue, "no backend here");
             };
             log.log().clear();
             body(settings);
@@ -80,7 +80,7 @@ class StartUpTest : public ::testing::Test {
         return errors;
     }
 
-    testing::TempDirectory directory;
+    tarvo::testing::TempDirectory directory;
     platform::headless::ScopedLogCapture log;
 };
 

@@ -33,7 +33,7 @@ using foundation::Failure;
 using foundation::rx::Single;
 using platform::CameraAuthorizationStatus;
 using platform::ImagePickerSourceType;
-using World = testing::PickerWorld<GalleryAndCameraController>;
+using GalleryWorld = testing::PickerWorld<GalleryAndCameraController>;
 
 // A thread's bus keeps its topics for the thread's life: each test serves its own on a fresh one.
 void onFreshThread(const std::function<void()>& body) {
@@ -87,9 +87,9 @@ bus::ResponseMessage failure(const std::string& message) {
 }
 
 // Picks a photo of 30 x 40 points from the library.
-void pickFromLibrary(World& world) {
+void pickFromLibrary(GalleryWorld& world) {
     world.screen->galleryButton()->tap();
-    ASSERT_TRUE(world.picker->choose(World::photo(30, 40)));
+    ASSERT_TRUE(world.picker->choose(GalleryWorld::photo(30, 40)));
 }
 
 TEST(PhotoPickerUpdate, APickStoresTheWholeProfileWithOnlyThePhotoReplacedThenAnswers) {
@@ -97,7 +97,7 @@ TEST(PhotoPickerUpdate, APickStoresTheWholeProfileWithOnlyThePhotoReplacedThenAn
         ProfileServers servers;
         servers.profileAnswer = success(kProfile);
         servers.serve();
-        World world;
+        GalleryWorld world;
         world.open();
         pickFromLibrary(world);
 
@@ -167,7 +167,7 @@ TEST(PhotoPickerUpdate, FailedStepsAndUnservedTopicsAnswerNothing) {
             servers.profileAnswer = c.profileAnswer;
             servers.storeAnswer = c.storeAnswer;
             servers.serve(c.servesGet, c.servesCreate);
-            World world;
+            GalleryWorld world;
             world.open();
             pickFromLibrary(world);
             EXPECT_FALSE(world.shown()) << c.name;
@@ -188,7 +188,7 @@ TEST(PhotoPickerActions, DeniedCameraShowsTheAlertAnyOtherStatusOpensTheCameraPi
                  {CameraAuthorizationStatus::denied, "2", false},
                  {CameraAuthorizationStatus::authorized, "3", true}};
     for (const auto& c : cases) {
-        World world;
+        GalleryWorld world;
         world.authorization->setVideoStatus(c.status);
         const auto screen = world.open();
         screen->cammeraButton()->tap();
@@ -219,7 +219,7 @@ TEST(PhotoPickerActions, CancelBackAndCloseAnswerNothingAndPublishNothing) {
         ProfileServers servers;
         servers.profileAnswer = success(kProfile);
         servers.serve();
-        World world;
+        GalleryWorld world;
         auto screen = world.open();
 
         // The gallery reads no camera status; a cancel leaves the chooser as it was.
@@ -246,7 +246,7 @@ TEST(PhotoPickerActions, CancelBackAndCloseAnswerNothingAndPublishNothing) {
 }
 
 TEST(PhotoPickerLayout, TwentyEightConstraintsPutTheBarUnderTheStatusBarAndTheRowInTheMiddle) {
-    World world;
+    GalleryWorld world;
     const auto screen = world.open();
     const auto& root = *screen->view();
     std::vector<Row> expected = testing::chooserRows("stackViewGalleryCameraButtons");
@@ -318,7 +318,7 @@ TEST(PickerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
     for (const auto& phone : ui::testing::narrowAndWidePhones()) {
         const std::string size = ui::testing::sizeName(phone);
         SCOPED_TRACE(size);
-        World photo(phone);
+        GalleryWorld photo(phone);
         EXPECT_EQ(ui::testing::textsOutsideTheirControls(*photo.window, *photo.open()->view()),
                   std::vector<std::string>{});
         EXPECT_FALSE(ui::testing::writePng(*photo.window, "photo_picker_" + size).empty());
@@ -331,7 +331,7 @@ TEST(PickerLayoutFit, TextsStayInsideTheirControlsOnNarrowAndWidePhones) {
 }
 
 TEST(PhotoPickerLayout, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages) {
-    World world;
+    GalleryWorld world;
     world.env->imageCodec = std::make_shared<NoImagesCodec>();
     world.env->assets = std::make_shared<platform::headless::InMemoryAssetProvider>();
     const auto screen = world.open();

@@ -24,11 +24,11 @@ using ui::testing::constraintsOf;
 using ui::testing::expectRect;
 using ui::testing::find;
 using ui::testing::Row;
-using World = testing::PickerWorld<ResourceImageController>;
+using ResourceWorld = testing::PickerWorld<ResourceImageController>;
 using platform::ImagePickerSourceType;
 
 // The picture inside an answer: its JPEG decoded (one as long as JPEG allows included).
-std::optional<ui::Image> pictureOf(const bus::ResponseMessage& answer, const World& world) {
+std::optional<ui::Image> pictureOf(const bus::ResponseMessage& answer, const ResourceWorld& world) {
     const std::string& result = *answer.result();
     const std::string prefix = R"({"data":")";
     EXPECT_EQ(result.rfind(prefix, 0), 0u);
@@ -69,11 +69,11 @@ TEST(ResourceImagePicks, APickIsAnsweredAtOnceScaledTo200PixelRowsThenTheChooser
                  // Too narrow for a column: one.
                  {1, 20000, 1, 200}};
     for (const auto& c : cases) {
-        World world;
+        ResourceWorld world;
         const auto screen = world.open();
         screen->galleryButton()->tap();
         ASSERT_NE(world.pickerScreen(), nullptr);
-        ASSERT_TRUE(world.picker->choose(World::photo(c.width, c.height)));
+        ASSERT_TRUE(world.picker->choose(ResourceWorld::photo(c.width, c.height)));
         EXPECT_EQ(world.pickerScreen(), nullptr);
         EXPECT_FALSE(world.shown());
         ASSERT_NE(world.answer.value(), nullptr);
@@ -92,7 +92,7 @@ TEST(ResourceImagePicks, APickIsAnsweredAtOnceScaledTo200PixelRowsThenTheChooser
 }
 
 TEST(ResourceImagePicks, CancelsAndPicturesWithoutContentAnswerNothing) {
-    World world;
+    ResourceWorld world;
     const auto screen = world.open();
 
     // A cancel reaches no code of the screen: the chooser stays and can be used again.
@@ -119,11 +119,11 @@ TEST(ResourceImagePicks, APictureThatCannotBeScaledOrEncodedIsAnsweredAsAFailure
     } cases[] = {{std::make_shared<NoImagesCodec>(), "The picture could not be scaled"},
                  {std::make_shared<NoJpegCodec>(), "The picture could not be encoded"}};
     for (const auto& c : cases) {
-        World world;
+        ResourceWorld world;
         world.env->imageCodec = c.codec;
         const auto screen = world.open();
         screen->galleryButton()->tap();
-        ASSERT_TRUE(world.picker->choose(World::photo(30, 40)));
+        ASSERT_TRUE(world.picker->choose(ResourceWorld::photo(30, 40)));
         EXPECT_FALSE(world.shown());
         ASSERT_NE(world.answer.value(), nullptr);
         EXPECT_EQ(world.answer.value()->id(), "1111");
@@ -134,7 +134,7 @@ TEST(ResourceImagePicks, APictureThatCannotBeScaledOrEncodedIsAnsweredAsAFailure
 }
 
 TEST(ResourceImagePicks, TheCameraWaitCanBeCancelledAndItsFailureIsAnswered) {
-    World world;
+    ResourceWorld world;
     const auto screen = world.open();
 
     // While the camera is awaited the picker says so, over a way out: the chooser comes back.
@@ -171,7 +171,7 @@ struct PickerWithoutCancel final : platform::ImagePicker {
 };
 
 TEST(ResourceImagePicks, APickerThatCannotCancelLetsThePersonGoAndItsLaterPictureIsAnswered) {
-    World world;
+    ResourceWorld world;
     const auto picker = std::make_shared<PickerWithoutCancel>();
     world.env->imagePicker = picker;
     const auto screen = world.open();
@@ -185,14 +185,14 @@ TEST(ResourceImagePicks, APickerThatCannotCancelLetsThePersonGoAndItsLaterPictur
 
     // The pick still ends some time later: its picture reaches the page.
     ASSERT_TRUE(picker->open);
-    std::exchange(picker->open, nullptr)(World::photo(30, 40));
+    std::exchange(picker->open, nullptr)(ResourceWorld::photo(30, 40));
     ASSERT_NE(world.answer.value(), nullptr);
     EXPECT_TRUE(world.answer.value()->result().has_value());
     EXPECT_FALSE(world.shown());
 }
 
 TEST(ResourceImagePicks, ButtonsOpenTheirSourceWithEditingWhateverTheCameraAccess) {
-    World world;
+    ResourceWorld world;
     world.authorization->setVideoStatus(platform::CameraAuthorizationStatus::denied);
     const auto screen = world.open();
     screen->cammeraButton()->tap();
@@ -210,7 +210,7 @@ TEST(ResourceImagePicks, ButtonsOpenTheirSourceWithEditingWhateverTheCameraAcces
 }
 
 TEST(ResourceImageLayout, SixteenConstraintsPlaceTheRowAndTheTitleInTheMiddle) {
-    World world;
+    ResourceWorld world;
     const auto screen = world.open();
     const auto& root = *screen->view();
     EXPECT_EQ(constraintsOf(root), testing::chooserRows("stackView"));

@@ -13,7 +13,7 @@ namespace {
 
 using record::Mode;
 
-std::string readFailure(std::string_view json) {
+std::string readBridgeFailure(std::string_view json) {
     try {
         record::read<MessageBridge>(json, Mode::Strict);
     } catch (const foundation::Failure& failure) {
@@ -31,11 +31,11 @@ TEST(MessageBridge, ReadsStrictlyInAnyKeyOrder) {
               R"(MessageBridge(identifierFunction=cb7, operationName=getUserInfo, operationParameters={"a":1}))");
     EXPECT_NE(m, MessageBridge("cb7", "getUserInfo", "{}"));
 
-    EXPECT_EQ(readFailure(R"({"identifierFunction":"a","operationName":"b"})"),
+    EXPECT_EQ(readBridgeFailure(R"({"identifierFunction":"a","operationName":"b"})"),
               "Field 'operationParameters' is required, but it was missing");
-    EXPECT_EQ(readFailure(R"({"operationParameters":"","operationName":"b"})"),
+    EXPECT_EQ(readBridgeFailure(R"({"operationParameters":"","operationName":"b"})"),
               "Field 'identifierFunction' is required, but it was missing");
-    EXPECT_NE(readFailure(
+    EXPECT_NE(readBridgeFailure(
                   R"({"identifierFunction":"a","operationName":"b","operationParameters":"","x":""})")
                   .find("Encountered an unknown key x"),
               std::string::npos);

@@ -22,7 +22,7 @@ const auto& configurations() {
     return ConfigurationImplCompanion::companion().serializer();
 }
 
-std::string readFailure(const std::string& json, JsonReadMode mode) {
+std::string readHostFailure(const std::string& json, JsonReadMode mode) {
     try {
         configurations().read(json, mode);
     } catch (const tarvo::foundation::Failure& failure) {
@@ -60,9 +60,9 @@ TEST(HostConfiguration, ReadsLenientlyOrStrictlyThroughTheCompanion) {
 
     // The catalogue's own keys fail only the strict read; null or a misshapen nested value
     // fails both.
-    EXPECT_NE(readFailure(text, JsonReadMode::Strict), "no failure");
+    EXPECT_NE(readHostFailure(text, JsonReadMode::Strict), "no failure");
     for (const char* json : {R"({"topBar":null})", R"({"tabBar":"x"})", R"({"url":null})", "[]"}) {
-        EXPECT_NE(readFailure(json, JsonReadMode::Lenient), "no failure") << json;
+        EXPECT_NE(readHostFailure(json, JsonReadMode::Lenient), "no failure") << json;
     }
 
     // The nested records have their own companions.

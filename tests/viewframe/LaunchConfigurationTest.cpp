@@ -15,7 +15,7 @@ ConfigurationImpl read(std::string_view json) {
     return record::read<ConfigurationImpl>(json, Mode::Lenient);
 }
 
-std::string readFailure(std::string_view json, Mode mode = Mode::Lenient) {
+std::string readLaunchFailure(std::string_view json, Mode mode = Mode::Lenient) {
     try {
         record::read<ConfigurationImpl>(json, mode);
     } catch (const foundation::Failure& failure) {
@@ -57,7 +57,7 @@ TEST(FrameConfiguration, ReadsTheKeysItDeclaresAndSkipsTheCatalogueOnes) {
     EXPECT_EQ(c.tabBar.boderStyle, "");  // only "boderStyle" is the field
     EXPECT_EQ(record::text(c.tabBar.tabs), "[{pagePath=p, text=t}]");
     EXPECT_EQ(record::text(c.resourceAccess), "[ResourcesImpl(resource=r, data=, requiredLoad=false)]");
-    EXPECT_NE(readFailure(R"({"idApp":"a1"})", Mode::Strict), "no failure");
+    EXPECT_NE(readLaunchFailure(R"({"idApp":"a1"})", Mode::Strict), "no failure");
 }
 
 TEST(FrameConfiguration, NullOrMisshapenValuesFailTheRead) {
@@ -65,7 +65,7 @@ TEST(FrameConfiguration, NullOrMisshapenValuesFailTheRead) {
                              R"({"tabBar":null})", R"({"profileInformation":[]})",
                              R"({"resourceAccess":{}})", R"({"functionalAccess":[1,{}]})",
                              "[]", "not json"}) {
-        EXPECT_NE(readFailure(json), "no failure") << json;
+        EXPECT_NE(readLaunchFailure(json), "no failure") << json;
     }
 }
 
@@ -113,7 +113,7 @@ TEST(FrameConfiguration, WritingGivesTextFormsThatDoNotReadBack) {
                   R"j("profileInformation":"ProfileInformationImpl(requiredApproval=false, profileInformation=[])",)j"
                   R"j("resourceAccess":"[]","functionalAccess":"[]","exposedFunctionalities":"[]",)j"
                   R"j("applicationRelated":"[]","url":"u","icon":"","iconMime":"","message":"","dataPayment":""})j");
-    EXPECT_NE(readFailure(written), "no failure");
+    EXPECT_NE(readLaunchFailure(written), "no failure");
 }
 
 }  // namespace

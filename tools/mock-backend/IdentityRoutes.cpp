@@ -53,10 +53,10 @@ Answer issueToken(Directory& d, const std::string& username) {
     const auto refresh = "refresh-" + username + "-" + n;
     d.accessTokens[access] = username;
     d.refreshTokens[refresh] = username;
-    return Answer::json(200, R"({"access_token":)" + quoted(access) + R"(,"expires_in":)" +
+    return Answer::json(200, R"({"access_token":)" + jsonQuoted(access) + R"(,"expires_in":)" +
                                  std::to_string(d.lifetime.count()) + R"(,"id_token":)" +
-                                 quoted("id-token-" + n) + R"(,"refresh_token":)" +
-                                 quoted(refresh) + R"(,"token_type":"Bearer"})");
+                                 jsonQuoted("id-token-" + n) + R"(,"refresh_token":)" +
+                                 jsonQuoted(refresh) + R"(,"token_type":"Bearer"})");
 }
 
 Answer token(Directory& d, const RecordedRequest& request) {
@@ -84,11 +84,11 @@ Answer token(Directory& d, const RecordedRequest& request) {
 Answer userInfo(Directory& d, const RecordedRequest& request) {
     const auto username = bearerUser(d, request);
     if (username.empty()) return revoked();
-    std::string body = R"({"sub":)" + quoted("sub-" + username) +
+    std::string body = R"({"sub":)" + jsonQuoted("sub-" + username) +
                        R"(,"phone_number":"+525512345678","username":)" +
-                       quoted(identityIdOf(username)) +
+                       jsonQuoted(identityIdOf(username)) +
                        R"(,"tarvo-profile.person.name":"Demo","tarvo-profile.telecom.Email":)" +
-                       quoted(username + "@example.test");
+                       jsonQuoted(username + "@example.test");
     if (request.query == "type=complete") {
         body += R"(,"tarvo-profile.identifiers.CURP":"XEXX010101HNEXXXA4")";
     }
@@ -125,7 +125,7 @@ Answer confirmForgotPassword(Directory& d, const RecordedRequest& request) {
 Answer delivery(const std::string& username) {
     return Answer::json(200,
                         R"({"deliveryMedium":"SMS","destination":"+52******7890","username":)" +
-                            quoted(username) + "}");
+                            jsonQuoted(username) + "}");
 }
 
 Answer createUser(Directory& d, const RecordedRequest& request) {
@@ -136,7 +136,7 @@ Answer createUser(Directory& d, const RecordedRequest& request) {
         return error(400, "UsernameExistsException", "invalid_request", "User already exists");
     }
     if (!exists) d.users[username] = {username, stringValue(request.body, "password"), ""};
-    return Answer::json(200, R"({"userName":)" + quoted(username) + "}");
+    return Answer::json(200, R"({"userName":)" + jsonQuoted(username) + "}");
 }
 
 Answer createDevice(Directory& d, const RecordedRequest& request) {
@@ -144,14 +144,14 @@ Answer createDevice(Directory& d, const RecordedRequest& request) {
     const auto sivlanId = stringValue(request.body, "sivlanId");
     const auto type = stringValue(request.body, "type");
     const bool active = request.body.find(R"("active":true)") != std::string::npos;
-    return Answer::json(200, R"({"lid":)" + quoted(n) + R"(,"model":)" +
-                                 quoted(stringValue(request.body, "model")) + R"(,"sivlanId":)" +
-                                 quoted(sivlanId) + R"(,"deviceTypeKey":)" + quoted(type) +
-                                 R"(,"deviceTypeValue":)" + quoted(type) +
+    return Answer::json(200, R"({"lid":)" + jsonQuoted(n) + R"(,"model":)" +
+                                 jsonQuoted(stringValue(request.body, "model")) + R"(,"sivlanId":)" +
+                                 jsonQuoted(sivlanId) + R"(,"deviceTypeKey":)" + jsonQuoted(type) +
+                                 R"(,"deviceTypeValue":)" + jsonQuoted(type) +
                                  R"(,"registrationDate":"2024-01-01T00:00:00Z","isActive":)" +
                                  (active ? "true" : "false") + R"(,"transactionId":)" +
-                                 quoted("tx-" + n) + R"(,"id":)" + quoted("device-" + n) +
-                                 R"(,"idSivlan":)" + quoted(sivlanId) + R"(,"deviceTypeId":"1"})");
+                                 jsonQuoted("tx-" + n) + R"(,"id":)" + jsonQuoted("device-" + n) +
+                                 R"(,"idSivlan":)" + jsonQuoted(sivlanId) + R"(,"deviceTypeId":"1"})");
 }
 
 Answer profile(const RecordedRequest& request) {
@@ -160,7 +160,7 @@ Answer profile(const RecordedRequest& request) {
     const auto at = body.find(absent);
     if (at != std::string::npos) {
         body.replace(at, absent.size(),
-                     R"("sivlanId":)" + quoted(identityIdOf(stringValue(body, "username"))));
+                     R"("sivlanId":)" + jsonQuoted(identityIdOf(stringValue(body, "username"))));
     }
     return Answer::json(200, body);
 }
@@ -201,10 +201,10 @@ Answer addMetadata(Directory& d, const RecordedRequest& request) {
     const auto value = stringValue(request.body, "value");
     d.metadata[username][key] = value;
     const auto n = std::to_string(++d.issued);
-    return Answer::json(200, R"({"key":)" + quoted(key) + R"(,"value":)" + quoted(value) +
-                                 R"(,"isActive":true,"transactionId":)" + quoted("tx-" + n) +
-                                 R"(,"idSivlan":)" + quoted(username) + R"(,"sivlanId":)" +
-                                 quoted(username) + R"(,"id":)" + quoted("metadata-" + n) + "}");
+    return Answer::json(200, R"({"key":)" + jsonQuoted(key) + R"(,"value":)" + jsonQuoted(value) +
+                                 R"(,"isActive":true,"transactionId":)" + jsonQuoted("tx-" + n) +
+                                 R"(,"idSivlan":)" + jsonQuoted(username) + R"(,"sivlanId":)" +
+                                 jsonQuoted(username) + R"(,"id":)" + jsonQuoted("metadata-" + n) + "}");
 }
 
 Answer queryMetadata(Directory& d, const RecordedRequest& request) {
@@ -214,10 +214,10 @@ Answer queryMetadata(Directory& d, const RecordedRequest& request) {
     for (const auto& [k, v] : d.metadata[sivlanId]) {
         if (!key.empty() && k != key) continue;
         if (!entries.empty()) entries += ",";
-        entries += R"({"key":)" + quoted(k) + R"(,"value":)" + quoted(v) + "}";
+        entries += R"({"key":)" + jsonQuoted(k) + R"(,"value":)" + jsonQuoted(v) + "}";
     }
     return Answer::json(200,
-                        R"({"sivlanId":)" + quoted(sivlanId) + R"(,"metadata":[)" + entries + "]}");
+                        R"({"sivlanId":)" + jsonQuoted(sivlanId) + R"(,"metadata":[)" + entries + "]}");
 }
 
 IdentityRoutes::User* userOfIdentity(Directory& d, const std::string& sivlanId) {
@@ -244,15 +244,15 @@ Answer validateNip(Directory& d, const RecordedRequest& request) {
 
 std::string IdentityRoutes::errorRecord(const std::string& code, const std::string& error,
                                         const std::string& description) {
-    return R"({"code":)" + quoted(code) + R"(,"error":)" + quoted(error) + R"(,"description":)" +
-           quoted(description) + "}";
+    return R"({"code":)" + jsonQuoted(code) + R"(,"error":)" + jsonQuoted(error) + R"(,"description":)" +
+           jsonQuoted(description) + "}";
 }
 
 std::string IdentityRoutes::accessToken(const std::string& username, long long exp) {
     const std::string header = base64Url(R"({"alg":"none","typ":"JWT"})");
     const std::string payload =
         base64Url(R"({"auth_time":)" + std::to_string(exp - 3600) + R"(,"exp":)" +
-                  std::to_string(exp) + R"(,"username":)" + quoted(username) + "}");
+                  std::to_string(exp) + R"(,"username":)" + jsonQuoted(username) + "}");
     return header + "." + payload + ".signature";
 }
 

@@ -2,7 +2,7 @@
 
 namespace tarvo::mockbackend {
 
-std::string quoted(std::string_view text) {
+std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\') {

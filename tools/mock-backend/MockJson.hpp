@@ -8,7 +8,7 @@ namespace tarvo::mockbackend {
 // Small JSON and base64 helpers for the mock's answers, which are built by hand.
 
 // A JSON string (quotes included) for a value put into an answer.
-std::string quoted(std::string_view text);
+std::string jsonQuoted(std::string_view text);
 // The value of a string key of a flat JSON text; empty when there is none.
 std::string stringValue(const std::string& json, const std::string& key);
 // Standard base64 with padding.

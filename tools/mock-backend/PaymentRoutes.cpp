@@ -24,7 +24,7 @@ void PaymentRoutes::addTo(MockBackend& backend) const {
                                                    R"("msg":"content is required","code":400,)"
                                                    R"("timestamp":1700000000})");
                       }
-                      return Answer::json(200, R"({"payload":)" + quoted(base64(content)) +
+                      return Answer::json(200, R"({"payload":)" + jsonQuoted(base64(content)) +
                                                    R"(,"success":true,"msg":"OK","code":0,)"
                                                    R"("timestamp":1700000000})");
                   }));
@@ -36,7 +36,7 @@ void PaymentRoutes::addTo(MockBackend& backend) const {
                           return Answer::json(400, R"({"message":"Config-Id is required"})");
                       }
                       return Answer::json(200, R"({"status": "OK","data": [],"message": )" +
-                                                   quoted("Documento valido para " + configId) +
+                                                   jsonQuoted("Documento valido para " + configId) +
                                                    "}");
                   }));
 
@@ -59,7 +59,7 @@ void PaymentRoutes::addTo(MockBackend& backend) const {
             return Answer::json(
                 200, R"({"responseCode":0,"responseMessage":"OK","responseSubject":"Saldo",)"
                      R"("timeStamp":"2024-01-01T00:00:00","externalId":)" +
-                         quoted(captures.at(0)) + R"(,"transId":)" + quoted(captures.at(1)) +
+                         jsonQuoted(captures.at(0)) + R"(,"transId":)" + jsonQuoted(captures.at(1)) +
                          R"(,"messageType":0,"requestBodyErrors":[],"pendingAmount":125.5})");
         }));
 }

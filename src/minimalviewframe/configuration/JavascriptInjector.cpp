@@ -45,7 +45,7 @@ using Privacy = viewframe::BridgeLogPrivacy;
 using Factory = MinimalFactory;
 
 // One value between the single quotes of a page call.
-std::string quoted(std::string_view value) { return jsEscaped(value, JsQuote::Single); }
+std::string pageArgument(std::string_view value) { return jsEscaped(value, JsQuote::Single); }
 
 // The reason of a failure call: {"message":"<message>"}, the word null in place of none.
 std::string failureObject(const Failure& failure) {
@@ -337,8 +337,8 @@ bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
                                                        const std::string& result) {
     printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  " +
               Privacy::shown(result));
-    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + quoted(operationId) + "','" +
-                                quoted(result) + "')");
+    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
+                                pageArgument(result) + "')");
     return true;
 }
 
@@ -350,8 +350,8 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
                                                       const Failure& failure) {
     printLine("#### executeReturnOperationFailed ****");
-    webView_.evaluateJavaScript("executeReturnOperationFailed('" + quoted(operationId) + "','" +
-                                quoted(failureObject(failure)) + "');");
+    webView_.evaluateJavaScript("executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
+                                pageArgument(failureObject(failure)) + "');");
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
@@ -366,20 +366,20 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
         const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(eventName));
         printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
     }
-    webView_.evaluateJavaScript("javascript:_onEvent_('" + quoted(eventName) + "', '" +
-                                quoted(payload) + "');");
+    webView_.evaluateJavaScript("javascript:_onEvent_('" + pageArgument(eventName) + "', '" +
+                                pageArgument(payload) + "');");
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
     printLine("#### nativeToJs **** " + Privacy::shown(text));
-    webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
+    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 void JavascriptInjector::jsToNative(const std::string& text) {
     printLine("#### jsToNative **** " + Privacy::shown(text));
-    webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
+    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,

@@ -42,7 +42,10 @@ std::string lower(std::string text) {
     return text;
 }
 
-// Scheme, host and port of an absolute URL, as libcurl parses it.
+}  // namespace
+
+// Scheme, host and port of an absolute URL, as libcurl parses it. Outside the anonymous
+// namespace because the worker's transfers, a member type of the client, hold one.
 struct Origin {
     std::string scheme;
     std::string host;
@@ -50,6 +53,8 @@ struct Origin {
 
     bool sameHost(const Origin& other) const { return host == other.host && port == other.port; }
 };
+
+namespace {
 
 std::optional<Origin> parseOrigin(const std::string& url) {
     CURLU* handle = curl_url();

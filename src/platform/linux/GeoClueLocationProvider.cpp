@@ -6,14 +6,12 @@
 
 namespace tarvo::platform {
 namespace linux_impl {
-namespace {
-
-namespace authorization = location_authorization;
 
 enum class ClientState { notStarted, starting, running, refused, unavailable, inactive };
 
 // The client and what it last said. GLib signals and the start's callback reach it by pointer
-// (disconnected when released) or weakly (the start).
+// (disconnected when released) or weakly (the start). Outside the anonymous namespace because
+// the provider's state, a member type, derives from it.
 struct GeoClueClient {
     ClientState client = ClientState::notStarted;
     GClueAccuracyLevel accuracy = GCLUE_ACCURACY_LEVEL_CITY;
@@ -44,6 +42,9 @@ struct GeoClueClient {
     }
 };
 
+namespace {
+
+namespace authorization = location_authorization;
 
 void locationChanged(GObject*, GParamSpec*, gpointer data) {
     static_cast<GeoClueClient*>(data)->readLocation();

@@ -12,7 +12,7 @@
 namespace tarvo::platform::linux_impl {
 namespace {
 
-bool usable(const ui::Image& image) {
+bool encodable(const ui::Image& image) {
     return !image.empty() &&
            image.rgba.size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4;
 }
@@ -22,7 +22,7 @@ bool usable(const ui::Image& image) {
 class LinuxImageCodec final : public ImageCodec {
   public:
     std::string encodeJpeg(const ui::Image& image, double quality) const override {
-        if (!usable(image) || image.pixelWidth > kMaxJpegSide || image.pixelHeight > kMaxJpegSide) {
+        if (!encodable(image) || image.pixelWidth > kMaxJpegSide || image.pixelHeight > kMaxJpegSide) {
             return {};
         }
         try {
@@ -34,7 +34,7 @@ class LinuxImageCodec final : public ImageCodec {
     }
 
     std::string encodePng(const ui::Image& image) const override {
-        if (!usable(image)) return {};
+        if (!encodable(image)) return {};
         try {
             return encodePngFile(image);
         } catch (const std::bad_alloc&) {
@@ -45,7 +45,7 @@ class LinuxImageCodec final : public ImageCodec {
     ui::Image draw(const ui::Image& image, ui::Size size, double scale) const override {
         const double widthPixels = std::round(size.width * scale);
         const double heightPixels = std::round(size.height * scale);
-        if (!usable(image) || !(widthPixels >= 1.0 && heightPixels >= 1.0) ||
+        if (!encodable(image) || !(widthPixels >= 1.0 && heightPixels >= 1.0) ||
             widthPixels > INT_MAX || heightPixels > INT_MAX ||
             widthPixels * heightPixels >
                 static_cast<double>(installedImageLimits().maxPixels)) {

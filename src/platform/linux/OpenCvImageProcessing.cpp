@@ -23,7 +23,7 @@ constexpr double kDuplicateDistance = 8.0;  // corners this close name the same 
 using Outline = std::array<ui::Point, 4>;
 
 // A frame past the installed image limits is not worked on, as one the library cannot read.
-bool usable(const ui::Image& image) {
+bool workable(const ui::Image& image) {
     return !image.empty() &&
            image.rgba.size() == static_cast<std::size_t>(image.pixelWidth) * image.pixelHeight * 4 &&
            installedImageLimits().allows(image.pixelWidth, image.pixelHeight);
@@ -135,7 +135,7 @@ struct Candidates {
 class OpenCvImageProcessing final : public ImageProcessing {
   public:
     ui::Image colorControls(ui::Image image, ColorControls c) const override {
-        if (!usable(image)) return image;
+        if (!workable(image)) return image;
         std::uint8_t* px = image.rgba.data();
         const std::size_t size = image.rgba.size();
         if (c.saturation == 1.0) {
@@ -171,7 +171,7 @@ class OpenCvImageProcessing final : public ImageProcessing {
 
     std::vector<Quadrilateral> detectRectangles(const ui::Image& image, double aspectRatio,
                                                 int maxCount) const override {
-        if (!usable(image) || maxCount <= 0) return {};
+        if (!workable(image) || maxCount <= 0) return {};
         const ImagingModule* module = imagingModule();
         if (!module) return {};
         try {
@@ -209,7 +209,7 @@ class OpenCvImageProcessing final : public ImageProcessing {
 
     ui::Image fillQuadrilateral(ui::Image image, const Quadrilateral& quad,
                                 ui::Color colour) const override {
-        if (!usable(image)) return image;
+        if (!workable(image)) return image;
         const double h = image.pixelHeight;
         // Rows run downwards: row = height - y.
         const Outline poly{ui::Point{quad.topLeft.x, h - quad.topLeft.y},

@@ -33,7 +33,7 @@ std::string messageOf(const Failure& failure) {
 }
 
 // Runs a bus callback; what it throws is printed and goes no further.
-void guarded(const std::function<void()>& callback) {
+void guardedCallback(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
@@ -82,7 +82,7 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
             .subscribe(
                 [alive, to, id, isPrivate, results](const ResponseMessage& answer) {
                     if (alive.expired()) return;
-                    guarded([&] {
+                    guardedCallback([&] {
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
                         printLine(kAnswerLine + Privacy::masked(id));
@@ -138,7 +138,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
         };
         auto onFailure = [this, alive](const Failure& failure) {
             if (alive.expired()) return;
-            guarded([&] {
+            guardedCallback([&] {
                 const std::string cause = causeOrNull(failure);
                 interactor_.onResultFail(cause);
                 printError(Privacy::masked(cause));
@@ -164,7 +164,7 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
             .publishAsync("SET_ID_OPEN_APPLICATION", request)
             .subscribe(
                 [texts](const ResponseMessage& answer) {
-                    guarded([&] {
+                    guardedCallback([&] {
                         printLine("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
                                   Privacy::masked(answer.toString()));
                         texts.onNext("#### " + answer.toString());

@@ -17,7 +17,7 @@ using platform::printLine;
 using Privacy = BridgeLogPrivacy;
 
 // One value between the single quotes of a page call.
-std::string quoted(const std::string& value) {
+std::string pageArgument(const std::string& value) {
     return foundation::json::jsEscaped(value, foundation::json::JsQuote::Single);
 }
 
@@ -65,20 +65,20 @@ bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identi
               Privacy::masked(identifierFunction));
     printLine("#### JavascriptInjector executeReturnOperationSuccess result... " +
               Privacy::shown(result));
-    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + quoted(identifierFunction) +
-                                "', '" + quoted(result) + "')");
+    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(identifierFunction) +
+                                "', '" + pageArgument(result) + "')");
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
-    webView_.evaluateJavaScript("nativeToJavascript('" + quoted(text) + "')");
+    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
     printLine("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
     printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
-    webView_.evaluateJavaScript("_onEvent_('" + quoted(eventName) + "', '" + quoted(payload) +
+    webView_.evaluateJavaScript("_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) +
                                 "')");
     return true;
 }

@@ -81,7 +81,7 @@ class CatalogueBusFixture : public ::testing::Test {
     static constexpr const char* kOrganization =
         "0123456789ab-00000000-0000-0000-0000-000000000001";
 
-    testing::TempDirectory dir_;
+    tarvo::testing::TempDirectory dir_;
     DBHelper helper_;
     std::shared_ptr<Database> database_;
     std::shared_ptr<SQLiterAppsRepositoryService> repository;

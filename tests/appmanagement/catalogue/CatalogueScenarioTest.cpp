@@ -21,19 +21,6 @@ namespace {
 constexpr char kOtherOrganization[] = "ba9876543210-00000000-0000-0000-0000-000000000002";
 constexpr char kYes[] = R"({"response":true})";
 
-std::string request(const std::string& userId, const std::string& organizationId) {
-    return nlohmann::json{{"userId", userId}, {"organizationId", organizationId}}.dump();
-}
-
-std::string appRequest(const std::string& idApp, const std::string& more = "") {
-    return R"({"idApp":")" + idApp + "\"" + more + "}";
-}
-
-std::string messageOf(const bus::ResponseMessage& answer) {
-    if (!answer.error()) return "<no error>";
-    return answer.error()->messageOrNull();
-}
-
 class CatalogueScenarioTest : public ::testing::Test {
   protected:
     // Each scene lives on a thread of its own, so that it gets a bus of its own.

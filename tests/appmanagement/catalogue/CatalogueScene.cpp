@@ -106,7 +106,7 @@ int FakeCatalogue::requestsTo(const std::string& pathPart) const {
 CatalogueScene::CatalogueScene(const std::string& backendUrl)
     : queue_(std::make_shared<platform::headless::ManualMainQueue>()),
       traffic_(std::make_shared<testing::HttpTraffic>()),
-      client_(std::make_shared<testing::CountingHttpClient>(traffic_, queue_)) {
+      client_(std::make_shared<tarvo::testing::CountingHttpClient>(traffic_, queue_)) {
     DBHelper helper(directory_.path());
     database_ = helper.createDb();
     repository_ = std::make_shared<SQLiterAppsRepositoryService>(database_);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,23 @@ namespace tarvo::appmanagement::scenario {
 
 inline constexpr char kOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000001";
 inline constexpr char kToken[] = "token-of-the-signed-in-user";
+
+// The body of a list request.
+inline std::string request(const std::string& userId, const std::string& organizationId) {
+    return nlohmann::json{{"userId", userId}, {"organizationId", organizationId}}.dump();
+}
+
+// The body of a request that names one application, with `more` (",\"key\":value" members)
+// after its id.
+inline std::string appRequest(const std::string& idApp, const std::string& more = "") {
+    std::string body = nlohmann::json{{"idApp", idApp}}.dump();
+    return body.insert(body.size() - 1, more);
+}
+
+// An answer's failure message, "<no error>" for a success.
+inline std::string messageOf(const bus::ResponseMessage& answer) {
+    return answer.error() ? answer.error()->messageOrNull() : "<no error>";
+}
 
 // What the loopback catalogue backend answers; tests change it between requests. Handlers run
 // on the mock's threads, so every access goes through the lock.
@@ -94,10 +112,10 @@ class CatalogueScene {
     App row(const std::string& id) { return repository_->get(id); }
 
   private:
-    testing::TempDirectory directory_;
+    tarvo::testing::TempDirectory directory_;
     std::shared_ptr<platform::headless::ManualMainQueue> queue_;
     std::shared_ptr<testing::HttpTraffic> traffic_;
-    std::shared_ptr<testing::CountingHttpClient> client_;
+    std::shared_ptr<tarvo::testing::CountingHttpClient> client_;
     std::shared_ptr<Database> database_;
     std::shared_ptr<SQLiterAppsRepositoryService> repository_;
     std::shared_ptr<AppManagementBus> catalogue_;

@@ -17,16 +17,6 @@ namespace {
 using mockbackend::Answer;
 using nlohmann::json;
 
-std::string request(const std::string& userId, const std::string& organizationId) {
-    return json{{"userId", userId}, {"organizationId", organizationId}}.dump();
-}
-
-std::string appRequest(const std::string& idApp) { return json{{"idApp", idApp}}.dump(); }
-
-std::string messageOf(const bus::ResponseMessage& answer) {
-    return answer.error() ? answer.error()->messageOrNull() : "<no error>";
-}
-
 class CatalogueTopicsTest : public ::testing::Test {
   protected:
     void inScene(const std::function<void(CatalogueScene&)>& body) {

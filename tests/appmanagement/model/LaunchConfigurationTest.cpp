@@ -11,7 +11,7 @@ namespace {
 using record::Mode;
 using testing::readFailure;
 
-constexpr Mode kModes[] = {Mode::Strict, Mode::Lenient};
+constexpr Mode kLaunchModes[] = {Mode::Strict, Mode::Lenient};
 
 // What the catalogue service writes by hand for a launch configuration.
 constexpr const char* kServiceText = R"({
@@ -47,7 +47,7 @@ TEST(ConfigurationImpl, ReadsTheServiceTextLeniently) {
 }
 
 TEST(ConfigurationImpl, TopBarIsRequiredButMayBeNull) {
-    for (Mode mode : kModes) {
+    for (Mode mode : kLaunchModes) {
         const auto empty = record::read<ConfigurationImpl>(R"({"topBar":null})", mode);
         EXPECT_EQ(empty, ConfigurationImpl{});
         EXPECT_EQ(empty, ConfigurationImpl(nullptr));
@@ -79,7 +79,7 @@ TEST(ConfigurationImpl, WritesNestedValuesAsTheirTextForms) {
 }
 
 TEST(Bars, DefaultsKeysAndIdentity) {
-    for (Mode mode : kModes) {
+    for (Mode mode : kLaunchModes) {
         EXPECT_EQ(record::read<TabBarImpl>("{}", mode), TabBarImpl{});
     }
     EXPECT_EQ(record::write(TabBarImpl{}),
@@ -119,7 +119,7 @@ TEST(NestedRecords, BooleanFieldSerializersAndMaps) {
     };
     for (const auto& c : cases) {
         const std::string json = std::string(R"({"requiredLoad":)") + c.value + "}";
-        for (Mode mode : kModes) {
+        for (Mode mode : kLaunchModes) {
             const std::string expected = mode == Mode::Strict ? c.strict : c.lenient;
             const std::string failure = readFailure<ResourcesImpl>(json, mode);
             if (failure == "no failure") {

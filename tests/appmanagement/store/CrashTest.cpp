@@ -52,7 +52,7 @@ namespace {
 }
 
 TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     std::mt19937 random(std::random_device{}());
     int next = 1;
@@ -83,7 +83,7 @@ TEST(StoreCrash, KilledWriterLeavesAnIntactDatabaseWithEveryReportedWrite) {
 
         // Opening recovers the write-ahead log; the file must then be intact and complete.
         ASSERT_NO_THROW(helper.createDb()) << "round " << round;
-        testing::SqliteFile file(helper.databasePath());
+        tarvo::testing::SqliteFile file(helper.databasePath());
         ASSERT_EQ(file.value("PRAGMA integrity_check"), "ok") << "round " << round;
         std::string range = " BETWEEN 1 AND " + std::to_string(committed);
         EXPECT_EQ(file.value("SELECT count(*) FROM application WHERE "
@@ -127,7 +127,7 @@ bool nameCreated(int watch, const std::string& mark) {
 // The kill comes at a random moment of up to 4 ms after the temporary file appears, so the
 // rounds stop the build at its different points (building, flushing, linking, removing).
 TEST(StoreCrash, KilledCreatorLeavesNoFileOrTheWholeSchemaAndNothingAfterTheNextOpen) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -157,7 +157,7 @@ TEST(StoreCrash, KilledCreatorLeavesNoFileOrTheWholeSchemaAndNothingAfterTheNext
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the creator failed";
 
         if (std::filesystem::exists(helper.databasePath())) {
-            testing::SqliteFile file(helper.databasePath());
+            tarvo::testing::SqliteFile file(helper.databasePath());
             EXPECT_EQ(file.value("PRAGMA user_version"), "1");
             EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
             EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"), "8");

@@ -47,7 +47,7 @@ std::set<std::string> namesBeside(const std::filesystem::path& file) {
 TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
     for (const bool emptyFileFirst : {false, true}) {
         SCOPED_TRACE(emptyFileFirst ? "empty file at the name" : "no file");
-        testing::TempDirectory dir;
+        tarvo::testing::TempDirectory dir;
         DBHelper helper(dir.path() / "missing" / "parents");
         if (emptyFileFirst) {
             std::filesystem::create_directories(helper.databasePath().parent_path());
@@ -62,7 +62,7 @@ TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
         EXPECT_EQ(namesBeside(helper.databasePath()),
                   (std::set<std::string>{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"}));
 
-        testing::SqliteFile file(helper.databasePath());
+        tarvo::testing::SqliteFile file(helper.databasePath());
         EXPECT_EQ(file.value("PRAGMA user_version"), "1");
         EXPECT_EQ(file.value("PRAGMA journal_mode"), "wal");
         EXPECT_EQ(file.value("PRAGMA integrity_check"), "ok");
@@ -97,7 +97,7 @@ TEST(DBHelper, CreatesDirectoryFileSchemaAndVersion) {
 // Openers racing on a missing file all end on the one file at the name: a file linked in later
 // would leave the earlier openers writing to a file nobody finds again.
 TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     constexpr int kOpeners = 8;
     std::vector<std::shared_ptr<Database>> opened(kOpeners);
@@ -118,7 +118,7 @@ TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
             });
         }
     }
-    testing::SqliteFile file(helper.databasePath());
+    tarvo::testing::SqliteFile file(helper.databasePath());
     for (int i = 0; i < kOpeners; ++i) {
         EXPECT_EQ(failures[i], "") << "opener " << i;
         EXPECT_EQ(file.value("SELECT data FROM state WHERE id = 'opener" + std::to_string(i) + "'"),
@@ -159,7 +159,7 @@ TEST(DBHelper, OpenRemovesWhatBuildsOfEndedProcessesLeftBehind) {
     };
     for (const bool fileFirst : {false, true}) {
         SCOPED_TRACE(fileFirst ? "database already there" : "database missing");
-        testing::TempDirectory dir;
+        tarvo::testing::TempDirectory dir;
         DBHelper helper(dir.path());
         std::filesystem::create_directories(helper.databasePath().parent_path());
         if (fileFirst) helper.createDb();
@@ -190,10 +190,10 @@ TEST_F(StoreFixture, ReopeningVersionOneKeepsRowsAndSecondDatabaseSharesTheFile)
 
 // A file of an earlier build: version 1, no list-cache table, lists kept as state rows.
 TEST(DBHelper, OpeningAddsTheListCacheTableOnceAndDropsListsKeptAsState) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     helper.createDb();
-    testing::SqliteFile file(helper.databasePath());
+    tarvo::testing::SqliteFile file(helper.databasePath());
     const std::string schemaOfTheVersion =
         "SELECT type, name, sql FROM sqlite_master WHERE name != 'appListCache' ORDER BY rowid";
     const auto before = file.rows(schemaOfTheVersion);
@@ -217,10 +217,10 @@ TEST(DBHelper, OpeningAddsTheListCacheTableOnceAndDropsListsKeptAsState) {
 // every stored list's overflow pages, which with a large list made each refresh cost
 // milliseconds.
 TEST(DBHelper, AFileWithoutTheLatestIndexGetsItAndTheLatestListIsFoundThroughIt) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     helper.createDb();
-    testing::SqliteFile file(helper.databasePath());
+    tarvo::testing::SqliteFile file(helper.databasePath());
     file.exec("DROP INDEX appListCache_latest");
     file.exec("INSERT INTO appListCache VALUES ('big', 'h', '[' || printf('%.*c', 200000, ' ') "
               "|| ']', 1), ('small', 'h', '[]', 2)");
@@ -242,13 +242,13 @@ TEST(DBHelper, AFileWithoutTheLatestIndexGetsItAndTheLatestListIsFoundThroughIt)
 }
 
 TEST(DBHelper, NewerVersionFailsWithMigrationLine) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     std::filesystem::create_directories(helper.databasePath().parent_path());
     // Private already: the narrowing line is not this test's.
     std::filesystem::permissions(helper.databasePath().parent_path(),
                                  std::filesystem::perms::owner_all);
-    testing::SqliteFile(helper.databasePath()).exec("PRAGMA user_version = 2");
+    tarvo::testing::SqliteFile(helper.databasePath()).exec("PRAGMA user_version = 2");
 
     ScopedLogCapture log;
     try {
@@ -262,14 +262,14 @@ TEST(DBHelper, NewerVersionFailsWithMigrationLine) {
 }
 
 TEST(DBHelper, FailedCreationLeavesVersionZeroForTheNextOpen) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     std::filesystem::create_directories(helper.databasePath().parent_path());
-    testing::SqliteFile(helper.databasePath()).exec("CREATE TABLE application (x)");
+    tarvo::testing::SqliteFile(helper.databasePath()).exec("CREATE TABLE application (x)");
 
     ScopedLogCapture log;
     EXPECT_THROW(helper.createDb(), foundation::Failure);
-    testing::SqliteFile file(helper.databasePath());
+    tarvo::testing::SqliteFile file(helper.databasePath());
     EXPECT_EQ(file.value("PRAGMA user_version"), "0");
     EXPECT_EQ(file.value("SELECT count(*) FROM sqlite_master WHERE name = 'record'"), "0");
 
@@ -301,7 +301,7 @@ class NoUmask {
 // makes there (the database, -wal, -shm, a rollback -journal) is 0600.
 TEST(DBHelper, TheDatabaseDirectoryAndFilesAreTheOwnersAlone) {
     NoUmask noUmask;
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     const auto file = helper.databasePath();
     ScopedLogCapture log;
@@ -325,7 +325,7 @@ TEST(DBHelper, TheDatabaseDirectoryAndFilesAreTheOwnersAlone) {
 // A directory made before the rule is narrowed with its files, once, with one line.
 TEST(DBHelper, AWiderDirectoryIsNarrowedOnceWithOneLine) {
     NoUmask noUmask;
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     const auto file = helper.databasePath();
     // What an older version left: the same files with everyone's read rights.
@@ -347,7 +347,7 @@ TEST(DBHelper, AWiderDirectoryIsNarrowedOnceWithOneLine) {
         return l.find("could be read by other users") != std::string::npos;
     });
     EXPECT_EQ(narrowed, 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(testing::SqliteFile(file).value("SELECT data FROM state WHERE id = 'k'"), "v");
+    EXPECT_EQ(tarvo::testing::SqliteFile(file).value("SELECT data FROM state WHERE id = 'k'"), "v");
 
     log.log().clear();
     helper.createDb();
@@ -392,7 +392,7 @@ TEST(DBHelper, AnUnmakeableDirectoryIsNamedWithItsReason) {
         SCOPED_TRACE(c.name);
         // Root writes anywhere: the rights of a directory stop nobody there.
         if (c.permissionsBite && ::geteuid() == 0) continue;
-        testing::TempDirectory dir;
+        tarvo::testing::TempDirectory dir;
         const auto [data, named] = c.arrange(dir.path());
         try {
             DBHelper(data).createDb();

@@ -66,7 +66,7 @@ bool directoryFlushed() {
 }
 
 TEST(DurableName, OpenAndReadsGoWithoutTheDirectoryFlushAndTheFirstWriteWaitsForIt) {
-    testing::TempDirectory dir;
+    tarvo::testing::TempDirectory dir;
     DBHelper helper(dir.path());
     {
         std::lock_guard lock(flushes().mutex);
@@ -89,7 +89,7 @@ TEST(DurableName, OpenAndReadsGoWithoutTheDirectoryFlushAndTheFirstWriteWaitsFor
     writer.join();
 
     EXPECT_TRUE(flushedWhenWritten) << "a write ended before the name was durable";
-    EXPECT_EQ(testing::SqliteFile(helper.databasePath()).value("SELECT data FROM state"), "v");
+    EXPECT_EQ(tarvo::testing::SqliteFile(helper.databasePath()).value("SELECT data FROM state"), "v");
 }
 
 }  // namespace

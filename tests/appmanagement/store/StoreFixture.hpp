@@ -23,10 +23,10 @@ class StoreFixture : public ::testing::Test {
     RecordMAQueries& records() { return db_->recordMAQueries(); }
     StateQueries& states() { return db_->stateQueries(); }
 
-    testing::TempDirectory dir_;
+    tarvo::testing::TempDirectory dir_;
     DBHelper helper_;
     std::shared_ptr<DatabaseImpl> db_;
-    testing::SqliteFile file_;
+    tarvo::testing::SqliteFile file_;
 };
 
 }  // namespace tarvo::appmanagement

@@ -13,7 +13,7 @@ namespace {
 using testing::expectReads;
 using testing::In;
 
-constexpr std::string_view kEmpty =
+constexpr std::string_view kEmptyProfile =
     R"({"username":null,"mothersName":null,"name":null,"secondName":null,"fathersName":null,)"
     R"("genderKey":null,"gendervalue":null,"RFC":null,"CURP":null,"INE":null,"street":null,)"
     R"("externalNumber":null,"internalNumber":null,"neighborhoodId":null,"neighborhood":null,)"
@@ -22,14 +22,14 @@ constexpr std::string_view kEmpty =
     R"("msisdn":null,"device":null,"sivlanId":null,"alias":null,"profileImage":null,)"
     R"("question":null,"answer":null,"creationDate":null,"instabug":"false"})";
 
-constexpr std::string_view kBareDevice =
+constexpr std::string_view kProfileBareDevice =
     R"({"deviceId":"d","model":"m","type":"t","appId":null,"evidenceId":null,)"
     R"("externalId":null,"latitude":null,"longitude":null,"msisdn":null})";
 
 // The empty profile's text with some members' values replaced (values without commas).
 std::string emptyWith(
     std::initializer_list<std::pair<std::string_view, std::string_view>> members) {
-    std::string text(kEmpty);
+    std::string text(kEmptyProfile);
     for (const auto& [member, value] : members) {
         const std::string key = "\"" + std::string(member) + "\":";
         const auto at = text.find(key) + key.size();
@@ -40,7 +40,7 @@ std::string emptyWith(
 }
 
 TEST(ProfileDataChild, DefaultAndFullRecordsInTableOrder) {
-    EXPECT_EQ(record::write(ProfileDataChild()), kEmpty);
+    EXPECT_EQ(record::write(ProfileDataChild()), kEmptyProfile);
 
     const std::string full =
         R"({"username":"ana","mothersName":"Lopez","name":"Ana","secondName":"Maria",)"
@@ -59,10 +59,10 @@ TEST(ProfileDataChild, DefaultAndFullRecordsInTableOrder) {
 
 TEST(ProfileDataChild, LenientReadingRules) {
     expectReads<ProfileDataChild>({
-        {"{}", In::Lenient, kEmpty},
+        {"{}", In::Lenient, kEmptyProfile},
         {R"({"instabug":null})", In::Lenient, emptyWith({{"instabug", "null"}})},
         // Only the upper-case keys fill rfc, curp and ine.
-        {R"({"rfc":"r","curp":"c","ine":"i"})", In::Lenient, kEmpty},
+        {R"({"rfc":"r","curp":"c","ine":"i"})", In::Lenient, kEmptyProfile},
         {R"({"RFC":"r"})", In::Lenient, emptyWith({{"RFC", "\"r\""}})},
         {R"({"name":"a","name":"b"})", In::Lenient, emptyWith({{"name", "\"b\""}})},
         {R"({"terms":true})", In::Lenient, emptyWith({{"terms", "true"}})},
@@ -70,7 +70,7 @@ TEST(ProfileDataChild, LenientReadingRules) {
         {R"({"terms":"True"})", In::Lenient, emptyWith({{"terms", "true"}})},
         {R"({"terms":1})", In::Lenient, emptyWith({{"terms", "false"}})},
         {R"({"terms":"yes"})", In::Lenient, emptyWith({{"terms", "false"}})},
-        {R"({"terms":null})", In::Lenient, kEmpty},
+        {R"({"terms":null})", In::Lenient, kEmptyProfile},
         {R"({"birthDate":"631152000000"})", In::Lenient,
          emptyWith({{"birthDate", "631152000000"}})},
         {R"({"birthDate":1.5})", In::Lenient, "null"},
@@ -79,13 +79,13 @@ TEST(ProfileDataChild, LenientReadingRules) {
          emptyWith({{"alias", "\"123\""}, {"email", "\"false\""}})},
         {R"({"alias":{"a":1}})", In::Lenient,
          "Invalid JSON at 9: Expected string or non-null literal"},
-        {R"({"device":null})", In::Lenient, kEmpty},
+        {R"({"device":null})", In::Lenient, kEmptyProfile},
         {R"({"device":{"deviceId":"d","model":"m","type":"t","os":"17"}})", In::Lenient,
-         std::string(kEmpty).replace(std::string(kEmpty).find("\"device\":null") + 9, 4,
-                                     kBareDevice)},
+         std::string(kEmptyProfile).replace(std::string(kEmptyProfile).find("\"device\":null") + 9, 4,
+                                     kProfileBareDevice)},
         {R"({"device":{"deviceId":"d","type":"t"}})", In::Lenient,
          "Field 'model' is required, but it was missing"},
-        {R"({"idApp":"x","nested":{"a":[1,{"b":null}]}})", In::Lenient, kEmpty},
+        {R"({"idApp":"x","nested":{"a":[1,{"b":null}]}})", In::Lenient, kEmptyProfile},
         {"[]", In::Lenient, "Invalid JSON at 0: Expected '{, kind: CLASS'"},
     });
 }

@@ -10,7 +10,7 @@ namespace {
 using testing::expectReads;
 using testing::In;
 
-constexpr std::string_view kEmpty =
+constexpr std::string_view kEmptyUserInfo =
     R"({"username":null,"tarvo-profile.person.mothersName":null,"tarvo-profile.person.name":null,)"
     R"("tarvo-profile.person.secondName":null,"tarvo-profile.person.fathersName":null,)"
     R"("tarvo-profile.person.genderId":null,"tarvo-profile.person.gender":null,)"
@@ -50,10 +50,10 @@ TEST(UserInfoResponseLocal, FlatKeysHoldingDots) {
         R"("tarvo-profile.personalPhoto.profile":"iVBO","tarvo-profile.question":"q",)"
         R"("creationDate":1700000000000,"instabug":"true"})";
     expectReads<UserInfoResponseLocal>({
-        {"{}", In::Lenient, kEmpty},
+        {"{}", In::Lenient, kEmptyUserInfo},
         {full, In::Both, full},
-        {R"({"sub":"s","tarvo-profile":{"person":{"name":"Ana"}}})", In::Lenient, kEmpty},
-        {R"({"tarvo-profile.telecom.email":"a@b.mx"})", In::Lenient, kEmpty},
+        {R"({"sub":"s","tarvo-profile":{"person":{"name":"Ana"}}})", In::Lenient, kEmptyUserInfo},
+        {R"({"tarvo-profile.telecom.email":"a@b.mx"})", In::Lenient, kEmptyUserInfo},
         {R"({"tarvo-profile.telecom.email":"a@b.mx"})", In::Strict,
          "Invalid JSON at 39: Encountered an unknown key tarvo-profile.telecom.email"},
         {R"({"instabug":null})", In::Lenient,

@@ -7,9 +7,9 @@ namespace tarvo::corefunctionality {
 
 namespace {
 
-constexpr char kEmptyFields[] =
+constexpr char kCheckBalanceEmptyFields[] =
     R"({"responseCode":-1,"responseMessage":"No esta permitido que los campos vengan nulos o vacios","responseSubject":"Error","timeStamp":"","externalId":"","transId":"","messageType":0,"requestBodyErrors":[],"pendingAmount":null})";
-constexpr char kUnexpected[] =
+constexpr char kCheckBalanceUnexpected[] =
     R"({"responseCode":-1,"responseMessage":"Ocurrio un error inesperado","responseSubject":"Error","timeStamp":"","externalId":"","transId":"","messageType":0,"requestBodyErrors":[],"pendingAmount":null})";
 
 bool filled(const std::optional<std::string>& value) {
@@ -29,7 +29,7 @@ foundation::rx::Single<CheckBalanceResponse> SivlanCheckBalanceService::checkBal
     const CheckBalanceRequest& request, const std::string& token) {
     if (!filled(request.serviceId) || !filled(request.contractNumber)) {
         return foundation::rx::Single<CheckBalanceResponse>::just(
-            CheckBalanceResponseChild(kEmptyFields));
+            CheckBalanceResponseChild(kCheckBalanceEmptyFields));
     }
     // The values are the user's: each stays one path segment.
     std::string url = baseUrl_ + "/balances/v1/serviceId/" +
@@ -39,7 +39,7 @@ foundation::rx::Single<CheckBalanceResponse> SivlanCheckBalanceService::checkBal
         [url = std::move(url), token] {
             return GatewayRequest{"GET", url, {{"Authorization", "Bearer " + token}}, std::nullopt};
         },
-        answerAsText<CheckBalanceResponse>("", std::nullopt, kUnexpected));
+        answerAsText<CheckBalanceResponse>("", std::nullopt, kCheckBalanceUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality

@@ -6,9 +6,9 @@ namespace tarvo::corefunctionality {
 
 namespace {
 
-constexpr char kRemoteError[] =
+constexpr char kRechargeRemoteError[] =
     R"({"status": "ERROR","data":{"descriptionCode": "Error al comunicar con el servidor remoto"}})";
-constexpr char kUnexpected[] =
+constexpr char kRechargeUnexpected[] =
     R"({"status": "ERROR","data":{"descriptionCode": "Ocurrio un error inesperado"}})";
 
 }  // namespace
@@ -27,7 +27,7 @@ foundation::rx::Single<RechargeResponse> SivlanRechargeService2::recharge(
             if (!json) throw foundation::Failure("MissingPayment", "The recharge body is absent");
             return GatewayRequest{"POST", url, {{"Authorization", token}}, *json};
         },
-        answerAsText<RechargeResponse>("Estoy en catch de recharge:", kRemoteError, kUnexpected));
+        answerAsText<RechargeResponse>("Estoy en catch de recharge:", kRechargeRemoteError, kRechargeUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality

@@ -6,9 +6,9 @@ namespace tarvo::corefunctionality {
 
 namespace {
 
-constexpr char kRemoteError[] =
+constexpr char kValidateRemoteError[] =
     R"({"status": "ERROR","data": [],"message": "Error al comunicar con el servidor remoto"})";
-constexpr char kUnexpected[] =
+constexpr char kValidateUnexpected[] =
     R"({"status": "ERROR","data": [],"message": "Ocurrio un error inesperado"})";
 
 }  // namespace
@@ -35,7 +35,7 @@ foundation::rx::Single<ExternalValidationResponse> SivlanValidateService::extern
             return GatewayRequest{"POST", url, {{"Config-Id", std::move(id)}}, *json};
         },
         answerAsText<ExternalValidationResponse>(
-            "Estoy en catch de externalValidation:", kRemoteError, kUnexpected));
+            "Estoy en catch de externalValidation:", kValidateRemoteError, kValidateUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality

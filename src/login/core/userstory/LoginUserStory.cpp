@@ -1,5 +1,6 @@
 #include "login/core/userstory/LoginUserStory.hpp"
 
+#include "login/core/userstory/BoolText.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
 
@@ -11,10 +12,6 @@ using platform::printLine;
 namespace {
 
 constexpr char kTokenNotSaved[] = "Token can't not be saved";
-
-const char* boolText(bool value) {
-    return value ? "true" : "false";
-}
 
 }  // namespace
 

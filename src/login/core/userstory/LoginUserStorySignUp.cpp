@@ -2,6 +2,7 @@
 
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
+#include "login/core/userstory/BoolText.hpp"
 #include "login/core/userstory/LoginUserStory.hpp"
 #include "platform/Log.hpp"
 #include "platform/LogMask.hpp"
@@ -23,10 +24,6 @@ constexpr char kPhoneNumberTooShort[] = "El numero telefonico debe tener al meno
 constexpr char kUsernameEmpty[] = "El username no puede ir vacío";
 // The national part of a phone number; whatever precedes it is the country code.
 constexpr std::size_t kNationalLength = 10;
-
-const char* boolText(bool value) {
-    return value ? "true" : "false";
-}
 
 // Decides whether a sign-up may go on after the host's answer to the code request.
 void judgeCodeAnswer(const GenerateOTPTResponse& answer) {

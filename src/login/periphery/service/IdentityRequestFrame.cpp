@@ -19,7 +19,7 @@ using foundation::Failure;
 using platform::printError;
 using platform::printLine;
 
-constexpr char kJson[] = "application/json";
+constexpr char kJsonMediaType[] = "application/json";
 constexpr std::string_view kUnknownHost = "java.net.UnknownHostException: Unable to resolve host ";
 constexpr char kNoCommunication[] = "No hay comunicación con el servidor, intentar mas tarde";
 
@@ -87,7 +87,7 @@ std::string IdentityRequestFrame::gatewayRewritten(std::string body) {
 }
 
 void IdentityRequestFrame::requireJson(const platform::HttpResponse& response) {
-    if (response.hasMediaType(kJson)) return;
+    if (response.hasMediaType(kJsonMediaType)) return;
     throw Failure("NoTransformationFoundException",
                   "Expected response body of type application/json but was " +
                       response.header("Content-Type").value_or("no content type"));

@@ -118,6 +118,9 @@ class ApplicationsUserHistory final : public ApplicationsService {
     }
 
   private:
+    // The message of a command on an application the store does not hold.
+    static constexpr const char* kNotFound = "No se encontró la aplicación.";
+
     // The result of a command, without data or url.
     static ResponseBoolean setResponseBoolean(bool status, const std::string& message);
 

@@ -15,7 +15,6 @@ namespace {
 namespace rx = foundation::rx;
 using platform::printLine;
 
-constexpr const char* kNotFound = "No se encontró la aplicación.";
 constexpr const char* kNoConfiguration = "No se encontró la configuración para la aplicación.";
 
 bool isBlank(const std::string& text) {

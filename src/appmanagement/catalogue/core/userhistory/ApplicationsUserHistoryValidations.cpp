@@ -8,8 +8,6 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-constexpr const char* kNotFound = "No se encontró la aplicación.";
-
 bool contains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }

@@ -6,8 +6,8 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-enum Key : int {
-    kSelect = 400,
+enum AppListStatement : int {
+    kSelectAppList = 400,
     kSelectLatest,
     kInsertAppList,
     kMarkLatest,
@@ -34,7 +34,7 @@ AppListQueriesImpl::AppListQueriesImpl(std::shared_ptr<SqliteDriver> driver)
     : AppListQueries(std::move(driver)) {}
 
 QuerySource AppListQueriesImpl::selectSource(const std::string& owner) const {
-    return querySourceOf(select_, "AppList:select", sharedDriver(), kSelect,
+    return querySourceOf(select_, "AppList:select", sharedDriver(), kSelectAppList,
                          "SELECT owner, hash, list\nFROM appListCache\nWHERE owner = ?1", 1,
                          [owner](SqlPreparedStatement& s) { s.bindString(1, owner); });
 }

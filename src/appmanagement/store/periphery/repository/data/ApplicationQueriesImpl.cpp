@@ -11,9 +11,9 @@ namespace tarvo::appmanagement {
 namespace {
 
 // Reuse keys of the prepared statements; unique across the database's query groups.
-enum Key : int {
+enum ApplicationStatement : int {
     kSelectAll = 100,
-    kSelect,
+    kSelectApplication,
     kSelectByOrganization,
     kInsertApplication,
     kUpdateConfigurationApplication,
@@ -88,7 +88,7 @@ struct InsertedRow {
 
 // The reads' labels, which also name their live lists.
 const char* const kSelectAllLabel = "Application:selectAll";
-const char* const kSelectLabel = "Application:select";
+const char* const kApplicationSelectLabel = "Application:select";
 const char* const kSelectByOrganizationLabel = "Application:selectByOrganization";
 const char* const kSelectByStatusLabel = "Application:selectByStatus";
 
@@ -123,7 +123,7 @@ ApplicationQueriesImpl::ApplicationQueriesImpl(Database& database,
     : ApplicationQueries(std::move(driver)),
       database_(database),
       selectAll_(this->driver().liveQueries(kSelectAllLabel)),
-      select_(this->driver().liveQueries(kSelectLabel)),
+      select_(this->driver().liveQueries(kApplicationSelectLabel)),
       selectByOrganization_(this->driver().liveQueries(kSelectByOrganizationLabel)),
       selectByStatus_(this->driver().liveQueries(kSelectByStatusLabel)) {}
 
@@ -159,7 +159,7 @@ QuerySource ApplicationQueriesImpl::selectAllSource() const {
 }
 
 QuerySource ApplicationQueriesImpl::selectSource(const std::string& id) const {
-    return querySourceOf(select_, kSelectLabel, sharedDriver(), kSelect,
+    return querySourceOf(select_, kApplicationSelectLabel, sharedDriver(), kSelectApplication,
                          "SELECT *\nFROM application\nWHERE id = ?1", 1,
                          [id](SqlPreparedStatement& s) { s.bindString(1, id); });
 }

@@ -7,14 +7,14 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-enum Key : int {
+enum RecordMAStatement : int {
     kSelectRecordMA = 200,
     kInsertRecordMA,
     kUpdateRecordMA,
     kDeleteRecordMA,
 };
 
-const char* const kInsertSql =
+const char* const kInsertRecordMASql =
     "INSERT OR REPLACE INTO record (\n"
     "    idApp,\n"
     "    userId,\n"
@@ -66,7 +66,7 @@ void RecordMAQueriesImpl::write(int key, const char* sql, int parameters, const 
 void RecordMAQueriesImpl::insertRecordMA(const std::string& idApp, const std::string& userId,
                                          const std::string& id, const std::string& data,
                                          const std::string& type, std::int64_t date) {
-    write(kInsertRecordMA, kInsertSql, 6, [&](SqlPreparedStatement& s) {
+    write(kInsertRecordMA, kInsertRecordMASql, 6, [&](SqlPreparedStatement& s) {
         s.bindString(1, idApp);
         s.bindString(2, userId);
         s.bindString(3, id);

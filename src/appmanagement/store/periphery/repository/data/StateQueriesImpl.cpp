@@ -7,29 +7,29 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-enum Key : int {
-    kSelect = 300,
+enum StateStatement : int {
+    kSelectState = 300,
     kInsertState,
     kUpdateState,
     kDeleteState,
 };
 
 // The read's label, which also names its live list.
-const char* const kSelectLabel = "State:select";
+const char* const kStateSelectLabel = "State:select";
 
 }  // namespace
 
 StateQueriesImpl::StateQueriesImpl(Database& database, std::shared_ptr<SqliteDriver> driver)
     : StateQueries(std::move(driver)),
       database_(database),
-      select_(this->driver().liveQueries(kSelectLabel)) {}
+      select_(this->driver().liveQueries(kStateSelectLabel)) {}
 
 StateRow StateQueries::readRow(SqlCursor& c) {
     return StateRow{c.requireString(0), c.requireString(1)};
 }
 
 QuerySource StateQueriesImpl::selectSource(const std::string& id) const {
-    return querySourceOf(select_, kSelectLabel, sharedDriver(), kSelect,
+    return querySourceOf(select_, kStateSelectLabel, sharedDriver(), kSelectState,
                          "SELECT *\nFROM state\nWHERE id = ?1", 1,
                          [id](SqlPreparedStatement& s) { s.bindString(1, id); });
 }
