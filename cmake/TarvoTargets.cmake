@@ -64,6 +64,11 @@ function(tarvo_library name)
                                                   ${PROJECT_SOURCE_DIR}/include/${name}
                                                   ${PROJECT_SOURCE_DIR}/src)
     tarvo_compile_options(${internal})
+    # The static library stays one object per source, unity build or not: a test program takes
+    # from it only the objects it reaches, and with them only the system libraries they call. An
+    # object of many sources would bring GTK, WebKit and the rest into every test process, whose
+    # start (one per test case) would then cost several times as much.
+    set_target_properties(${internal} PROPERTIES UNITY_BUILD OFF)
 
     # A target needs a source of its own; the code comes whole from the static library.
     set(placeholder ${PROJECT_BINARY_DIR}/${name}_shared.cpp)
