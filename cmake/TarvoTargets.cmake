@@ -64,11 +64,8 @@ function(tarvo_library name)
                                                   ${PROJECT_SOURCE_DIR}/include/${name}
                                                   ${PROJECT_SOURCE_DIR}/src)
     tarvo_compile_options(${internal})
-    # The static library stays one object per source, unity build or not: a test program takes
-    # from it only the objects it reaches, and with them only the system libraries they call. An
-    # object of many sources would bring GTK, WebKit and the rest into every test process, whose
-    # start (one per test case) would then cost several times as much.
-    set_target_properties(${internal} PROPERTIES UNITY_BUILD OFF)
+    # Under a unity build its sources are batched by tarvo_library_unity_groups().
+    set_target_properties(${internal} PROPERTIES UNITY_BUILD_MODE GROUP)
 
     # A target needs a source of its own; the code comes whole from the static library.
     set(placeholder ${PROJECT_BINARY_DIR}/${name}_shared.cpp)
@@ -90,6 +87,42 @@ function(tarvo_library name)
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     add_library(SDKTarvo::${name} ALIAS ${name})
+endfunction()
+
+# tarvo_library_unity_groups(NAME...): under a unity build, the sources of NAME_internal compile
+# in batches of up to eight from one directory. A test program takes from the static archive
+# only the objects it reaches, and a batch is one object: batches from one directory keep what a
+# test reaches close to what it uses. The Linux adapters (src/platform/linux) stay one object
+# each, for they are where GTK, WebKit, the system services and the other shared libraries come
+# in: a batch holding one of them would bring its libraries into every test process that reaches
+# a neighbour, and a process per test case would pay for loading them (several times the run's
+# time under the sanitizers). Sources outside a group compile alone.
+function(tarvo_library_unity_groups)
+    if(NOT CMAKE_UNITY_BUILD)
+        return()
+    endif()
+    foreach(name IN LISTS ARGN)
+        set(internal ${name}_internal)
+        get_target_property(sources ${internal} SOURCES)
+        set(directories)
+        foreach(source IN LISTS sources)
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+            cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src
+                       OUTPUT_VARIABLE relative)
+            if(relative MATCHES "^platform/linux/")
+                continue()
+            endif()
+            cmake_path(GET relative PARENT_PATH directory)
+            string(MAKE_C_IDENTIFIER "dir_${directory}" key)
+            if(NOT DEFINED count_${key})
+                set(count_${key} 0)
+            endif()
+            math(EXPR batch "${count_${key}} / 8")
+            math(EXPR count_${key} "${count_${key}} + 1")
+            set_source_files_properties(${source} TARGET_DIRECTORY ${internal}
+                                        PROPERTIES UNITY_GROUP ${key}_${batch})
+        endforeach()
+    endforeach()
 endfunction()
 
 # tarvo_check_library_sources(NAME...): the shared libraries hold only their placeholder; a
