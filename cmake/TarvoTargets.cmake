@@ -175,6 +175,10 @@ function(tarvo_test name)
     # calls none of them (seconds per process under the sanitizers); each test program keeps
     # only the libraries it uses.
     target_link_options(${name} PRIVATE LINKER:--as-needed)
+    # Nor is it position-independent: under the sanitizers, whose checks' data points at file
+    # names and types, a position-independent test program has over a million relocations to
+    # apply at every start, about a third of the time a test case takes.
+    target_link_options(${name} PRIVATE -no-pie)
     tarvo_compile_options(${name})
     # The test's own code is compiled without optimization (and, under the sanitizers, at a
     # fraction of the instrumented -O1's compile time): optimizing it finds nothing more, and the

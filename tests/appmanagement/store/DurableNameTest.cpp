@@ -70,6 +70,9 @@ TEST(DurableName, OpenAndReadsGoWithoutTheDirectoryFlushAndTheFirstWriteWaitsFor
     DBHelper helper(dir.path());
     {
         std::lock_guard lock(flushes().mutex);
+        // Fresh, whatever ran before in this process.
+        flushes().flushed = false;
+        flushes().writeDone = false;
         flushes().holdNext = true;
     }
 
