@@ -104,7 +104,6 @@ function(tarvo_library_unity_groups)
     foreach(name IN LISTS ARGN)
         set(internal ${name}_internal)
         get_target_property(sources ${internal} SOURCES)
-        set(directories)
         foreach(source IN LISTS sources)
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
             cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src
