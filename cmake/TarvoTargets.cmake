@@ -90,7 +90,8 @@ function(tarvo_library name)
 endfunction()
 
 # tarvo_library_unity_groups(NAME...): under a unity build, the sources of NAME_internal compile
-# in batches of up to eight from one directory. A test program takes from the static archive
+# in batches from one directory, of at most the batch size every other target uses (CMake's
+# eight unless CMAKE_UNITY_BUILD_BATCH_SIZE says otherwise). A test program takes from the static archive
 # only the objects it reaches, and a batch is one object: batches from one directory keep what a
 # test reaches close to what it uses. The Linux adapters (src/platform/linux) stay one object
 # each, for they are where GTK, WebKit, the system services and the other shared libraries come
@@ -104,6 +105,7 @@ function(tarvo_library_unity_groups)
     foreach(name IN LISTS ARGN)
         set(internal ${name}_internal)
         get_target_property(sources ${internal} SOURCES)
+        get_target_property(batch_size ${internal} UNITY_BUILD_BATCH_SIZE)
         foreach(source IN LISTS sources)
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
             cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src
@@ -116,7 +118,7 @@ function(tarvo_library_unity_groups)
             if(NOT DEFINED count_${key})
                 set(count_${key} 0)
             endif()
-            math(EXPR batch "${count_${key}} / 8")
+            math(EXPR batch "${count_${key}} / ${batch_size}")
             math(EXPR count_${key} "${count_${key}} + 1")
             set_source_files_properties(${source} TARGET_DIRECTORY ${internal}
                                         PROPERTIES UNITY_GROUP ${key}_${batch})
