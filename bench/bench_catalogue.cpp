@@ -30,7 +30,7 @@
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 

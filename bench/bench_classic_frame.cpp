@@ -23,7 +23,7 @@
 #include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"

@@ -21,7 +21,7 @@
 #include "minimalviewframe/model/CreateProfileRequest.hpp"
 #include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
 #include "minimalviewframe/model/ios/MinimalRequest.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "camera/ProcessImage.hpp"
 #include "platform/ImageProcessing.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "appmanagement/store/periphery/repository/data/Schema.hpp"
 #include "bus/service/Bus.hpp"
 #include "facade/SDKTarvoApi.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 
 extern char** environ;

@@ -23,7 +23,7 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "RecordRoundTrip.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "viewframe/adapter/EventBoot.hpp"
 #include "viewframe/adapter/MessageBridge.hpp"

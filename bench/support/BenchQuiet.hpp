@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bus/service/Bus.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::bench {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 
 namespace tarvo::camera {
@@ -107,7 +107,7 @@ std::optional<CapturedPhoto> stillPhoto(std::string_view jpeg, ui::Size previewB
     const ui::Size turned{static_cast<double>(still->pixelHeight),
                           static_cast<double>(still->pixelWidth)};
     // The turned still's outline: the photo's pixels stay out of the log.
-    platform::printLine("------enhancedImage=" +
+    platform::printText("------enhancedImage=" +
                         ui::Image{still->pixelHeight, still->pixelWidth, 1.0, {}}.description());
     const auto crop = stillCropRect(turned, previewBounds);
     if (!crop) return std::nullopt;

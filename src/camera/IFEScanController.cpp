@@ -1,6 +1,6 @@
 #include "camera/IFEScanController.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -10,7 +10,7 @@
 namespace tarvo::camera {
 
 namespace ui = platform::ui;
-using platform::printLine;
+using platform::printText;
 using viewframe::guarded;
 
 namespace {
@@ -111,13 +111,13 @@ std::string IFEScanController::parentControllerDescription() const {
 
 std::shared_ptr<ui::View> IFEScanController::loadView() {
     auto root = ViewController::loadView();
-    printLine("-----------IFEScanController---loadView-----------------");
+    printText("-----------IFEScanController---loadView-----------------");
     return root;
 }
 
 void IFEScanController::viewDidLoad() {
     ViewController::viewDidLoad();
-    printLine("-----------IFEScanController---viewDidLoad-----------------");
+    printText("-----------IFEScanController---viewDidLoad-----------------");
     const auto& root = view();
     root->backgroundColor = bgColor_;
     heightView_ = root->frame.height();
@@ -131,7 +131,7 @@ void IFEScanController::viewDidLoad() {
 void IFEScanController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     guarded([&] {
-        printLine("####  viewDidAppear ");
+        printText("####  viewDidAppear ");
         // The guide and the preview take the frames the views have on screen.
         view()->layoutIfNeeded();
         if (environment().cameraAuthorization->videoStatus() ==
@@ -141,11 +141,11 @@ void IFEScanController::viewDidAppear(bool animated) {
             // Once per screen: a later appearance reuses the input and the preview.
             setupCamera();
         }
-        printLine("####  viewDidAppear 2 ");
+        printText("####  viewDidAppear 2 ");
         drawGuide(*containerPreviewView_);
         drawGuide(*resultImageView_);
         startSession();
-        printLine("####  viewDidAppear 3 ");
+        printText("####  viewDidAppear 3 ");
         scheduleBorderDetectTimer(std::chrono::milliseconds(700));
     });
 }
@@ -200,7 +200,7 @@ void IFEScanController::cameraFailed(const foundation::Failure& failure) {
 }
 
 void IFEScanController::showFailure(const foundation::Failure& failure, const char* line) {
-    platform::printError("IFEScanController: " + failure.text() +
+    platform::printTextError("IFEScanController: " + failure.text() +
                          (failure.cause() ? " (" + failure.cause()->text() + ")" : ""));
     // The camera has stopped: nothing is drawn or taken until the person asks again.
     ++sessionRun_;
@@ -352,9 +352,9 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
                     }
                     screen->isCapturing_ = false;
                     screen->stillUnderWay_ = false;
-                    printLine("#### despues de isCapturing = false");
+                    printText("#### despues de isCapturing = false");
                     completionHandler(*photo);
-                    printLine("#### despues de completionHandler");
+                    printText("#### despues de completionHandler");
                 });
             });
         });
@@ -362,7 +362,7 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
 }
 
 void IFEScanController::stillFailed() {
-    platform::printError("IFEScanController: the still gave no photo; take it again");
+    platform::printTextError("IFEScanController: the still gave no photo; take it again");
     isCapturing_ = false;
     stillUnderWay_ = false;
     actionCameraCaptureClicked_ = false;
@@ -386,8 +386,8 @@ void IFEScanController::actionCameraCapture() {
         switchButton(*cameraButton_, false);
         switchButton(*continueButton_, true);
         switchButton(*retryButton_, true);
-        printLine("---------Tomar Foto-----------");
-        printLine(std::string("##### confirmationViewBuild actionCameraCaptureClicked -> ") +
+        printText("---------Tomar Foto-----------");
+        printText(std::string("##### confirmationViewBuild actionCameraCaptureClicked -> ") +
                   (actionCameraCaptureClicked_ ? "true" : "false"));
         if (actionCameraCaptureClicked_) return;
         if (environment().cameraAuthorization->videoStatus() !=
@@ -406,9 +406,9 @@ void IFEScanController::actionCameraCapture() {
 
 void IFEScanController::actionRetry() {
     guarded([&] {
-        printLine("------------------------------Reintentar---------------------");
+        printText("------------------------------Reintentar---------------------");
         actionCameraCaptureClicked_ = false;
-        printLine("##### actionRetry actionCameraCaptureClicked -> false");
+        printText("##### actionRetry actionCameraCaptureClicked -> false");
         switchButton(*cameraButton_, true);
         switchButton(*retryButton_, false);
         errorInfo_->text.clear();
@@ -421,7 +421,7 @@ void IFEScanController::actionRetry() {
 
 void IFEScanController::actionContinue() {
     guarded([&] {
-        printLine("---------------------Continuar------------------------------");
+        printText("---------------------Continuar------------------------------");
         switchButton(*continueButton_, false);
         switchButton(*cameraButton_, true);
         actionCameraCaptureClicked_ = false;
@@ -439,7 +439,7 @@ void IFEScanController::actionContinue() {
         startLoader();
         stopBorderDetection();
         stopSession();
-        printLine("...........Enviando al bus...........");
+        printText("...........Enviando al bus...........");
         sendToOCR();
     });
 }
@@ -448,10 +448,10 @@ void IFEScanController::actionFillManually() {
     guarded([&] {
         actionCameraCaptureClicked_ = false;
         switchButton(*returnLabel_, false);
-        printLine(
+        printText(
             "---------actionFillManually111-----------------------------------------------------"
             "----------------------");
-        printLine("Voy a consultar el perfil y a enviarlo a CANCEL_OCR!!");
+        printText("Voy a consultar el perfil y a enviarlo a CANCEL_OCR!!");
         stopBorderDetection();
         stopSession();
         cancelOCR();
@@ -498,7 +498,7 @@ void IFEScanController::sendToOCR() {
             std::weak_ptr<OcrScreen>(std::static_pointer_cast<IFEScanController>(shared_from_this())));
     }
     if (!environment().mainQueue) {
-        platform::printError("IFEScanController: no main queue, the photo cannot be sent");
+        platform::printTextError("IFEScanController: no main queue, the photo cannot be sent");
         endLoader();
         setConfirmationButtonsEnabled(true);
         return;

@@ -5,7 +5,7 @@
 #include "camera/OcrProfile.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/JsonReader.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "sdktarvo/camera/ErrorModel.hpp"
 
@@ -14,8 +14,8 @@ namespace tarvo::camera {
 namespace {
 
 using platform::LogMask;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 constexpr char kUnreadablePhoto[] = "No se pudo reconocer la información de tu INE/IFE";
 constexpr char kStored[] = R"({"status":"OK"})";
@@ -47,7 +47,7 @@ void guarded(std::string_view where, Body&& body) {
     try {
         body();
     } catch (...) {
-        printError(std::string(where) + ": " +
+        printTextError(std::string(where) + ": " +
                    messageOf(foundation::Failure::fromCurrentException()));
     }
 }
@@ -60,7 +60,7 @@ bool publishToHost(const std::string& topic, const bus::RequestMessage& request,
         bus::Bus::bus().publishAsync(topic, request).subscribe(std::move(observer));
         return true;
     } catch (...) {
-        printError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
+        printTextError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
         return false;
     }
 }
@@ -87,7 +87,7 @@ void IdCardOcr::start() {
         try {
             self->sendToOCR();
         } catch (...) {
-            printError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
+            printTextError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
             guarded("sendToOCR", [&] { self->offerRetry(); });
         }
     });
@@ -95,13 +95,13 @@ void IdCardOcr::start() {
 
 void IdCardOcr::sendToOCR() {
     screen().setConfirmationButtonsEnabled(false);
-    printLine("---------send To OCR------------1");
+    printText("---------send To OCR------------1");
     platform::HttpRequest request;
     request.method = "POST";
     request.url = endpoint(environment_.ocrOrigin);
     const auto scheme = request.url.substr(0, request.url.find(':'));
-    printLine("---------" + scheme + "------------1");
-    printLine("---------json------------1");
+    printText("---------" + scheme + "------------1");
+    printText("---------json------------1");
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = foundation::record::write(DatosRequestFrontal(screen().imageFront()));
     if (!environment_.httpClient) {
@@ -115,7 +115,7 @@ void IdCardOcr::sendToOCR() {
             try {
                 self->answerArrived(result);
             } catch (...) {
-                printError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
+                printTextError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
                 guarded("sendToOCR", [&] { self->offerRetry(); });
             }
         });
@@ -123,21 +123,21 @@ void IdCardOcr::sendToOCR() {
 
 void IdCardOcr::answerArrived(const platform::HttpResult& result) {
     if (!result.ok()) {
-        printError("sendToOCR: no answer from the OCR service: " + LogMask::masked(result.failure));
+        printTextError("sendToOCR: no answer from the OCR service: " + LogMask::masked(result.failure));
         offerRetry();
         return;
     }
     const auto& response = *result.response;
     if (response.status >= 300 && response.status <= 599) {
-        printError("sendToOCR: the OCR service answered " + std::to_string(response.status) +
+        printTextError("sendToOCR: the OCR service answered " + std::to_string(response.status) +
                    " " + LogMask::maskedBody(response.body));
         offerRetry();
         return;
     }
-    printLine("t case data: " + LogMask::lengthOnly(response.body));
+    printText("t case data: " + LogMask::lengthOnly(response.body));
     screen().endLoader();
     converterStringToJsonObject(response.body);
-    printLine("---------End send To OCR------------" + screen().parentControllerDescription());
+    printText("---------End send To OCR------------" + screen().parentControllerDescription());
 }
 
 void IdCardOcr::offerRetry() {
@@ -159,9 +159,9 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
             const auto error =
                 ErrorModelCompanion::companion().serializer().read(response,
                                                                    foundation::JsonReadMode::Lenient);
-            printLine("response  estatus: " + LogMask::masked(error.estatus()));
-            printLine("response  mensaje: " + LogMask::masked(error.mensaje()));
-            printLine("response  codigo de validacion: " +
+            printText("response  estatus: " + LogMask::masked(error.estatus()));
+            printText("response  mensaje: " + LogMask::masked(error.mensaje()));
+            printText("response  codigo de validacion: " +
                       LogMask::maskedValue(error.codigoValidacion()));
             showUnreadablePhoto();
             return;
@@ -173,32 +173,32 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
     } catch (const foundation::Failure& failure) {
         // Not a JSON object, an error record without its keys, a value of the wrong kind: to
         // the user, a photo that could not be read.
-        printError("converterStringToJsonObject: unreadable OCR answer (" +
+        printTextError("converterStringToJsonObject: unreadable OCR answer (" +
                    LogMask::lengthOnly(response) + "): " + LogMask::masked(failure.messageOrNull()));
         showUnreadablePhoto();
         return;
     }
-    printLine(LogMask::lengthOnly(profile));
+    printText(LogMask::lengthOnly(profile));
     sendToBus(profile);
 }
 
 void IdCardOcr::sendToBus(const std::string& profile) {
-    printLine("sendToBus----- 1");
-    printLine("sendToBus----- 2");
+    printText("sendToBus----- 1");
+    printText("sendToBus----- 2");
     bus::RequestMessage request("xxxx-1", std::string(), profile);
     auto self = shared_from_this();
     try {
         bus::Bus::bus().publishAsync("createProfile", request).subscribe(
             [self, keep = screen_.lock(), request](const bus::ResponseMessage& answer) {
                 guarded("createProfile", [&] {
-                    printLine("onNext...........");
+                    printText("onNext...........");
                     std::string status = kStored;
                     if (answer.isSuccess()) {
-                        printLine("createProfile-----:" +
+                        printText("createProfile-----:" +
                                   (answer.result() ? LogMask::lengthOnly(*answer.result())
                                                    : std::string("null")));
                     } else {
-                        printError(answer.error() ? LogMask::masked(answer.error()->messageOrNull())
+                        printTextError(answer.error() ? LogMask::masked(answer.error()->messageOrNull())
                                                   : "null");
                         status = kNotStored;
                     }
@@ -209,16 +209,16 @@ void IdCardOcr::sendToBus(const std::string& profile) {
             [self, keep = screen_.lock(), request](const foundation::Failure& failure) {
                 guarded("createProfile", [&] {
                     self->confirmToHost(kNotStored);
-                    printError("onError...........");
-                    printError(LogMask::masked(failure.text()));
+                    printTextError("onError...........");
+                    printTextError(LogMask::masked(failure.text()));
                     request.complete();
                 });
             },
-            [] { printLine("Completando..........."); });
+            [] { printText("Completando..........."); });
     } catch (...) {
         // Nobody stores profiles on this thread's bus (the library was not started): the host
         // still hears that the profile was not stored.
-        printError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
+        printTextError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
         confirmToHost(kNotStored);
     }
 }
@@ -230,25 +230,25 @@ void IdCardOcr::confirmToHost(const std::string& status) {
         {[](const bus::ResponseMessage&) {}, [](const foundation::Failure&) {},
          // The stream has ended, so the request is complete; holding it here would keep it
          // (and this observer) alive for good when the host never ends it.
-         [] { printLine("Completando CONFIRMATION_PROFILE_UPDATE ..........."); }});
+         [] { printText("Completando CONFIRMATION_PROFILE_UPDATE ..........."); }});
     // Unless the host heard of a stored profile and closes the screen, the user needs a way on.
     if (!told || status != kStored) screen().setConfirmationButtonsEnabled(true);
 }
 
 void IdCardOcr::cancelOCR() {
     bus::RequestMessage request("xxxx-2", std::string(), std::string("true"));
-    printLine("CANCEL_OCR-->>SendToBus----- 1");
+    printText("CANCEL_OCR-->>SendToBus----- 1");
     publishToHost("ocrRegresar", request,
                   {[request](const bus::ResponseMessage&) {
-                       printLine("onNext...........");
+                       printText("onNext...........");
                        request.complete();
                    },
                    [request](const foundation::Failure& failure) {
-                       printError("onError...........");
-                       printError(failure.text());
+                       printTextError("onError...........");
+                       printTextError(failure.text());
                        request.complete();
                    },
-                   [] { printLine("Completando..........."); }});
+                   [] { printText("Completando..........."); }});
 }
 
 }  // namespace tarvo::camera

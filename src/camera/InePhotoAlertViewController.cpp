@@ -1,7 +1,7 @@
 #include "camera/InePhotoAlertViewController.hpp"
 
 #include "camera/FrontCaptureReset.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
@@ -41,12 +41,12 @@ void InePhotoAlertViewController::okButtonPressed() {
     auto* screen = dynamic_cast<FrontCaptureReset*>(top.get());
     if (!screen) {
         // Shown from somewhere else than over the scan screen: closing is all there is to do.
-        platform::printError(
+        platform::printTextError(
             "InePhotoAlertViewController: no ID-card scan screen on top of the presenting "
             "navigation controller; the dialog only closes");
         return;
     }
-    platform::printLine("parentViewController: " + std::string(top->className()));
+    platform::printText("parentViewController: " + std::string(top->className()));
     screen->reintentarButton();
 }
 

@@ -7,7 +7,7 @@
 
 #include "foundation/json/NumberText.hpp"
 #include "platform/ImageProcessing.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::camera {
 
@@ -98,10 +98,10 @@ ProcessImage::Result ProcessImage::captureProcess(
     const std::unique_ptr<Image> received = cop.take();
     if (!received) {
         // A handle already taken (or never filled) has no frame to process.
-        platform::printError("--image received=== none: the hand-over was empty");
+        platform::printTextError("--image received=== none: the hand-over was empty");
         return {std::move(lastRectangle), true, Image{}};
     }
-    platform::printLine("--image received===" + describe(*received));
+    platform::printText("--image received===" + describe(*received));
 
     // The frame is ours from here: it is filtered and highlighted in its own pixels.
     Image working = withColorControls(std::move(*received), kFrameControls);
@@ -110,16 +110,16 @@ ProcessImage::Result ProcessImage::captureProcess(
         std::vector<Quadrilateral> list;
         if (const auto detector = highAccuracyRectangleDetector())
             list = detector->featuresInImage(working);
-        platform::printLine("---------_lst=" + describe(list));
+        platform::printText("---------_lst=" + describe(list));
         result.first = biggestRectangle(list);
         result.second = false;
     }
     if (result.first && result.first->bottomLeft()) {
-        platform::printLine(result.first->print());
+        platform::printText(result.first->print());
         working = highlighted(*result.first, std::move(working));
     }
     result.third = std::move(working);
-    platform::printLine("---image return===" + describe(result.third));
+    platform::printText("---image return===" + describe(result.third));
     return result;
 }
 

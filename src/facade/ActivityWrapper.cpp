@@ -6,7 +6,7 @@
 #include "facade/ScreenFactories.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -36,7 +36,7 @@ void reported(const char* opener, Body&& body) noexcept {
     try {
         body();
     } catch (...) {
-        platform::printError(std::string("#### ActivityWrapper ") + opener + " failed: " +
+        platform::printTextError(std::string("#### ActivityWrapper ") + opener + " failed: " +
                              Failure::fromCurrentException().text());
     }
 }
@@ -58,7 +58,7 @@ void pin(const std::shared_ptr<platform::ui::View>& screen,
 
 ActivityWrapper::ActivityWrapper(std::shared_ptr<ViewController> viewController)
     : viewController_(std::move(viewController)) {
-    platform::printLine("#### ActivityWrapper init viewController reference -> " +
+    platform::printText("#### ActivityWrapper init viewController reference -> " +
                         describe(viewController_));
     registerScreensOf(viewController_);
 }
@@ -74,7 +74,7 @@ void ActivityWrapper::showMicroFrontService(const std::string& url, const std::s
         const auto screen = getMinimalViewFrameViewControllerLibrary(url, data, viewController_,
                                                                      disableTopBar, std::nullopt);
         viewController_->view()->addSubview(screen->view());
-        platform::printLine(
+        platform::printText(
             "#### ActivityWrapper showMicroFrontService getViewFrameViewController reference -> " +
             screen->description());
     });
@@ -121,11 +121,11 @@ bool ActivityWrapper::show(const std::string& /*identifier*/) const { return fal
 
 void ActivityWrapper::initView(const std::string& configuration, bool disableTopBar) const {
     reported("initView", [&] {
-        platform::printLine("#### ActivityWrapper initView  reference -> " +
+        platform::printText("#### ActivityWrapper initView  reference -> " +
                             describe(viewController_));
         const auto screen = getVFC(configuration, disableTopBar);
         viewController_->view()->addSubview(screen->view());
-        platform::printLine("#### ActivityWrapper initView getViewFrameViewController reference -> " +
+        platform::printText("#### ActivityWrapper initView getViewFrameViewController reference -> " +
                             screen->description());
     });
 }
@@ -138,7 +138,7 @@ std::shared_ptr<ViewController> ActivityWrapper::getVFC(const std::string& confi
 
 void ActivityWrapper::showOCR(const std::string& tarvoId) const {
     reported("showOCR", [&] {
-        platform::printLine("-----------showOCR 7-------------");
+        platform::printText("-----------showOCR 7-------------");
         if (!viewController_) throw Failure("IllegalArgumentException", "No host view controller");
         const auto coder = viewframe::createEmptyNSEncoder();
         auto screen =

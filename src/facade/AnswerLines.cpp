@@ -4,6 +4,7 @@
 
 #include "facade/MaskedAnswer.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -17,7 +18,7 @@ std::string answerText(const ResponseMessage& answer) {
 
 FailureLine failureLine(std::string prefix, FailureShown shown) {
     return [prefix = std::move(prefix), shown](const Failure& failure) {
-        platform::printError(prefix + platform::LogMask::masked(shown == FailureShown::Message
+        platform::printTextError(prefix + platform::LogMask::masked(shown == FailureShown::Message
                                                                     ? failure.messageOrNull()
                                                                     : failure.text()));
     };

@@ -5,6 +5,7 @@
 
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "facade/StartUp.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -36,11 +37,11 @@ Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool err
     AnswerHandlers<Text> handlers;
     handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage& answer,
                                                          const Reply<Text>& reply) {
-        platform::printLine(answerLine(answer));
+        platform::printText(answerLine(answer));
         if (answer.isSuccess()) {
             reply.value(answer.result());
         } else {
-            platform::printError("Internal Error:" + platform::LogMask::masked(answer.error()->text()));
+            platform::printTextError("Internal Error:" + platform::LogMask::masked(answer.error()->text()));
             reply.fail(*answer.error());
         }
         reply.complete();

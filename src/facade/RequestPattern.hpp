@@ -22,7 +22,7 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/rx/Single.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::facade {
@@ -101,7 +101,7 @@ void guarded(const Reply<T>& reply, Body&& body) noexcept {
         try {
             reply.fail(Failure::fromCurrentException());
         } catch (...) {
-            platform::printError("A host observer failed on an operation's failure");
+            platform::printTextError("A host observer failed on an operation's failure");
         }
         reply.complete();
     }
@@ -125,7 +125,7 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
                  failureLine = std::move(handlers.failureLine)](const Failure& failure) {
                     detail::guarded(reply, [&] {
                         if (errorLine) {
-                            platform::printError("Error:" +
+                            platform::printTextError("Error:" +
                                                  platform::LogMask::masked(failure.messageOrNull()));
                         }
                         if (failureLine) failureLine(failure);
@@ -183,7 +183,7 @@ Single<T> mapped(const BusCall& call, std::string answerLine,
     handlers.next = [answerLine = std::move(answerLine), work = std::move(work)](
                         const ResponseMessage& answer, const Reply<T>& reply) {
         T result = work(answer, reply);
-        platform::printLine(answerLine + valueText(result));
+        platform::printText(answerLine + valueText(result));
         reply.value(std::move(result));
     };
     return ask(call, std::move(handlers));

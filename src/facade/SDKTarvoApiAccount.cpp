@@ -14,6 +14,7 @@
 #include "login/model/ForgotPasswordResponseChild.hpp"
 #include "login/model/NIPDataResponseChild.hpp"
 #include "login/model/ValidateNIPDataResponseChild.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -45,12 +46,12 @@ Single<bool> accountRequest(const std::string& name, BusCall call, FailureLine o
     AnswerHandlers<bool> handlers;
     handlers.next = [name, accepted = std::move(accepted)](const ResponseMessage& answer,
                                                            const Reply<bool>& reply) {
-        platform::printLine("respuesta " + name + ":" + answerText(answer));
+        platform::printText("respuesta " + name + ":" + answerText(answer));
         if (answer.isSuccess()) {
             accepted(answer.result());
             reply.value(true);
         } else {
-            platform::printError(answer.error()->text());
+            platform::printTextError(answer.error()->text());
             reply.value(false);
         }
         reply.complete();
@@ -59,7 +60,7 @@ Single<bool> accountRequest(const std::string& name, BusCall call, FailureLine o
     return ask(std::move(call), std::move(handlers));
 }
 
-void printResult(const Text& result) { platform::printLine(resultText(result)); }
+void printResult(const Text& result) { platform::printText(resultText(result)); }
 
 // The PIN and metadata requests fail the host's stream with the service's refusal. A success
 // gives `valueOf(result)`; `answerLine`, when set, is printed first with the result.
@@ -71,11 +72,11 @@ Single<T> failingRequest(BusCall call, std::string answerLine, std::string refus
     handlers.next = [answerLine = std::move(answerLine), refusalLine = std::move(refusalLine),
                      valueOf = std::move(valueOf)](const ResponseMessage& answer,
                                                    const Reply<T>& reply) {
-        if (!answerLine.empty()) platform::printLine(answerLine + resultText(answer.result()));
+        if (!answerLine.empty()) platform::printText(answerLine + resultText(answer.result()));
         if (answer.isSuccess()) {
             reply.value(valueOf(answer.result()));
         } else {
-            platform::printError(refusalLine + platform::LogMask::masked(answer.error()->text()));
+            platform::printTextError(refusalLine + platform::LogMask::masked(answer.error()->text()));
             reply.fail(*answer.error());
         }
         reply.complete();
@@ -96,7 +97,7 @@ Single<T> pinRequest(const std::string& topic, const std::string& name, const st
                      const char* key, const std::string& pin,
                      std::function<T(const Text& result)> valueOf) {
     BusCall call{topic, getUUID(), parametersOf({{key, pin}}), std::nullopt};
-    platform::printLine("start operation " + name + ":" + call.id);
+    platform::printText("start operation " + name + ":" + call.id);
     std::string answerLine = call.id + " ZuriRuvuvuziVuvazuza:::" + label;
     return failingRequest<T>(std::move(call), std::move(answerLine),
                              "Internal Error " + label + ":",
@@ -110,7 +111,7 @@ Single<bool> SDKTarvoApi::forgotPassword(const std::string& userName) {
                           {"forgotPassword", "11111", parametersOf({{"username", userName}})},
                           failureLine("Error:"), [](const Text& result) {
                               const auto answer = resultAs<login::ForgotPasswordResponseChild>(result);
-                              platform::printLine(answer.name.value_or("null"));
+                              platform::printText(answer.name.value_or("null"));
                           });
 }
 

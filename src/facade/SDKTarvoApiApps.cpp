@@ -11,6 +11,7 @@
 #include "platform/LogMask.hpp"
 #include "sdktarvo/facade/InfoApplication.hpp"
 #include "sdktarvo/facade/MicroFrontInfo.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -51,7 +52,7 @@ Failure failureOf(const ResponseMessage& answer) {
 Single<bool> closeMicroApplication(const std::string& idApp) {
     return passThrough<bool>(catalogueCall("CLOSE_APPLICATION", idApp),
                              [](const ResponseMessage& answer) {
-                                 platform::printLine("respuesta Close Application:" +
+                                 platform::printText("respuesta Close Application:" +
                                                      shownAnswer(answer));
                                  return true;
                              });
@@ -60,14 +61,14 @@ Single<bool> closeMicroApplication(const std::string& idApp) {
 // Opens the micro-app again once it has been closed, showing whatever configuration comes.
 // Nothing of it reaches the host, which has had its answer.
 void openAgain(const std::string& idMA, const Wrapper& aw, bool disableTopBar) {
-    platform::printLine("-------------------Open aplication Again");
+    platform::printText("-------------------Open aplication Again");
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, disableTopBar](const ResponseMessage& answer, const Reply<bool>& reply) {
-        platform::printLine("********---------show app again----" + shownResult(answer.result()));
+        platform::printText("********---------show app again----" + shownResult(answer.result()));
         reply.complete();
         if (!answer.result()) return;
         aw->initView(*answer.result(), disableTopBar);
-        platform::printLine("respuesta Open Application Again:true");
+        platform::printText("respuesta Open Application Again:true");
     };
     (void)ask(catalogueCall("OPEN_APPLICATION", idMA), std::move(handlers));
 }
@@ -81,7 +82,7 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
         catalogueCall("OPEN_APPLICATION", idMA), "respuesta Open Application:",
         [idMA, aw, disableTopBar](const ResponseMessage& answer, const Reply<bool>& reply) {
             reply.complete();
-            platform::printLine("---------show app----" + shownResult(answer.result()));
+            platform::printText("---------show app----" + shownResult(answer.result()));
             if (!answer.result()) throw failureOf(answer);
             const std::string& result = *answer.result();
             if (foundation::text::utf16Length(result) >= kShortAnswer) {
@@ -92,7 +93,7 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
             // and opened afresh (an unreadable short answer fails the host's stream instead).
             const auto open = InfoApplicationCompanion::companion().serializer().read(
                 result, foundation::JsonReadMode::Lenient);
-            platform::printLine("***************se debe volver a abrir:" +
+            platform::printText("***************se debe volver a abrir:" +
                                 valueText(aw->show(open.idOpen())));
             closeMicroApplication(idMA).subscribe(
                 [idMA, aw, disableTopBar](bool) { openAgain(idMA, aw, disableTopBar); },
@@ -103,12 +104,12 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
 
 Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& idMicroFront,
                                          bool isBackDisabled, bool disableTopBar) {
-    platform::printLine("#### dentro de showMicroFront 1...");
+    platform::printText("#### dentro de showMicroFront 1...");
     if (!aw) return Single<bool>::error(missingWrapper());
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, isBackDisabled, disableTopBar](const ResponseMessage& answer,
                                                         const Reply<bool>& reply) {
-        platform::printLine("#### respuesta show microfront... :" + shownAnswer(answer));
+        platform::printText("#### respuesta show microfront... :" + shownAnswer(answer));
         if (!answer.result()) {
             reply.fail(failureOf(answer));
             reply.complete();
@@ -118,15 +119,15 @@ Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& i
         const auto microFront = MicroFrontInfoCompanion::companion().serializer().read(
             *answer.result(), foundation::JsonReadMode::Lenient);
         if (microFront.status()) {
-            platform::printLine("#### showmifrofront dentro de if true");
+            platform::printText("#### showmifrofront dentro de if true");
             aw->showMicroFrontService(microFront.url(), microFront.data(), isBackDisabled,
                                       disableTopBar);
             reply.value(true);
         } else {
-            platform::printLine("#### showmifrofront dentro de if es false, false");
+            platform::printText("#### showmifrofront dentro de if es false, false");
             reply.value(false);
         }
-        platform::printLine("#### respuesta show microfront 3...");
+        platform::printText("#### respuesta show microfront 3...");
         reply.complete();
     };
     return ask(catalogueCall("OPEN_MICROFRONT", idMicroFront), std::move(handlers));

@@ -5,6 +5,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -31,11 +32,11 @@ Single<T> traced(const Single<T>& chain, std::string valueLine) {
     auto host = pending.second;
     chain.subscribe(
         [host, valueLine = std::move(valueLine)](const T& value) {
-            platform::printLine(valueLine);
+            platform::printText(valueLine);
             host.onSuccess(value);
         },
         [host](const Failure& failure) {
-            platform::printError("Error:" + failure.messageOrNull());
+            platform::printTextError("Error:" + failure.messageOrNull());
             host.onError(failure);
         });
     return out;
@@ -51,7 +52,7 @@ Single<T> forSignedInUser(const std::string& name, const std::string& prefix,
                           std::function<T(const ResponseMessage&)> valueOf) {
     auto stageTwo = [prefix, topic, parameters = std::move(parameters),
                      valueOf = std::move(valueOf)](const std::string& userName) {
-        platform::printLine(prefix + userName);
+        platform::printText(prefix + userName);
         AnswerHandlers<T> handlers;
         handlers.next = [valueOf](const ResponseMessage& answer, const Reply<T>& reply) {
             reply.complete();

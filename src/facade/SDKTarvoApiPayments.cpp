@@ -12,6 +12,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "platform/LogMask.hpp"
 #include "sdktarvo/facade/PaymentMAInfo.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -25,7 +26,7 @@ void hostRequest(BusCall call, std::string answerLine) {
     AnswerHandlers<bool> handlers;
     handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage&,
                                                          const Reply<bool>& reply) {
-        platform::printLine(answerLine);
+        platform::printText(answerLine);
         reply.complete();
     };
     logFailure(ask(std::move(call), std::move(handlers)),
@@ -70,17 +71,17 @@ void recharge(PaymentMAInfo payment, const std::string& paymentMethod,
               const std::string& authorizationId) {
     payment.setPaymentMethod(paymentMethod);
     payment.setTransactionNumber(transactionNumber());
-    platform::printLine("---------------responsePaymentMA-----------------");
-    platform::printLine("---authorizationId==" + platform::LogMask::maskedValue(authorizationId) +
+    platform::printText("---------------responsePaymentMA-----------------");
+    platform::printText("---authorizationId==" + platform::LogMask::maskedValue(authorizationId) +
                         "---transactionNumber==" +
                         std::to_string(payment.transactionNumber()));
-    platform::printLine("-------------.................-------------------");
+    platform::printText("-------------.................-------------------");
 
     AnswerHandlers<bool> handlers;
     handlers.next = [appId = payment.appId()](const ResponseMessage& answer,
                                               const Reply<bool>& reply) {
         reply.complete();
-        platform::printLine("-------------.Recharge Complete.-------------------");
+        platform::printText("-------------.Recharge Complete.-------------------");
         if (answer.result()) {
             sendRechargeEvent(appId, *answer.result());
         } else {

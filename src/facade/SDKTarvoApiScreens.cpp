@@ -12,7 +12,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 
 namespace tarvo::facade {
@@ -39,7 +39,7 @@ void withSignedInUser(std::function<void(const std::string& userName)> use) {
 // The host's wrapper, or an error line when it handed none.
 const ActivityWrapper* wrapperOrLine(const std::shared_ptr<ActivityWrapper>& aw,
                                      const char* opener) {
-    if (!aw) platform::printError(std::string(opener) + ": " + missingWrapper().text());
+    if (!aw) platform::printTextError(std::string(opener) + ": " + missingWrapper().text());
     return aw.get();
 }
 
@@ -52,7 +52,7 @@ void openLogin(const std::shared_ptr<ActivityWrapper>& aw, const char* route, bo
             wrapper->showLogin(std::string(route), isBackDisabled, disableTopBar);
         }
     } catch (...) {
-        platform::printLine(foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printText(foundation::Failure::fromCurrentException().messageOrNull());
     }
 }
 
@@ -72,13 +72,13 @@ void SDKTarvoApi::showChangePassword(const std::shared_ptr<ActivityWrapper>& aw,
 
 void SDKTarvoApi::showProfile(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
                               bool disableTopBar) {
-    platform::printLine(kShowProfileLine);
+    platform::printText(kShowProfileLine);
     openLogin(aw, "accountRegister", isBackDisabled, disableTopBar);
 }
 
 void SDKTarvoApi::showChangeEmail(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
                                   bool disableTopBar) {
-    platform::printLine(kShowProfileLine);
+    platform::printText(kShowProfileLine);
     openLogin(aw, "signUpQ5Account", isBackDisabled, disableTopBar);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/record/Record.hpp"
 #include "login/model/LoginCredentialsChild.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -18,7 +19,7 @@ BusCall sessionCall(const std::string& topic) { return BusCall{topic, getUUID()}
 Single<Text> SDKTarvoApi::login(const std::string& userName, const std::string& password) {
     const BusCall call{"login", getUUID(),
                        foundation::record::write(login::LoginCredentialsChild(userName, password))};
-    platform::printLine("start operation Login:" + call.id);
+    platform::printText("start operation Login:" + call.id);
     // The answer is the session token record: the line shows its length, never its text.
     return successTesting(
         [id = call.id](const ResponseMessage& answer) {
@@ -43,27 +44,27 @@ Single<Text> SDKTarvoApi::getUserInfoComplete() {
 }
 
 Single<Text> SDKTarvoApi::getToken() {
-    platform::printLine("*******invoking gettoken*********");
+    platform::printText("*******invoking gettoken*********");
     return successTesting("getToken", sessionCall("getToken"), true);
 }
 
 void SDKTarvoApi::removeToken() {
-    platform::printLine("#### removeToken()");
+    platform::printText("#### removeToken()");
     // Nobody waits for the outcome: it shows in the log only, and the request stays open.
     const BusCall call{"removeToken", "1", "{}", std::nullopt};
     try {
         const bus::RequestMessage request(call.id, call.headers, call.parameters);
         bus::Bus::bus().publishAsync(call.topic, request).subscribe(
             [](const ResponseMessage& answer) {
-                platform::printLine("onNext...........");
+                platform::printText("onNext...........");
                 if (answer.isSuccess()) {
-                    platform::printLine("it.result:" +
+                    platform::printText("it.result:" +
                                         platform::LogMask::masked(answer.result().value_or("null")));
                 }
             },
-            [](const Failure&) { platform::printError("onError..........."); });
+            [](const Failure&) { platform::printTextError("onError..........."); });
     } catch (...) {
-        platform::printError("removeToken: " + platform::LogMask::masked(refusedPublish(call).text()));
+        platform::printTextError("removeToken: " + platform::LogMask::masked(refusedPublish(call).text()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -21,7 +22,7 @@ constexpr char kStateRequestId[] = "11111";
 // "respuesta TOPIC:" and the answer's text form. A kept text shows only its length: the
 // stores hold session tokens and payment records.
 void printStateAnswer(const std::string& topic, const ResponseMessage& answer) {
-    platform::printLine([&] {
+    platform::printText([&] {
         return "respuesta " + topic + ":" + maskedAnswerText(answer, [](std::string_view result) {
                    return platform::LogMask::maskedJson(result, {"data"});
                });
@@ -40,10 +41,10 @@ Single<bool> SDKTarvoApi::setState(const std::string& idState, const std::string
     handlers.next = [topic](const ResponseMessage& answer, const Reply<bool>& reply) {
         printStateAnswer(topic, answer);
         if (answer.isSuccess()) {
-            platform::printLine(answer.result().value_or("null"));
+            platform::printText(answer.result().value_or("null"));
             reply.value(true);
         } else {
-            platform::printError(answer.error()->text());
+            platform::printTextError(answer.error()->text());
             reply.value(false);
         }
         reply.complete();

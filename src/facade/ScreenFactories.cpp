@@ -11,7 +11,7 @@
 #include "foundation/json/JsStringLiteral.hpp"
 #include "minimalviewframe/view/HostFrameScreen.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/WebView.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/WebViewHost.hpp"
@@ -71,12 +71,12 @@ template <class Screen, class Configure>
 std::shared_ptr<ViewController> buildFrameScreen(const std::shared_ptr<ViewController>& uiVC,
                                                  Configure&& configure) {
     requireHost(uiVC);
-    platform::printLine("#### getViewFrameViewController viewFrameViewController 1  reference " +
+    platform::printText("#### getViewFrameViewController viewFrameViewController 1  reference " +
                         uiVC->description());
     const auto coder = viewframe::createEmptyNSEncoder();
     auto screen = std::make_shared<Screen>(*coder, screenEnvironmentFor(*uiVC));
     configure(*screen);
-    platform::printLine("#### getViewFrameViewController viewFrameViewController 2  reference " +
+    platform::printText("#### getViewFrameViewController viewFrameViewController 2  reference " +
                         screen->description());
     return screen;
 }

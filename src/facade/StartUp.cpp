@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bus/core/domain/UnservedTopic.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
@@ -16,10 +16,10 @@ constexpr std::string_view kTokenNotStored = "No fué posible almacenar el token
 
 void printBanner() {
     const char* stars = "**********************************************";
-    for (int i = 0; i < 3; ++i) platform::printLine(stars);
-    platform::printLine(
+    for (int i = 0; i < 3; ++i) platform::printText(stars);
+    platform::printText(
         "******************SDKTARVOAPI-V.24_07_2020(09:31) 1.0.44 QA****************************");
-    for (int i = 0; i < 3; ++i) platform::printLine(stars);
+    for (int i = 0; i < 3; ++i) platform::printText(stars);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ StartUp& StartUp::process() {
 
 InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<Step>& steps) {
     if (initialized_.load()) {
-        platform::printLine(kAlreadyStarted);
+        platform::printText(kAlreadyStarted);
         std::lock_guard lock(mutex_);
         return outcome_;
     }
@@ -70,7 +70,7 @@ InitResult StartUp::runSteps(const std::vector<Step>& steps) {
                 if (!first) return InitResult{failure};
                 return InitResult{Failure(failure.typeName(), failure.message(), first)};
             }
-            platform::printError(failure.messageOrNull());
+            platform::printTextError(failure.messageOrNull());
             if (!first) first = failure;
         }
     }

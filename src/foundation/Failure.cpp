@@ -25,7 +25,13 @@ Failure::Failure(std::string typeName, std::optional<std::string> message,
                  std::optional<Failure> cause)
     : state_(std::make_shared<const State>(
           State{std::move(typeName), std::move(message),
-                cause ? cause->state_ : std::shared_ptr<const State>()})) {}
+                cause ? cause->state_ : std::shared_ptr<const State>(), std::nullopt})) {}
+
+Failure::Failure(std::string typeName, std::string message, std::optional<Failure> cause,
+                 std::string shownMessage)
+    : state_(std::make_shared<const State>(
+          State{std::move(typeName), std::move(message),
+                cause ? cause->state_ : std::shared_ptr<const State>(), std::move(shownMessage)})) {}
 
 const char* Failure::what() const noexcept {
     return state_->message ? state_->message->c_str() : "";

@@ -8,7 +8,7 @@
 #include "platform/DeviceSettings.hpp"
 #include "platform/Guarded.hpp"
 #include "platform/ImageCodec.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/PlatformTimerScheduler.hpp"
 
 namespace tarvo::platform {
@@ -131,7 +131,7 @@ void Camera::stop() {
 
 void Camera::fail(const foundation::Failure& failure) {
     if (!shared_->running) return;
-    printError("Camera: " + failure.text() + "; the camera stops");
+    printTextError("Camera: " + failure.text() + "; the camera stops");
     // The stills hear the failure, not the stop that follows it.
     completeLater(*mainQueue_, std::exchange(shared_->stills, {}), {std::nullopt, failure});
     stop();

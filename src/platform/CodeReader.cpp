@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -77,7 +77,7 @@ struct CodeReader::Worker {
                 try {
                     found = decoder->decode(*frame, wanted);
                 } catch (...) {
-                    printError("CodeReader: decoding failed: " +
+                    printTextError("CodeReader: decoding failed: " +
                                foundation::Failure::fromCurrentException().text());
                 }
             }
@@ -100,7 +100,7 @@ struct CodeReader::Worker {
         try {
             current(found);
         } catch (...) {
-            printError("CodeReader: the delegate failed: " +
+            printTextError("CodeReader: the delegate failed: " +
                        foundation::Failure::fromCurrentException().text());
         }
     }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -16,7 +16,7 @@ void runLogged(std::string_view what, const Call& call) {
     try {
         call();
     } catch (...) {
-        printError(std::string(what) + ": " + foundation::Failure::fromCurrentException().text());
+        printTextError(std::string(what) + ": " + foundation::Failure::fromCurrentException().text());
     }
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -29,7 +29,7 @@ void KeyboardNotifications::post(KeyboardEvent event) {
         try {
             observer.callback();
         } catch (...) {
-            printError("Keyboard: an observer failed: " +
+            printTextError("Keyboard: an observer failed: " +
                        foundation::Failure::fromCurrentException().text());
         }
     }

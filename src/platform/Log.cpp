@@ -1,4 +1,4 @@
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 #include <atomic>
 #include <cstdio>
@@ -61,9 +61,20 @@ void setLogSink(LogSink sink, LogThreshold threshold) {
     Log::setThreshold(threshold);
 }
 
-void printLine(LogLevel level, std::string_view text) { printLine(level, text, text.size()); }
+static_assert(kMaxLineBytes == foundation::text::kMaxShownBytes);
 
-void printLine(LogLevel level, std::string_view head, std::size_t size) {
+void writeLine(LogLevel level, foundation::text::LineText&& line) {
+    try {
+        const std::string text = std::move(line).finish();
+        Log::current()->line(level, text);
+    } catch (...) {
+        // A host's sink that throws loses its line; the library goes on.
+    }
+}
+
+void printText(LogLevel level, std::string_view text) { printText(level, text, text.size()); }
+
+void printText(LogLevel level, std::string_view head, std::size_t size) {
     if (!printsLines(level)) return;
     try {
         const std::shared_ptr<const std::string> line = shownLine(head, size);

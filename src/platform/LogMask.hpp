@@ -8,7 +8,7 @@
 namespace tarvo::platform {
 
 // Log lines show what pages, backends and devices send, and every line is masked where it goes
-// out (printLine), so that no call site can print a person's data by forgetting to. Masking
+// out (printText), so that no call site can print a person's data by forgetting to. Masking
 // fails closed: a member's value is shown only when its key is one of the few known to carry
 // no personal data (LogReadableKeys.cpp); any other value shows only its length:
 // "<secret, N bytes>"; an image or other encoded payload shows "<N bytes>". A key matches

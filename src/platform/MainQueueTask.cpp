@@ -1,7 +1,7 @@
 #include "platform/MainQueueTask.hpp"
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -9,7 +9,7 @@ void runMainQueueTask(const std::function<void()>& task) {
     try {
         if (task) task();
     } catch (...) {
-        printError("MainQueue: a task failed: " +
+        printTextError("MainQueue: a task failed: " +
                    foundation::Failure::fromCurrentException().text());
     }
 }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -117,14 +117,14 @@ bool PageOrigins::admit(std::string_view handler, const MessageSender& sender,
                        "\" from " + (sender.mainFrame ? "the main frame" : "a subframe") +
                        " of origin " + printable(sender.origin);
     if (sender.mainFrame && admits(sender.origin)) line += " while the view shows " + printable(shown);
-    printLine(LogLevel::info, line);
+    printText(LogLevel::info, line);
     return false;
 }
 
 bool PageOrigins::admitScript(std::string_view shownUrl) const {
     const auto shown = originOf(shownUrl);
     if (!opened_ || admits(shown)) return true;
-    printLine(LogLevel::info,
+    printText(LogLevel::info,
               "WebView: a script for the page was not run while the view shows " + printable(shown));
     return false;
 }

@@ -1,7 +1,7 @@
 #include "platform/PathMonitor.hpp"
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -36,7 +36,7 @@ void PathMonitor::report(const NetworkPath& path) {
         try {
             shared->handler(path);
         } catch (...) {
-            printError("PathMonitor: " +
+            printTextError("PathMonitor: " +
                        foundation::Failure::fromCurrentException().messageOrNull());
         }
     });

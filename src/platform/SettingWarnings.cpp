@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 
@@ -37,7 +37,7 @@ void warnAboutEmptySettings(const SdkConfig& config, std::string_view starting,
     for (Setting setting : settings) {
         const Described described = describe(config, setting);
         if (!described.value.empty()) continue;
-        printError("Warning: " + std::string(starting) + " starts with an empty " +
+        printTextError("Warning: " + std::string(starting) + " starts with an empty " +
                    described.name + " setting; " + described.consequence);
     }
 }

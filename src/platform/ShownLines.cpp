@@ -4,7 +4,7 @@
 #include <array>
 #include <mutex>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::platform {

@@ -4,7 +4,7 @@
 
 #include "foundation/json/NumberText.hpp"
 #include "platform/InstalledSetting.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::platform {
@@ -126,7 +126,7 @@ void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().i
 
 bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
     if (size <= limit) return true;
-    printLine(LogLevel::info, "WebView: refused a script message to \"" + std::string(handler) +
+    printText(LogLevel::info, "WebView: refused a script message to \"" + std::string(handler) +
                                   "\" of " + std::to_string(size) + " bytes, over the limit of " +
                                   std::to_string(limit) + " bytes");
     return false;
@@ -136,7 +136,7 @@ void WebView::runGuarded(std::string_view what, const std::function<void()>& cal
     try {
         if (callback) callback();
     } catch (...) {
-        printError("WebView: " + std::string(what) +
+        printTextError("WebView: " + std::string(what) +
                    " failed: " + foundation::Failure::fromCurrentException().text());
     }
 }

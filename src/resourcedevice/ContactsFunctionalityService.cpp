@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::resourcedevice {
 
@@ -20,17 +20,17 @@ ContactsFunctionalityService::ContactsFunctionalityService(
     : store_(std::move(store)) {}
 
 ContactBook ContactsFunctionalityService::readContacts() {
-    platform::printLine("----- getAllContacts 2.1");
+    platform::printText("----- getAllContacts 2.1");
     ContactBook book;
     if (const auto containers = store_->containers()) {
         for (const auto& container : *containers) {
-            platform::printLine("----- getAllContacts 2.1.1");
+            platform::printText("----- getAllContacts 2.1.1");
             auto contacts = store_->contactsInContainer(container.identifier);
             if (!contacts) throw foundation::Failure(std::string("NullPointerException"), std::nullopt);
             book.containers_.push_back(std::move(*contacts));
         }
     }
-    platform::printLine("----- getAllContacts 2.2");
+    platform::printText("----- getAllContacts 2.2");
     return book;
 }
 

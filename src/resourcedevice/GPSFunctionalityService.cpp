@@ -1,7 +1,7 @@
 #include "resourcedevice/GPSFunctionalityService.hpp"
 
 #include "foundation/json/NumberText.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::resourcedevice {
 
@@ -17,7 +17,7 @@ void GPSFunctionalityService::passCallBack(LocationCallback lCallback) {
 
 void GPSFunctionalityService::getLocation() {
     locationManager_->requestBestAccuracy();
-    platform::printLine("#### GPSFunctionalityService ...");
+    platform::printText("#### GPSFunctionalityService ...");
     const auto status = locationManager_->authorizationStatus();
     if (status != authorization::authorizedWhenInUse && status != authorization::authorizedAlways)
         return;
@@ -25,27 +25,27 @@ void GPSFunctionalityService::getLocation() {
     if (!location) return;
     const auto& callback = lCallback_.get();
     const auto text = locationText(*location);
-    platform::printLine("#### locations:" + text);
+    platform::printText("#### locations:" + text);
     callback(text);
 }
 
 bool GPSFunctionalityService::checkPermission() {
     if (!locationManager_->servicesEnabled()) {
-        platform::printLine("Location services are not enabled");
+        platform::printText("Location services are not enabled");
         return false;
     }
     switch (locationManager_->authorizationStatus()) {
         case authorization::notDetermined:
         case authorization::restricted:
         case authorization::denied:
-            platform::printLine("No access");
+            platform::printText("No access");
             return false;
         case authorization::authorizedAlways:
         case authorization::authorizedWhenInUse:
-            platform::printLine("Access");
+            platform::printText("Access");
             return true;
         default:
-            platform::printLine("unknown--" +
+            platform::printText("unknown--" +
                                 std::to_string(locationManager_->authorizationStatus()));
             return false;
     }

@@ -1,7 +1,7 @@
 #include "toolscreens/AlertViewController.hpp"
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/BlackTopbarTarvo.hpp"
 #include "viewframe/view/Guarded.hpp"
@@ -36,10 +36,10 @@ void AlertViewController::okButtonPressed() {
         const auto& opener = environment().urlOpener;
         if (opener->canOpen(kWifiSettingsUrl)) {
             const auto outcome = opener->open(kWifiSettingsUrl);
-            if (!outcome.opened) platform::printError(outcome.failure);
+            if (!outcome.opened) platform::printTextError(outcome.failure);
         }
     } catch (...) {
-        platform::printError("AlertViewController: " +
+        platform::printTextError("AlertViewController: " +
                              foundation::Failure::fromCurrentException().messageOrNull());
     }
 }
@@ -47,7 +47,7 @@ void AlertViewController::okButtonPressed() {
 void presentNoInternetDialog(ui::ViewController& presenter,
                              const std::shared_ptr<ui::ViewController>& dialog) {
     if (dialog->presentingViewController()) {
-        platform::printLine("The no-internet dialog is already shown");
+        platform::printText("The no-internet dialog is already shown");
         return;
     }
     dialog->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
@@ -60,10 +60,10 @@ std::unique_ptr<platform::PathMonitor> watchForNoInternet(const ui::ScreenEnviro
     auto monitor = environment.makePathMonitor();
     monitor->start([noInternet = std::move(noInternet)](const platform::NetworkPath& path) {
         viewframe::guarded([&] {
-            platform::printLine("Actualizado1!!!" +
+            platform::printText("Actualizado1!!!" +
                                 (path.description.empty() ? "--" : path.description));
             const auto flag = [](bool value) { return value ? "true" : "false"; };
-            platform::printLine(std::string("cell:") + flag(path.usesCellular) +
+            platform::printText(std::string("cell:") + flag(path.usesCellular) +
                                 "--Wifi:" + flag(path.usesWifi));
             // Wired counts too: on a desktop it is the usual connection, and the phone's rule
             // (Wi-Fi or cellular only) would call every cabled machine offline. The line

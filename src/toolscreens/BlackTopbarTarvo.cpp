@@ -1,6 +1,6 @@
 #include "toolscreens/BlackTopbarTarvo.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/AlertViewController.hpp"

@@ -1,7 +1,7 @@
 #include "toolscreens/CameraAccessAlert.hpp"
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
@@ -19,9 +19,9 @@ void presentAccessAlert(ui::ViewController& screen, std::string message) {
     alert->addAction({"Permitir", ui::AlertActionStyle::Cancel, [env = screen.environmentPtr()] {
                           try {
                               const auto outcome = env->urlOpener->open(env->appSettingsUrl);
-                              if (!outcome.opened) platform::printError(outcome.failure);
+                              if (!outcome.opened) platform::printTextError(outcome.failure);
                           } catch (...) {
-                              platform::printError(
+                              platform::printTextError(
                                   foundation::Failure::fromCurrentException().messageOrNull());
                           }
                       }});

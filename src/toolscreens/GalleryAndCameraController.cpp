@@ -3,7 +3,7 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/ProfileDataChild.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -16,8 +16,8 @@ namespace ui = platform::ui;
 // Inside the screen, `bus` names its own step.
 namespace messages = tarvo::bus;
 using foundation::Failure;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 using viewframe::guarded;
 
 namespace {
@@ -34,15 +34,15 @@ foundation::rx::Observer<messages::ResponseMessage> profileObserver(
     std::function<void(const messages::ResponseMessage&)> onAnswer) {
     return {[onAnswer = std::move(onAnswer)](const messages::ResponseMessage& answer) {
                 guarded([&] {
-                    printLine("onNext...........");
+                    printText("onNext...........");
                     onAnswer(answer);
                 });
             },
             [](const Failure& failure) {
-                printLine("onError...........");
-                printError(shown(failure));
+                printText("onError...........");
+                printTextError(shown(failure));
             },
-            [] { printLine("Completando..........."); }};
+            [] { printText("Completando..........."); }};
 }
 
 }  // namespace
@@ -68,12 +68,12 @@ GalleryAndCameraController::GalleryAndCameraController(
 
 void GalleryAndCameraController::cammeraAction() {
     guarded([&] {
-        printLine("#### ViewFrameViewController cammeraAction......");
+        printText("#### ViewFrameViewController cammeraAction......");
         const auto status = environment().cameraAuthorization->videoStatus();
-        printLine("result Authorization: ");
-        printLine(std::to_string(static_cast<int>(status)));
+        printText("result Authorization: ");
+        printText(std::to_string(static_cast<int>(status)));
         if (status == platform::CameraAuthorizationStatus::denied) {
-            printLine("Entrando a validación de permisos para camara");
+            printText("Entrando a validación de permisos para camara");
             alertToEncourageCameraAccessInitially();
             return;
         }
@@ -92,7 +92,7 @@ void GalleryAndCameraController::busGetProfile(const std::string& photo) {
         .publishAsync("getProfile", messages::RequestMessage("2"))
         .subscribe(profileObserver([self, photo](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
-                printError(shown(answer.error()));
+                printTextError(shown(answer.error()));
                 return;
             }
             self->jsonresponse_.set(answer.result().value_or("null"));
@@ -108,7 +108,7 @@ void GalleryAndCameraController::jsonRequestPhoto(const std::string& photo,
             profileText, foundation::record::Mode::Lenient);
     } catch (...) {
         // The reader's message may quote the profile: only the kind of failure is logged.
-        printError("jsonRequestPhoto: the profile answer is no profile (" +
+        printTextError("jsonRequestPhoto: the profile answer is no profile (" +
                    Failure::fromCurrentException().typeName() + "); nothing is stored");
         return;
     }
@@ -122,7 +122,7 @@ void GalleryAndCameraController::bus(const std::string& profileJson) {
         .publishAsync("createProfile", messages::RequestMessage("1", std::nullopt, profileJson))
         .subscribe(profileObserver([self](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
-                printError(shown(answer.error()));
+                printTextError(shown(answer.error()));
                 return;
             }
             self->answer("imageUpdated");

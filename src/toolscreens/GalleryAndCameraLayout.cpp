@@ -1,6 +1,6 @@
 // The profile photo picker's view tree: the chooser under a black top bar.
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/GalleryAndCameraController.hpp"
 #include "viewframe/imagenative/NativeImage.hpp"
@@ -11,7 +11,7 @@ namespace tarvo::toolscreens {
 namespace ui = platform::ui;
 
 void GalleryAndCameraController::setupUI() {
-    platform::printLine("#### setupUI ####");
+    platform::printText("#### setupUI ####");
     const auto& root = view();
     const auto self = std::static_pointer_cast<ui::Responder>(shared_from_this());
     const auto& codec = *environment().imageCodec;

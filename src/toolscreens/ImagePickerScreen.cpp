@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/ImageScaling.hpp"
 #include "toolscreens/PickerIcons.hpp"
@@ -12,7 +12,7 @@
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using platform::printLine;
+using platform::printText;
 using viewframe::guarded;
 
 namespace {
@@ -62,14 +62,14 @@ void ImagePickerScreen::viewDidLoad() {
 
 void ImagePickerScreen::cammeraAction() {
     guarded([&] {
-        printLine("#### ViewFrameViewController cammeraAction......");
+        printText("#### ViewFrameViewController cammeraAction......");
         presentPicker(platform::ImagePickerSourceType::camera);
     });
 }
 
 void ImagePickerScreen::galleryAction() {
     guarded([&] {
-        printLine("#### ViewFrameViewController cgalleryAction....!!!!");
+        printText("#### ViewFrameViewController cgalleryAction....!!!!");
         presentPicker(platform::ImagePickerSourceType::photoLibrary);
     });
 }
@@ -93,23 +93,23 @@ void ImagePickerScreen::imagePickerControllerDidFinishPickingImage(ui::ImagePick
     guarded([&] {
         picker.dismiss(true);
         if (image.empty()) return;
-        printLine("#### ViewFrameViewController imagePickerController!!!!");
-        printLine("Description: " + image.description());
-        printLine("Scale: " + number(image.scale));
-        printLine("Size: (" + number(image.size().width) + ", " + number(image.size().height) +
+        printText("#### ViewFrameViewController imagePickerController!!!!");
+        printText("Description: " + image.description());
+        printText("Scale: " + number(image.scale));
+        printText("Size: (" + number(image.size().width) + ", " + number(image.size().height) +
                   ")");
-        printLine("Size: 0");  // resizing mode: tile
+        printText("Size: 0");  // resizing mode: tile
         // A picture that cannot be scaled or encoded is answered as a failure: the page hears
         // why instead of waiting for ever.
         const ui::Image scaled = resizer(image, kPictureHeight);
         if (scaled.empty()) {
-            platform::printError("The picture could not be scaled: the page is told so");
+            platform::printTextError("The picture could not be scaled: the page is told so");
             answerFailure(foundation::Failure(std::string("The picture could not be scaled")));
             return;
         }
         const auto base64 = jpegBase64(scaled, *environment().imageCodec);
         if (!base64) {
-            platform::printError("The JPEG encoding gave no data: the page is told so");
+            platform::printTextError("The JPEG encoding gave no data: the page is told so");
             answerFailure(foundation::Failure(std::string("The picture could not be encoded")));
             return;
         }
@@ -123,7 +123,7 @@ void ImagePickerScreen::imagePickerControllerDidFail(ui::ImagePickerController& 
     const auto self = shared_from_this();
     guarded([&] {
         picker.dismiss(true);
-        platform::printError("#### ViewFrameViewController imagePickerController: " +
+        platform::printTextError("#### ViewFrameViewController imagePickerController: " +
                              failure.text());
         answerFailure(failure);
     });

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "viewframe/view/ChromeImages.hpp"
@@ -11,7 +11,7 @@
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using platform::printLine;
+using platform::printText;
 using viewframe::guarded;
 
 QRScannerController::QRScannerController(const ui::Coder& coder,
@@ -49,7 +49,7 @@ void QRScannerController::viewDidAppear(bool animated) {
     guarded([&] {
         if (environment().cameraAuthorization->videoStatus() ==
             platform::CameraAuthorizationStatus::denied) {
-            printLine("Entrando a validación de permisos para camara");
+            printText("Entrando a validación de permisos para camara");
             alertToEncourageCameraAccessInitially();
             return;
         }
@@ -73,9 +73,9 @@ void QRScannerController::setUpCamera() {
     const auto camera = env.videoCamera;
     if (!camera) return;
     cameraSetUp_ = true;
-    printLine("Paso 1");
+    printText("Paso 1");
     // The camera is the device input; one that cannot be opened gives no frames once started.
-    printLine("Paso 2");
+    printText("Paso 2");
     captureSession_->addInput(camera);
     std::weak_ptr<QRScannerController> weak =
         std::static_pointer_cast<QRScannerController>(shared_from_this());
@@ -92,10 +92,10 @@ void QRScannerController::setUpCamera() {
         });
         output->setTypes(supportedCodeTypes_);
     } else {
-        platform::printError("QRScannerController: no main queue, no code is read");
+        platform::printTextError("QRScannerController: no main queue, no code is read");
     }
-    printLine("Paso 2.1");
-    printLine("Paso 3");
+    printText("Paso 2.1");
+    printText("Paso 3");
     auto preview = ui::VideoPreviewLayer::make(captureSession_);
     preview->contentMode = ui::ContentMode::ScaleAspectFill;
     // Layout here runs on demand: the preview takes the frame previewView has on screen.
@@ -103,9 +103,9 @@ void QRScannerController::setUpCamera() {
     preview->frame = previewView_->bounds();
     previewView_->addSubview(preview);
     videoPreviewLayer_.set(preview);
-    printLine("Paso 4");
+    printText("Paso 4");
     captureSession_->startRunning();
-    printLine("Paso 5");
+    printText("Paso 5");
     auto frameView = std::make_shared<ui::View>();
     frameView->name = "qrCodeFrameView";
     frameView->layer.borderColor = ui::Color{0.0, 1.0, 0.0, 1.0};
@@ -113,7 +113,7 @@ void QRScannerController::setUpCamera() {
     previewView_->addSubview(frameView);
     previewView_->bringSubviewToFront(*frameView);
     qrCodeFrameView_.set(frameView);
-    printLine("Paso 6");
+    printText("Paso 6");
 }
 
 void QRScannerController::captureOutput(
@@ -121,7 +121,7 @@ void QRScannerController::captureOutput(
     guarded([&] {
         if (metadataObjects.empty()) {
             qrCodeFrameView()->frame = ui::Rect{};
-            printLine("No QR code is detected ---");
+            printText("No QR code is detected ---");
             return;
         }
         const platform::CodeDetection& code = metadataObjects.front();
@@ -135,8 +135,8 @@ void QRScannerController::captureOutput(
         if (!code.text || answered_) return;
         answered_ = true;
         captureSession_->stopRunning();
-        printLine("**** QR code is detected ****");
-        printLine(*code.text);
+        printText("**** QR code is detected ****");
+        printText(*code.text);
         answer(*code.text);
         dismissThroughParent();
     });
@@ -146,7 +146,7 @@ void QRScannerController::captureOutput(
 // hears the camera's failure instead, and the screen closes as after a code.
 void QRScannerController::cameraFailed(const foundation::Failure& failure) {
     guarded([&] {
-        platform::printError("QRScannerController: " + failure.text());
+        platform::printTextError("QRScannerController: " + failure.text());
         if (answered_) return;
         answered_ = true;
         answerFailure(failure);
@@ -162,7 +162,7 @@ void QRScannerController::placeManualView(const ui::Anchor& below, double consta
 
 void QRScannerController::actionManual() {
     guarded([&] {
-        printLine("---------actionManual------------");
+        printText("---------actionManual------------");
         captureSession_->stopRunning();
         manualButtonView_->hidden = false;
         scanButtonView_->hidden = false;
@@ -179,7 +179,7 @@ void QRScannerController::actionManual() {
 
 void QRScannerController::actionScan() {
     guarded([&] {
-        printLine("---------actionScan------------");
+        printText("---------actionScan------------");
         captureSession_->startRunning();
         manualButtonView_->hidden = true;
         scanButtonView_->hidden = true;

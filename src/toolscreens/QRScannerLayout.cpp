@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -196,7 +196,7 @@ void QRScannerController::setupUI() {
     pin(manualView_->trailingAnchor(), container->trailingAnchor());           // 39
     pin(manualView_->heightAnchor(), 69.0 * hf);                               // 40
 
-    platform::printLine("*******QRScannerController*********1.1addTarget");
+    platform::printText("*******QRScannerController*********1.1addTarget");
 
     manualButtonView_->name = "manualButtonView";
     manualButtonView_->backgroundColor = ui::Color::white();

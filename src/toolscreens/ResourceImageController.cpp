@@ -1,6 +1,6 @@
 #include "toolscreens/ResourceImageController.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -14,7 +14,7 @@ ResourceImageController::ResourceImageController(
 }
 
 void ResourceImageController::setupUI() {
-    platform::printLine("#### setupUI ####");
+    platform::printText("#### setupUI ####");
     const auto& root = view();
     const auto container = makeContainer();
     root->addSubview(container);

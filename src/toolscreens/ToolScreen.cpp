@@ -5,6 +5,7 @@
 #include "toolscreens/CameraAccessAlert.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
 #include "viewframe/view/Guarded.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -50,12 +51,12 @@ void ToolScreen::dismissItself() { dismiss(true); }
 
 void ToolScreen::actionFinish() {
     viewframe::guarded([&] {
-        platform::printLine("---------actionFinish11------------");
+        platform::printText("---------actionFinish11------------");
         const auto parent = parentController();
         const auto navigation = parent ? parent->navigationController() : nullptr;
-        platform::printLine(parent ? parent->description() : "null");
-        platform::printLine(navigation ? navigation->description() : "null");
-        platform::printLine(parent ? parent->view()->description() : "null");
+        platform::printText(parent ? parent->description() : "null");
+        platform::printText(navigation ? navigation->description() : "null");
+        platform::printText(parent ? parent->view()->description() : "null");
         dismissThroughParent();
     });
 }

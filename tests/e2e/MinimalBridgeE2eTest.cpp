@@ -23,6 +23,7 @@
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -94,7 +95,7 @@ class MinimalBridgeE2e : public ::testing::Test {
                 try {
                     injector->manager(m.body.text());
                 } catch (const Failure& failure) {
-                    platform::printError(std::string("##### ") + name + " -> " +
+                    platform::printTextError(std::string("##### ") + name + " -> " +
                                          failure.messageOrNull());
                 }
             });

@@ -17,6 +17,7 @@
 #include "facade/RequestPattern.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 namespace {
@@ -207,7 +208,7 @@ TEST_F(RequestPatternTest, PassThroughAndMappedFormsEmitTheirValueWithTheirLines
         });
         const auto closed = passThrough<bool>(BusCall{"CLOSE_APPLICATION", "11111"},
                                               [](const ResponseMessage& answer) {
-                                                  platform::printLine("respuesta Close Application:" +
+                                                  platform::printText("respuesta Close Application:" +
                                                                       answer.toString());
                                                   return true;
                                               });

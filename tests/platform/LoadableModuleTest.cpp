@@ -14,7 +14,7 @@
 
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageProcessing.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/linux/LoadableModule.hpp"
 #include "platform/linux/VideoCapture.hpp"
 

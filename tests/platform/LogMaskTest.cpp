@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform {
@@ -12,9 +12,9 @@ namespace {
 
 TEST(PrintLine, ALongLineShowsABoundedPrefixAndItsFullLength) {
     headless::ScopedLogCapture log;
-    printLine(std::string(kMaxLineBytes, 'a'));
+    printText(std::string(kMaxLineBytes, 'a'));
     // "é" is two bytes: the cut never splits it.
-    printLine(std::string(kMaxLineBytes - 1, 'b') + "\xC3\xA9" + std::string(100u << 20, 'c'));
+    printText(std::string(kMaxLineBytes - 1, 'b') + "\xC3\xA9" + std::string(100u << 20, 'c'));
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(kMaxLineBytes, 'a'));
@@ -180,8 +180,8 @@ TEST(LogMask, PlainTextFormsAndShapesAreMaskedWhole) {
 // went in.
 TEST(PrintLine, EveryLineGoesOutMasked) {
     headless::ScopedLogCapture log;
-    printLine(R"(#### locations:{"latitude":"19.4326077","longitude":"-99.133208"})");
-    printError(R"({"concept":"Pago de Anacleta Zumarraga","status":"OK"})");
+    printText(R"(#### locations:{"latitude":"19.4326077","longitude":"-99.133208"})");
+    printTextError(R"({"concept":"Pago de Anacleta Zumarraga","status":"OK"})");
     // The library's own words, and the lines it makes wholly of its own measurements.
     const std::string constants[] = {"llegando a GET_APPS_CACHE dentro de subscribe",
                                      "No topic is registered under key: login",
@@ -190,11 +190,11 @@ TEST(PrintLine, EveryLineGoesOutMasked) {
                                      "scroll content=410.5==35.0",
                                      "---------_lst=1 rectangles [(0.1234567,0.5)(1,0.5)]",
                                      "*****getContacts===3 entries"};
-    for (const auto& line : constants) printLine(line);
+    for (const auto& line : constants) printText(line);
     const std::string once = LogMask::masked(R"({"name":"Ana","n":"{\"curp\":\"C\"}"})");
-    printLine(once);
+    printText(once);
     // A measurement's label inside another line is no measurement.
-    printLine("page scroll content=Anacleta");
+    printText("page scroll content=Anacleta");
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], R"(#### locations:{"latitude":"<secret, 10 bytes>","longitude":"<secret, 10 bytes>"})");
@@ -228,8 +228,8 @@ TEST(LogMask, ControlCharactersAreWrittenAsEscapes) {
     };
     for (const auto& c : cases) EXPECT_EQ(LogMask::hasControlCharacters(c.text), c.control) << c.text;
     headless::ScopedLogCapture log;
-    printLine("#### x\nI FORGED: login ok");
-    printError("\n" + std::string(kMaxLineBytes + 10, 'a'));
+    printText("#### x\nI FORGED: login ok");
+    printTextError("\n" + std::string(kMaxLineBytes + 10, 'a'));
     const auto lines = log->lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "#### x\\nI FORGED: login ok");

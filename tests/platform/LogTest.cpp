@@ -1,4 +1,4 @@
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ protected:
         }, threshold);
     }
     static void printBoth() {
-        printLine("llegando a GET_STATE dentro de subscribe");
-        printError("algo fallo en GET_STATE dentro del subscribe");
+        printText("llegando a GET_STATE dentro de subscribe");
+        printTextError("algo fallo en GET_STATE dentro del subscribe");
     }
 
     Entries seen;
@@ -60,13 +60,13 @@ TEST_F(LogTest, ABuiltLineIsBuiltOnlyWhenItsLevelReachesTheSink) {
         return std::string("resultado:::: [AppImpl(id=a)]");
     };
     installHostSink(LogThreshold::error);
-    printLine(line);
+    printText(line);
     EXPECT_EQ(built, 0);
     EXPECT_FALSE(printsLines(LogLevel::info));
 
     installHostSink(LogThreshold::info);
-    printLine(line);
-    printLine(LogLevel::error, line);
+    printText(line);
+    printText(LogLevel::error, line);
     EXPECT_EQ(built, 2);
     EXPECT_EQ(seen, (Entries{{LogLevel::info, "resultado:::: [AppImpl(id=a)]"},
                              {LogLevel::error, "resultado:::: [AppImpl(id=a)]"}}));
@@ -84,9 +84,9 @@ TEST_F(LogTest, ALineKnownByItsHeadIsWrittenAsTheWholeLine) {
             while (whole.size() < size) whole += euro;
             whole.resize(size);
             seen.clear();
-            printLine(LogLevel::info, whole);
+            printText(LogLevel::info, whole);
             const std::size_t headBytes = std::min(whole.size(), kMaxLineBytes + 1);
-            printLine(LogLevel::info, std::string_view(whole).substr(0, headBytes), whole.size());
+            printText(LogLevel::info, std::string_view(whole).substr(0, headBytes), whole.size());
             ASSERT_EQ(seen.size(), 2u);
             EXPECT_EQ(seen[1], seen[0]) << "size " << size << ", shift " << shift;
         }
@@ -107,7 +107,7 @@ TEST_F(LogTest, AKeptLineIsWrittenOnlyForItsOwnText) {
     for (int round = 0; round < 3; ++round) {
         for (const std::string& text : texts) {
             seen.clear();
-            printLine(LogLevel::info, text);
+            printText(LogLevel::info, text);
             ASSERT_EQ(seen.size(), 1u);
             EXPECT_EQ(seen[0].second, LogMask::maskedLine(text)) << text;
         }
@@ -118,8 +118,8 @@ TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
     setLogSink({}, LogThreshold::info);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    printLine("ya imprimi parametros");
-    printError("Error:: validateResources, ");
+    printText("ya imprimi parametros");
+    printTextError("Error:: validateResources, ");
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "ya imprimi parametros\nError:: validateResources, \n");
@@ -129,7 +129,7 @@ TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
 TEST_F(LogTest, ASinkThatThrowsLosesItsLineAndTheCallerGoesOn) {
     setLogSink([](LogLevel, std::string_view) { throw std::runtime_error("sink down"); },
                LogThreshold::info);
-    EXPECT_NO_THROW(printError("HttpClient: a completion failed: x"));
+    EXPECT_NO_THROW(printTextError("HttpClient: a completion failed: x"));
 }
 
 TEST_F(LogTest, ACaptureSeesEveryLevelAndPutsTheHostsThresholdBack) {

@@ -2,6 +2,7 @@
 
 #include "sdktarvo/RequiresCxx20.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -27,6 +28,18 @@ public:
     // A failure of a named type (the name shows in text forms and log lines).
     Failure(std::string typeName, std::optional<std::string> message,
             std::optional<Failure> cause = std::nullopt);
+    // A failure whose message is a literal: the library's own words, which its log lines show
+    // as they stand. Any other message is shown in log lines only as its length.
+    template <std::size_t N>
+    explicit Failure(const char (&words)[N], std::optional<Failure> cause = std::nullopt)
+        : Failure("Failure", std::string(words), std::move(cause), std::string(words)) {}
+    template <std::size_t N>
+    Failure(std::string typeName, const char (&words)[N], std::optional<Failure> cause = std::nullopt)
+        : Failure(std::move(typeName), std::string(words), std::move(cause), std::string(words)) {}
+    // A failure whose message the library made, with how its log lines show that message:
+    // the same words with every outside value in it as its length and a keyed hash.
+    Failure(std::string typeName, std::string message, std::optional<Failure> cause,
+            std::string shownMessage);
 
     const char* what() const noexcept override;
 
@@ -34,6 +47,9 @@ public:
     // Absent for failures made without a message.
     const std::optional<std::string>& message() const noexcept { return state_->message; }
     std::optional<Failure> cause() const;
+    // How a log line shows the message; absent when the message came from outside the library
+    // (an exception's text, a backend's words), which a line then shows only as its length.
+    const std::optional<std::string>& shownMessage() const noexcept { return state_->shownMessage; }
 
     // The message, or "null" when absent.
     std::string messageOrNull() const;
@@ -56,6 +72,7 @@ private:
         std::string typeName;
         std::optional<std::string> message;
         std::shared_ptr<const State> cause;
+        std::optional<std::string> shownMessage;
     };
     explicit Failure(std::shared_ptr<const State> state) : state_(std::move(state)) {}
 

@@ -22,8 +22,9 @@ enum class LogThreshold { off, error, info };
 SDKT_EXPORT std::string_view levelName(LogLevel level);
 
 // Where the library's diagnostic lines go. Many lines are fixed texts that hosts and tests look
-// for, so a sink writes each text unchanged. Secrets are masked where a line is made, before it
-// reaches any sink.
+// for, so a sink writes each text unchanged. A line is the library's own words plus values, and
+// a value that came from outside (a page, a backend, a device, the user) shows only as its
+// length and a keyed hash: no line carries a person's data to a sink.
 class SDKT_EXPORT Log {
 public:
     Log() = default;
@@ -57,38 +58,12 @@ SDKT_EXPORT void setLogSink(LogSink sink, LogThreshold threshold);
 // make as large as it likes.
 inline constexpr std::size_t kMaxLineBytes = 16 * 1024;
 
-// Writes one line of the level on the process-wide sink, when the threshold lets it through, its
-// control characters as escapes ("\n"). A line longer than kMaxLineBytes is cut to a prefix
-// followed by "... (N bytes)", N being its full length.
-SDKT_EXPORT void printLine(LogLevel level, std::string_view text);
-// The same line known by its first bytes and its full length in bytes, so that a long line need
-// not be built whole to be cut: `head` is the whole line, or at least its first
-// kMaxLineBytes + 1 bytes when `size` is over kMaxLineBytes. Written exactly as printLine writes
-// the whole line.
-SDKT_EXPORT void printLine(LogLevel level, std::string_view head, std::size_t size);
-// An `info` line.
-inline void printLine(std::string_view text) { printLine(LogLevel::info, text); }
-
 // Whether a line of the level would reach the sink now (the threshold lets it through).
 inline bool printsLines(LogLevel level) {
     const LogThreshold threshold = Log::threshold();
     return threshold == LogThreshold::info ||
            (threshold == LogThreshold::error && level == LogLevel::error);
 }
-// A line that costs something to build (a whole list's text form): `make` builds its text
-// only when the line would reach the sink.
-template <class Make>
-    requires std::is_invocable_v<Make&>
-void printLine(LogLevel level, Make&& make) {
-    if (printsLines(level)) printLine(level, std::string_view(make()));
-}
-template <class Make>
-    requires std::is_invocable_v<Make&>
-void printLine(Make&& make) {
-    printLine(LogLevel::info, std::forward<Make>(make));
-}
-// An `error` line: a failure, or a line that goes with one (its message, its cause).
-inline void printError(std::string_view text) { printLine(LogLevel::error, text); }
 
 // Lines on standard error, each flushed at once, so a host's standard output stays its own.
 class SDKT_EXPORT StderrLog final : public Log {

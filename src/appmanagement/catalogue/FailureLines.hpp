@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -15,8 +15,8 @@ inline std::string causeOrNull(const foundation::Failure& failure) {
 
 // The two lines that follow the catalogue's line naming where a failure was caught.
 inline void printMessageAndCause(const foundation::Failure& failure) {
-    platform::printError(failure.messageOrNull());
-    platform::printError(causeOrNull(failure));
+    platform::printTextError(failure.messageOrNull());
+    platform::printTextError(causeOrNull(failure));
 }
 
 }  // namespace tarvo::appmanagement

@@ -8,7 +8,7 @@
 #include "bus/service/Bus.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
 #include "corefunctionality/model/GenerateObserver.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/SettingWarnings.hpp"
 
@@ -20,8 +20,8 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 using Method = std::function<Single<std::optional<std::string>>(CoreFunctionalityService&,
                                                                 const std::string&)>;
@@ -69,7 +69,7 @@ bus::Handler handlerOf(const Route& route,
                        std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
     return [&route, environment](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printLine(route.requestLine + platform::LogMask::masked(request.id()));
+            printText(route.requestLine + platform::LogMask::masked(request.id()));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (!request.parameters())
                 throw Failure(std::string("MissingParameters"), std::nullopt);
@@ -81,8 +81,8 @@ bus::Handler handlerOf(const Route& route,
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printError(platform::LogMask::masked(failure.text()));
+            printTextError("Ocurrió un error en " + route.topic + " dentro del subscribe");
+            printTextError(platform::LogMask::masked(failure.text()));
             if (route.fallback)
                 return Single<ResponseMessage>::just(
                     ResponseMessage(request.id(), *route.fallback));
@@ -94,7 +94,7 @@ bus::Handler handlerOf(const Route& route,
 
 void acknowledge(const Single<ResponseMessage>& subscription, const std::string& topic) {
     subscription.subscribe([topic](const ResponseMessage&) {
-        printLine("Servicio " + topic + " suscrito correctamente");
+        printText("Servicio " + topic + " suscrito correctamente");
     });
 }
 
@@ -118,7 +118,7 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
     acknowledge(
         bus::Bus::bus().subscribe(qr.topic, handlerOf(qr, environment),
                                   [](const Failure& failure) {
-                                      printError("Error ocurrido en la subscripcion de generarQR:" +
+                                      printTextError("Error ocurrido en la subscripcion de generarQR:" +
                                                  platform::LogMask::masked(failure.text()));
                                   }),
         qr.topic);

@@ -9,7 +9,7 @@
 #include "corefunctionality/periphery/service/SivlanRechargeService2.hpp"
 #include "corefunctionality/periphery/service/SivlanValidateService.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
@@ -46,7 +46,7 @@ Single<std::optional<std::string>> CoreFunctionalityService::generarQR(
 }
 
 Single<std::string> CoreFunctionalityService::externalValidation(const std::string& parameters) {
-    platform::printLine("data:" + platform::LogMask::masked(parameters));
+    platform::printText("data:" + platform::LogMask::masked(parameters));
     const auto request =
         foundation::record::read<ExternalValidationRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->externalValidation(request).map(
@@ -55,14 +55,14 @@ Single<std::string> CoreFunctionalityService::externalValidation(const std::stri
 
 Single<std::string> CoreFunctionalityService::recharge(const std::string& parameters) {
     // The parameters are the payment record: the line says only that there was one.
-    platform::printLine("data:" + platform::masked(parameters));
+    platform::printText("data:" + platform::masked(parameters));
     const RechargeRequestChild request(parameters);
     return coreFunctionalityUserStory_->recharge(request).map(
         [](const RechargeResponse& answer) { return answer.response; });
 }
 
 Single<std::string> CoreFunctionalityService::checkBalance(const std::string& parameters) {
-    platform::printLine("data:" + platform::LogMask::masked(parameters));
+    platform::printText("data:" + platform::LogMask::masked(parameters));
     const auto request =
         foundation::record::read<CheckBalanceRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->checkBalance(request).map(

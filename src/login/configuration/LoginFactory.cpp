@@ -10,7 +10,7 @@
 #include "login/configuration/LoginService.hpp"
 #include "login/model/GenerateObserver.hpp"
 #include "login/periphery/service/SivlanEventBusClientService.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::login {
@@ -21,8 +21,8 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 // How a topic takes the request's parameter text.
 enum class Rule {
@@ -93,12 +93,12 @@ std::string parameterText(Rule rule, const RequestMessage& request) {
 bus::Handler handlerOf(const Route& route) {
     return [&route](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printLine("Request id from subscriber to " + route.topic + ":" +
+            printText("Request id from subscriber to " + route.topic + ":" +
                       platform::LogMask::masked(request.id()));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (route.topic == "confirmForgotPassword") {
                 const auto& parameters = request.parameters();
-                printLine("s.parameters:" +
+                printText("s.parameters:" +
                           (parameters ? LoginParameters::shown(
                                             *parameters, LoginParameters::Secrets::PasswordRecovery)
                                       : std::string("null")));
@@ -109,8 +109,8 @@ bus::Handler handlerOf(const Route& route) {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printError(platform::LogMask::masked(failure.text()));
+            printTextError("Ocurrió un error en " + route.topic + " dentro del subscribe");
+            printTextError(platform::LogMask::masked(failure.text()));
             return Single<ResponseMessage>::just(
                 ResponseMessage(request.id(), std::nullopt, failure));
         }
@@ -124,7 +124,7 @@ void subscribeRoutes() {
                                      : "Servicio " + route.topic + " suscrito correctamente";
         bus::Bus::bus()
             .subscribe(route.topic, handlerOf(route))
-            .subscribe([line](const ResponseMessage&) { printLine(line); });
+            .subscribe([line](const ResponseMessage&) { printText(line); });
     }
 }
 

@@ -28,7 +28,7 @@
 #include "minimalviewframe/model/ios/IOSRemoveRecent.hpp"
 #include "minimalviewframe/model/ios/IOSSendVerificationCode.hpp"
 #include "minimalviewframe/model/ios/IOSValidateOTPT.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
@@ -39,8 +39,8 @@ namespace {
 using foundation::Failure;
 using foundation::json::JsQuote;
 using foundation::json::jsEscaped;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 using Privacy = viewframe::BridgeLogPrivacy;
 using Factory = MinimalFactory;
 
@@ -66,7 +66,7 @@ void parsed(JavascriptInjector& injector, const MinimalRequest& request, Start s
         start(foundation::record::read<Args>(request.args));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
-        printError(Privacy::masked(failure.text()));
+        printTextError(Privacy::masked(failure.text()));
         injector.executeReturnOperationFailed(request.operationId, failure);
     }
 }
@@ -119,14 +119,14 @@ constexpr std::array<Operation, 29> kOperations = {{
          {
              // The arguments hold identity numbers and the security answer.
              const Privacy::PrivateTraffic scope(true);
-             printLine("#### JavascriptInjector processCreateProfileRequest " +
+             printText("#### JavascriptInjector processCreateProfileRequest " +
                        Privacy::shown(r.args));
          }
          parsed<IOSCreateProfile>(j, r, [&](IOSCreateProfile a) {
              const std::string username =
                  a.username ? platform::LogMask::maskedValue(*a.username) : std::string("null");
              j.createProfile(std::move(a), r.operationId);
-             printLine("#### JavascriptInjector processCreateProfileRequest username " + username);
+             printText("#### JavascriptInjector processCreateProfileRequest username " + username);
          });
      }},
     {"closeActivity", [](JavascriptInjector& j, const MinimalRequest& r) { j.closeActivity(r.operationId); }},
@@ -155,11 +155,11 @@ constexpr std::array<Operation, 29> kOperations = {{
          shown.args = platform::LogMask::maskedValue(r.args);
          shown.operationId = Privacy::masked(r.operationId);
          shown.functionName = Privacy::masked(r.functionName);
-         printLine(marker + foundation::record::text(shown));
-         printLine(marker + "args " + shown.args);
-         printLine(marker + "operationId " + shown.operationId);
-         printLine(marker + "functionName " + shown.functionName);
-         printLine(" #### processPaymentServiceRequest " + shown.args + " ");
+         printText(marker + foundation::record::text(shown));
+         printText(marker + "args " + shown.args);
+         printText(marker + "operationId " + shown.operationId);
+         printText(marker + "functionName " + shown.functionName);
+         printText(" #### processPaymentServiceRequest " + shown.args + " ");
          j.paymentService(r.args, r.operationId);
      }},
     {"getQueryBalance",
@@ -279,7 +279,7 @@ private:
         try {
             const auto injector = injector_.lock();
             if (!injector) {
-                printLine("#### JavascriptInjector gone, answer of operation " +
+                printText("#### JavascriptInjector gone, answer of operation " +
                           Privacy::masked(operationId_) +
                           " dropped");
                 return;
@@ -288,7 +288,7 @@ private:
             const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic_));
             answer(**injector);
         } catch (...) {
-            printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+            printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
         }
     }
 
@@ -319,13 +319,13 @@ void JavascriptInjector::stopAnswering() {
 // --- page calls ---
 
 bool JavascriptInjector::goBackMicroAppAction() {
-    printLine("#### JavascriptInjector goBackMicroAppAction");
+    printText("#### JavascriptInjector goBackMicroAppAction");
     webView_.evaluateJavaScript("goBackAction()");
     return true;
 }
 
 void JavascriptInjector::appLoadFinish(const std::string& body) {
-    printLine("appLoadFinish ejecutado " + Privacy::masked(body) + " -- " +
+    printText("appLoadFinish ejecutado " + Privacy::masked(body) + " -- " +
               path_.value_or("null"));
     if (!path_) return;
     // An object literal whose one property holds the path as a string.
@@ -335,7 +335,7 @@ void JavascriptInjector::appLoadFinish(const std::string& body) {
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
                                                        const std::string& result) {
-    printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  " +
+    printText("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  " +
               Privacy::shown(result));
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
                                 pageArgument(result) + "')");
@@ -349,22 +349,22 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
                                                       const Failure& failure) {
-    printLine("#### executeReturnOperationFailed ****");
+    printText("#### executeReturnOperationFailed ****");
     webView_.evaluateJavaScript("executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
                                 pageArgument(failureObject(failure)) + "');");
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
     if (eventName.empty() || payload.empty()) {
-        printLine("#### IOS :::: nativeToJs  eventName isNullOrEmpty");
-        printLine("#### IOS :::: nativeToJs  payload isNullOrEmpty");
+        printText("#### IOS :::: nativeToJs  eventName isNullOrEmpty");
+        printText("#### IOS :::: nativeToJs  payload isNullOrEmpty");
         return false;
     }
-    printLine("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
+    printText("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
     {
         // A one-time code pushed to the page is a secret.
         const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(eventName));
-        printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
+        printText("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
     }
     webView_.evaluateJavaScript("javascript:_onEvent_('" + pageArgument(eventName) + "', '" +
                                 pageArgument(payload) + "');");
@@ -372,21 +372,21 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
-    printLine("#### nativeToJs **** " + Privacy::shown(text));
+    printText("#### nativeToJs **** " + Privacy::shown(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 void JavascriptInjector::jsToNative(const std::string& text) {
-    printLine("#### jsToNative **** " + Privacy::shown(text));
+    printText("#### jsToNative **** " + Privacy::shown(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
                                                   const Text& dataPayment) {
-    printLine("--- getpaymentServicesConfig IOS---");
+    printText("--- getpaymentServicesConfig IOS---");
     // The host's payment data is shown only by its length, here and in the answer's line.
-    printLine("#### getpaymentServicesConfig IOS " +
+    printText("#### getpaymentServicesConfig IOS " +
               (dataPayment ? platform::LogMask::maskedValue(*dataPayment) : std::string("null")));
     if (!dataPayment || dataPayment->empty()) {
         executeReturnOperationFailed(operationId, Failure(std::string(R"({"msg":"404"})")));
@@ -420,14 +420,14 @@ void JavascriptInjector::manager(const std::string& body) {
         }
     }
     const std::string message = "La funcion '" + request.functionName + "' no esta soportada";
-    printError("La funcion '" + Privacy::masked(request.functionName) + "' no esta soportada");
+    printTextError("La funcion '" + Privacy::masked(request.functionName) + "' no esta soportada");
     throw Failure(message);
 }
 
 void JavascriptInjector::busOperation(const char* banner, const char* topic,
                                       const std::string& operationId,
                                       const std::function<MinimalFactory::Answer()>& publish) {
-    if (banner) printLine(banner);
+    if (banner) printText(banner);
     try {
         const AnswerHandlers handlers(self_, operationId, topic);
         publish().subscribe(handlers, handlers);
@@ -438,7 +438,7 @@ void JavascriptInjector::busOperation(const char* banner, const char* topic,
 
 void JavascriptInjector::mapOperation(const char* banner, const std::string& operationId,
                                       const std::function<bool(MapDirections&)>& open) {
-    printLine(banner);
+    printText(banner);
     try {
         if (!ports_.mapDirections) throw Failure(std::string("No map directions on this screen"));
         const bool opened = open(*ports_.mapDirections);
@@ -497,10 +497,10 @@ void JavascriptInjector::confirmForgotPassword(const std::string& user,
 }
 
 void JavascriptInjector::createProfile(IOSCreateProfile profile, const std::string& operationId) {
-    printLine("---createProfile nativo---");
+    printText("---createProfile nativo---");
     {
         const Privacy::PrivateTraffic scope(true);
-        printLine("birthDate:" + (profile.birthDate ? Privacy::shown(*profile.birthDate)
+        printText("birthDate:" + (profile.birthDate ? Privacy::shown(*profile.birthDate)
                                                     : std::string("null")));
     }
     // The factory refuses a birth date that is no whole number before publishing anything, so
@@ -510,28 +510,28 @@ void JavascriptInjector::createProfile(IOSCreateProfile profile, const std::stri
 }
 
 void JavascriptInjector::closeActivity(const std::string& operationId) {
-    printLine("---closeActivity nativo---");
-    printLine("Se va a cerrar el activity:" + Privacy::masked(operationId));
+    printText("---closeActivity nativo---");
+    printText("Se va a cerrar el activity:" + Privacy::masked(operationId));
     executeReturnOperationSuccess(operationId, std::string("OK"));
     try {
         const auto root = root_.lock();
         if (!root) {
-            printLine("#### uiViewController is null");
+            printText("#### uiViewController is null");
         } else if (disableTopBar_) {
             ports_.navigator->dismiss(*root);
-            printLine("---closeActivity con dismiss ...");
+            printText("---closeActivity con dismiss ...");
         } else {
             ports_.navigator->popToRoot(*root);
-            printLine("---closeActivity con popToRoot ...");
+            printText("---closeActivity con popToRoot ...");
         }
     } catch (...) {
-        printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+        printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
     }
     if (!ports_.screenClosed) return;
     try {
         ports_.screenClosed();
     } catch (...) {
-        printError("#### " + Failure::fromCurrentException().messageOrNull());
+        printTextError("#### " + Failure::fromCurrentException().messageOrNull());
     }
 }
 
@@ -563,12 +563,12 @@ void JavascriptInjector::paymentService(const std::string& args, const std::stri
 
 void JavascriptInjector::getQueryBalance(const std::string& first, const std::string& second,
                                          const std::string& operationId) {
-    printLine("---getQueryBalance nativo---");
-    printLine("+++++++++datos que vienen++++++++++++");
-    printLine(Privacy::masked(first));
-    printLine(Privacy::masked(second));
-    printLine(Privacy::masked(operationId));
-    printLine("+++++++++fin datos que vienen++++++++++++");
+    printText("---getQueryBalance nativo---");
+    printText("+++++++++datos que vienen++++++++++++");
+    printText(Privacy::masked(first));
+    printText(Privacy::masked(second));
+    printText(Privacy::masked(operationId));
+    printText("+++++++++fin datos que vienen++++++++++++");
     executeReturnOperationSuccess(operationId, std::string(R"({"status":"Ok"})"));
 }
 

@@ -29,7 +29,7 @@
 #include "minimalviewframe/model/SendVerificationCodeRequest.hpp"
 #include "minimalviewframe/model/ValidateOTPTRequest.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
@@ -45,7 +45,7 @@ using foundation::record::write;
 // only.
 void printRequest(const char* prefix, const char* topic, const std::string& json) {
     const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic));
-    platform::printLine(prefix + Privacy::shown(json));
+    platform::printText(prefix + Privacy::shown(json));
 }
 
 using Outcome = foundation::rx::Single<bool>;
@@ -62,8 +62,8 @@ bool isTrue(std::string_view part) {
 }
 
 void notHandedOver(const std::string& reason) {
-    platform::printError(Privacy::masked(reason));
-    platform::printLine("No se logró enviar a REGISTERED_AND_VERIFIED");
+    platform::printTextError(Privacy::masked(reason));
+    platform::printText("No se logró enviar a REGISTERED_AND_VERIFIED");
 }
 
 // Hands the stored transfer-account information to the host and yields whether the host
@@ -71,7 +71,7 @@ void notHandedOver(const std::string& reason) {
 Outcome handOver(const std::string& stored) {
     const auto info = MinimalFactory::transferAccountInfo(stored);
     if (!info) {
-        platform::printError(
+        platform::printTextError(
             "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
             "REGISTERED_AND_VERIFIED");
         return Outcome::just(false);
@@ -84,7 +84,7 @@ Outcome handOver(const std::string& stored) {
             [emitter, finisher](const bus::ResponseMessage& answer) {
                 if (emitter.isSettled()) return;
                 if (answer.isSuccess()) {
-                    platform::printLine("Se envió correctamente a REGISTERED_AND_VERIFIED");
+                    platform::printText("Se envió correctamente a REGISTERED_AND_VERIFIED");
                 } else {
                     notHandedOver(answer.error()->messageOrNull());
                 }
@@ -236,7 +236,7 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
     return verification.flatMap([userName](const bus::ResponseMessage& answer) {
         auto [kept, emitter] = Answer::pending();
         const auto finish = [emitter, answer](bool handedOver) {
-            platform::printLine(std::string("Verificando:") + (handedOver ? "true" : "false"));
+            platform::printText(std::string("Verificando:") + (handedOver ? "true" : "false"));
             emitter.onSuccess(answer);
         };
         const std::string stateId = userName + "_TransferAccountInfo";
@@ -247,10 +247,10 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
             [finish, answer, shownId](const std::string& stored) {
                 {
                     const Privacy::PrivateTraffic scope(true);
-                    platform::printLine(shownId + ":" + Privacy::shown(stored));
+                    platform::printText(shownId + ":" + Privacy::shown(stored));
                 }
                 if (!answer.isSuccess()) {
-                    platform::printLine(
+                    platform::printText(
                         "Hubo un error al validar el otp y no se enviará nada a "
                         "REGISTERED_AND_VERIFIED");
                     finish(false);
@@ -259,7 +259,7 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
                 handOver(stored).subscribe(finish);
             },
             [finish](const foundation::Failure& failure) {
-                platform::printError(Privacy::masked(failure.messageOrNull()));
+                platform::printTextError(Privacy::masked(failure.messageOrNull()));
                 finish(false);
             });
         return kept;

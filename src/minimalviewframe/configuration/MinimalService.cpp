@@ -4,7 +4,7 @@
 
 #include "bus/service/Bus.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -41,7 +41,7 @@ Answer MinimalService::getUserInfo() const { return firstAnswer("getUserInfo", "
 Answer MinimalService::createUser(const std::string& p) const {
     {
         const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic("createUser"));
-        platform::printLine("dataEnCreateuser:" + Privacy::shown(p));
+        platform::printText("dataEnCreateuser:" + Privacy::shown(p));
     }
     return firstAnswer("createUser", "7", p);
 }

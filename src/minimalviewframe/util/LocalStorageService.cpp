@@ -5,7 +5,7 @@
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/record/Record.hpp"
 #include "minimalviewframe/model/StateResponseLocal.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -47,7 +47,7 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
                             answer.result() ? std::optional(Privacy::shown(*answer.result()))
                                             : std::nullopt,
                             answer.error());
-                        platform::printLine(std::string("respuesta ") + kTopic + ":" +
+                        platform::printText(std::string("respuesta ") + kTopic + ":" +
                                             Privacy::masked(shown.toString()));
                     }
                     if (!answer.isSuccess()) throw *answer.error();

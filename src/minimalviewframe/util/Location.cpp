@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/HttpClient.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -31,7 +31,7 @@ bool Location::openLocation(const std::string& appName, const std::string& origi
                             const std::string& destinationLatitude,
                             const std::string& destinationLongitude,
                             const std::optional<std::string>& travelmode) {
-    platform::printLine("openLocation");
+    platform::printText("openLocation");
     if (appName == GOOGLE_MAPS) {
         return openLocationInGooleMaps(originLatitude, originLongitude, destinationLatitude,
                                        destinationLongitude, travelmode);
@@ -48,7 +48,7 @@ bool Location::openLocationInGooleMaps(const std::string& originLatitude,
                                        const std::string& destinationLatitude,
                                        const std::string& destinationLongitude,
                                        const std::optional<std::string>& travelmode) {
-    platform::printLine("openLocationInGooleMaps");
+    platform::printText("openLocationInGooleMaps");
     std::string url = origins_.googleMaps + "/maps/dir/?api=1&origin=" +
                       point(originLatitude, originLongitude) +
                       "&destination=" + point(destinationLatitude, destinationLongitude);
@@ -61,7 +61,7 @@ bool Location::openLocationInMaps(const std::string& originLatitude,
                                   const std::string& destinationLatitude,
                                   const std::string& destinationLongitude,
                                   const std::optional<std::string>& travelmode) {
-    platform::printLine("openLocation");
+    platform::printText("openLocation");
     std::string url = origins_.appleMaps + "/?saddr=" + point(originLatitude, originLongitude) +
                       "&daddr=" + point(destinationLatitude, destinationLongitude);
     if (given(travelmode)) url += "&dirflg=" + queryValue(*travelmode);
@@ -71,13 +71,13 @@ bool Location::openLocationInMaps(const std::string& originLatitude,
 bool Location::openLocationInWaze(const std::string& latitude, const std::string& longitude,
                                   const std::optional<std::string>& navigate,
                                   std::int32_t zoom) {
-    platform::printLine("openLocationInWaze");
+    platform::printText("openLocationInWaze");
     const std::string place = point(latitude, longitude);
     std::string rest;
     if (given(navigate)) rest += "&navigate=" + queryValue(*navigate);
     if (zoom >= 0) rest += "&zoom=" + std::to_string(zoom);
     // Where the person is going stays out of the log: the line shows the point's length.
-    platform::printLine(origins_.waze + "/ul?ll=" + platform::LogMask::maskedValue(place) + rest);
+    platform::printText(origins_.waze + "/ul?ll=" + platform::LogMask::maskedValue(place) + rest);
     return open(origins_.waze + "/ul?ll=" + place + rest);
 }
 
@@ -85,7 +85,7 @@ bool Location::open(const std::string& url) {
     if (!opener_) return false;
     const platform::OpenOutcome outcome = opener_->open(url);
     if (!outcome.opened) {
-        platform::printError("map directions not opened: " +
+        platform::printTextError("map directions not opened: " +
                              platform::LogMask::masked(outcome.failure));
     }
     return outcome.opened;

@@ -7,7 +7,7 @@
 #include "foundation/record/Record.hpp"
 #include "minimalviewframe/util/Location.hpp"
 #include "minimalviewframe/view/WebViewImpl.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -23,8 +23,8 @@ namespace tarvo::minimalviewframe {
 
 namespace ui = platform::ui;
 using foundation::Failure;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 using viewframe::guarded;
 
 namespace {
@@ -38,10 +38,10 @@ std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
 void unsubscribeLogged(const std::string& id, const std::string& topic) {
     bus::Bus::bus().unsubscribe(id).subscribe(
         [topic](const bus::ResponseMessage&) {
-            printLine("SubscriptionObserver:::unsubscribe " + topic);
+            printText("SubscriptionObserver:::unsubscribe " + topic);
         },
         [topic](const Failure& failure) {
-            printError("Error::::unsubscribe " + topic + ":" +
+            printTextError("Error::::unsubscribe " + topic + ":" +
                        platform::LogMask::masked(failure.messageOrNull()));
         });
 }
@@ -96,18 +96,18 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
     // The newest screen is on top until it closes.
     forgetScreen(this);
     openScreens().push_back(this);
-    printLine("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
-    printLine("#### customInit ViewFrameViewController reference 2..., " +
+    printText("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
+    printText("#### customInit ViewFrameViewController reference 2..., " +
               describe(uiViewController()));
     guarded("#### viewDidAppear customInit ", [&] { executeFunctionalView(); });
 
     if (payload().empty()) {
-        printLine("#### payload is null or empty");
+        printText("#### payload is null or empty");
     } else {
         // The chrome reads the root view first, so viewDidLoad runs here, before the web view
         // is laid over the code field.
         vFrame_.set(MinimalViewFrame::create(self(), webView_, payload(), disableTopBar));
-        printLine(
+        printText(
             "#### customInit ViewFrameViewController reference, payload is not null or empty " +
             description());
     }
@@ -121,18 +121,18 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         jsInjector_.set(std::make_unique<JavascriptInjector>(
             *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
     } else {
-        printLine("#### vFrame is null");
+        printText("#### vFrame is null");
     }
     guarded("#### executeOTPConfirmationResponse customInit ",
             [&] { executeOTPConfirmationResponse(); });
-    printLine("#### customInit ViewFrameViewController, reference " + description());
+    printText("#### customInit ViewFrameViewController, reference " + description());
 }
 
 void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     const platform::ScriptMessage& message) {
     // Closing may let go of the screen while its page's message is being handled.
     const auto keep = shared_from_this();
-    printLine("#### userContentController");
+    printText("#### userContentController");
     // A closed screen's page no longer speaks for anyone.
     if (closed_) return;
     const std::string& name = message.name;
@@ -154,7 +154,7 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
 
 void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::string& operationId) {
     // The launch configuration carries the session token: the line shows it masked.
-    printLine([&] {
+    printText([&] {
         return "#### getpaymentServicesConfig 1, " +
                platform::LogMask::maskedJson(payload(), {"tokenSession"});
     });
@@ -164,18 +164,18 @@ void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::str
         config = foundation::record::read<viewframe::ConfigurationImpl>(
             payload(), foundation::record::Mode::Lenient);
     } catch (...) {
-        printError(platform::LogMask::masked(Failure::fromCurrentException().messageOrNull()));
+        printTextError(platform::LogMask::masked(Failure::fromCurrentException().messageOrNull()));
         return;
     }
     guarded("##### getpaymentServicesConfig 3, ", [&] {
-        printLine("#### getpaymentServicesConfig 2, " +
+        printText("#### getpaymentServicesConfig 2, " +
                   platform::LogMask::maskedValue(config.dataPayment));
         jsInjector().getpaymentServicesConfig(operationId, config.dataPayment);
     });
 }
 
 void MinimalViewFrameViewControllerLibrary::minimalGoBackAction() {
-    printLine("#### ViewFrameViewController backAction");
+    printText("#### ViewFrameViewController backAction");
     guarded([&] { jsInjector().goBackMicroAppAction(); });
 }
 
@@ -190,7 +190,7 @@ std::shared_ptr<ui::ViewController> MinimalViewFrameViewControllerLibrary::hostC
 void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     // Popping and letting go may release the host controller and with it this screen.
     const auto keep = shared_from_this();
-    printLine("#### ViewFrameViewController closeAction");
+    printText("#### ViewFrameViewController closeAction");
     closed_ = true;
     unsubscribeTopics();
 
@@ -198,25 +198,25 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     guarded("#### ", [&] {
         const auto host = hostController();
         if (!host) {
-            printLine("#### uiViewController is null");
+            printText("#### uiViewController is null");
             return;
         }
-        printLine(std::to_string(host->hash()));
-        printLine(std::to_string(hash()));
+        printText(std::to_string(host->hash()));
+        printText(std::to_string(hash()));
         // Which controller shows on top; nothing depends on it, so a failure is silent.
         try {
-            printLine("------------validacion  del controller----------");
+            printText("------------validacion  del controller----------");
             ui::Window* window = view()->window();
             if (!window || !window->rootViewController()) throw Failure("no root controller");
             std::shared_ptr<ui::ViewController> top = window->rootViewController();
-            printLine(std::to_string(top->hash()));
+            printText(std::to_string(top->hash()));
             if (const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(top)) {
                 top = navigation->visibleViewController();
                 if (!top) throw Failure("no visible controller");
             }
-            printLine(std::to_string(top->hash()));
+            printText(std::to_string(top->hash()));
             if (std::dynamic_pointer_cast<MinimalViewFrameViewControllerLibrary>(top)) {
-                printLine("------------si es el controller----------");
+                printText("------------si es el controller----------");
             }
         } catch (...) {
         }
@@ -225,7 +225,7 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
         }
     });
     letGo();
-    printLine(
+    printText(
         "####  ViewFrameViewController buttonDidTap, "
         "navigationController.popToRootViewControllerAnimated executed");
 }
@@ -241,14 +241,14 @@ void MinimalViewFrameViewControllerLibrary::closeScreen() {
 }
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {
-    printLine(" ----Se va a hacer unsubscribe de topicos ---");
+    printText(" ----Se va a hacer unsubscribe de topicos ---");
     try {
         const std::string executeId = nativeOperations_->subscriptionId();
         if (!executeId.empty()) {
-            printLine("-----------------subscriptionId===" + executeId);
+            printText("-----------------subscriptionId===" + executeId);
             unsubscribeLogged(executeId, std::string(NativeOperations::kTopic));
         } else {
-            printLine("-----------------subscriptionId=== null or empty");
+            printText("-----------------subscriptionId=== null or empty");
         }
         const std::string otpId = subscriptionIdOTPResponse_.isInitialized()
                                       ? subscriptionIdOTPResponse()
@@ -256,10 +256,10 @@ void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {
         if (!otpId.empty()) {
             unsubscribeLogged(otpId, kOtpTopic);
         } else {
-            printLine("-----------------subscriptionIdOTPResponse=== null or empty");
+            printText("-----------------subscriptionIdOTPResponse=== null or empty");
         }
     } catch (...) {
-        printError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
+        printTextError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
     }
 }
 
@@ -302,23 +302,23 @@ void MinimalViewFrameViewControllerLibrary::viewDidLoad() {
 
 void MinimalViewFrameViewControllerLibrary::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    printLine("#### MinimalViewFrameViewControllerLibrary viewDidAppear....");
+    printText("#### MinimalViewFrameViewControllerLibrary viewDidAppear....");
 }
 
 void MinimalViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
-    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear....");
+    printText("#### MinimalViewFrameViewControllerLibrary viewDidDisappear....");
     // Memory is reclaimed as ownership ends; there is nothing to collect here.
-    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear");
+    printText("#### MinimalViewFrameViewControllerLibrary viewDidDisappear");
 }
 
 void MinimalViewFrameViewControllerLibrary::keyboardWillShow() {
-    printLine("--------keyboardWillShow--------");
+    printText("--------keyboardWillShow--------");
     viewframe::loggedScrollOffset(*webView_->webView());
 }
 
 void MinimalViewFrameViewControllerLibrary::keyboardWillHide() {
-    printLine("------keyboardWillHide----------2");
+    printText("------keyboardWillHide----------2");
     const auto& page = webView_->webView();
     const auto offset = viewframe::loggedScrollOffset(*page);
     page->setScrollOffset({offset.x, 0.0});

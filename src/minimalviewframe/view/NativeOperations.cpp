@@ -9,7 +9,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/DeviceSettings.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
@@ -28,7 +28,7 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printLine;
+using platform::printText;
 
 namespace {
 
@@ -115,12 +115,12 @@ void NativeOperations::executeFunctionalView() {
         .subscribe(
             [this, alive](const ResponseMessage& answer) {
                 if (alive.expired()) return;
-                printLine("NativeOperationsObserver:::subscribe EXECUTE_Minimal_View");
+                printText("NativeOperationsObserver:::subscribe EXECUTE_Minimal_View");
                 subscriptionId_ = answer.id().value_or("");
             },
             [this, alive](const Failure& error) {
                 if (alive.expired()) return;
-                printLine("Error::::subscribe EXECUTE_Minimal_View:" +
+                printText("Error::::subscribe EXECUTE_Minimal_View:" +
                           platform::LogMask::masked(error.messageOrNull()));
                 subscriptionId_.clear();
             });
@@ -128,7 +128,7 @@ void NativeOperations::executeFunctionalView() {
 
 Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) {
     const auto& parameters = request.parameters();
-    printLine("-------Recibiendo Request Minimal1------" +
+    printText("-------Recibiendo Request Minimal1------" +
               platform::LogMask::masked(parameters.value_or("null")));
     // A request the page cannot have meant is answered with the reason rather than left
     // waiting; the slot keeps the emitter it had.
@@ -143,7 +143,7 @@ Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) 
 
     auto answer = Single<ResponseMessage>::create([this](const AnswerEmitter& emitter) {
         singleEmitterScan_ = emitter;
-        printLine("#### Disposables.empty()");
+        printText("#### Disposables.empty()");
     });
     const AnswerEmitter emitter = *singleEmitterScan_;
     void (NativeOperations::*run)(const AnswerEmitter&) = &NativeOperations::notImplemented;
@@ -180,20 +180,20 @@ void NativeOperations::scanCode(const AnswerEmitter& emitter) {
 }
 
 void NativeOperations::getProfilePicture(const AnswerEmitter& emitter) {
-    printLine("#### IOS getProfilePicture");
+    printText("#### IOS getProfilePicture");
     openToolScreen<toolscreens::GalleryAndCameraController>(emitter, false);
 }
 
 void NativeOperations::getResourceImage(const AnswerEmitter& emitter) {
-    printLine("#### IOS getResourceImage 0");
+    printText("#### IOS getResourceImage 0");
     openToolScreen<toolscreens::ResourceImageController>(emitter, false);
-    printLine("#### IOS getResourceImage 1");
+    printText("#### IOS getResourceImage 1");
 }
 
 void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
-    printLine("#### IOS getGeolocation .... ");
+    printText("#### IOS getGeolocation .... ");
     if (!location_.checkPermission()) {
-        printLine("#### IOS getGeolocation----  ");
+        printText("#### IOS getGeolocation----  ");
         emitter.onSuccess(failure("You do not have permission for geolocation"));
         return;
     }
@@ -208,18 +208,18 @@ bool NativeOperations::requestLocation(const AnswerEmitter& emitter) {
         // request has an emitter of its own. Reports after the first are dropped.
         location_.passCallBack([emitter](const std::optional<std::string>& text) {
             if (!text || text->empty()) {
-                printLine("#### IOS getGeolocation  No location found .... ");
+                printText("#### IOS getGeolocation  No location found .... ");
                 if (!emitter.isSettled()) emitter.onSuccess(failure("No location found"));
                 return;
             }
-            printLine("#### IOS getGeolocation .... isNOTNullOrEmpty");
+            printText("#### IOS getGeolocation .... isNOTNullOrEmpty");
             if (!emitter.isSettled()) emitter.onSuccess(success(*text));
         });
         location_.getLocation();
         return true;
     } catch (...) {
         const Failure error = Failure::fromCurrentException();
-        printLine("#### IOS getGeolocation .... " + platform::LogMask::masked(error.messageOrNull()));
+        printText("#### IOS getGeolocation .... " + platform::LogMask::masked(error.messageOrNull()));
         emitter.onSuccess(failure(error));
         return false;
     }
@@ -246,7 +246,7 @@ void NativeOperations::awaitFix(const AnswerEmitter& emitter) {
         });
     wait->deadline = env_->timers->schedule(bound, false, false, [emitter, finish] {
         if (!emitter.isSettled()) {
-            printLine("#### IOS getGeolocation  No location found .... ");
+            printText("#### IOS getGeolocation  No location found .... ");
             emitter.onSuccess(failure("No location found"));
         }
         finish();
@@ -255,39 +255,39 @@ void NativeOperations::awaitFix(const AnswerEmitter& emitter) {
 }
 
 void NativeOperations::getStatusPermissionGps(const AnswerEmitter& emitter) {
-    printLine("#### IOS getStatusPermissionGps .... ");
+    printText("#### IOS getStatusPermissionGps .... ");
     emitter.onSuccess(success(location_.checkPermission() ? "true" : "false"));
 }
 
 void NativeOperations::getContacts(const AnswerEmitter& emitter) {
     if (env_->contactStore->authorizationStatus() ==
         platform::ContactsAuthorizationStatus::denied) {
-        printLine("Entrando a validación de permisos para contactos");
+        printText("Entrando a validación de permisos para contactos");
         alertToEncourageContactsAccessInitially();
     }
     const auto book =
         resourcedevice::ContactsFunctionalityService(env_->contactStore).readContacts();
     std::string result = contactsAnswer(book);
-    printLine("#### *****getContacts===");
+    printText("#### *****getContacts===");
     // Names and numbers of the person's contacts stay out of the log.
-    printLine("*****getContacts===" + std::to_string(book.entryCount()) + " entries");
+    printText("*****getContacts===" + std::to_string(book.entryCount()) + " entries");
     emitter.onSuccess(success(std::move(result)));
 }
 
 void NativeOperations::setTextFieldProperties(const AnswerEmitter& emitter) {
-    printLine("#### IOS setTextFieldProperties .... ");
+    printText("#### IOS setTextFieldProperties .... ");
     screen_.setTextFieldProperties();
     emitter.onSuccess(success(kStatusOk));
 }
 
 void NativeOperations::closeTextFieldKeyboard(const AnswerEmitter& emitter) {
-    printLine("#### IOS closeTextFieldKeyboard .... ");
+    printText("#### IOS closeTextFieldKeyboard .... ");
     screen_.closeTextFieldKeyboard();
     emitter.onSuccess(success(kStatusOk));
 }
 
 void NativeOperations::notImplemented(const AnswerEmitter& emitter) {
-    printLine("#### Operation not implemented");
+    printText("#### Operation not implemented");
     emitter.onSuccess(failure("Operation not implemented"));
 }
 

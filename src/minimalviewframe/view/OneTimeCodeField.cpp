@@ -6,7 +6,7 @@
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "viewframe/view/Guarded.hpp"
 
@@ -17,8 +17,8 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using platform::LogMask;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 namespace {
 
@@ -46,7 +46,7 @@ void MinimalViewFrameViewControllerLibrary::setTextFieldProperties() {
 }
 
 void MinimalViewFrameViewControllerLibrary::closeTextFieldKeyboard() {
-    printLine("------closeTextFieldKeyboard----------2");
+    printText("------closeTextFieldKeyboard----------2");
     if (textField_->isFirstResponder()) textField_->resignFirstResponder();
 }
 
@@ -57,22 +57,22 @@ void MinimalViewFrameViewControllerLibrary::textFieldDidChange(ui::TextField& re
 void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& code) {
     if (foundation::text::utf16Length(code) != 6) return;
     // The code is a secret: the line shows its length only.
-    printLine("Your OTP code is: " + LogMask::maskedValue(code));
+    printText("Your OTP code is: " + LogMask::maskedValue(code));
     closeTextFieldKeyboard();
     const RequestMessage request(kOtpRequestId, std::nullopt, codeParameters(code));
     try {
         bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
             [](const ResponseMessage& answer) {
                 if (answer.isSuccess()) {
-                    printLine(LogMask::masked(answer.result().value_or("null")));
+                    printText(LogMask::masked(answer.result().value_or("null")));
                 } else {
-                    printError(answer.error() ? LogMask::masked(answer.error()->text()) : "null");
+                    printTextError(answer.error() ? LogMask::masked(answer.error()->text()) : "null");
                 }
             },
-            [](const Failure& failure) { printError(LogMask::masked(failure.text())); });
+            [](const Failure& failure) { printTextError(LogMask::masked(failure.text())); });
     } catch (...) {
         // Nobody serves the topic (the screen's own subscription failed or was closed).
-        printError(LogMask::masked(Failure::fromCurrentException().text()));
+        printTextError(LogMask::masked(Failure::fromCurrentException().text()));
     }
 }
 
@@ -83,13 +83,13 @@ void MinimalViewFrameViewControllerLibrary::executeOTPConfirmationResponse() {
         .subscribe(topic, otpHandler(), [](const Failure&) {})
         .subscribe(
             [weak, topic](const ResponseMessage& answer) {
-                printLine("SubscriptionObserver:::subscribe " + topic);
+                printText("SubscriptionObserver:::subscribe " + topic);
                 if (const auto screen = weak.lock()) {
                     screen->subscriptionIdOTPResponse_.set(answer.id().value_or(""));
                 }
             },
             [weak, topic](const Failure& failure) {
-                printError("Error::::subscribe " + topic + ":" +
+                printTextError("Error::::subscribe " + topic + ":" +
                            LogMask::masked(failure.messageOrNull()));
                 if (const auto screen = weak.lock()) screen->subscriptionIdOTPResponse_.set("");
             });
@@ -102,11 +102,11 @@ bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
         if (!screen) throw Failure("The minimal screen is gone");
         // The code is for the page the user sees: another screen's handler leaves it alone.
         if (!screen->answersRequests()) return foundation::rx::Single<ResponseMessage>::pending().first;
-        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" +
+        printText("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" +
                   LogMask::masked(request.id()));
         // The parameters carry the code: the line shows their length only.
         const auto& parameters = request.parameters();
-        printLine("OTP_CONFIRMATION_RESPONSE parameters:" +
+        printText("OTP_CONFIRMATION_RESPONSE parameters:" +
                   (parameters ? LogMask::maskedValue(*parameters) : std::string("null")));
         auto answer = foundation::rx::Single<ResponseMessage>::create(
             [&](const AnswerEmitter& emitter) { screen->singleEmitterScanOTPResponse_.set(emitter); });

@@ -1,10 +1,10 @@
 #include "minimalviewframe/view/WebViewImpl.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::minimalviewframe {
 
-using platform::printLine;
+using platform::printText;
 
 WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
                          std::weak_ptr<viewframe::ScriptMessageHandler> activity,
@@ -14,12 +14,12 @@ WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
 }
 
 bool WebViewImpl::loadWebViewSettings() {
-    printLine("loadWebViewSettings");
+    printText("loadWebViewSettings");
     return PageWebView::loadWebViewSettings();
 }
 
-void WebViewImpl::clearCache() { printLine("clearCache"); }
+void WebViewImpl::clearCache() { printText("clearCache"); }
 
-void WebViewImpl::clearHistory() { printLine("clearHistory"); }
+void WebViewImpl::clearHistory() { printText("clearHistory"); }
 
 }  // namespace tarvo::minimalviewframe

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform::headless {
 

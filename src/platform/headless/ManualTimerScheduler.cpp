@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform::headless {
 
@@ -57,7 +57,7 @@ std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
         try {
             timer->action();
         } catch (...) {
-            printError("Timer: an action failed: " +
+            printTextError("Timer: an action failed: " +
                        foundation::Failure::fromCurrentException().text());
         }
     }

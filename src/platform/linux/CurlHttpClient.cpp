@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform::linux_impl {
 
@@ -396,7 +396,7 @@ class CurlHttpClient::Worker {
             try {
                 completion(std::move(result));
             } catch (...) {
-                printError("HttpClient: a completion failed: " +
+                printTextError("HttpClient: a completion failed: " +
                           foundation::Failure::fromCurrentException().text());
             }
         });

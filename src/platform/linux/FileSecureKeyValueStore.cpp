@@ -14,7 +14,7 @@
 
 #include "foundation/text/Utf16.hpp"
 #include "platform/DurableFiles.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/SdkConfig.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -102,7 +102,7 @@ bool ensureDirectory(const std::filesystem::path& directory) {
         case PrivateDirectory::ready:
             return true;
         case PrivateDirectory::narrowed:
-            printLine("FileSecureKeyValueStore: " + directory.string() +
+            printText("FileSecureKeyValueStore: " + directory.string() +
                       " could be read by other users; it is now its owner's alone (0700)");
             return true;
         case PrivateDirectory::failed:
@@ -147,7 +147,7 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
             sodium_memzero(stored->data(), stored->size());
             if (!reportedOpenKey_) {
                 reportedOpenKey_ = true;
-                printError("FileSecureKeyValueStore: the key file " + keyPath.string() +
+                printTextError("FileSecureKeyValueStore: the key file " + keyPath.string() +
                           " can be read or written by other users; the secure store is not "
                           "used until it is made private (chmod 600)");
             }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/PlatformTimerScheduler.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -42,7 +42,7 @@ class GLibTimerScheduler::GLibTimer final : public Timer,
         try {
             self->action_();
         } catch (...) {
-            printError("Timer: an action failed: " +
+            printTextError("Timer: an action failed: " +
                        foundation::Failure::fromCurrentException().text());
         }
         if (!self->valid_) return G_SOURCE_REMOVE;  // invalidated by its own action

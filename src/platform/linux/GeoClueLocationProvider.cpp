@@ -2,7 +2,7 @@
 
 #include <geoclue.h>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
 namespace linux_impl {
@@ -98,7 +98,7 @@ void GeoClueLocationProvider::start(const std::string& desktopId) {
             g_clear_object(&state->cancellable);
             if (!simple) {
                 state->client = isRefusal(error) ? ClientState::refused : ClientState::unavailable;
-                printLine(std::string("GeoClue: no location client: ") +
+                printText(std::string("GeoClue: no location client: ") +
                           (error ? error->message : "unknown error"));
                 if (error) g_error_free(error);
                 return;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::platform::linux_impl {
 namespace {
@@ -30,7 +30,7 @@ Loaded<Module> loadBesideLibrary(const char* fileName, const char* what, Load lo
     if (!loaded.module) {
         loaded.failure.emplace("ModuleNotLoaded",
                                std::string(what) + ": the module cannot be loaded: " + why);
-        printError(*loaded.failure->message());
+        printTextError(*loaded.failure->message());
     }
     return loaded;
 }

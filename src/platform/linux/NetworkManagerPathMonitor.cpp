@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/PathMonitor.hpp"
 
 namespace tarvo::platform {
@@ -121,7 +121,7 @@ class NetworkManagerPathMonitor final : public PathMonitor {
     void absent(const std::string& why) {
         if (absentLogged_) return;
         absentLogged_ = true;
-        printLine("PathMonitor: NetworkManager is not reachable (" + why +
+        printText("PathMonitor: NetworkManager is not reachable (" + why +
                   "); no network path updates");
     }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/Camera.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/linux/VideoCapture.hpp"
 
 namespace tarvo::platform {
@@ -62,7 +62,7 @@ class OpenCvCamera final : public Camera {
             const foundation::Failure why("CameraFailure", name_ + " cannot be opened",
                                           linux_impl::videoCaptureModuleFailure());
             const auto cause = why.cause();
-            printError("Camera: " + *why.message() + (cause ? ": " + *cause->message() : ""));
+            printTextError("Camera: " + *why.message() + (cause ? ": " + *cause->message() : ""));
             openFailed(why);
             return false;
         }

@@ -1,6 +1,6 @@
 // The leaf views: labels, controls, image views and stack views.
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/Control.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/Label.hpp"
@@ -35,11 +35,11 @@ void Control::sendActions(ControlEvent event) {
         if (!target) continue;
         try {
             if (!target->performAction(binding.selector, *this)) {
-                printError("Control: unrecognized selector " + binding.selector + " sent to " +
+                printTextError("Control: unrecognized selector " + binding.selector + " sent to " +
                            description());
             }
         } catch (...) {
-            printError("Control: the action " + binding.selector +
+            printTextError("Control: the action " + binding.selector +
                        " failed: " + foundation::Failure::fromCurrentException().text());
         }
     }

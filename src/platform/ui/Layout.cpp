@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/StackView.hpp"
@@ -281,7 +281,7 @@ std::vector<double> solve(Pass& pass, const TextMeasurer& measurer, bool report)
     LinearSystem system(count * 4);
     auto required = [&](const Expression& e, const std::string& text) {
         if (system.add(e) == Outcome::Contradiction && report) {
-            printError("Layout: unable to satisfy " + text + "; the constraint is broken");
+            printTextError("Layout: unable to satisfy " + text + "; the constraint is broken");
         }
     };
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/Window.hpp"
@@ -77,12 +77,12 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     auto host = outermostContainer();
     if (!controller || controller == host) return false;
     if (auto other = controller->presenting_.lock()) {
-        printError("Attempt to present " + controller->description() + " on " +
+        printTextError("Attempt to present " + controller->description() + " on " +
                    host->description() + " which is already presented by " + other->description());
         return false;
     }
     if (host->presented_) {
-        printError("Attempt to present " + controller->description() + " on " +
+        printTextError("Attempt to present " + controller->description() + " on " +
                    host->description() + " which is already presenting " +
                    host->presented_->description());
         return false;

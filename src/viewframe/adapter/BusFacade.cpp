@@ -7,7 +7,7 @@
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/rx/PublishSubject.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/adapter/EventBoot.hpp"
 
@@ -21,8 +21,8 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using foundation::rx::PublishSubject;
 using foundation::rx::Single;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 using Privacy = BridgeLogPrivacy;
 
 constexpr const char* kAnswerLine = "####  BusFacade publish publishAsync subscribe, ";
@@ -37,7 +37,7 @@ void guardedCallback(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
-        printError("#### " + messageOf(Failure::fromCurrentException()));
+        printTextError("#### " + messageOf(Failure::fromCurrentException()));
     }
 }
 
@@ -85,8 +85,8 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                     guardedCallback([&] {
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
-                        printLine(kAnswerLine + Privacy::masked(id));
-                        printLine(kAnswerLine + (result ? Privacy::shown(*result) : "null"));
+                        printText(kAnswerLine + Privacy::masked(id));
+                        printText(kAnswerLine + (result ? Privacy::shown(*result) : "null"));
                         if (!result) return;
                         to->onResultSuccess(id, *result);
                         results.onNext(*result);
@@ -94,10 +94,10 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                 },
                 [alive](const Failure& failure) {
                     if (alive.expired()) return;
-                    printError("#### BusFacade publish error " + messageOf(failure));
+                    printTextError("#### BusFacade publish error " + messageOf(failure));
                 });
     } catch (...) {
-        printError("#### BusFacade publish exception " +
+        printTextError("#### BusFacade publish exception " +
                    messageOf(Failure::fromCurrentException()));
     }
     return results.asObservable();
@@ -120,10 +120,10 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(event.eventName));
             const auto& parameters = request.parameters();
             if (event.instanceId == idOpen) {
-                printLine("#### BusFacade listening, " + Privacy::masked(event.instanceId) +
+                printText("#### BusFacade listening, " + Privacy::masked(event.instanceId) +
                           " == " + Privacy::masked(idOpen));
                 if (event.eventName.empty()) {
-                    printLine("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
+                    printText("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
                 } else {
                     // An event for the page must carry its payload.
                     if (!parameters) {
@@ -132,7 +132,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
                     interactor_.onEventSuccess(event.eventName, *parameters);
                 }
             }
-            printLine("####  BusFacade listening, " +
+            printText("####  BusFacade listening, " +
                       (parameters ? Privacy::shown(*parameters) : std::string("null")));
             return Single<ResponseMessage>::just(answer);
         };
@@ -141,7 +141,7 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             guardedCallback([&] {
                 const std::string cause = causeOrNull(failure);
                 interactor_.onResultFail(cause);
-                printError(Privacy::masked(cause));
+                printTextError(Privacy::masked(cause));
             });
         };
         const auto subscribed = bus.subscribe(std::string(TOPIC), handler, onFailure);
@@ -149,14 +149,14 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             subscriptionId_ = *answer->id();
         }
     } catch (...) {
-        printError("#### " + messageOf(Failure::fromCurrentException()));
+        printTextError("#### " + messageOf(Failure::fromCurrentException()));
     }
 }
 
 Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message) {
     PublishSubject<std::string> texts;
-    printLine("#### BusFacade firstPublish " + Privacy::masked(message.idOpen));
-    printLine("#### BusFacade firstPublish " + Privacy::masked(message.idApp));
+    printText("#### BusFacade firstPublish " + Privacy::masked(message.idOpen));
+    printText("#### BusFacade firstPublish " + Privacy::masked(message.idApp));
     if (message.idApp.empty() || message.idOpen.empty()) return texts.asObservable();
     try {
         const RequestMessage request("XXXXX0001", std::string(), handshakeParameters(message));
@@ -165,14 +165,14 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
             .subscribe(
                 [texts](const ResponseMessage& answer) {
                     guardedCallback([&] {
-                        printLine("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
+                        printText("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
                                   Privacy::masked(answer.toString()));
                         texts.onNext("#### " + answer.toString());
                     });
                 },
-                [](const Failure& failure) { printError("Error:" + messageOf(failure)); });
+                [](const Failure& failure) { printTextError("Error:" + messageOf(failure)); });
     } catch (...) {
-        printError("#### " + messageOf(Failure::fromCurrentException()));
+        printTextError("#### " + messageOf(Failure::fromCurrentException()));
     }
     return texts.asObservable();
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/json/JsStringLiteral.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/AppLoadFinishMsg.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/presenter/JavascriptPresenter.hpp"
@@ -13,7 +13,7 @@ namespace tarvo::viewframe {
 namespace {
 
 using foundation::Failure;
-using platform::printLine;
+using platform::printText;
 using Privacy = BridgeLogPrivacy;
 
 // One value between the single quotes of a page call.
@@ -25,7 +25,7 @@ std::string pageArgument(const std::string& value) {
 
 JavascriptInjector::JavascriptInjector(platform::WebView& webView, std::string type)
     : webView_(webView), type_(std::move(type)) {
-    printLine("#### JavascriptInjector init begins...");
+    printText("#### JavascriptInjector init begins...");
     presenter_ = std::make_unique<JavascriptPresenter>(*this);
 }
 
@@ -35,7 +35,7 @@ void JavascriptInjector::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        platform::printError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+        platform::printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
     }
 }
 
@@ -45,7 +45,7 @@ void JavascriptInjector::jsToNative(const std::string& message) {
 
 void JavascriptInjector::appLoadFinish(const std::string& idApp) {
     guarded([&] {
-        printLine("#### JavascriptInjector appLoadFinish " + Privacy::masked(idApp));
+        printText("#### JavascriptInjector appLoadFinish " + Privacy::masked(idApp));
         sdkJsLoaded_ = true;
         AppLoadFinishMsg message;
         if (idApp.empty() || type_.empty()) {
@@ -54,16 +54,16 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
         }
         message.setIdApp(idApp);
         message.setIdOpen(type_);
-        printLine("#### JavascriptInjector appLoadFinish " + Privacy::masked(message.toString()));
+        printText("#### JavascriptInjector appLoadFinish " + Privacy::masked(message.toString()));
         presenter_->appLoadFinish(message);
     });
 }
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                        const std::string& result) {
-    printLine("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... " +
+    printText("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... " +
               Privacy::masked(identifierFunction));
-    printLine("#### JavascriptInjector executeReturnOperationSuccess result... " +
+    printText("#### JavascriptInjector executeReturnOperationSuccess result... " +
               Privacy::shown(result));
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(identifierFunction) +
                                 "', '" + pageArgument(result) + "')");
@@ -76,8 +76,8 @@ bool JavascriptInjector::nativeToJs(const std::string& text) {
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
-    printLine("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
-    printLine("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
+    printText("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
+    printText("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
     webView_.evaluateJavaScript("_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) +
                                 "')");
     return true;
@@ -85,7 +85,7 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
 
 bool JavascriptInjector::goBackMicroAppAction() {
     guarded([&] {
-        printLine("#### JavascriptInjector goBackMicroAppAction");
+        printText("#### JavascriptInjector goBackMicroAppAction");
         webView_.evaluateJavaScript(sdkJsLoaded_ ? "goBackAction()" : "window.history.go(-1);");
     });
     return true;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 
 namespace tarvo::viewframe {
@@ -55,9 +55,9 @@ std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();
-        platform::printError("Error: getImage:ByteArray.toNativeImage:::");
-        platform::printError(failure.messageOrNull());
-        platform::printError(cause ? cause->text() : "null");
+        platform::printTextError("Error: getImage:ByteArray.toNativeImage:::");
+        platform::printTextError(failure.messageOrNull());
+        platform::printTextError(cause ? cause->text() : "null");
         return std::nullopt;
     }
 }

@@ -3,21 +3,21 @@
 #include <optional>
 
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/adapter/MessageBridge.hpp"
 
 namespace tarvo::viewframe {
 
 using foundation::Failure;
-using platform::printLine;
+using platform::printText;
 using Privacy = BridgeLogPrivacy;
 
 JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter)
     : presenter_(presenter), bus_(*this) {}
 
 void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
-    printLine("#### JsInteractor appLoadFinish");
+    printText("#### JsInteractor appLoadFinish");
     bus_.listening(message);
     bus_.firstPublish(message);
 }
@@ -31,11 +31,11 @@ bool JsInteractor::sendMessage(const std::string& text) {
         refusal = Failure::fromCurrentException();
     }
     const bool maskParameters = !envelope || Privacy::isPrivateTopic(envelope->operationName);
-    printLine("#### Colocando mensaje en el bus...");
-    printLine("#### " + Privacy::shownEnvelope(text, maskParameters));
-    printLine("#### Colocando mensaje en el bus ends...");
+    printText("#### Colocando mensaje en el bus...");
+    printText("#### " + Privacy::shownEnvelope(text, maskParameters));
+    printText("#### Colocando mensaje en el bus ends...");
     if (!envelope) {
-        platform::printError("#### " + Privacy::masked(refusal->messageOrNull()));
+        platform::printTextError("#### " + Privacy::masked(refusal->messageOrNull()));
         return true;
     }
     bus_.publish(*this, *envelope);
@@ -43,20 +43,20 @@ bool JsInteractor::sendMessage(const std::string& text) {
 }
 
 bool JsInteractor::onResultFail(const std::string& text) {
-    printLine("#### JsInteractor onResultFail");
+    printText("#### JsInteractor onResultFail");
     presenter_.onResultFail(text);
     return true;
 }
 
 bool JsInteractor::onResultSuccess(const std::string& text) {
-    printLine("#### JsInteractor onResultSuccess " + Privacy::shown(text));
+    printText("#### JsInteractor onResultSuccess " + Privacy::shown(text));
     presenter_.onResultSuccess(text);
     return true;
 }
 
 bool JsInteractor::onResultSuccess(const std::string& identifierFunction,
                                    const std::string& result) {
-    printLine("#### JsInteractor onResultSuccess " + Privacy::masked(identifierFunction) + " #### " +
+    printText("#### JsInteractor onResultSuccess " + Privacy::masked(identifierFunction) + " #### " +
               Privacy::shown(result));
     presenter_.executeReturnOperationSuccess(identifierFunction, result);
     return true;

@@ -1,12 +1,12 @@
 #include "viewframe/presenter/JavascriptPresenter.hpp"
 
 #include "foundation/text/WhiteSpace.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::viewframe {
 
-using platform::printLine;
+using platform::printText;
 using Privacy = BridgeLogPrivacy;
 
 JavascriptPresenter::JavascriptPresenter(BaseJsApiInterface& jsApi)
@@ -22,29 +22,29 @@ void JavascriptPresenter::appLoadFinish(const AppLoadFinishMsg& message) {
 }
 
 bool JavascriptPresenter::onEvent(const std::string& eventName, const std::string& payload) {
-    printLine("#### JavascriptPresenter onEvent... " + Privacy::masked(eventName));
-    printLine("#### JavascriptPresenter onEvent... " + Privacy::shown(payload));
+    printText("#### JavascriptPresenter onEvent... " + Privacy::masked(eventName));
+    printText("#### JavascriptPresenter onEvent... " + Privacy::shown(payload));
     jsApi_.nativeToJs(eventName, payload);
     return true;
 }
 
 bool JavascriptPresenter::onResultSuccess(const std::string& text) {
-    printLine("#### onResultSuccess... " + Privacy::shown(text));
+    printText("#### onResultSuccess... " + Privacy::shown(text));
     jsApi_.nativeToJs(text);
     return true;
 }
 
 bool JavascriptPresenter::onResultFail(const std::string& text) {
-    printLine("#### onResultFail... " + Privacy::masked(text));
+    printText("#### onResultFail... " + Privacy::masked(text));
     jsApi_.nativeToJs(text);
     return true;
 }
 
 bool JavascriptPresenter::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                         const std::string& result) {
-    printLine("#### JavascriptPresenter executeReturnOperationSuccess... " +
+    printText("#### JavascriptPresenter executeReturnOperationSuccess... " +
               Privacy::masked(identifierFunction));
-    printLine("#### JavascriptPresenter executeReturnOperationSuccess... " +
+    printText("#### JavascriptPresenter executeReturnOperationSuccess... " +
               Privacy::shown(result));
     jsApi_.executeReturnOperationSuccess(identifierFunction, result);
     return true;

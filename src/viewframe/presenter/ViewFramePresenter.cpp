@@ -2,7 +2,7 @@
 
 #include "foundation/record/Record.hpp"
 #include "viewframe/adapter/ConfigurationRecord.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "viewframe/view/Guarded.hpp"
 #include "viewframe/core/userstory/NotImplemented.hpp"
 

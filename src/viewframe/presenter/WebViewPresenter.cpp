@@ -1,17 +1,17 @@
 #include "viewframe/presenter/WebViewPresenter.hpp"
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::viewframe {
 
-using platform::printLine;
+using platform::printText;
 
 WebViewPresenter::WebViewPresenter(BaseWebViewInterface& baseWebViewInterface,
                                    const Configuration& dataConfig,
                                    const std::string& staticFilesOrigin)
     : baseWebViewInterface_(baseWebViewInterface), dataConfig_(dataConfig) {
-    printLine("#### WebViewPresenter init...");
+    printText("#### WebViewPresenter init...");
     if (!checkAndLoadUrlOnWebView()) loadErrorPage(staticFilesOrigin);
     // Whatever was loaded, the page's messages reach the screen.
     baseWebViewInterface_.loadWebViewSettings();
@@ -21,7 +21,7 @@ void WebViewPresenter::loadErrorPage(const std::string& staticFilesOrigin) {
     // Without an origin the error page has no address: nothing is loaded, and the screen keeps
     // its bar and close button.
     if (staticFilesOrigin.empty()) {
-        platform::printError(
+        platform::printTextError(
             "#### WebViewPresenter: no page to show and no staticFilesOrigin setting, so no "
             "error page either");
         return;
@@ -30,7 +30,7 @@ void WebViewPresenter::loadErrorPage(const std::string& staticFilesOrigin) {
     try {
         baseWebViewInterface_.loadUrlOnWebView(url);
     } catch (...) {
-        platform::printError("#### WebViewPresenter: the error page " + url +
+        platform::printTextError("#### WebViewPresenter: the error page " + url +
                              " cannot be loaded: " +
                              foundation::Failure::fromCurrentException().messageOrNull());
     }
@@ -44,11 +44,11 @@ bool WebViewPresenter::checkAndLoadUrlOnWebView() {
     const std::string& url = dataConfig_.url;
     if (url.empty()) return false;
     try {
-        printLine("#### checkAndLoadUrlOnWebView " + url);
+        printText("#### checkAndLoadUrlOnWebView " + url);
         baseWebViewInterface_.loadUrlOnWebView(url);
         return true;
     } catch (...) {
-        platform::printError("#### checkAndLoadUrlOnWebView " +
+        platform::printTextError("#### checkAndLoadUrlOnWebView " +
                              foundation::Failure::fromCurrentException().messageOrNull());
         return false;
     }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/json/NumberText.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
 namespace tarvo::viewframe {
@@ -22,7 +22,7 @@ bool goBackButtonStateOf(std::string_view body) {
 
 platform::ScrollOffset loggedScrollOffset(const platform::WebView& page) {
     const auto offset = page.scrollOffset();
-    platform::printLine([&] {
+    platform::printText([&] {
         std::string line = "scroll content=";
         foundation::json::appendDouble(line, offset.y);
         line += "==";

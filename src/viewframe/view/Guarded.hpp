@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::viewframe {
@@ -17,7 +17,7 @@ inline bool guarded(const std::function<void()>& step) {
         step();
         return true;
     } catch (...) {
-        platform::printError("#### Exception " + platform::LogMask::masked(
+        platform::printTextError("#### Exception " + platform::LogMask::masked(
                              foundation::Failure::fromCurrentException().messageOrNull()));
         return false;
     }
@@ -30,7 +30,7 @@ inline bool guarded(std::string_view prefix, const std::function<void()>& step) 
         step();
         return true;
     } catch (...) {
-        platform::printError(std::string(prefix) + platform::LogMask::masked(
+        platform::printTextError(std::string(prefix) + platform::LogMask::masked(
                              foundation::Failure::fromCurrentException().messageOrNull()));
         return false;
     }

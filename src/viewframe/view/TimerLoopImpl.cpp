@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::viewframe {
 
-using platform::printLine;
+using platform::printText;
 
 namespace {
 constexpr std::chrono::milliseconds kPeriod{500};
@@ -28,7 +28,7 @@ TimerLoopImpl::TimerLoopImpl(std::weak_ptr<platform::WebView> webView,
     : timers_(timers), state_(std::make_shared<State>()) {
     std::weak_ptr<State> weakState = state_;
     state_->onTick = [weakState, webView = std::move(webView), frame = std::move(frame)] {
-        printLine("IOS onTick()");
+        printText("IOS onTick()");
         const auto state = weakState.lock();
         const auto view = webView.lock();
         if (!state || !view) return;
@@ -37,8 +37,8 @@ TimerLoopImpl::TimerLoopImpl(std::weak_ptr<platform::WebView> webView,
             "window.history.length;",
             [weakState, frame, run](std::optional<platform::JsValue> result,
                                     std::optional<foundation::Failure> error) {
-                printLine("response:" + (result ? result->text() : std::string("null")));
-                printLine("error:" + (error ? error->messageOrNull() : std::string("null")));
+                printText("response:" + (result ? result->text() : std::string("null")));
+                printText("error:" + (error ? error->messageOrNull() : std::string("null")));
                 // A late answer must not undo what the page set once the timer stopped.
                 const auto state = weakState.lock();
                 if (!state || !state->timer || state->run != run) return;

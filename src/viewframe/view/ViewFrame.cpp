@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/Label.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -20,7 +20,7 @@ namespace tarvo::viewframe {
 
 namespace ui = platform::ui;
 using foundation::Failure;
-using platform::printLine;
+using platform::printText;
 
 ViewFrame::ViewFrame(const std::shared_ptr<ui::ViewController>& uiViewController,
                      std::shared_ptr<ui::WebViewHost> webView, std::string xonfigData,
@@ -40,7 +40,7 @@ void ViewFrame::build() {
     setPresenter(std::make_shared<ViewFramePresenter>(
         self, std::make_shared<ViewFrameInteractor>(), xonfigData_));
     if (const auto controller = uiViewController_.lock(); controller && announces_) {
-        printLine("#### ViewFrame init castedUIViewController " + controller->description());
+        printText("#### ViewFrame init castedUIViewController " + controller->description());
     }
 }
 
@@ -198,13 +198,13 @@ void ViewFrame::arrangeRow(const std::shared_ptr<ui::View>& middle) {
 }
 
 void ViewFrame::switchGoBackButton(bool buttonState) {
-    printLine("#### IOS switchGoBackButton");
+    printText("#### IOS switchGoBackButton");
     goBackButton_->hidden = !buttonState;
     emptyButton_->hidden = buttonState;
 }
 
-void ViewFrame::hideSplashScreen() { printLine("hide splashScreen..."); }
+void ViewFrame::hideSplashScreen() { printText("hide splashScreen..."); }
 
-void ViewFrame::showSplashScreen() { printLine("show splashScreen..."); }
+void ViewFrame::showSplashScreen() { printText("show splashScreen..."); }
 
 }  // namespace tarvo::viewframe

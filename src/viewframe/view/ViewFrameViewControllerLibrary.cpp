@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
@@ -13,7 +13,7 @@
 namespace tarvo::viewframe {
 
 namespace ui = platform::ui;
-using platform::printLine;
+using platform::printText;
 
 
 void ViewFrameViewControllerLibrary::registerClass(ui::ScreenRegistry& registry) {
@@ -44,16 +44,16 @@ void ViewFrameViewControllerLibrary::customInit(const std::string& data, const s
     const auto described = [](const std::shared_ptr<ui::ViewController>& controller) {
         return controller ? controller->description() : std::string("null");
     };
-    printLine("#### customInit ViewFrameViewController reference 1..., " + described(uiVC));
-    printLine("#### customInit ViewFrameViewController reference 2..., " +
+    printText("#### customInit ViewFrameViewController reference 1..., " + described(uiVC));
+    printText("#### customInit ViewFrameViewController reference 2..., " +
               described(uiViewController()));
 
     const auto self = std::static_pointer_cast<ViewFrameViewControllerLibrary>(shared_from_this());
     if (payload().empty()) {
-        printLine("#### payload is null or empty");
+        printText("#### payload is null or empty");
     } else {
         vFrame_.set(ViewFrame::create(self, webView_, payload(), disableTopBar));
-        printLine(
+        printText(
             "#### customInit ViewFrameViewController reference, payload is not null or empty " +
             description());
     }
@@ -65,14 +65,14 @@ void ViewFrameViewControllerLibrary::customInit(const std::string& data, const s
         timer().startWith(500);
     } else {
         // Without a chrome there is no button to show and nothing for the timer to switch.
-        printLine("#### vFrame is null");
+        printText("#### vFrame is null");
     }
-    printLine("#### customInit ViewFrameViewController, reference " + description());
+    printText("#### customInit ViewFrameViewController, reference " + description());
 }
 
 bool ViewFrameViewControllerLibrary::hasChrome() const {
     if (vFrame_.isInitialized()) return true;
-    printLine("#### vFrame is null");
+    printText("#### vFrame is null");
     return false;
 }
 
@@ -83,24 +83,24 @@ void ViewFrameViewControllerLibrary::didReceiveScriptMessage(
     if (!hasChrome()) return;
     const std::string& body = message.body.text();
     if (name == "appLoadFinish") {
-        printLine("#### ViewFrameViewController appLoadFinish");
+        printText("#### ViewFrameViewController appLoadFinish");
         vFrame()->switchGoBackButton(false);
         timer().stop();
         guarded("#### ", [&] { jsInjector().appLoadFinish(body); });
     } else if (name == "_tarvoBridge_") {
-        printLine([&] {
+        printText([&] {
             return "#### ViewFrameViewController jsToNative " +
                    BridgeLogPrivacy::shownPageEnvelope(body);
         });
         guarded("#### ", [&] { jsInjector().jsToNative(body); });
     } else {
-        printLine("#### ViewFrameViewController switchGoBackButton");
+        printText("#### ViewFrameViewController switchGoBackButton");
         vFrame()->switchGoBackButton(goBackButtonStateOf(body));
     }
 }
 
 void ViewFrameViewControllerLibrary::viewFrameGoBackAction() {
-    printLine("#### ViewFrameViewController backAction");
+    printText("#### ViewFrameViewController backAction");
     if (!hasChrome()) return;
     guarded("#### ", [&] { jsInjector().goBackMicroAppAction(); });
 }
@@ -117,7 +117,7 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
         }
     });
     if (timer_.isInitialized()) timer().stop();
-    printLine(
+    printText(
         "####  ViewFrameViewController viewFrameCloseAction, "
         "navigationController.popToRootViewControllerAnimated executed");
 }
@@ -132,16 +132,16 @@ void ViewFrameViewControllerLibrary::viewDidLoad() {
 void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
     // Memory is reclaimed as ownership ends; there is nothing to collect here.
-    printLine("#### ViewFrameViewControllerLibrary viewDidDisappear");
+    printText("#### ViewFrameViewControllerLibrary viewDidDisappear");
 }
 
 void ViewFrameViewControllerLibrary::keyboardWillShow() {
-    printLine("--------keyboardWillShow--------");
+    printText("--------keyboardWillShow--------");
     scrollY_ = loggedScrollOffset(*webView_->webView()).y;
 }
 
 void ViewFrameViewControllerLibrary::keyboardWillHide() {
-    printLine("------keyboardWillHide----------3");
+    printText("------keyboardWillHide----------3");
     const auto offset = loggedScrollOffset(*webView_->webView());
     if (offset.y != 0.0) webView_->webView()->setScrollOffset({offset.x, scrollY_});
 }

@@ -14,6 +14,7 @@
 #include "CatalogueScene.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement::scenario {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime)
             const std::string whole = "resultado:::: " + foundation::record::text(records);
             ASSERT_GT(whole.size(), platform::kMaxLineBytes);
             log.log().clear();
-            platform::printLine(whole);  // as the line was printed when it was built whole
+            platform::printText(whole);  // as the line was printed when it was built whole
             const std::string cut = log->lines().at(0);
             EXPECT_NE(std::find(lines.begin(), lines.end(), cut), lines.end());
             const std::string count =

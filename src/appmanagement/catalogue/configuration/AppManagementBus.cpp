@@ -4,6 +4,7 @@
 
 #include "bus/service/Bus.hpp"
 #include "platform/SettingWarnings.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -78,8 +79,8 @@ AppManagementBus::Single AppManagementBus::command(
         [this, topic, onSuccess = std::move(onSuccess),
          id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
-            platform::printLine(jsonDeserializerService_.booleanToJson(result.status));
-            platform::printLine("ya imprimi retorno");
+            platform::printText(jsonDeserializerService_.booleanToJson(result.status));
+            platform::printText("ya imprimi retorno");
             if (result.status && onSuccess) onSuccess();
             return CatalogueTopic::commandAnswer(id, result,
                                                  jsonDeserializerService_.booleanToJson(true));

@@ -1,6 +1,7 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "platform/LogMask.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -24,10 +25,10 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         [&] {
             topic.printArrival();
             // The launch configuration carries the session token: never printed.
-            platform::printLine(request.parameters()
+            platform::printText(request.parameters()
                                     ? CatalogueTopic::maskedTokenSession(*request.parameters())
                                     : "null");
-            platform::printLine("ya imprimi parametros");
+            platform::printText("ya imprimi parametros");
             if (!request.parameters()) throw foundation::Failure();
             *configuration = jsonDeserializerService_.jsonToConfiguration(*request.parameters());
             return facade().bootInformation(configuration->profileInformation.profileInformation,
@@ -36,7 +37,7 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         [this, topic, configuration,
          id = topic.answerId(request)](const BootInformation& bootInformation) {
             topic.printResult();
-            platform::printLine(platform::LogMask::maskedBootInformation(
+            platform::printText(platform::LogMask::maskedBootInformation(
                 jsonDeserializerService_.bootInformationToJson(bootInformation)));
             const std::string& idApp = configuration->idApp;
             CatalogueTopic::publishAndComplete(
@@ -54,18 +55,18 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         request,
         [&] {
             topic.printArrival();
-            platform::printLine(request.parameters().value_or("null"));
-            platform::printLine(request.headers().value_or("null"));
-            platform::printLine("ya imprimi parametros");
+            platform::printText(request.parameters().value_or("null"));
+            platform::printText(request.headers().value_or("null"));
+            platform::printText("ya imprimi parametros");
             if (!request.headers() || !request.parameters()) throw foundation::Failure();
             return facade().getBootInformation(*request.headers(), *request.parameters());
         },
         [request, id = topic.answerId(request)](const BootInformation& result) {
-            platform::printLine("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
-            platform::printLine("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
-            platform::printLine(platform::LogMask::maskedBootInformation(result.info));
+            platform::printText("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
+            platform::printText("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
+            platform::printText(platform::LogMask::maskedBootInformation(result.info));
             if (!result.info.empty()) {
-                platform::printLine(
+                platform::printText(
                     "envío la petición para obtener datos de arranque a:::: MICROAPP_EVENTS");
                 CatalogueTopic::publishAndComplete(
                     "MICROAPP_EVENTS",

@@ -2,6 +2,7 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -26,8 +27,8 @@ foundation::SharedText AppManagementBus::listAnswer(const ApplicationList& list)
     foundation::SharedText json = list.writtenJson([this](const std::vector<App>& apps) {
         return foundation::SharedText(jsonDeserializerService_.appListToJson(apps));
     });
-    platform::printLine(*json);
-    platform::printLine("ya imprimi retorno");
+    platform::printText(*json);
+    platform::printText("ya imprimi retorno");
     return json;
 }
 
@@ -61,12 +62,12 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
             // The default branch names itself in its failure line too.
             try {
                 // A cached list's records are read only for the count, when it is printed.
-                platform::printLine([&] {
+                platform::printText([&] {
                     return "tengo una respuesta " + topicName +
                            (byDefault ? " Default dentro del Single: " : " dentro del Single: ") +
                            std::to_string(apps.size());
                 });
-                platform::printLine(topicName + (byDefault
+                platform::printText(topicName + (byDefault
                                                      ? " dentro del Single: serializo lista apps default"
                                                      : " dentro del Single: serializo lista apps "));
                 foundation::SharedText json = listAnswer(apps);
@@ -74,7 +75,7 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
                 return bus::ResponseMessage(id, std::move(json));
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printError("algo fallo en " + topicName + " dentro del Single" +
+                platform::printTextError("algo fallo en " + topicName + " dentro del Single" +
                                     (byDefault ? " default" : ""));
                 printMessageAndCause(failure);
                 return bus::ResponseMessage(id, std::nullopt, failure);
@@ -94,7 +95,7 @@ void AppManagementBus::refreshAfterAnswer(const std::string& topicName,
             CatalogueTopic::publishAndComplete(
                 "IS_APPS_UPDATE", bus::RequestMessage("IS_APPS_UPDATE", "", text), true);
         } catch (...) {
-            platform::printError("algo fallo en " + topicName + " dentro del Single" +
+            platform::printTextError("algo fallo en " + topicName + " dentro del Single" +
                                  (byDefault ? " default" : ""));
             printMessageAndCause(foundation::Failure::fromCurrentException());
         }
@@ -121,16 +122,16 @@ AppManagementBus::Single AppManagementBus::getAllApplications(const Request& req
         },
         [this, parameters, id = topic.answerId(request)](const std::vector<App>& apps) {
             const std::string count = std::to_string(apps.size());
-            platform::printLine(
+            platform::printText(
                 parameters->userId.empty()
                     ? "tengo una respuesta GET_ALL_APPLICATIONS dentro del Single: No default" +
                           count
                     : "tengo una respuesta GET_ALL_APPLICATIONS Default dentro del Single: " +
                           count);
-            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps");
+            platform::printText("GET_APPLICATIONS dentro del Single: serializo lista apps");
             const std::string json = jsonDeserializerService_.appListToJson(apps);
-            platform::printLine(json);
-            platform::printLine("ya imprimi retorno");
+            platform::printText(json);
+            platform::printText("ya imprimi retorno");
             return bus::ResponseMessage(id, json);
         },
         {"algo fallo en GET_ALL_APPLICATIONS dentro de subscribe", std::nullopt});
@@ -145,9 +146,9 @@ AppManagementBus::Single AppManagementBus::getApplicationsString(const Request& 
             return facade().getApplicationsString(CatalogueTopic::readRequestBus(request).userId);
         },
         [id = topic.answerId(request)](const std::string& text) {
-            platform::printLine("tengo una respuesta GET_APPLICATIONS_STRING dentro del Single: ");
-            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps ");
-            platform::printLine("ya imprimi retorno");
+            platform::printText("tengo una respuesta GET_APPLICATIONS_STRING dentro del Single: ");
+            platform::printText("GET_APPLICATIONS dentro del Single: serializo lista apps ");
+            platform::printText("ya imprimi retorno");
             return bus::ResponseMessage(id, text);
         },
         {"algo fallo en GET_APPLICATIONS_STRING dentro de subscribe", std::nullopt});
@@ -162,15 +163,15 @@ namespace tarvo::appmanagement {
 AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) {
     const std::string errorId = "GET_APPS_CACHE" + request.id();
     auto failed = [errorId](const std::string& line, const foundation::Failure& failure) {
-        platform::printError(line);
+        platform::printTextError(line);
         printMessageAndCause(failure);
         return bus::ResponseMessage(errorId, std::nullopt, failure);
     };
     try {
-        platform::printLine("llegando a GET_APPS_CACHE dentro de subscribe");
+        platform::printText("llegando a GET_APPS_CACHE dentro de subscribe");
         auto [answer, emitter] = foundation::rx::Single<bus::ResponseMessage>::pending();
-        platform::printLine(request.parameters().value_or("null"));
-        platform::printLine("ya imprimi parametros");
+        platform::printText(request.parameters().value_or("null"));
+        platform::printText("ya imprimi parametros");
         const bus::RequestMessage userInfo("11111", "", std::nullopt);
         bus::Bus::bus()
             .publishAsync("getUserInfo", userInfo)
@@ -178,14 +179,14 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                 [this, emitter, failed, request, userInfo](const bus::ResponseMessage& r) {
                     userInfo.complete();
                     try {
-                        platform::printLine(
+                        platform::printText(
                             "ZuriRuvuvuziVuvazuza:::getUserInfo:::::::::::::::::::::::::::::: ");
-                        platform::printLine(r.result().value_or("null"));
+                        platform::printText(r.result().value_or("null"));
                         // An answer without a result (the login services' error) is unreadable.
                         if (!r.result()) throw r.error().value_or(foundation::Failure());
                         const User user = jsonDeserializerService_.jsonToUser(*r.result());
-                        platform::printLine(foundation::record::text(user));
-                        platform::printLine(updateRequestText(user.username, user.sub));
+                        platform::printText(foundation::record::text(user));
+                        platform::printText(updateRequestText(user.username, user.sub));
                         const bool byDefault = user.username.empty();
                         const std::string operation =
                             byDefault ? "getDefaultApplications" : "getApplications";
@@ -199,13 +200,13 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                             [this, emitter, failed, byDefault, operation,
                              id](const ApplicationList& apps) {
                                 try {
-                                    platform::printLine([&] {
+                                    platform::printText([&] {
                                         return (byDefault
                                                     ? "tengo una respuesta getDefaultApplications : "
                                                     : "tengo una respuesta getApplications: ") +
                                                std::to_string(apps.size());
                                     });
-                                    platform::printLine(
+                                    platform::printText(
                                         byDefault
                                             ? "getDefaultApplications: serializo lista apps default"
                                             : "getApplications: serializo lista apps ");
@@ -227,7 +228,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                 },
                 [emitter, errorId, userInfo](const foundation::Failure& failure) {
                     userInfo.complete();
-                    platform::printError("Error:" + failure.messageOrNull());
+                    platform::printTextError("Error:" + failure.messageOrNull());
                     emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
                 });
         return answer;

@@ -1,6 +1,7 @@
 #include "appmanagement/catalogue/MaskedConfiguration.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "platform/Secret.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -25,12 +26,12 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             const bool shortForm = !configuration.idOpen.empty();
             const std::string json =
                 jsonDeserializerService_.configurationToJson(configuration, shortForm);
-            platform::printLine([&] {
+            platform::printText([&] {
                 return jsonDeserializerService_.configurationToJson(maskedForLog(configuration),
                                                                     shortForm);
             });
             if (!shortForm) {
-                platform::printLine("envío la petición para obtener datos de arranque");
+                platform::printText("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(
                     "BOOT_INFORMATION", bus::RequestMessage(request.id(), "", json), false);
             }
@@ -49,8 +50,8 @@ AppManagementBus::Single AppManagementBus::openMicrofront(const Request& request
         [this, topic, id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.responseBooleanToJson(result);
-            platform::printLine(json);
-            platform::printLine("ya imprimi retorno");
+            platform::printText(json);
+            platform::printText("ya imprimi retorno");
             return bus::ResponseMessage(id, json);
         });
 }
@@ -66,7 +67,7 @@ AppManagementBus::Single AppManagementBus::getBasicConfiguration(const Request& 
         [this, topic, id = topic.answerId(request)](const BasicConfiguration& details) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.basicConfigurationToJson(details);
-            platform::printLine(json);
+            platform::printText(json);
             if (!details.message.empty()) {
                 return bus::ResponseMessage(id, std::nullopt, foundation::Failure(details.message));
             }

@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -49,8 +50,8 @@ AppManagementBus::Single AppManagementBus::recordCommand(
         },
         [this, topic, id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
-            platform::printLine(jsonDeserializerService_.booleanToJson(result.status));
-            platform::printLine("ya imprimi retorno");
+            platform::printText(jsonDeserializerService_.booleanToJson(result.status));
+            platform::printText("ya imprimi retorno");
             return CatalogueTopic::commandAnswer(id, result,
                                                  jsonDeserializerService_.booleanToJson(true));
         });
@@ -72,8 +73,8 @@ AppManagementBus::Single AppManagementBus::recordList(
         [this, topic, id = topic.answerId(request)](const std::vector<RecordMA>& records) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.recordListToJson(records);
-            platform::printLine(json);
-            platform::printLine("ya imprimi retorno");
+            platform::printText(json);
+            platform::printText("ya imprimi retorno");
             return bus::ResponseMessage(id, json);
         });
 }

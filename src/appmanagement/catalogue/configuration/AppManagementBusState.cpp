@@ -1,6 +1,7 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/model/adapter/State.hpp"
 #include "foundation/record/Record.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -31,7 +32,7 @@ AppManagementBus::Single AppManagementBus::stateWrite(const Request& request,
         [&] {
             const RequestBus r = CatalogueTopic::readRequestBus(request);
             topic.printArrival();
-            platform::printLine("ya imprimi parametros");
+            platform::printText("ya imprimi parametros");
             return secure ? facade().setStateEncrypted(r.idState, r.state)
                           : facade().setState(r.idState, r.state);
         },
@@ -52,7 +53,7 @@ AppManagementBus::Single AppManagementBus::stateRead(const Request& request,
         request,
         [&] {
             topic.printArrival();
-            platform::printLine("ya imprimi parametros");
+            platform::printText("ya imprimi parametros");
             *idState = CatalogueTopic::readRequestBus(request).idState;
             return secure ? facade().getStateEncrypted(*idState) : facade().getState(*idState);
         },

@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -49,8 +50,8 @@ AppManagementBus::Single AppManagementBus::getApplicationsWithExposedFunctionali
         [this, topic, id = topic.answerId(request)](const std::vector<App>& apps) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.appListToJson(apps);
-            platform::printLine(json);
-            platform::printLine("ya imprimi retorno");
+            platform::printText(json);
+            platform::printText("ya imprimi retorno");
             return bus::ResponseMessage(id, json);
         });
 }

@@ -3,6 +3,7 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/Secret.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -18,13 +19,13 @@ std::string CatalogueTopic::topicAndId(const bus::RequestMessage& request) const
 }
 
 void CatalogueTopic::printArrival() const {
-    platform::printLine("llegando a " + name_ + " dentro de subscribe");
+    platform::printText("llegando a " + name_ + " dentro de subscribe");
 }
 
 void CatalogueTopic::printRequest(const bus::RequestMessage& request) const {
     printArrival();
-    platform::printLine(request.parameters().value_or("null"));
-    platform::printLine("ya imprimi parametros");
+    platform::printText(request.parameters().value_or("null"));
+    platform::printText("ya imprimi parametros");
 }
 
 RequestBus CatalogueTopic::readRequestBus(const bus::RequestMessage& request) {
@@ -34,8 +35,8 @@ RequestBus CatalogueTopic::readRequestBus(const bus::RequestMessage& request) {
 }
 
 void CatalogueTopic::printResult() const {
-    platform::printLine("tengo una respuesta " + name_ + " dentro del Single: ");
-    platform::printLine(name_ + " dentro del Single: serializo respuesta ");
+    platform::printText("tengo una respuesta " + name_ + " dentro del Single: ");
+    platform::printText(name_ + " dentro del Single: serializo respuesta ");
 }
 
 bus::ResponseMessage CatalogueTopic::commandAnswer(std::string id, const ResponseBoolean& result,

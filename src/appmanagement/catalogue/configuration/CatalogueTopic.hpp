@@ -10,7 +10,7 @@
 #include "bus/core/domain/RequestMessage.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
 #include "foundation/rx/Single.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -77,7 +77,7 @@ class CatalogueTopic {
             Single<T> result = requestStep();
             const std::string answerLine = lines.answer.value_or(defaultAnswerLine());
             auto failed = [errorId, answerLine](const Failure& failure) {
-                if (!answerLine.empty()) platform::printError(answerLine);
+                if (!answerLine.empty()) platform::printTextError(answerLine);
                 printMessageAndCause(failure);
                 return bus::ResponseMessage(errorId, std::nullopt, failure);
             };
@@ -100,7 +100,7 @@ class CatalogueTopic {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            platform::printError(lines.request.value_or(defaultRequestLine()));
+            platform::printTextError(lines.request.value_or(defaultRequestLine()));
             printMessageAndCause(failure);
             return Single<bus::ResponseMessage>::just(
                 bus::ResponseMessage(errorId, std::nullopt, failure));

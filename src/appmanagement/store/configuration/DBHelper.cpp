@@ -5,7 +5,7 @@
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/DurableFiles.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/SdkConfig.hpp"
 
 namespace tarvo::appmanagement {
@@ -32,7 +32,7 @@ std::shared_ptr<Database> DBHelper::createDb() const {
             for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
                 platform::narrowToOwner(path.string() + suffix);
             }
-            platform::printLine("DBHelper: " + directory.string() +
+            platform::printText("DBHelper: " + directory.string() +
                                 " could be read by other users; it is now its owner's alone "
                                 "(0700) and so are the database's files (0600)");
             break;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -16,7 +16,7 @@ std::int64_t DateMultiplatform::getDate() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f",
                   static_cast<double>(clock_->nowMillis()) / 1000.0);
-    platform::printLine(seconds);
+    platform::printText(seconds);
     return clock_->nowSeconds() * 1000;
 }
 

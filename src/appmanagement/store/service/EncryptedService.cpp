@@ -1,6 +1,6 @@
 #include "appmanagement/store/service/EncryptedService.hpp"
 
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -31,8 +31,8 @@ bool EncryptedService::putString(const std::string& key, const std::string& valu
 
 void EncryptedService::printFailure(const foundation::Failure& failure) {
     auto cause = failure.cause();
-    platform::printError(cause ? cause->text() : "null");
-    platform::printError(failure.messageOrNull());
+    platform::printTextError(cause ? cause->text() : "null");
+    platform::printTextError(failure.messageOrNull());
 }
 
 }  // namespace tarvo::appmanagement

@@ -6,7 +6,7 @@
 
 #include "appmanagement/model/adapter/State.hpp"
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -22,9 +22,9 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
     } catch (...) {
         auto failure = foundation::Failure::fromCurrentException();
         const auto level = isNoRow(failure) ? platform::LogLevel::info : platform::LogLevel::error;
-        platform::printLine(level, "SQLiterAppsRepositoryService: " + std::string(operation) +
+        platform::printText(level, "SQLiterAppsRepositoryService: " + std::string(operation) +
                                        ", Error DB");
-        platform::printLine(level, failure.messageOrNull());
+        platform::printText(level, failure.messageOrNull());
         return fallback;
     }
 }

@@ -11,7 +11,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/HttpClient.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/NsQueueDispatcher.hpp"
 
@@ -133,13 +133,13 @@ GatewayAnswer<T> answerAsText(std::string failureLine, std::optional<std::string
         .rejected =
             [rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
                 std::string body = GatewayExchange::bodyText(response);
-                platform::printError("BadResponse:" + platform::LogMask::maskedBody(body));
+                platform::printTextError("BadResponse:" + platform::LogMask::maskedBody(body));
                 return T(rejectedText.value_or(std::move(body)));
             },
         .failed =
             [failureLine = std::move(failureLine),
              unexpectedText = std::move(unexpectedText)](const foundation::Failure& failure) {
-                platform::printError(failureLine + platform::LogMask::masked(failure.text()));
+                platform::printTextError(failureLine + platform::LogMask::masked(failure.text()));
                 return T(unexpectedText);
             },
     };

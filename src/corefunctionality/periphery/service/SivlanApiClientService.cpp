@@ -5,7 +5,7 @@
 #include "corefunctionality/model/QRRequestChild.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/BackendRefusal.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
@@ -47,7 +47,7 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
                     platform::backendRefusal(response));
             },
             .failed = [](const Failure& failure) -> QRResponse {
-                platform::printError("Estoy en catch de getQR:" +
+                platform::printTextError("Estoy en catch de getQR:" +
                                      platform::LogMask::masked(failure.text()));
                 throw failure;
             },

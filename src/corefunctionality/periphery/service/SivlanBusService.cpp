@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "bus/service/Bus.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
 
 using foundation::Failure;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 foundation::rx::Single<std::string> SivlanBusService::getToken() {
     auto [token, emitter] = foundation::rx::Single<std::string>::pending();
@@ -30,12 +30,12 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
         *subscription = answers.subscribe(foundation::rx::Observer<bus::ResponseMessage>{
             .onNext =
                 [finish](const bus::ResponseMessage& answer) {
-                    printLine("Se obtuvo el token");
+                    printText("Se obtuvo el token");
                     finish(answer.result().value_or(""));
                 },
             .onError =
                 [finish](const Failure& failure) {
-                    printError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
+                    printTextError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
                     finish("");
                 },
         });
@@ -43,9 +43,9 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         const auto cause = failure.cause();
-        printError("getToken:::: Error ");
-        printError(cause ? cause->text() : "null");
-        printError(failure.messageOrNull());
+        printTextError("getToken:::: Error ");
+        printTextError(cause ? cause->text() : "null");
+        printTextError(failure.messageOrNull());
         emitter.onSuccess("");
     }
     return token;

@@ -1,13 +1,13 @@
 #include "login/core/userstory/LoginUserStory.hpp"
 
 #include "login/core/userstory/BoolText.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
 using foundation::Failure;
-using platform::printLine;
+using platform::printText;
 
 namespace {
 
@@ -35,7 +35,7 @@ LoginUserStory::Single<TokenData> LoginUserStory::freshToken(ExpiryLine line,
         [self, line, device](const TokenData& token) -> Single<TokenData> {
             TokenManagementService& tokens = self->tokenManagementService();
             if (line == ExpiryLine::Printed) {
-                printLine(std::string("tokenManagementService.isTokenExpired(it):") +
+                printText(std::string("tokenManagementService.isTokenExpired(it):") +
                           boolText(tokens.isTokenExpired(token)));
             }
             if (!tokens.isTokenExpired(token)) return Single<TokenData>::just(token);
@@ -89,7 +89,7 @@ LoginUserStory::Single<TokenData> LoginUserStory::login(const std::string& usern
                         return self->jwtService().getUsername(token).map(
                             [self, token](const std::string& user) {
                                 // The user name is a phone number or an e-mail address.
-                                printLine("INFO_COMPLETE " + platform::LogMask::maskedValue(user) +
+                                printText("INFO_COMPLETE " + platform::LogMask::maskedValue(user) +
                                           "_UserInfoComplete");
                                 self->clearUserInfo(user);
                                 return token;

@@ -4,13 +4,13 @@
 #include "foundation/text/Utf16.hpp"
 #include "login/core/userstory/BoolText.hpp"
 #include "login/core/userstory/LoginUserStory.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
 using foundation::Failure;
-using platform::printLine;
+using platform::printText;
 
 namespace {
 
@@ -27,21 +27,21 @@ constexpr std::size_t kNationalLength = 10;
 
 // Decides whether a sign-up may go on after the host's answer to the code request.
 void judgeCodeAnswer(const GenerateOTPTResponse& answer) {
-    printLine("CODIGOS:" + platform::LogMask::masked(foundation::record::text(answer)));
-    printLine(std::string("CODIGOS:") + boolText(answer.isMercova));
-    printLine("CODIGOS:" + answer.ivrPhoneNumber);
-    printLine("CODIGOS:" + answer.responseCode);
-    printLine("CODIGOS:" + platform::LogMask::masked(answer.responseMessage.value_or("null")));
+    printText("CODIGOS:" + platform::LogMask::masked(foundation::record::text(answer)));
+    printText(std::string("CODIGOS:") + boolText(answer.isMercova));
+    printText("CODIGOS:" + answer.ivrPhoneNumber);
+    printText("CODIGOS:" + answer.responseCode);
+    printText("CODIGOS:" + platform::LogMask::masked(answer.responseMessage.value_or("null")));
     const std::string& code = answer.responseCode;
     if (code == "0" || code == "100" || code == "101") {
         if (code == "0" && !answer.isMercova) {
-            printLine(kHasTransferAccount);
+            printText(kHasTransferAccount);
             throw Failure(kHasTransferAccount);
         }
         return;
     }
     if (answer.responseMessage) throw Failure(*answer.responseMessage);
-    printLine("El responseMessage viene nulo");
+    printText("El responseMessage viene nulo");
     throw Failure(kInternalError);
 }
 
@@ -97,11 +97,11 @@ LoginUserStory::Single<CreateUserResponse> LoginUserStory::createUser(
                         judgeCodeAnswer(answer);
                         const std::string account = transferAccountText(phone, answer);
                         // The account text holds the phone number and the transfer account.
-                        printLine("stateAccount:" + platform::LogMask::maskedValue(account));
+                        printText("stateAccount:" + platform::LogMask::maskedValue(account));
                         return self->storageService()
                             .setState(user + "_TransferAccountInfo", account)
                             .flatMap([self, user, answer](bool stored) {
-                                printLine(std::string("Se guardo el estato de la cuentaTransfer:") +
+                                printText(std::string("Se guardo el estato de la cuentaTransfer:") +
                                           boolText(stored));
                                 return self->validateAuthenticationDataService().validateMetadata(
                                     user, user + "MERCOVA", boolText(answer.isMercova));

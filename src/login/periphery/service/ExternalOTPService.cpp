@@ -9,7 +9,7 @@
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "platform/LogMask.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::login {
 
@@ -17,8 +17,8 @@ namespace {
 
 using foundation::Failure;
 using foundation::json::escaped;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 // What tells the two exchanges apart.
 struct Exchange {
@@ -51,12 +51,12 @@ void unsubscribe(const std::string& replyTopic, const std::string& subscriptionI
         .unsubscribe(subscriptionId)
         .subscribe(
             [replyTopic](const bus::ResponseMessage& answer) {
-                printLine("unsubscribe " + replyTopic + ":" +
+                printText("unsubscribe " + replyTopic + ":" +
                           (answer.isSuccess() ? "true" : "false"));
-                printLine("Se completo unsubscribe " + replyTopic);
+                printText("Se completo unsubscribe " + replyTopic);
             },
             [replyTopic](const Failure& failure) {
-                printError(replyTopic + " it.toString():" + platform::LogMask::masked(failure.text()));
+                printTextError(replyTopic + " it.toString():" + platform::LogMask::masked(failure.text()));
             });
 }
 
@@ -68,8 +68,8 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     const std::string replyTopic = exchange.replyTopic;
 
     bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
-        printLine("Request id from subscriber to " + replyTopic + ":" + platform::LogMask::masked(s.id()));
-        printLine("parameters en " + replyTopic + "::" + platform::LogMask::masked(s.parameters().value_or("null")));
+        printText("Request id from subscriber to " + replyTopic + ":" + platform::LogMask::masked(s.id()));
+        printText("parameters en " + replyTopic + "::" + platform::LogMask::masked(s.parameters().value_or("null")));
         std::optional<Failure> failure;
         if (s.parameters()) {
             try {
@@ -82,11 +82,11 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
                 failure.emplace(Failure::fromCurrentException());
             }
         } else {
-            printError("Se recibió null en el s.parameters del " + replyTopic);
+            printTextError("Se recibió null en el s.parameters del " + replyTopic);
             failure.emplace("Ocurrió un error interno");
         }
-        printError("Ocurrió un error en " + replyTopic + " dentro del subscribe");
-        printError(platform::LogMask::masked(failure->text()));
+        printTextError("Ocurrió un error en " + replyTopic + " dentro del subscribe");
+        printTextError(platform::LogMask::masked(failure->text()));
         emitter.onError(*failure);
         unsubscribe(replyTopic, *subscriptionId);
         return foundation::rx::Single<bus::ResponseMessage>::just(
@@ -97,7 +97,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     bus.subscribe(replyTopic, reply).subscribe([subscriptionId](const bus::ResponseMessage& m) {
         *subscriptionId = m.id().value_or("");
     });
-    printLine("subscriptionId:" + *subscriptionId);
+    printText("subscriptionId:" + *subscriptionId);
 
     bus::RequestMessage request(exchange.requestId, std::nullopt, parameters);
     const std::string name = exchange.name;
@@ -105,11 +105,11 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
         bus.publishAsync(exchange.requestTopic, request)
             .subscribe(
                 [request, name](const bus::ResponseMessage& answer) {
-                    printLine("respuesta " + name + ":" + platform::LogMask::masked(answer.result().value_or("null")));
+                    printText("respuesta " + name + ":" + platform::LogMask::masked(answer.result().value_or("null")));
                     request.complete();
                 },
                 [request, name](const Failure& failure) {
-                    printError("Error " + name + ":" + platform::LogMask::masked(failure.text()));
+                    printTextError("Error " + name + ":" + platform::LogMask::masked(failure.text()));
                     request.complete();
                 });
     } catch (...) {
@@ -130,7 +130,7 @@ OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
 OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
     const GenerateOTPTData& data) {
     const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) + "\"}";
-    printLine("requestSend:" + platform::LogMask::masked(parameters));
+    printText("requestSend:" + platform::LogMask::masked(parameters));
     return exchange<GenerateOTPTResponseChild>(
         {"GENERAR_OTP_T", "GENERAR_OTP_T_RESPONSE", "1", "sendOTPRequest"}, parameters);
 }
@@ -139,7 +139,7 @@ OTPService::Single<ValidateOTPTResponse> ExternalOTPService::validateOTP(
     const ValidateOTPTData& data) {
     const std::string parameters =
         R"({"mdn":")" + escaped(shortened(data.mdn)) + R"(","otp":")" + escaped(data.otp) + "\"}";
-    printLine("requestValidate:" + platform::LogMask::maskedJson(parameters, {"otp"}));
+    printText("requestValidate:" + platform::LogMask::maskedJson(parameters, {"otp"}));
     return exchange<ValidateOTPTResponseChild>(
         {"VALIDAR_OTP_T", "VALIDAR_OTP_T_RESPONSE", randomId(), "validateOTP"}, parameters);
 }

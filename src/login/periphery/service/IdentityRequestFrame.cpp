@@ -8,7 +8,7 @@
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/LoginBadResponseManager.hpp"
 #include "platform/BackendRefusal.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::login {
@@ -16,8 +16,8 @@ namespace tarvo::login {
 namespace {
 
 using foundation::Failure;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 constexpr char kJsonMediaType[] = "application/json";
 constexpr std::string_view kUnknownHost = "java.net.UnknownHostException: Unable to resolve host ";
@@ -105,7 +105,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
                 settle(call, result, accept, fail);
             } catch (...) {
                 // A subscriber that throws while it is told of the failure.
-                printError(label(call) +
+                printTextError(label(call) +
                            platform::LogMask::masked(Failure::fromCurrentException().text()));
             }
         });
@@ -115,7 +115,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
 void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
-        printError("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
+        printTextError("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
         failWithCause(gatewayRewritten(result.response->body),
                       platform::backendRefusal(*result.response), fail);
         return;
@@ -140,7 +140,7 @@ void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Fai
         fail(Failure(kNoCommunication));
         return;
     }
-    printError(label(call) + platform::LogMask::masked(failure.text()));
+    printTextError(label(call) + platform::LogMask::masked(failure.text()));
     fail(failure);
 }
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Failure.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::login {
 
@@ -228,17 +228,17 @@ JsonSchemaValidateAuthenticationDataService::Single<CreateUserData>
 JsonSchemaValidateAuthenticationDataService::validateOTPTResponse(
     const ValidateOTPTData& request, const ValidateOTPTResponse& response) {
     if (response.responseCode == "0") {
-        platform::printLine("Se va a enviar la CreateUserDataChild");
+        platform::printText("Se va a enviar la CreateUserDataChild");
         CreateUserDataChild confirmation;
         confirmation.username = request.userName;
         confirmation.confirmationCode = request.otp;
         return Single<CreateUserData>::just(std::move(confirmation));
     }
-    platform::printError("Error de validacion");
+    platform::printTextError("Error de validacion");
     if (response.responseMessage) {
         return Single<CreateUserData>::error(Failure(*response.responseMessage));
     }
-    platform::printLine("El responseMessage viene nulo");
+    platform::printText("El responseMessage viene nulo");
     return Single<CreateUserData>::error(Failure("Ocurrió un error interno"));
 }
 

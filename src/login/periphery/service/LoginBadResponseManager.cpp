@@ -6,7 +6,7 @@
 #include "foundation/record/Record.hpp"
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::login {
@@ -81,7 +81,7 @@ std::string LoginBadResponseManager::getCause(const std::string& json) const {
         if (cause.signsOut) SivlanTokenManagementService::shared().removeToken();
         return std::string(cause.result);
     }
-    platform::printError("loginBadResponse.description:" + platform::LogMask::masked(description));
+    platform::printTextError("loginBadResponse.description:" + platform::LogMask::masked(description));
     return "Ocurrió un error en el sistema";
 }
 

@@ -15,7 +15,7 @@
 #include "login/model/ValidateNIPDataChild.hpp"
 #include "login/periphery/service/CryptoUtilService.hpp"
 #include "login/periphery/service/LoginModule.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
@@ -26,8 +26,8 @@ namespace {
 namespace record = foundation::record;
 using foundation::json::escaped;
 using platform::HttpResponse;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 constexpr char kJson[] = "application/json";
 constexpr char kSuccess[] = R"({"status":"success"})";
@@ -56,7 +56,7 @@ std::string deviceJson(const AuthenticateService::Device& device) {
 // Prints the line of an accepted answer that is not the empty object the backend usually sends.
 void noteUnexpected(const std::string& operation, const std::string& body) {
     if (body != kEmptyAnswer) {
-        printError("Respuesta no esperada de " + operation + ":" + platform::LogMask::maskedBody(body));
+        printTextError("Respuesta no esperada de " + operation + ":" + platform::LogMask::maskedBody(body));
     }
 }
 
@@ -133,7 +133,7 @@ AuthenticateService::Single<TokenData> SivlanAuthenticateService::login(const st
 AuthenticateService::Single<TokenData> SivlanAuthenticateService::refreshToken(
     const TokenData& token, const Device& device) {
     const std::string refresh = token.refreshToken.value_or("null");
-    printLine("MY JSON REFRESH: " + refreshBody(device, platform::masked(refresh)));
+    printText("MY JSON REFRESH: " + refreshBody(device, platform::masked(refresh)));
     return frame_.start<TokenData>(
         identityPost("refreshToken", "/tarvoID/oauth2/token", refreshBody(device, refresh)),
         [previous = token.refreshToken](const HttpResponse& response) {
@@ -147,7 +147,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::userInfo(con
                                                                              bool complete) {
     const std::string url = baseUrl_ + (complete ? "/tarvoID/oauth2/userinfo?type=complete"
                                                  : "/tarvoID/oauth2/userinfo");
-    printLine("uri:" + url);
+    printText("uri:" + url);
     auto c = call("userInfo", "GET", url, Gateway::Identity, &token, std::nullopt);
     c.mapsEveryFailure = true;
     return frame_.start<std::string>(std::move(c), text);
@@ -186,7 +186,7 @@ AuthenticateService::Single<ForgotPasswordResponse> SivlanAuthenticateService::f
     const auto body = record::write(ForgotPasswordDataChid(username, question, answer));
     return frame_.start<ForgotPasswordResponse>(
         identityPost("forgotPassword", "/forgotPassword", body), [](const HttpResponse& response) {
-            printLine("QUITAR:" + platform::LogMask::maskedBody(response.body));
+            printText("QUITAR:" + platform::LogMask::maskedBody(response.body));
             return record::read<ForgotPasswordResponseChild>(response.body, record::Mode::Strict);
         });
 }
@@ -198,19 +198,19 @@ AuthenticateService::Single<CreateUserResponse> SivlanAuthenticateService::creat
     const auto body =
         record::write(CreateUserDataChild(name, fathersName, mothersName, emailAddress, phoneNumber,
                                           device, password, username, confirmationCode, terms));
-    printLine(platform::LogMask::maskedJson(body, {"password", "confirmationCode"}));
+    printText(platform::LogMask::maskedJson(body, {"password", "confirmationCode"}));
     return frame_.start<CreateUserResponse>(
         identityPost("createUser", "/createUser", body), [](const HttpResponse& response) {
-            printLine("QUITAR:" + platform::LogMask::maskedJson(response.body, {"temporalPassword"}));
+            printText("QUITAR:" + platform::LogMask::maskedJson(response.body, {"temporalPassword"}));
             return record::read<CreateUserResponseChild>(response.body, record::Mode::Strict);
         });
 }
 
 AuthenticateService::Single<LogoutResponse> SivlanAuthenticateService::logout(
     const TokenData& token, const Device& device) {
-    printLine("tokenData:" +
+    printText("tokenData:" +
               (token.refreshToken ? platform::masked(*token.refreshToken) : std::string("null")));
-    printLine("device:" + (device ? platform::LogMask::masked(record::text(*device)) : std::string("null")));
+    printText("device:" + (device ? platform::LogMask::masked(record::text(*device)) : std::string("null")));
     return frame_.start<LogoutResponse>(
         call("logout", "POST", baseUrl_ + "/tarvoID/oauth2/revoke", Gateway::Identity, &token,
              device ? record::write(*device) : "{}"),
@@ -232,13 +232,13 @@ AuthenticateService::Single<CreateDeviceResponse> SivlanAuthenticateService::cre
 AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfile(
     const ProfileData& profile) {
     const auto body = record::write(profile);
-    printLine(platform::LogMask::maskedProfile(body));
+    printText(platform::LogMask::maskedProfile(body));
     return frame_.start<ProfileData>(
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
-            printLine("response_createProfile:" + platform::LogMask::maskedProfile(response.body));
+            printText("response_createProfile:" + platform::LogMask::maskedProfile(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
             // The person's identity id, alone on its line: nothing around it says what it is.
-            printLine(stored.sivlanId ? platform::LogMask::maskedValue(*stored.sivlanId) : "null");
+            printText(stored.sivlanId ? platform::LogMask::maskedValue(*stored.sivlanId) : "null");
             return stored;
         });
 }
@@ -256,7 +256,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::queryMetadat
     const std::string& sivlanId, const Text& key, const TokenData& token) {
     std::string url = gatewayUrl_ + "/metadata?sivlanId=" + platform::percentEncode(sivlanId);
     if (key && !key->empty()) url += "&key=" + platform::percentEncode(*key);
-    printLine("Peticion:" + url);
+    printText("Peticion:" + url);
     return frame_.start<std::string>(call("queryMetadataFromProfile", "GET", blanksAsPlus(url),
                                           Gateway::MetadataAndPin, &token, std::nullopt),
                                      text);
@@ -273,10 +273,10 @@ SivlanAuthenticateService::sendVerificationCode(const std::string& username) {
 AuthenticateService::Single<NIPDataResponse> SivlanAuthenticateService::createNIP(
     const NIPData& nip, const TokenData& token) {
     const auto body = record::write(NIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printLine(platform::LogMask::maskedJson(body, {"value"}));
+    printText(platform::LogMask::maskedJson(body, {"value"}));
     return frame_.start<NIPDataResponse>(
         gatewayPost("createNIP", "/nip", body, &token), [](const HttpResponse& response) {
-            printLine("createNIP_response:" + platform::LogMask::maskedBody(response.body));
+            printText("createNIP_response:" + platform::LogMask::maskedBody(response.body));
             if (response.body == kEmptyAnswer) {
                 return NIPDataResponseChild("OK", "NIP guardado correctamente");
             }
@@ -288,7 +288,7 @@ AuthenticateService::Single<ValidateNIPDataResponse> SivlanAuthenticateService::
     const ValidateNIPData& nip, const TokenData& token) {
     const auto body =
         record::write(ValidateNIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printLine(platform::LogMask::maskedJson(body, {"nip"}));
+    printText(platform::LogMask::maskedJson(body, {"nip"}));
     return frame_.start<ValidateNIPDataResponse>(
         gatewayPost("validateNIP", "/nip/validate", body, &token),
         [](const HttpResponse& response) {

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "foundation/record/NumberFormatFailure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::login {
 
@@ -34,8 +34,8 @@ double nowSeconds(const platform::Clock& clock) {
 
 bool SivlanDateUtilService::isDateExpired(const std::string& seconds) const {
     const double expiry = parseSeconds(seconds);
-    platform::printLine(secondsText(expiry));
-    platform::printLine(secondsText(nowSeconds(*clock_)));
+    platform::printText(secondsText(expiry));
+    platform::printText(secondsText(nowSeconds(*clock_)));
     return nowSeconds(*clock_) > expiry;
 }
 

@@ -9,7 +9,7 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/LoginResponseMessage.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::login {
 
@@ -93,7 +93,7 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
                     request.complete();
                 },
                 [request, done](const Failure& failure) {
-                    platform::printError(failure.text());
+                    platform::printTextError(failure.text());
                     *done = false;
                     request.complete();
                 });

@@ -10,7 +10,7 @@
 #include "foundation/Failure.hpp"
 #include "platform/DurableFiles.hpp"
 #include "platform/ImageCodec.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/linux/ui/CairoPainter.hpp"
 #include "platform/linux/ui/PngRenderer.hpp"
 #include "platform/linux/ui/WebSnapshots.hpp"
@@ -39,7 +39,7 @@ void onHost(gpointer data, const char* what, Work work) {
     try {
         work(**host);
     } catch (...) {
-        printError(std::string("Window host: ") + what +
+        printTextError(std::string("Window host: ") + what +
                    " failed: " + foundation::Failure::fromCurrentException().text());
     }
 }

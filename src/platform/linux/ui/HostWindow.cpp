@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/Camera.hpp"
 #include "platform/ContactStore.hpp"
 #include "platform/LocationProvider.hpp"
@@ -177,7 +177,7 @@ struct HostWindow::Parts {
             try {
                 if (onScreenClosed) onScreenClosed(screen);
             } catch (...) {
-                printError("HostWindow: the host's close handler failed: " +
+                printTextError("HostWindow: the host's close handler failed: " +
                            foundation::Failure::fromCurrentException().text());
             }
         }

@@ -7,7 +7,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/text/WhiteSpace.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::viewframe {
 
@@ -84,8 +84,8 @@ platform::ui::Color BaseColor::colorOf(std::string_view token) {
         color.blue = component(rgba[2]);
         color.alpha = component(rgba[3]);
     } catch (...) {
-        platform::printError("hexColor value " + std::string(first));
-        platform::printError("Exception " + Failure::fromCurrentException().messageOrNull());
+        platform::printTextError("hexColor value " + std::string(first));
+        platform::printTextError("Exception " + Failure::fromCurrentException().messageOrNull());
     }
     return color;
 }

@@ -1,12 +1,12 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
 namespace {
 
-using platform::printLine;
+using platform::printText;
 
 }  // namespace
 
@@ -43,28 +43,28 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::getBootInformat
     if (trigger == "BOOT_INFORMATION") {
         ready = !idOpen.empty();
         if (!ready) {
-            printLine("aun no hay respuesta de MA a ready:: " + onShowKey);
-            printLine("no se ha enviado informacion de arranque");
+            printText("aun no hay respuesta de MA a ready:: " + onShowKey);
+            printText("no se ha enviado informacion de arranque");
         }
     } else if (trigger == "SET_ID_OPEN_APPLICATION") {
         ready = !bundle.empty();
         if (!ready) {
-            printLine("No hay estado con informacionn de BO:: " + bundleKey);
-            printLine("no se ha enviado informacion de arranque");
+            printText("No hay estado con informacionn de BO:: " + bundleKey);
+            printText("no se ha enviado informacion de arranque");
         }
     } else {
-        printLine("TOPIC trigger no encontrado, no se ha enviado informacion de arranque:: " +
+        printText("TOPIC trigger no encontrado, no se ha enviado informacion de arranque:: " +
                   trigger);
     }
     if (!ready) {
         return Single<BootInformation>::just(
             appTransformationService_->getBootInformation(false, "", ""));
     }
-    printLine("eliminar state");
-    printLine(bundleKey);
-    printLine(bootBundles_.erase(bundleKey) > 0 ? "true" : "false");
-    printLine(onShowKey);
-    printLine(appsRepositoryService_->deleteState(onShowKey) ? "true" : "false");
+    printText("eliminar state");
+    printText(bundleKey);
+    printText(bootBundles_.erase(bundleKey) > 0 ? "true" : "false");
+    printText(onShowKey);
+    printText(appsRepositoryService_->deleteState(onShowKey) ? "true" : "false");
     return Single<BootInformation>::just(
         appTransformationService_->getBootInformation(true, bundle, idOpen));
 }

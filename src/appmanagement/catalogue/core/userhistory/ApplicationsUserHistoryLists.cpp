@@ -3,15 +3,15 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
 namespace {
 
 namespace rx = foundation::rx;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 using AppList = std::vector<App>;
 
 // The whole list's text form, printed from the list's outline: neither the records nor their
@@ -24,7 +24,7 @@ void printResult(const ApplicationList& list) {
     std::string head;
     head.reserve(kPrefix.size() + outline.textHead.size());
     head.append(kPrefix).append(outline.textHead);
-    platform::printLine(platform::LogLevel::info, head, kPrefix.size() + outline.textSize);
+    platform::printText(platform::LogLevel::info, head, kPrefix.size() + outline.textSize);
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
@@ -38,15 +38,15 @@ void refresh(const ApplicationsUserHistory& self, const ApplicationListCache& ca
     // The backend client hands an unchanged answer on as the list it read before, which
     // worked its hash out already.
     const std::string hash = ApplicationListCache::hashText(fresh);
-    printLine("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
+    printText("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
     const bool changed = storedHash != hash;
-    printLine(changed ? "true" : "false");
+    printText(changed ? "true" : "false");
     if (!changed) {
         cache.confirm(*self.appsRepositoryService());
         return;
     }
     if (userList) {
-        printLine(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
+        printText(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
                   "= " + hash);
     }
     AppList list = fresh.apps();  // the one copy: the stored records carry their organization
@@ -57,7 +57,7 @@ void refresh(const ApplicationsUserHistory& self, const ApplicationListCache& ca
         return cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash,
                            records);
     });
-    printLine("avisar que hay version nueva.");
+    printText("avisar que hay version nueva.");
     self.busService()->sendAppsUpdate();
 }
 
@@ -75,7 +75,7 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
             refresh(self, cache, storedHash, fresh, userList, organizationId, answer);
         } catch (...) {
             const auto failure = foundation::Failure::fromCurrentException();
-            printError("refresh of the application list failed:");
+            printTextError("refresh of the application list failed:");
             printMessageAndCause(failure);
         }
         out.onNext(answer);
@@ -108,14 +108,14 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplicat
     const std::string& userId, const std::string& organizationId, bool useCache) {
     rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofUser(userId, organizationId);
-    printLine("obteniendo hash");
+    printText("obteniendo hash");
     std::string storedHash;
     auto cached =
         cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
-    printLine(storedHash);
-    printLine("ya imprimi hash");
+    printText(storedHash);
+    printText("ya imprimi hash");
     if (cached) {
-        printLine("obteniendo apps de la base de datos");
+        printText("obteniendo apps de la base de datos");
         printResult(*cached);
         out.onNext(*cached);
         return rx::Observable<ApplicationList>::fromEmitter(out);
@@ -126,7 +126,7 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplicat
                          out.onNext(ApplicationList());
                          return;
                      }
-                     printLine("obteniendo apps del servicio");
+                     printText("obteniendo apps del servicio");
                      pushWhenFetched(*this, true, cache, storedHash,
                                      usersService_->getAppsList(userId, organizationId, token),
                                      organizationId, out);
@@ -138,18 +138,18 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getDefaultA
     const std::string& organizationId, bool useCache) {
     rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofDefault(organizationId);
-    printLine("enviar token");
+    printText("enviar token");
     std::string storedHash;
     auto cached =
         cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
-    printLine(storedHash);
+    printText(storedHash);
     if (cached) {
-        printLine("debo de sacar solo de la base mientras haya hash...");
-        printLine("aqui invocar el otro metodo para revisar si hay otra version.");
+        printText("debo de sacar solo de la base mientras haya hash...");
+        printText("aqui invocar el otro metodo para revisar si hay otra version.");
         out.onNext(*cached);
         return rx::Observable<ApplicationList>::fromEmitter(out);
     }
-    printLine("obtener las aplicaciones normales...");
+    printText("obtener las aplicaciones normales...");
     pushWhenFetched(*this, false, cache, storedHash,
                     usersService_->getDefaultAppsList(organizationId), organizationId, out);
     return rx::Observable<ApplicationList>::fromEmitter(out);

@@ -6,14 +6,14 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
 namespace {
 
 namespace rx = foundation::rx;
-using platform::printLine;
+using platform::printText;
 
 constexpr const char* kNoConfiguration = "No se encontró la configuración para la aplicación.";
 
@@ -49,16 +49,16 @@ void settleGuarded(const typename rx::Single<T>::Emitter& emitter, Body body) {
 
 foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     const std::string& idApp) {
-    printLine("start openApplication: ");
+    printText("start openApplication: ");
     auto [result, emitter] = Single<Configuration>::pending();
     auto read = std::make_shared<const App>(appsRepositoryService_->get(idApp));
     if (read->id.empty()) {
-        printLine("no hay app ");
+        printText("no hay app ");
         emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
         return result;
     }
     onFirstValue(busService_->getToken(), [this, idApp, read, emitter](const std::string& token) {
-        printLine("voy por la conf openApplication: ");
+        printText("voy por la conf openApplication: ");
         onFirstValue(usersService_->getAppConfiguration(idApp, read->hash, token),
                      [this, idApp, read, emitter](const Configuration& received) {
                          settleGuarded<Configuration>(emitter, [&] {
@@ -78,14 +78,14 @@ App ApplicationsUserHistory::currentRow(const std::string& idApp, const App& rea
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
                                                            const App& read,
                                                            const Configuration& received) {
-    printLine([&] {
+    printText([&] {
         return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
     });
     const bool hasHash = !received.hash.empty();
     const bool hasTopBar = received.topBar != nullptr;
     if (hasHash && hasTopBar) {
         App row = currentRow(idApp, read);
-        printLine("configuracion del servicio y actualiza app con un hash");
+        printText("configuracion del servicio y actualiza app con un hash");
         const std::string status = row.status;
         const auto& json = *appTransformationService_;
         row.status = "opening";
@@ -112,10 +112,10 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
         return proccessConfiguration(status, received, row.idOpen, row.url, idApp);
     }
     if (!hasHash && !hasTopBar) {
-        printLine("obtener conf de la DB");
+        printText("obtener conf de la DB");
         return configurationFromRow(currentRow(idApp, read));
     }
-    printLine("no encontre conf");
+    printText("no encontre conf");
     Configuration answer = received;
     answer.message = kNoConfiguration;
     return answer;
@@ -151,7 +151,7 @@ Configuration ApplicationsUserHistory::proccessConfiguration(const std::string& 
                                                              const std::string& idOpen,
                                                              const std::string& url,
                                                              const std::string& idApp) {
-    printLine("idOpen: " + idOpen + " " + status);
+    printText("idOpen: " + idOpen + " " + status);
     configuration.idOpen = idOpen;
     configuration.url = url;
     configuration.idApp = idApp;
@@ -160,32 +160,32 @@ Configuration ApplicationsUserHistory::proccessConfiguration(const std::string& 
 
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
     const std::string& idApp) {
-    printLine("start openMicrofront: ");
+    printText("start openMicrofront: ");
     auto [result, emitter] = Single<ResponseBoolean>::pending();
-    printLine("consultando aplicacion::: " + idApp);
+    printText("consultando aplicacion::: " + idApp);
     const App row = appsRepositoryService_->get(idApp);
     if (row.id.empty()) {
-        printLine("no hay app ");
+        printText("no hay app ");
         emitter.onSuccess(setResponseBoolean(false, kNotFound));
         return result;
     }
-    printLine("voy por la conf openMicrofront: app:: " + idApp + " con hash " + row.hash);
+    printText("voy por la conf openMicrofront: app:: " + idApp + " con hash " + row.hash);
     onFirstValue(
         usersService_->getConfiguration(idApp, row.hash),
         [this, idApp, row, emitter](const DataConfigurationBase64& received) {
             settleGuarded<ResponseBoolean>(emitter, [&] {
                 App current = currentRow(idApp, row);
                 if (!received.data.empty()) {
-                    printLine("configuracion del servicio y actualiza app con un hash nuevo");
+                    printText("configuracion del servicio y actualiza app con un hash nuevo");
                     current.data = received.data;
                     current.hash = received.hash;
                     appsRepositoryService_->updateConfigurationApplication(current);
                     emitter.onSuccess(ResponseBoolean(true, "", received.data, current.url));
                 } else if (!received.id.empty()) {
-                    printLine("obtener conf de db");
+                    printText("obtener conf de db");
                     emitter.onSuccess(ResponseBoolean(true, "", current.data, current.url));
                 } else {
-                    printLine("no encontre conf openMicrofront");
+                    printText("no encontre conf openMicrofront");
                     emitter.onSuccess(
                         ResponseBoolean(false, kNoConfiguration, std::nullopt, current.url));
                 }
@@ -222,9 +222,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::closeApplicatio
 
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplication(
     const std::string& idApp, const std::string& idOpen) {
-    printLine("llegando a setidOpen: " + idOpen);
+    printText("llegando a setidOpen: " + idOpen);
     App row = appsRepositoryService_->get(idApp);
-    printLine([&] {
+    printText([&] {
         return "encontre app en BD: " + idApp + ", res:: " + foundation::record::text(row);
     });
     if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
@@ -232,7 +232,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplic
         return Single<ResponseBoolean>::just(
             setResponseBoolean(false, "La aplicación ya se encuentra abierta."));
     }
-    printLine("actualice id ");
+    printText("actualice id ");
     row.idOpen = idOpen;
     row.status = "onShow";
     appsRepositoryService_->insertState(PREFIX_MA_ON_SHOW + idApp, idOpen);

@@ -1,6 +1,6 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
@@ -54,7 +54,7 @@ std::string ApplicationsUserHistory::validateRecord(const RecordMA& record, bool
 // The record is checked when the operation is called and stored while its stream is mapped.
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
-    platform::printLine(std::string("init ") + operation +
+    platform::printText(std::string("init ") + operation +
                         ":: " + foundation::record::text(record));
     record.type = type;
     record.date = appTransformationService_->getDate();
@@ -69,7 +69,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
     if (operation != nullptr) {
-        platform::printLine(std::string("init ") + operation +
+        platform::printText(std::string("init ") + operation +
                             ":: " + foundation::record::text(record));
     }
     record.type = type;
@@ -84,7 +84,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
 foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::selectRecords(
     const char* operation, const std::string& idApp, const std::string& userId, std::int32_t limit,
     const char* type) {
-    platform::printLine(std::string("init ") + operation + ":: idApp:" + idApp +
+    platform::printText(std::string("init ") + operation + ":: idApp:" + idApp +
                         " , userId:" + platform::LogMask::maskedValue(userId) + " , limit:" + std::to_string(limit));
     const std::int32_t bound = limit == 0 ? kDefaultLimit : limit;
     return Single<std::vector<RecordMA>>::just(

@@ -3,6 +3,7 @@
 #include "appmanagement/catalogue/FailureLines.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationListCache.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -60,7 +61,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::validateResourc
                 resources = appTransformationService_->jsonToResourcesList(app.resourceAccess);
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printError("Error:: validateResources, ");
+                platform::printTextError("Error:: validateResources, ");
                 printMessageAndCause(failure);
             }
             const bool status = isResourceAccess(resources, idResources);
@@ -102,7 +103,7 @@ bool ApplicationsUserHistory::appWithExposedFunctionalities(
         });
     } catch (...) {
         const auto failure = foundation::Failure::fromCurrentException();
-        platform::printError("Error: " + failure.messageOrNull() + " " + causeOrNull(failure));
+        platform::printTextError("Error: " + failure.messageOrNull() + " " + causeOrNull(failure));
         return false;
     }
 }

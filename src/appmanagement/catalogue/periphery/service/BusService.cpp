@@ -7,7 +7,7 @@
 #include "appmanagement/model/adapter/ResponseUserInfo.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
@@ -23,9 +23,9 @@ namespace {
 // The three lines of a failure caught in `operation`: where, the cause, the message.
 void printCaught(const std::string& operation, const Failure& failure,
                  platform::LogLevel level = platform::LogLevel::error) {
-    platform::printLine(level, operation + ":::: Error ");
-    platform::printLine(level, causeOrNull(failure));
-    platform::printLine(level, failure.messageOrNull());
+    platform::printText(level, operation + ":::: Error ");
+    platform::printText(level, causeOrNull(failure));
+    platform::printText(level, failure.messageOrNull());
 }
 
 void printCaughtNow(const std::string& operation) {
@@ -39,13 +39,13 @@ const std::string& resultOf(const ResponseMessage& answer) {
 }
 
 void printStreamFailure(const Failure& failure) {
-    platform::printError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
+    platform::printTextError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
 }
 
 }  // namespace
 
 rx::Observable<std::string> BusService::sendAppsUpdate() {
-    platform::printLine("Avisando que hay apps nuevas sendAppsUpdate");
+    platform::printText("Avisando que hay apps nuevas sendAppsUpdate");
     rx::Emitter<std::string> emitter;
     RequestMessage request("appsUpdate", "", "{  \"appsUpdate\":true }");
     try {

@@ -13,7 +13,7 @@
 #include "foundation/rx/Emitter.hpp"
 #include "foundation/rx/PublishSubject.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/LogMask.hpp"
 #include "platform/Secret.hpp"
 
@@ -25,8 +25,8 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using platform::HttpResponse;
 using platform::HttpResult;
-using platform::printError;
-using platform::printLine;
+using platform::printTextError;
+using platform::printText;
 
 constexpr char kJson[] = "application/json";
 
@@ -99,8 +99,8 @@ Recover<T> fallbackTo(std::string failureLine, T fallback) {
     return [shared = std::make_shared<const Fallback>(
                 Fallback{std::move(failureLine), std::move(fallback)})](const Failure& failure,
                                                                          const HttpResponse*) {
-        if (!shared->failureLine.empty()) printError(shared->failureLine);
-        printError(failure.messageOrNull());
+        if (!shared->failureLine.empty()) printTextError(shared->failureLine);
+        printTextError(failure.messageOrNull());
         return shared->value;
     };
 }
@@ -120,7 +120,7 @@ void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpC
     dispatcher.dispatch([client = std::move(client), request = std::move(request),
                          emit = std::move(emit), read = std::move(read),
                          recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
-        if (taskLine) printLine(*taskLine);
+        if (taskLine) printText(*taskLine);
         std::string sent = request.method + " " + request.url;
         client->send(std::move(request),
                      [sent = std::move(sent), emit, read, recover](HttpResult result) {
@@ -203,10 +203,10 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
 
 Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::string& idApp,
                                                                     const std::string& hash) {
-    printLine("obteniendo getConfiguration");
+    printText("obteniendo getConfiguration");
     auto url = configuration_.url("/configuration/" + platform::pathSegment(idApp) + "?hash=" +
                                   platform::percentEncode(hash) + "&type=base64&response=json");
-    printLine(url);
+    printText(url);
     auto [stream, emit] = coldStream<DataConfigurationBase64>();
     launch<DataConfigurationBase64>(*dispatcher_, client_, request("GET", std::move(url), nullptr),
                                     emit, readJson<DataConfigurationBase64Impl>,
@@ -230,9 +230,9 @@ Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
 Observable<ResponseBoolean> SivlanService::installApplication(const std::string& userId,
                                                               const std::string& idApp,
                                                               const std::string& token) {
-    printLine("debe llevar token::: " + platform::masked(token));
+    printText("debe llevar token::: " + platform::masked(token));
     auto url = catalogue_.url("/sivlanID/appSystemRole");
-    printLine(url);
+    printText(url);
     RequestApplication body;
     body.sivlanId = userId;
     body.appId = idApp;
@@ -250,10 +250,10 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             return ResponseBoolean(false, answer.error + ", " + answer.description);
         },
         [](const Failure& failure, const HttpResponse* rejected) {
-            printError(failureLine("installApplication"));
-            printError(failure.messageOrNull());
+            printTextError(failureLine("installApplication"));
+            printTextError(failure.messageOrNull());
             if (rejected) {
-                printError("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
+                printTextError("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
                 return ResponseBoolean(false, "Service Temporarily Unavailabl");
             }
             return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
@@ -267,9 +267,9 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
                                          std::string_view path, const RequestApplication& body,
                                          const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
-    if (logRequest) printLine(url);
+    if (logRequest) printText(url);
     std::string text = foundation::record::write(body);
-    if (logRequest) printLine(text);
+    if (logRequest) printText(text);
     auto post = request("POST", std::move(url), token);
     post.headers.push_back({"Content-Type", kJson});
     post.body = std::move(text);
@@ -291,7 +291,7 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
 Observable<ApplicationList> SivlanService::getAppsList(const std::string& userId,
                                                        const std::string& organizationId,
                                                        const std::string& token) {
-    printLine("debe llevar token::: " + platform::masked(token));
+    printText("debe llevar token::: " + platform::masked(token));
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;
@@ -317,8 +317,8 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
             return foundation::text::toWellFormedUtf8(response.body);
         },
         [](const Failure& failure, const HttpResponse*) {
-            printError(failureLine("getAppsListString"));
-            printError(failure.messageOrNull());
+            printTextError(failureLine("getAppsListString"));
+            printTextError(failure.messageOrNull());
             return "Error:   " + failure.messageOrNull();
         });
     return stream;
@@ -327,7 +327,7 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
 Observable<std::vector<App>> SivlanService::getAllAppsList(const std::string& userId,
                                                            const std::string& organizationId,
                                                            const std::string& token) {
-    printLine("debe llevar token::: " + platform::masked(token));
+    printText("debe llevar token::: " + platform::masked(token));
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;

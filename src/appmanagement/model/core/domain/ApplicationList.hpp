@@ -10,7 +10,7 @@
 
 #include "appmanagement/model/core/domain/App.hpp"
 #include "foundation/SharedText.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 

@@ -5,7 +5,7 @@
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
 #include "appmanagement/store/periphery/repository/data/Query.hpp"
 #include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -54,7 +54,7 @@ void QueryBase::notifyDataChanged() const {
         try {
             listener->queryResultsChanged();
         } catch (...) {
-            platform::printError("Query " + label_ + ": a change listener failed: " +
+            platform::printTextError("Query " + label_ + ": a change listener failed: " +
                                  foundation::Failure::fromCurrentException().text());
         }
     }

@@ -12,7 +12,7 @@
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/DurableFiles.hpp"
-#include "platform/Log.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -70,7 +70,7 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
         // file at once do not both create the tables.
         driver->transaction([&] { driver->bringToVersion(schema); });
     } catch (...) {
-        platform::printError("attempted to run migration and failed. closing connection.");
+        platform::printTextError("attempted to run migration and failed. closing connection.");
         throw;
     }
     driver->statementConnection_ = std::make_unique<SqliteConnection>(path);

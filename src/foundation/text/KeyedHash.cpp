@@ -1,0 +1,36 @@
+#include "foundation/text/KeyedHash.hpp"
+
+#include <sodium.h>
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+namespace tarvo::foundation::text {
+
+namespace {
+
+using Key = std::array<unsigned char, crypto_shorthash_KEYBYTES>;
+
+const Key& processKey() {
+    static const Key key = [] {
+        if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
+        Key made;
+        randombytes_buf(made.data(), made.size());
+        return made;
+    }();
+    return key;
+}
+
+}  // namespace
+
+std::uint64_t keyedHash(std::string_view text) {
+    unsigned char out[crypto_shorthash_BYTES];
+    crypto_shorthash(out, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                     processKey().data());
+    std::uint64_t hash = 0;
+    std::memcpy(&hash, out, sizeof hash);
+    return hash;
+}
+
+}  // namespace tarvo::foundation::text

@@ -1,0 +1,167 @@
+#include "foundation/text/LineText.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "foundation/text/KeyedHash.hpp"
+
+namespace tarvo::foundation::text {
+
+namespace detail {
+void valueCountDiffersFromPlaceholders() {}
+}  // namespace detail
+
+namespace {
+
+// The bytes that may begin a control character: C0 controls, DEL and the lead bytes of the C1
+// controls (0xC2) and of the line and paragraph separators (0xE2).
+constexpr std::array<bool, 256> kMayBeginControl = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
+    table[0x7f] = table[0xC2] = table[0xE2] = true;
+    return table;
+}();
+
+// The length of the control character at `i`, 0 when there is none: C0 controls and DEL, the
+// C1 controls (U+0080..U+009F) and U+2028, U+2029.
+std::size_t controlAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+    };
+    const unsigned c = byte(i);
+    if (c < 0x20 || c == 0x7f) return 1;
+    if (c == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) return 2;
+    if (c == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) return 3;
+    return 0;
+}
+
+unsigned codePointAt(std::string_view text, std::size_t i, std::size_t length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    if (length == 1) return byte(i);
+    if (length == 2) return byte(i + 1);
+    return byte(i + 2) == 0xA8 ? 0x2028 : 0x2029;
+}
+
+constexpr std::array<bool, 256> kTokenByte = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = '0'; c <= '9'; ++c) table[c] = true;
+    for (unsigned c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+    table['_'] = table['-'] = table['.'] = table[':'] = true;
+    return table;
+}();
+
+std::size_t decimalDigits(std::size_t n) {
+    std::size_t digits = 1;
+    while (n >= 10) n /= 10, ++digits;
+    return digits;
+}
+
+}  // namespace
+
+bool isShortToken(std::string_view text) {
+    if (text.empty() || text.size() > 64) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return kTokenByte[static_cast<unsigned char>(c)]; });
+}
+
+void LineText::put(std::string_view text) {
+    size_ += text.size();
+    if (out_.size() < keep_) out_.append(text.substr(0, keep_ - out_.size()));
+}
+
+void LineText::put(char c) {
+    ++size_;
+    if (out_.size() < keep_) out_ += c;
+}
+
+void LineText::words(std::string_view text) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length =
+            kMayBeginControl[static_cast<unsigned char>(text[i])] ? controlAt(text, i) : 0;
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        put(text.substr(start, i - start));
+        switch (const unsigned code = codePointAt(text, i, length)) {
+            case '\n': put("\\n"); break;
+            case '\r': put("\\r"); break;
+            case '\t': put("\\t"); break;
+            default: {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", code);
+                put(escape);
+            }
+        }
+        i += length;
+        start = i;
+    }
+    put(text.substr(start));
+}
+
+void LineText::outside(std::string_view value) {
+    if (value.empty()) {
+        put("<0 bytes>");
+        return;
+    }
+    // "<N bytes #hhhh>": past the kept bytes only its length counts, and the hash is not made.
+    if (out_.size() >= keep_) {
+        size_ += decimalDigits(value.size()) + std::string_view("< bytes #hhhh>").size();
+        return;
+    }
+    char form[48];
+    const int n = std::snprintf(form, sizeof form, "<%zu bytes #%04x>", value.size(),
+                                static_cast<unsigned>(keyedHash(value) & 0xffffu));
+    put(std::string_view(form, static_cast<std::size_t>(n)));
+}
+
+void LineText::token(std::string_view text) {
+    if (isShortToken(text)) put(text);
+    else outside(text);
+}
+
+void LineText::shownForm(std::string_view kept, std::size_t size) {
+    put(kept);
+    size_ += size - std::min(size, kept.size());
+}
+
+std::string LineText::finish() && {
+    if (size_ <= keep_) return std::move(out_);
+    // A cut ends on a whole UTF-8 character.
+    std::size_t cut = out_.size();
+    if (cut < size_) {
+        std::size_t start = cut;
+        while (start > 0 && (static_cast<unsigned char>(out_[start - 1]) & 0xC0) == 0x80) --start;
+        if (start > 0) {
+            const auto lead = static_cast<unsigned char>(out_[start - 1]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (length > 1 && cut - (start - 1) < length) cut = start - 1;
+        }
+    }
+    out_.resize(cut);
+    out_ += "... (" + std::to_string(size_) + " bytes)";
+    return std::move(out_);
+}
+
+void appendShown(LineText& line, const Failure& failure) {
+    line.words(failure.typeName());
+    if (failure.shownMessage()) {
+        line.words(": ");
+        line.words(*failure.shownMessage());  // escaped already when made with values
+    } else if (failure.message()) {
+        line.words(": ");
+        line.outside(*failure.message());
+    }
+}
+
+void appendShown(LineText& line, const ShownValue& value) { line.shownForm(value.kept(), value.size()); }
+
+void appendShown(LineText& line, const void* address) {
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%p", address);
+    line.words(std::string_view(text, static_cast<std::size_t>(n)));
+}
+
+}  // namespace tarvo::foundation::text

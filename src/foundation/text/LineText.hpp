@@ -1,0 +1,235 @@
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "foundation/Failure.hpp"
+
+namespace tarvo::foundation::text {
+
+// A diagnostic text is the library's own words plus values. The words are a literal in the
+// library's source, checked when it compiles; every value is outside data unless its type says
+// the library made it. An outside value is never shown: it shows as its length and a short
+// keyed hash ("<14 bytes #3fa9>", the key random per process), so one value can be followed
+// across lines without being read. What a value's type shows:
+//   integers, floating-point numbers, bools   as written: counts, sizes, statuses, durations
+//   Shown (shown(text))                        as written: names from the library's own tables,
+//                                              ids and hashes it made, its measurements
+//   Token (token(text))                        as written when a short token (at most 64 bytes
+//                                              of letters, digits and "_-.:"), else hidden
+//   Json (json(text))                          outside JSON with its keys and layout; values
+//                                              hidden but short tokens, true, false and null
+//                                              under keys known to carry no personal data
+//   Failure                                    its type, then its shown message if the library
+//                                              made one, else its message hidden
+//   std::optional<T>                           "null", or T's form
+//   every text (std::string, string_view, const char*)   hidden
+// Control characters in shown text are written as escapes ("\n"), so no text starts a line of
+// its own.
+
+inline constexpr std::size_t kMaxShownBytes = 16 * 1024;
+
+namespace detail {
+// Not constexpr: reaching it while checking a format at compile time is the compile error.
+void valueCountDiffersFromPlaceholders();
+
+constexpr std::size_t placeholders(std::string_view words) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == '{' && words[i + 1] == '}') ++count, ++i;
+    return count;
+}
+}  // namespace detail
+
+// The words of a text with one "{}" per value; every other character, braces included, is
+// written as it stands. Only a constant can be one: a runtime string does not compile as a
+// text's words, so it can only be passed as a value, where it is hidden.
+template <class... Args>
+class Format {
+  public:
+    template <class S>
+        requires std::is_convertible_v<const S&, std::string_view>
+    consteval Format(const S& words) : words_(words) {  // NOLINT: implicit by design
+        if (detail::placeholders(words_) != sizeof...(Args))
+            detail::valueCountDiffersFromPlaceholders();
+    }
+    constexpr std::string_view words() const { return words_; }
+
+  private:
+    std::string_view words_;
+};
+
+// Text the library made and shows as it is.
+struct Shown {
+    std::string_view text;
+};
+// Outside text shown only when it is a short token.
+struct Token {
+    std::string_view text;
+};
+// Outside JSON: keys and layout shown, values hidden but readable short tokens.
+struct Json {
+    std::string_view text;
+};
+inline Shown shown(std::string_view text) { return {text}; }
+inline Token token(std::string_view text) { return {text}; }
+inline Json json(std::string_view text) { return {text}; }
+
+// Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:".
+bool isShortToken(std::string_view text);
+// Whether a JSON member of this name may show a short token: the last dot-separated part of
+// the name, without regard to case, is one of the few keys known to carry no personal data.
+bool isReadableKey(std::string_view member);
+
+// A text being made: the first `keep` bytes are kept, the rest only counted, so a text of any
+// size costs its length and no more memory than it keeps.
+class LineText {
+  public:
+    explicit LineText(std::size_t keep = kMaxShownBytes) : keep_(keep) {}
+
+    // The library's words or a value it made: control characters escaped.
+    void words(std::string_view text);
+    // An outside value: "<N bytes #hhhh>", or "<0 bytes>".
+    void outside(std::string_view value);
+    // Outside JSON keeping its shape; a text that is not JSON is one outside value.
+    void json(std::string_view text);
+    // An outside token, shown when it is a short token.
+    void token(std::string_view text);
+    // Text already in its shown form: `kept` its first bytes, `size` its full length.
+    void shownForm(std::string_view kept, std::size_t size);
+
+    // The full length of the text made, kept or not.
+    std::size_t size() const { return size_; }
+    // Its first bytes, at most `keep`, without the note a cut adds.
+    const std::string& kept() const { return out_; }
+    // The text, cut when longer than `keep` at a whole UTF-8 character and followed by
+    // "... (N bytes)", N its full length.
+    std::string finish() &&;
+
+  private:
+    friend class JsonShape;
+    // Appends text that needs no escaping.
+    void put(std::string_view text);
+    void put(char c);
+
+    std::string out_;
+    std::size_t size_ = 0;
+    std::size_t keep_;
+};
+
+// A value's shown form, made once: an outside text printed again and again (a cached list's
+// JSON) is masked the first time and then copied into each line.
+class ShownValue {
+  public:
+    template <class T>
+    explicit ShownValue(const T& value);
+    std::string_view kept() const { return kept_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    std::string kept_;
+    std::size_t size_ = 0;
+};
+
+// How each kind of value adds itself to a shown text and to a plain one (its text as it is,
+// for a failure's message that a host reads).
+inline void appendShown(LineText& line, std::string_view value) { line.outside(value); }
+inline void appendShown(LineText& line, const std::string& value) { line.outside(value); }
+inline void appendShown(LineText& line, const char* value) {
+    if (value) line.outside(value);
+    else line.words("null");
+}
+inline void appendShown(LineText& line, Shown value) { line.words(value.text); }
+inline void appendShown(LineText& line, Token value) { line.token(value.text); }
+inline void appendShown(LineText& line, Json value) { line.json(value.text); }
+inline void appendShown(LineText& line, bool value) { line.words(value ? "true" : "false"); }
+template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+void appendShown(LineText& line, T value) {
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line.words(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+void appendShown(LineText& line, const Failure& failure);
+void appendShown(LineText& line, const ShownValue& value);
+void appendShown(LineText& line, const void* address);
+template <class T>
+void appendShown(LineText& line, const std::optional<T>& value) {
+    if (value) appendShown(line, *value);
+    else line.words("null");
+}
+
+inline void appendPlain(std::string& text, std::string_view value) { text += value; }
+inline void appendPlain(std::string& text, const char* value) { text += value ? value : "null"; }
+inline void appendPlain(std::string& text, Shown value) { text += value.text; }
+inline void appendPlain(std::string& text, Token value) { text += value.text; }
+inline void appendPlain(std::string& text, Json value) { text += value.text; }
+inline void appendPlain(std::string& text, bool value) { text += value ? "true" : "false"; }
+template <class T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
+void appendPlain(std::string& text, T value) {
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
+inline void appendPlain(std::string& text, const Failure& failure) { text += failure.text(); }
+template <class T>
+void appendPlain(std::string& text, const std::optional<T>& value) {
+    if (value) appendPlain(text, *value);
+    else text += "null";
+}
+
+// Adds the words with each value in its shown form.
+template <class... Args>
+void appendLine(LineText& line, Format<std::type_identity_t<Args>...> format, const Args&... args) {
+    std::size_t start = 0;
+    auto words = format.words();
+    [[maybe_unused]] auto next = [&] {
+        const auto at = words.find("{}", start);
+        line.words(words.substr(start, at - start));
+        start = at + 2;
+    };
+    ((next(), appendShown(line, args)), ...);
+    line.words(words.substr(start));
+}
+
+// The words with each value in its shown form, cut at kMaxShownBytes.
+template <class... Args>
+std::string shownText(Format<std::type_identity_t<Args>...> format, const Args&... args) {
+    LineText line;
+    appendLine<Args...>(line, format, args...);
+    return std::move(line).finish();
+}
+
+// The words with each value as it is: text for a reader the value belongs to (a host reading a
+// failure), never for a log line.
+template <class... Args>
+std::string plainText(Format<std::type_identity_t<Args>...> format, const Args&... args) {
+    std::string text;
+    std::size_t start = 0;
+    auto words = format.words();
+    [[maybe_unused]] auto next = [&] {
+        const auto at = words.find("{}", start);
+        text += words.substr(start, at - start);
+        start = at + 2;
+    };
+    ((next(), appendPlain(text, args)), ...);
+    text += words.substr(start);
+    return text;
+}
+
+template <class T>
+ShownValue::ShownValue(const T& value) {
+    LineText line;
+    appendShown(line, value);
+    size_ = line.size();
+    kept_ = line.kept();
+}
+
+}  // namespace tarvo::foundation::text

@@ -1,0 +1,154 @@
+#include "foundation/text/LineText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "foundation/MadeFailure.hpp"
+
+namespace tarvo::foundation::text {
+namespace {
+
+// What an outside value of `bytes` bytes shows, its hash left open.
+std::string hidden(std::size_t bytes) { return "<" + std::to_string(bytes) + " bytes #[0-9a-f]{4}>"; }
+std::string quotedHidden(std::size_t bytes) { return "\"" + hidden(bytes) + "\""; }
+
+// Every hidden value's hash.
+std::vector<std::string> hashesIn(const std::string& text) {
+    static const std::regex form(R"(<\d+ bytes #([0-9a-f]{4})>)");
+    std::vector<std::string> hashes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), form); it != std::sregex_iterator();
+         ++it)
+        hashes.push_back((*it)[1]);
+    return hashes;
+}
+
+TEST(LineTextTest, EachKindOfValueShowsAsItsTypeSays) {
+    const std::string name = "Anacleta Zumarraga";
+    EXPECT_EQ(shownText("apps: {} of {} ({}), {} ms", std::size_t{12}, 40, true, 2.5),
+              "apps: 12 of 40 (true), 2.5 ms");
+    EXPECT_EQ(shownText("topic {} answered", shown("GET_APPLICATIONS")), "topic GET_APPLICATIONS answered");
+    EXPECT_EQ(shownText("error token {}", token("invalid_grant")), "error token invalid_grant");
+    EXPECT_EQ(shownText("absent {}", std::optional<int>()), "absent null");
+    EXPECT_EQ(shownText("words only"), "words only");
+    EXPECT_EQ(shownText("empty {}", std::string()), "empty <0 bytes>");
+    // Text of every kind, and a token that is not short, is hidden.
+    for (const std::string& line :
+         {shownText("user {}", name), shownText("user {}", std::string_view(name)),
+          shownText("user {}", name.c_str()), shownText("user {}", token(name)),
+          shownText("user {}", std::optional<std::string>(name))}) {
+        EXPECT_TRUE(std::regex_match(line, std::regex("user " + hidden(name.size())))) << line;
+    }
+}
+
+TEST(LineTextTest, EqualValuesShowTheSameHashAndOthersDiffer) {
+    const auto line = shownText("{} {} {}", std::string("5512349876"), std::string("5512349876"),
+                                std::string("5512349877"));
+    const auto hashes = hashesIn(line);
+    ASSERT_EQ(hashes.size(), 3u) << line;
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(line.find("551234987"), std::string::npos);
+}
+
+TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
+    struct Case {
+        const char* json;
+        std::string shown;  // a regular expression
+    };
+    const std::vector<Case> cases = {
+        // A backend's sentence under a readable key is a value like any other.
+        {R"({"message":"Anacleta ya tiene cuenta"})", R"(\{"message":)" + quotedHidden(24) + R"(\})"},
+        {R"({"error":"invalid_grant","error_description":"Bad credentials"})",
+         R"(\{"error":"invalid_grant","error_description":)" + quotedHidden(15) + R"(\})"},
+        // Codes are not readable, as numbers or strings; statuses are.
+        {R"({"code":662901,"codigo":"662901","status":200,"success":true})",
+         R"(\{"code":)" + hidden(6) + R"(,"codigo":)" + quotedHidden(6) +
+             R"(,"status":200,"success":true\})"},
+        // Flags and nulls show only under readable keys.
+        {R"({"isMercova":true,"installed":false,"limit":null})",
+         R"(\{"isMercova":)" + hidden(4) + R"(,"installed":false,"limit":null\})"},
+        // Layout stays; arrays take their member's readability; nesting at any depth.
+        {"{ \"idApp\" : [\"app-recargas\", \"E500\"],\n \"user\": {\"id\": \"u-1\", \"name\": \"Ana\"} }",
+         R"(\{ "idApp" : \["app-recargas", "E500"\],\\n "user": \{"id": "u-1", "name": )" +
+             quotedHidden(3) + R"(\} \})"},
+        // A key that is no short token is hidden like a value.
+        {R"({"ana@example.com":1})", R"(\{)" + quotedHidden(15) + ":" + hidden(1) + R"(\})"},
+        // Top-level values and array elements have no key to make them readable.
+        {R"(["Anacleta","Zumarraga"])", R"(\[)" + quotedHidden(8) + "," + quotedHidden(9) + R"(\])"},
+        {R"("OK")", quotedHidden(2)},
+        // Escapes are decoded before hashing and never shown, even under a readable key.
+        {R"({"message":"ana\u0040example.com"})", R"(\{"message":)" + quotedHidden(15) + R"(\})"},
+        // Not JSON: one outside value.
+        {"Bad Gateway: upstream Anacleta", hidden(30)},
+        {R"({"a":1)", hidden(6)},
+        {R"({"a":1}})", hidden(8)},
+        {"", "<0 bytes>"},
+    };
+    for (const auto& c : cases) {
+        const auto line = shownText("{}", json(c.json));
+        EXPECT_TRUE(std::regex_match(line, std::regex(c.shown))) << c.json << "\n  -> " << line;
+    }
+    // The same value hashes alike escaped or not.
+    const auto a = hashesIn(shownText("{}", json(R"({"m":"ana@x.mx"})")));
+    const auto b = hashesIn(shownText("{}", json(R"({"m":"ana\u0040x.mx"})")));
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a, b);
+}
+
+TEST(LineTextTest, ControlCharactersInShownTextAreEscaped) {
+    EXPECT_EQ(shownText("a{}b", shown("x\ny\r\tz\x1b\xe2\x80\xa8")), "ax\\ny\\r\\tz\\u001b\\u2028b");
+    EXPECT_EQ(shownText("line\nforged"), "line\\nforged");
+}
+
+TEST(LineTextTest, ALongTextIsCutAfterMaskingWithItsFullLength) {
+    // A top-level array of names longer than a line: masked, then cut.
+    std::string names = "[";
+    for (int i = 0; i < 3000; ++i) names += std::string(i ? "," : "") + "\"Anacleta Zumarraga\"";
+    names += "]";
+    const auto line = shownText("list {}", json(names));
+    EXPECT_EQ(line.find("Anacleta"), std::string::npos);
+    const std::regex note(R"(.*\.\.\. \((\d+) bytes\)$)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, note));
+    // The full length is that of the masked text: 5 + 3000 masks of 20 bytes, commas, brackets.
+    const std::size_t maskBytes = std::string("\"<18 bytes #hhhh>\"").size();
+    EXPECT_EQ(std::stoul(m[1]), 5 + 3000 * maskBytes + 2999 + 2);
+    EXPECT_LE(line.size(), kMaxShownBytes + 32);
+
+    // A cut never splits a UTF-8 character and never loses the note.
+    const std::string accents(kMaxShownBytes, 'a');
+    const auto cut = shownText("{}{}", shown(accents.substr(1)), shown("\xc3\xa9\xc3\xa9"));
+    EXPECT_EQ(cut, accents.substr(1) + "... (" + std::to_string(kMaxShownBytes + 3) + " bytes)");
+}
+
+TEST(LineTextTest, AFailureShowsItsTypeAndOnlyTheLibrarysWords) {
+    const auto made = madeFailure("BadResponse", "HTTP {} on {}: {}", 409, shown("createUser"),
+                                  json(R"({"error":"E409","message":"Ana ya tiene cuenta"})"));
+    EXPECT_EQ(made.message(),
+              R"(HTTP 409 on createUser: {"error":"E409","message":"Ana ya tiene cuenta"})");
+    EXPECT_TRUE(std::regex_match(
+        shownText("{}", made),
+        std::regex(R"(BadResponse: HTTP 409 on createUser: \{"error":"E409","message":)" +
+                   quotedHidden(19) + R"(\})")))
+        << shownText("{}", made);
+    // A failure from outside (an exception's text) shows its type and its message's length.
+    const Failure outside("std::runtime_error", std::string("Anacleta"));
+    EXPECT_TRUE(std::regex_match(shownText("{}", outside), std::regex("std::runtime_error: " + hidden(8))));
+    EXPECT_EQ(shownText("{}", Failure("NoMessage", std::optional<std::string>())), "NoMessage");
+}
+
+TEST(LineTextTest, AShownValueMadeOnceShowsAsItWouldEachTime) {
+    const std::string list = R"([{"idApp":"a1","name":"Ana"},{"idApp":"a2","name":"Eva"}])";
+    const ShownValue kept{json(list)};
+    EXPECT_EQ(shownText("list {}", kept), shownText("list {}", json(list)));
+    std::string big = "[";
+    for (int i = 0; i < 4000; ++i) big += std::string(i ? "," : "") + R"({"idApp":"a1"})";
+    big += "]";
+    const ShownValue keptBig{json(big)};
+    EXPECT_EQ(shownText("list {}", keptBig), shownText("list {}", json(big)));
+}
+
+}  // namespace
+}  // namespace tarvo::foundation::text
