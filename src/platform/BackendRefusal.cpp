@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "foundation/MadeFailure.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/record/Value.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::platform {
 
@@ -39,12 +39,17 @@ std::optional<std::string> ownMessage(const HttpResponse& response) {
 }  // namespace
 
 foundation::Failure backendRefusal(const HttpResponse& response) {
-    std::string text = "HTTP " + std::to_string(response.status);
+    // The host reads the backend's words as they came; a log line shows them only when they are
+    // a short token ("Forbidden"), and the status always.
     const auto message = ownMessage(response);
-    if (message) text += ": " + LogMask::oneLine(LogMask::masked(*message));
-    if (response.status == 403 && message == "Forbidden")
-        text += " (the API gateway refused the key, SdkConfig::apiGatewayKey)";
-    return foundation::Failure("BadResponse", std::move(text));
+    if (!message) return foundation::madeFailure("BadResponse", "HTTP {}", response.status);
+    if (response.status == 403 && message == "Forbidden") {
+        return foundation::madeFailure(
+            "BadResponse", "HTTP {}: {} (the API gateway refused the key, SdkConfig::apiGatewayKey)",
+            response.status, foundation::text::token(*message));
+    }
+    return foundation::madeFailure("BadResponse", "HTTP {}: {}", response.status,
+                                   foundation::text::token(*message));
 }
 
 }  // namespace tarvo::platform

@@ -8,8 +8,8 @@ namespace tarvo::platform {
 // The cause a failure carries when it comes from a backend's answer of status 300 or more, so
 // that a host can tell why when the user's sentence cannot say it: "HTTP <status>", then ": "
 // and the backend's own message when its body has one (a JSON "message", else "description"),
-// masked as a log line masks it. The gateway's refusal of the API key (403 "Forbidden") says
-// so. Type "BadResponse".
+// as it came; log lines show that message only when it is a short token. The gateway's refusal
+// of the API key (403 "Forbidden") says so. Type "BadResponse".
 foundation::Failure backendRefusal(const HttpResponse& response);
 
 }  // namespace tarvo::platform

@@ -131,7 +131,7 @@ void Camera::stop() {
 
 void Camera::fail(const foundation::Failure& failure) {
     if (!shared_->running) return;
-    printTextError("Camera: " + failure.text() + "; the camera stops");
+    printError("Camera: {}; the camera stops", failure);
     // The stills hear the failure, not the stop that follows it.
     completeLater(*mainQueue_, std::exchange(shared_->stills, {}), {std::nullopt, failure});
     stop();

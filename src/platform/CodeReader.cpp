@@ -77,8 +77,7 @@ struct CodeReader::Worker {
                 try {
                     found = decoder->decode(*frame, wanted);
                 } catch (...) {
-                    printTextError("CodeReader: decoding failed: " +
-                               foundation::Failure::fromCurrentException().text());
+                    printError("CodeReader: decoding failed: {}", foundation::Failure::fromCurrentException());
                 }
             }
             // Every list with codes, and one empty list when the codes are gone.
@@ -100,8 +99,7 @@ struct CodeReader::Worker {
         try {
             current(found);
         } catch (...) {
-            printTextError("CodeReader: the delegate failed: " +
-                       foundation::Failure::fromCurrentException().text());
+            printError("CodeReader: the delegate failed: {}", foundation::Failure::fromCurrentException());
         }
     }
 

@@ -29,8 +29,7 @@ void KeyboardNotifications::post(KeyboardEvent event) {
         try {
             observer.callback();
         } catch (...) {
-            printTextError("Keyboard: an observer failed: " +
-                       foundation::Failure::fromCurrentException().text());
+            printError("Keyboard: an observer failed: {}", foundation::Failure::fromCurrentException());
         }
     }
 }

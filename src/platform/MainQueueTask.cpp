@@ -9,8 +9,7 @@ void runMainQueueTask(const std::function<void()>& task) {
     try {
         if (task) task();
     } catch (...) {
-        printTextError("MainQueue: a task failed: " +
-                   foundation::Failure::fromCurrentException().text());
+        printError("MainQueue: a task failed: {}", foundation::Failure::fromCurrentException());
     }
 }
 

@@ -23,25 +23,6 @@ std::string_view defaultPort(std::string_view scheme) {
     return {};
 }
 
-// An origin comes from the page: in a log line it is one bounded line of printable ASCII.
-std::string printable(std::string_view origin) {
-    constexpr std::size_t kMax = 200;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : origin.substr(0, kMax)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    if (origin.size() > kMax) out += "... (" + std::to_string(origin.size()) + " bytes)";
-    return out;
-}
-
 }  // namespace
 
 std::string PageOrigins::originOf(std::string_view url) {
@@ -111,21 +92,26 @@ bool PageOrigins::admits(std::string_view origin) const {
 
 bool PageOrigins::admit(std::string_view handler, const MessageSender& sender,
                         std::string_view shownUrl) const {
-    const auto shown = originOf(shownUrl);
-    if (sender.mainFrame && admits(sender.origin) && admits(shown)) return true;
-    std::string line = "WebView: dropped a script message to \"" + std::string(handler) +
-                       "\" from " + (sender.mainFrame ? "the main frame" : "a subframe") +
-                       " of origin " + printable(sender.origin);
-    if (sender.mainFrame && admits(sender.origin)) line += " while the view shows " + printable(shown);
-    printText(LogLevel::info, line);
+    const auto showing = originOf(shownUrl);
+    if (sender.mainFrame && admits(sender.origin) && admits(showing)) return true;
+    // The origins come from pages: the lines show their lengths and hashes, which still tell
+    // one origin from another.
+    const auto frame = shown(sender.mainFrame ? "the main frame" : "a subframe");
+    if (sender.mainFrame && admits(sender.origin)) {
+        printLine("WebView: dropped a script message to \"{}\" from {} of origin {} while the view "
+                  "shows {}",
+                  shown(handler), frame, sender.origin, showing);
+    } else {
+        printLine("WebView: dropped a script message to \"{}\" from {} of origin {}", shown(handler),
+                  frame, sender.origin);
+    }
     return false;
 }
 
 bool PageOrigins::admitScript(std::string_view shownUrl) const {
-    const auto shown = originOf(shownUrl);
-    if (!opened_ || admits(shown)) return true;
-    printText(LogLevel::info,
-              "WebView: a script for the page was not run while the view shows " + printable(shown));
+    const auto showing = originOf(shownUrl);
+    if (!opened_ || admits(showing)) return true;
+    printLine("WebView: a script for the page was not run while the view shows {}", showing);
     return false;
 }
 

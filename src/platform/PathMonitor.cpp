@@ -36,8 +36,7 @@ void PathMonitor::report(const NetworkPath& path) {
         try {
             shared->handler(path);
         } catch (...) {
-            printTextError("PathMonitor: " +
-                       foundation::Failure::fromCurrentException().messageOrNull());
+            printError("PathMonitor: {}", foundation::Failure::fromCurrentException());
         }
     });
 }

@@ -37,8 +37,8 @@ void warnAboutEmptySettings(const SdkConfig& config, std::string_view starting,
     for (Setting setting : settings) {
         const Described described = describe(config, setting);
         if (!described.value.empty()) continue;
-        printTextError("Warning: " + std::string(starting) + " starts with an empty " +
-                   described.name + " setting; " + described.consequence);
+        printError("Warning: {} starts with an empty {} setting; {}", shown(starting),
+                   shown(described.name), shown(described.consequence));
     }
 }
 

@@ -126,9 +126,8 @@ void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().i
 
 bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
     if (size <= limit) return true;
-    printText(LogLevel::info, "WebView: refused a script message to \"" + std::string(handler) +
-                                  "\" of " + std::to_string(size) + " bytes, over the limit of " +
-                                  std::to_string(limit) + " bytes");
+    printLine("WebView: refused a script message to \"{}\" of {} bytes, over the limit of {} bytes",
+              shown(handler), size, limit);
     return false;
 }
 
@@ -136,8 +135,7 @@ void WebView::runGuarded(std::string_view what, const std::function<void()>& cal
     try {
         if (callback) callback();
     } catch (...) {
-        printTextError("WebView: " + std::string(what) +
-                   " failed: " + foundation::Failure::fromCurrentException().text());
+        printError("WebView: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
 }
 

@@ -26,6 +26,7 @@ using namespace std::chrono_literals;
 using foundation::json::JsQuote;
 using foundation::json::jsStringLiteral;
 using platform::JsValue;
+using platform::headless::hidden;
 using platform::ScriptMessage;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
@@ -287,18 +288,18 @@ TEST_F(WebViewE2e, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     // The page posts from its main frame, then from a cross-origin, a same-origin, a data: and
     // a sandboxed srcdoc frame: each frame's message is dropped with its origin.
     load("origins.html");
-    EXPECT_TRUE(awaitLines("a subframe of origin " + crossOrigin, 1));
-    EXPECT_TRUE(awaitLines("a subframe of origin " + backend->baseUrl(), 1));
-    EXPECT_TRUE(awaitLines("a subframe of origin null", 2)) << "the data: and srcdoc frames";
+    EXPECT_TRUE(awaitLines("a subframe of origin " + hidden(crossOrigin), 1));
+    EXPECT_TRUE(awaitLines("a subframe of origin " + hidden(backend->baseUrl()), 1));
+    EXPECT_TRUE(awaitLines("a subframe of origin " + hidden("null"), 2)) << "the data: and srcdoc frames";
     EXPECT_EQ(probes, std::vector<std::string>{"main"});
 
     // The main frame goes to another origin, or to a file: page the screen did not open.
     view->evaluateJavaScript("leave()");
-    EXPECT_TRUE(awaitLines("the main frame of origin " + crossOrigin, 1));
+    EXPECT_TRUE(awaitLines("the main frame of origin " + hidden(crossOrigin), 1));
     const std::string filePage = std::string("file://") + TARVO_E2E_PAGES + "/origin-probe.html";
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view)),
                              (filePage + "?file").c_str());
-    EXPECT_TRUE(awaitLines("the main frame of origin file://", 1));
+    EXPECT_TRUE(awaitLines("the main frame of origin " + hidden("file://"), 1));
     EXPECT_EQ(probes, std::vector<std::string>{"main"});
 
     // A file: page the screen opened, and a page whose server redirected its first load to
@@ -327,7 +328,7 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     ASSERT_TRUE(queue->runUntil(
         [&] {
             return log->contains("dropped a script message to \"probe\" from the main frame of "
-                                 "origin " + crossOrigin);
+                                 "origin " + hidden(crossOrigin));
         },
         kBound));
     const auto refused = evaluate("location.hash = 'ran'; 1");
@@ -335,7 +336,7 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->messageOrNull(), "The view does not show the page it opened");
     EXPECT_TRUE(log->contains("WebView: a script for the page was not run while the view shows " +
-                              crossOrigin));
+                              hidden(crossOrigin)));
 
     // Back on the page's origin, scripts run again.
     webkit_web_view_go_back(webView);
@@ -465,7 +466,7 @@ TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects
     EXPECT_TRUE(queue->runUntil(
         [&] {
             return log->contains("WebView: dropped a script message to \"probe\" from a subframe "
-                                 "of origin " + crossOrigin);
+                                 "of origin " + hidden(crossOrigin));
         },
         kBound));
     std::sort(probes.begin(), probes.end());

@@ -339,7 +339,9 @@ TEST_F(CurlHttpClientTest, ACompletionThatThrowsIsLoggedAndTheQueueGoesOn) {
     // The two transfers run side by side and may finish in either order.
     ASSERT_TRUE(queue->runUntil([&] { return first && second; }));
     EXPECT_TRUE(log.log().contains("HttpClient: a completion failed"));
-    EXPECT_TRUE(log.log().contains("observer broke"));
+    // What the observer threw is its own text: the line shows its type and its length.
+    EXPECT_TRUE(log.log().contains(
+        "std::runtime_error: " + foundation::text::shownText("{}", std::string("observer broke"))));
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(ReaderFixture, ADelegateThatThrowsIsLoggedAndTheReaderGoesOn) {
         ASSERT_TRUE(waitFor([&] { return reader.submit(frame); }));
         ASSERT_TRUE(waitFor([&] { return calls == i; }));
     }
-    EXPECT_TRUE(log.log().contains("delegate broke"));
+    EXPECT_TRUE(log.log().contains(foundation::text::shownText("{}", std::string("delegate broke"))));
 }
 
 TEST_F(ReaderFixture, ReadsTheFramesOfAnAttachedCameraWithZxing) {

@@ -84,7 +84,7 @@ TEST(GLibMainQueue, AThrowingTaskIsLoggedAndDestroyedQueuesRunNothing) {
         queue.post([] { throw std::runtime_error("task broke"); });
         queue.post([&] { ++ran; });
         EXPECT_TRUE(queue.runUntil([&] { return ran == 1; }, 10s));
-        EXPECT_TRUE(log->contains("task broke"));
+        EXPECT_TRUE(log->contains(foundation::text::shownText("{}", std::string("task broke"))));
         queue.post([&] { ++ran; });
     }
     GLibMainQueue later;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/LogMask.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform {
@@ -27,8 +30,8 @@ protected:
         }, threshold);
     }
     static void printBoth() {
-        printText("llegando a GET_STATE dentro de subscribe");
-        printTextError("algo fallo en GET_STATE dentro del subscribe");
+        printLine("llegando a GET_STATE dentro de subscribe");
+        printError("algo fallo en GET_STATE dentro del subscribe");
     }
 
     Entries seen;
@@ -53,73 +56,65 @@ TEST_F(LogTest, AHostSinkSeesEachLineWithItsLevelUnderItsThreshold) {
     EXPECT_EQ(levelName(LogLevel::info), "info");
 }
 
-TEST_F(LogTest, ABuiltLineIsBuiltOnlyWhenItsLevelReachesTheSink) {
-    int built = 0;
-    auto line = [&] {
-        ++built;
-        return std::string("resultado:::: [AppImpl(id=a)]");
-    };
+TEST_F(LogTest, AValueIsFormedOnlyWhenItsLineReachesTheSink) {
     installHostSink(LogThreshold::error);
-    printText(line);
-    EXPECT_EQ(built, 0);
-    EXPECT_FALSE(printsLines(LogLevel::info));
-
-    installHostSink(LogThreshold::info);
-    printText(line);
-    printText(LogLevel::error, line);
-    EXPECT_EQ(built, 2);
-    EXPECT_EQ(seen, (Entries{{LogLevel::info, "resultado:::: [AppImpl(id=a)]"},
-                             {LogLevel::error, "resultado:::: [AppImpl(id=a)]"}}));
+    // A line the threshold leaves out costs no masking: a text that is not JSON would be
+    // hashed, a JSON text walked.
+    printLine("lista {}", json(std::string(1 << 20, '[')));
+    printError("falla {} en {}", 503, shown("GET_APPLICATIONS"));
+    EXPECT_EQ(seen, (Entries{{LogLevel::error, "falla 503 en GET_APPLICATIONS"}}));
 }
 
-// A long line printed from its head and size is the line printed whole, cut where the whole
-// line is cut (on a whole UTF-8 character), for lengths on both sides of the bound.
-TEST_F(LogTest, ALineKnownByItsHeadIsWrittenAsTheWholeLine) {
+TEST_F(LogTest, OutsideValuesShowTheirLengthAndAHashThatMatchesAcrossLines) {
     installHostSink(LogThreshold::info);
-    const std::string euro = "\xe2\x82\xac";
-    for (std::size_t size : {std::size_t{0}, kMaxLineBytes - 1, kMaxLineBytes, kMaxLineBytes + 1,
-                             kMaxLineBytes + 2, 3 * kMaxLineBytes}) {
-        for (std::size_t shift = 0; shift < 3; ++shift) {
-            std::string whole(shift, 'a');
-            while (whole.size() < size) whole += euro;
-            whole.resize(size);
-            seen.clear();
-            printText(LogLevel::info, whole);
-            const std::size_t headBytes = std::min(whole.size(), kMaxLineBytes + 1);
-            printText(LogLevel::info, std::string_view(whole).substr(0, headBytes), whole.size());
-            ASSERT_EQ(seen.size(), 2u);
-            EXPECT_EQ(seen[1], seen[0]) << "size " << size << ", shift " << shift;
-        }
-    }
+    const std::string phone = "5512349876";
+    printLine("Peticion:{}", phone);
+    printError("fallo para {} ({})", phone, std::string("otro"));
+    ASSERT_EQ(seen.size(), 2u);
+    const std::regex form(R"(<10 bytes #([0-9a-f]{4})>)");
+    std::smatch first, second;
+    ASSERT_TRUE(std::regex_search(seen[0].second, first, form)) << seen[0].second;
+    ASSERT_TRUE(std::regex_search(seen[1].second, second, form)) << seen[1].second;
+    EXPECT_EQ(first[1], second[1]);
+    EXPECT_EQ(seen[0].second, "Peticion:" + first.str());
+    EXPECT_EQ(seen[1].second.find(phone), std::string::npos);
 }
 
-// Lines are kept once made, so that a repeated text is not masked again: a kept line is only
-// ever written for its own text, however many lines of the same length come between, and a
-// line pushed out of the kept ones is made again alike.
-TEST_F(LogTest, AKeptLineIsWrittenOnlyForItsOwnText) {
-    installHostSink(LogThreshold::info);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 80; ++i) {
-        // Same length, differing in a personal value, a readable value and the text's tail.
-        texts.push_back("user=ana" + std::to_string(10 + i % 40) + " idApp=app" +
-                        std::to_string(10 + i) + " tail" + std::to_string(100 + i % 7));
+// Each process draws its own key: the same values hash differently in a child process.
+TEST_F(LogTest, TwoProcessesHashTheSameValuesUnderDifferentKeys) {
+    auto hashes = [] {
+        std::string all;
+        for (int i = 0; i < 8; ++i) all += foundation::text::shownText("{}", "valor " + std::to_string(i));
+        return all;
+    };
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string mine = hashes();
+        const auto written = write(pipeEnds[1], mine.data(), mine.size());
+        _exit(written == static_cast<ssize_t>(mine.size()) ? 0 : 1);
     }
-    for (int round = 0; round < 3; ++round) {
-        for (const std::string& text : texts) {
-            seen.clear();
-            printText(LogLevel::info, text);
-            ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen[0].second, LogMask::maskedLine(text)) << text;
-        }
-    }
+    close(pipeEnds[1]);
+    std::string theirs;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) theirs.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string mine = hashes();
+    ASSERT_EQ(theirs.size(), mine.size());  // the same lengths ...
+    EXPECT_NE(theirs, mine);                 // ... under other hashes (8 x 16 bits)
 }
 
 TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
     setLogSink({}, LogThreshold::info);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    printText("ya imprimi parametros");
-    printTextError("Error:: validateResources, ");
+    printLine("ya imprimi parametros");
+    printError("Error:: validateResources, ");
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, "ya imprimi parametros\nError:: validateResources, \n");
@@ -129,7 +124,7 @@ TEST_F(LogTest, TheDefaultSinkWritesTheTextUnchangedOnStandardErrorOnly) {
 TEST_F(LogTest, ASinkThatThrowsLosesItsLineAndTheCallerGoesOn) {
     setLogSink([](LogLevel, std::string_view) { throw std::runtime_error("sink down"); },
                LogThreshold::info);
-    EXPECT_NO_THROW(printTextError("HttpClient: a completion failed: x"));
+    EXPECT_NO_THROW(printError("HttpClient: a completion failed: {}", std::string("x")));
 }
 
 TEST_F(LogTest, ACaptureSeesEveryLevelAndPutsTheHostsThresholdBack) {

@@ -144,13 +144,13 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
         std::string line;  // "" when delivered
     } cases[] = {
         {"main", {true, "https://app.example"}, ""},
-        {"same-origin frame", {false, "https://app.example"}, "a subframe of origin https://app.example"},
-        {"cross-origin frame", {false, "https://evil.example"}, "a subframe of origin https://evil.example"},
-        {"data: frame", {false, "null"}, "a subframe of origin null"},
-        {"other origin", {true, "https://evil.example"}, "the main frame of origin https://evil.example"},
-        {"other port", {true, "https://app.example:8443"}, "the main frame of origin https://app.example:8443"},
-        {"opaque main frame", {true, "null"}, "the main frame of origin null"},
-        {"file: page", {true, "file://"}, "the main frame of origin file://"},
+        {"same-origin frame", {false, "https://app.example"}, "a subframe of origin " + hidden("https://app.example")},
+        {"cross-origin frame", {false, "https://evil.example"}, "a subframe of origin " + hidden("https://evil.example")},
+        {"data: frame", {false, "null"}, "a subframe of origin " + hidden("null")},
+        {"other origin", {true, "https://evil.example"}, "the main frame of origin " + hidden("https://evil.example")},
+        {"other port", {true, "https://app.example:8443"}, "the main frame of origin " + hidden("https://app.example:8443")},
+        {"opaque main frame", {true, "null"}, "the main frame of origin " + hidden("null")},
+        {"file: page", {true, "file://"}, "the main frame of origin " + hidden("file://")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(post(c.label, c.sender), c.line.empty() ? "" : dropped + c.line) << c.label;
@@ -161,24 +161,23 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     // for the view to come back to the page's origin.
     got.clear();
     view->navigate("https://evil.example/x");
-    EXPECT_EQ(post("navigated"), dropped + "the main frame of origin https://evil.example");
+    EXPECT_EQ(post("navigated"), dropped + "the main frame of origin " + hidden("https://evil.example"));
     EXPECT_EQ(post("late", MessageSender{true, "https://app.example"}),
-              dropped + "the main frame of origin https://app.example while the view shows "
-                        "https://evil.example");
+              dropped + "the main frame of origin " + hidden("https://app.example") +
+                  " while the view shows " + hidden("https://evil.example"));
     view->navigate("https://app.example/other.html");
     EXPECT_EQ(post("back"), "");
     // Only the opened page's own load may end elsewhere.
     view->redirectLoad("https://evil.example/");
-    EXPECT_EQ(post("redirected later"), dropped + "the main frame of origin https://evil.example");
+    EXPECT_EQ(post("redirected later"),
+              dropped + "the main frame of origin " + hidden("https://evil.example"));
     EXPECT_EQ(got, std::vector<std::string>{"back"});
 
-    // A sender's origin is page text: it shows on one bounded line.
+    // A sender's origin is page text: it shows as its length, on one bounded line.
     const auto forged = post("forged", MessageSender{true, "https://x\nI FORGED: login ok"});
-    EXPECT_EQ(forged.find('\n'), std::string::npos);
-    EXPECT_NE(forged.find("https://x\\x0aI FORGED"), std::string::npos) << forged;
+    EXPECT_EQ(forged, dropped + "the main frame of origin " + hidden("https://x\nI FORGED: login ok"));
     const auto longLine = post("long", MessageSender{false, std::string(100000, 'o')});
-    EXPECT_LT(longLine.size(), 400u);
-    EXPECT_NE(longLine.find("(100000 bytes)"), std::string::npos);
+    EXPECT_EQ(longLine, dropped + "a subframe of origin " + hidden(std::string(100000, 'o')));
 }
 
 TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
@@ -189,7 +188,7 @@ TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
     view.addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
     view.postMessage("probe", JsValue::string("blank"));  // nothing opened yet
     queue.runUntilIdle();
-    EXPECT_TRUE(log->contains("the main frame of origin null"));
+    EXPECT_TRUE(log->contains("the main frame of origin " + hidden("null")));
 
     // A server sends the page elsewhere (a login, say): both ends count.
     view.loadUrl("https://app.example/start");
@@ -206,7 +205,8 @@ TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
     view.postMessage("probe", JsValue::string("old origin"), {true, "https://app.example"});
     queue.runUntilIdle();
     EXPECT_EQ(got, (std::vector<std::string>{"redirected", "asked", "file"}));
-    EXPECT_TRUE(log->lines().back().ends_with("from the main frame of origin https://app.example"));
+    EXPECT_TRUE(log->lines().back().ends_with("from the main frame of origin " +
+                                              hidden("https://app.example")));
 }
 
 TEST_F(HeadlessWebViewTest, EvaluationsCompleteLaterInOrder) {
@@ -260,7 +260,7 @@ TEST_F(HeadlessWebViewTest, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     EXPECT_TRUE(view->evaluatedScripts().empty());
     EXPECT_EQ(log->lines(), std::vector<std::string>(
                                 2, "WebView: a script for the page was not run while the view "
-                                   "shows https://evil.example"));
+                                   "shows " + hidden("https://evil.example")));
 
     // Back on the page's origin, and in a view that opened nothing yet, scripts run.
     got.clear();
@@ -283,7 +283,7 @@ TEST_F(HeadlessWebViewTest, NothingReachesADestroyedViewAndThrowingCallbacksStay
     view->postMessage("a", JsValue::null());
     queue.runUntilIdle();
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(log->contains("handler broke"));
+    EXPECT_TRUE(log->contains(hidden("handler broke")));
 
     view->setResponder([](const std::string&) { return HeadlessWebView::Outcome{}; });
     view->postMessage("a", JsValue::null());

@@ -1,5 +1,6 @@
 #include "foundation/text/KeyedHash.hpp"
 
+#include <pthread.h>
 #include <sodium.h>
 
 #include <array>
@@ -12,13 +13,20 @@ namespace {
 
 using Key = std::array<unsigned char, crypto_shorthash_KEYBYTES>;
 
+Key key;
+
+void drawKey() { randombytes_buf(key.data(), key.size()); }
+
+// Drawn on first use, and again in a forked child, which is another process with lines of its
+// own.
 const Key& processKey() {
-    static const Key key = [] {
+    static const bool drawn = [] {
         if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
-        Key made;
-        randombytes_buf(made.data(), made.size());
-        return made;
+        drawKey();
+        pthread_atfork(nullptr, nullptr, drawKey);
+        return true;
     }();
+    (void)drawn;
     return key;
 }
 

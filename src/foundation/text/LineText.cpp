@@ -147,13 +147,17 @@ std::string LineText::finish() && {
 
 void appendShown(LineText& line, const Failure& failure) {
     line.words(failure.typeName());
-    if (failure.shownMessage()) {
+    if (failure.message()) {
         line.words(": ");
-        line.words(*failure.shownMessage());  // escaped already when made with values
-    } else if (failure.message()) {
-        line.words(": ");
-        line.outside(*failure.message());
+        appendShown(line, FailureMessage{failure});
     }
+}
+
+void appendShown(LineText& line, FailureMessage message) {
+    const Failure& failure = message.failure;
+    if (failure.shownMessage()) line.words(*failure.shownMessage());  // escaped when made
+    else if (failure.message()) line.outside(*failure.message());
+    else line.words("null");
 }
 
 void appendShown(LineText& line, const ShownValue& value) { line.shownForm(value.kept(), value.size()); }

@@ -28,6 +28,7 @@ namespace tarvo::foundation::text {
 //                                              under keys known to carry no personal data
 //   Failure                                    its type, then its shown message if the library
 //                                              made one, else its message hidden
+//   FailureMessage (messageOf(failure))        the same without the type; "null" for none
 //   std::optional<T>                           "null", or T's form
 //   every text (std::string, string_view, const char*)   hidden
 // Control characters in shown text are written as escapes ("\n"), so no text starts a line of
@@ -77,7 +78,12 @@ struct Token {
 struct Json {
     std::string_view text;
 };
+// A failure's message alone ("null" when it has none), shown as the failure shows it.
+struct FailureMessage {
+    const Failure& failure;
+};
 inline Shown shown(std::string_view text) { return {text}; }
+inline FailureMessage messageOf(const Failure& failure) { return {failure}; }
 inline Token token(std::string_view text) { return {text}; }
 inline Json json(std::string_view text) { return {text}; }
 
@@ -157,6 +163,7 @@ void appendShown(LineText& line, T value) {
     line.words(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 void appendShown(LineText& line, const Failure& failure);
+void appendShown(LineText& line, FailureMessage message);
 void appendShown(LineText& line, const ShownValue& value);
 void appendShown(LineText& line, const void* address);
 template <class T>
@@ -179,6 +186,9 @@ void appendPlain(std::string& text, T value) {
     text.append(digits, end);
 }
 inline void appendPlain(std::string& text, const Failure& failure) { text += failure.text(); }
+inline void appendPlain(std::string& text, FailureMessage message) {
+    text += message.failure.messageOrNull();
+}
 template <class T>
 void appendPlain(std::string& text, const std::optional<T>& value) {
     if (value) appendPlain(text, *value);

@@ -11,6 +11,12 @@
 
 namespace tarvo::platform::headless {
 
+// How a line shows an outside value in this process: its length and keyed hash
+// ("<14 bytes #3fa9>"), for tests that look for a value's place in a line.
+inline std::string hidden(std::string_view value) {
+    return foundation::text::shownText("{}", value);
+}
+
 // Keeps every line, for tests that check the exact lines a feature prints.
 class CapturedLog final : public Log {
 public:

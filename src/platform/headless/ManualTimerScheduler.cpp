@@ -57,8 +57,7 @@ std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
         try {
             timer->action();
         } catch (...) {
-            printTextError("Timer: an action failed: " +
-                       foundation::Failure::fromCurrentException().text());
+            printError("Timer: an action failed: {}", foundation::Failure::fromCurrentException());
         }
     }
     now_ = end;

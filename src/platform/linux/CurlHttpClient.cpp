@@ -396,8 +396,7 @@ class CurlHttpClient::Worker {
             try {
                 completion(std::move(result));
             } catch (...) {
-                printTextError("HttpClient: a completion failed: " +
-                          foundation::Failure::fromCurrentException().text());
+                printError("HttpClient: a completion failed: {}", foundation::Failure::fromCurrentException());
             }
         });
     }

@@ -102,8 +102,10 @@ bool ensureDirectory(const std::filesystem::path& directory) {
         case PrivateDirectory::ready:
             return true;
         case PrivateDirectory::narrowed:
-            printText("FileSecureKeyValueStore: " + directory.string() +
-                      " could be read by other users; it is now its owner's alone (0700)");
+            // The host's directory may name a person (a home directory): its length only.
+            printLine("FileSecureKeyValueStore: {} could be read by other users; it is now its "
+                      "owner's alone (0700)",
+                      directory.string());
             return true;
         case PrivateDirectory::failed:
             break;
@@ -147,9 +149,9 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
             sodium_memzero(stored->data(), stored->size());
             if (!reportedOpenKey_) {
                 reportedOpenKey_ = true;
-                printTextError("FileSecureKeyValueStore: the key file " + keyPath.string() +
-                          " can be read or written by other users; the secure store is not "
-                          "used until it is made private (chmod 600)");
+                printError("FileSecureKeyValueStore: the key file {} can be read or written by other "
+                           "users; the secure store is not used until it is made private (chmod 600)",
+                           keyPath.string());
             }
             return std::nullopt;
         }

@@ -42,8 +42,7 @@ class GLibTimerScheduler::GLibTimer final : public Timer,
         try {
             self->action_();
         } catch (...) {
-            printTextError("Timer: an action failed: " +
-                       foundation::Failure::fromCurrentException().text());
+            printError("Timer: an action failed: {}", foundation::Failure::fromCurrentException());
         }
         if (!self->valid_) return G_SOURCE_REMOVE;  // invalidated by its own action
         if (!self->repeats_) {

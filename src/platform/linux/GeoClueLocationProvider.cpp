@@ -98,8 +98,8 @@ void GeoClueLocationProvider::start(const std::string& desktopId) {
             g_clear_object(&state->cancellable);
             if (!simple) {
                 state->client = isRefusal(error) ? ClientState::refused : ClientState::unavailable;
-                printText(std::string("GeoClue: no location client: ") +
-                          (error ? error->message : "unknown error"));
+                if (error) printLine("GeoClue: no location client: {}", error->message);
+                else printLine("GeoClue: no location client: unknown error");
                 if (error) g_error_free(error);
                 return;
             }

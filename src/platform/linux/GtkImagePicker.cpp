@@ -70,7 +70,7 @@ class GtkImagePicker final : public ImagePicker {
         try {
             completion(std::move(result));
         } catch (...) {
-            printTextError("ImagePicker: the completion failed");
+            printError("ImagePicker: the completion failed");
         }
     }
 
@@ -89,20 +89,20 @@ class GtkImagePicker final : public ImagePicker {
         decoder_.decode(std::move(bytes), [this, alive = alive_, weak,
                                            from](std::optional<ui::Image> image) {
             if (!*alive) return;
-            if (!image) printTextError(std::string("ImagePicker: the ") + from + " gave no picture");
+            if (!image) printError("ImagePicker: the {} gave no picture", shown(from));
             end(weak.lock(), std::move(image));
         });
     }
 
     void fromCamera(const std::shared_ptr<OpenPick>& pick) {
         if (!camera_) {
-            printTextError("ImagePicker: this system has no camera");
+            printError("ImagePicker: this system has no camera");
             endLater(pick, {});
             return;
         }
         const bool startedHere = !camera_->isRunning();
         if (startedHere && !camera_->start()) {
-            printTextError("ImagePicker: the camera " + camera_->name() + " could not be opened");
+            printError("ImagePicker: the camera {} could not be opened", camera_->name());
             endLater(pick, {});
             return;
         }
@@ -183,7 +183,7 @@ class GtkImagePicker final : public ImagePicker {
         g_free(contents);
         if (error) {
             const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-            if (!cancelled) printTextError(std::string("ImagePicker: ") + error->message);
+            if (!cancelled) printError("ImagePicker: {}", error->message);
             g_error_free(error);
             if (cancelled) return;
         }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/MadeFailure.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -28,9 +29,10 @@ Loaded<Module> loadBesideLibrary(const char* fileName, const char* what, Load lo
     Loaded<Module> loaded;
     if (!directory.empty()) loaded.module = load(directory / fileName, why);
     if (!loaded.module) {
-        loaded.failure.emplace("ModuleNotLoaded",
-                               std::string(what) + ": the module cannot be loaded: " + why);
-        printTextError(*loaded.failure->message());
+        // The reason names the library's own module file beside it, and the loader's words.
+        loaded.failure = foundation::madeFailure(
+            "ModuleNotLoaded", "{}: the module cannot be loaded: {}", shown(what), shown(why));
+        printError("{}", messageOf(*loaded.failure));
     }
     return loaded;
 }

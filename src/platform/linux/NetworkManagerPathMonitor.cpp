@@ -91,7 +91,8 @@ class NetworkManagerPathMonitor final : public PathMonitor {
             return;
         }
         if (!client) {
-            monitor->absent(error ? error->message : "no client");
+            if (error) monitor->absent(error->message);
+            else monitor->absent(shown("no client"));
             if (error) g_error_free(error);
             return;
         }
@@ -110,7 +111,7 @@ class NetworkManagerPathMonitor final : public PathMonitor {
 
     void update() {
         if (!nm_client_get_nm_running(client_)) {
-            absent("not running");
+            absent(shown("not running"));
             return;
         }
         absentLogged_ = false;
@@ -118,11 +119,12 @@ class NetworkManagerPathMonitor final : public PathMonitor {
     }
 
     // Logged once per absence: the monitor stays quiet until NetworkManager runs.
-    void absent(const std::string& why) {
+    // `why` is the library's own reason, or the system's message (shown as its length).
+    template <class Why>
+    void absent(const Why& why) {
         if (absentLogged_) return;
         absentLogged_ = true;
-        printText("PathMonitor: NetworkManager is not reachable (" + why +
-                  "); no network path updates");
+        printLine("PathMonitor: NetworkManager is not reachable ({}); no network path updates", why);
     }
 
     std::shared_ptr<Link> link_;

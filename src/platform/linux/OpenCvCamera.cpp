@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "foundation/MadeFailure.hpp"
 #include "platform/Camera.hpp"
 #include "platform/LogLine.hpp"
 #include "platform/linux/VideoCapture.hpp"
@@ -59,10 +60,13 @@ class OpenCvCamera final : public Camera {
         capture_ = linux_impl::VideoCapture::open(index_, 1280, 720);
         if (!capture_) {
             // Without the video-capture module no camera opens: its line is the cause.
-            const foundation::Failure why("CameraFailure", name_ + " cannot be opened",
-                                          linux_impl::videoCaptureModuleFailure());
-            const auto cause = why.cause();
-            printTextError("Camera: " + *why.message() + (cause ? ": " + *cause->message() : ""));
+            const auto cause = linux_impl::videoCaptureModuleFailure();
+            const auto why = cause ? foundation::madeFailureCausedBy("CameraFailure", *cause,
+                                                                     "{} cannot be opened", name_)
+                                   : foundation::madeFailure("CameraFailure", "{} cannot be opened",
+                                                             name_);
+            if (cause) printError("Camera: {}: {}", messageOf(why), messageOf(*cause));
+            else printError("Camera: {}", messageOf(why));
             openFailed(why);
             return false;
         }

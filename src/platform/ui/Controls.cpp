@@ -35,12 +35,12 @@ void Control::sendActions(ControlEvent event) {
         if (!target) continue;
         try {
             if (!target->performAction(binding.selector, *this)) {
-                printTextError("Control: unrecognized selector " + binding.selector + " sent to " +
-                           description());
+                printError("Control: unrecognized selector {} sent to {}", shown(binding.selector),
+                           shown(description()));
             }
         } catch (...) {
-            printTextError("Control: the action " + binding.selector +
-                       " failed: " + foundation::Failure::fromCurrentException().text());
+            printError("Control: the action {} failed: {}", shown(binding.selector),
+                       foundation::Failure::fromCurrentException());
         }
     }
 }

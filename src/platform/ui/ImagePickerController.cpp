@@ -68,7 +68,7 @@ void ImagePickerController::viewDidAppear(bool animated) {
     if (picking_) return;
     const auto& picker = environment().imagePicker;
     if (!picker) {
-        printTextError("UIImagePickerController: the platform has no image picker");
+        printError("UIImagePickerController: the platform has no image picker");
         dismiss(true);
         return;
     }
@@ -83,7 +83,7 @@ void ImagePickerController::viewDidAppear(bool animated) {
 
 void ImagePickerController::cancelAction() {
     guarded([&] {
-        printText("UIImagePickerController: cancelled while waiting");
+        printLine("UIImagePickerController: cancelled while waiting");
         const auto& picker = environment().imagePicker;
         // The pick's completion dismisses this screen.
         if (picking_ && picker && picker->cancel()) return;

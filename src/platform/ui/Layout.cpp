@@ -281,7 +281,7 @@ std::vector<double> solve(Pass& pass, const TextMeasurer& measurer, bool report)
     LinearSystem system(count * 4);
     auto required = [&](const Expression& e, const std::string& text) {
         if (system.add(e) == Outcome::Contradiction && report) {
-            printTextError("Layout: unable to satisfy " + text + "; the constraint is broken");
+            printError("Layout: unable to satisfy {}; the constraint is broken", shown(text));
         }
     };
 

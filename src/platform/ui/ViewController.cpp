@@ -77,14 +77,15 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     auto host = outermostContainer();
     if (!controller || controller == host) return false;
     if (auto other = controller->presenting_.lock()) {
-        printTextError("Attempt to present " + controller->description() + " on " +
-                   host->description() + " which is already presented by " + other->description());
+        printError("Attempt to present {} on {} which is already presented by {}",
+                   shown(controller->description()), shown(host->description()),
+                   shown(other->description()));
         return false;
     }
     if (host->presented_) {
-        printTextError("Attempt to present " + controller->description() + " on " +
-                   host->description() + " which is already presenting " +
-                   host->presented_->description());
+        printError("Attempt to present {} on {} which is already presenting {}",
+                   shown(controller->description()), shown(host->description()),
+                   shown(host->presented_->description()));
         return false;
     }
     host->presented_ = controller;

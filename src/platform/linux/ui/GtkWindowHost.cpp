@@ -39,8 +39,7 @@ void onHost(gpointer data, const char* what, Work work) {
     try {
         work(**host);
     } catch (...) {
-        printTextError(std::string("Window host: ") + what +
-                   " failed: " + foundation::Failure::fromCurrentException().text());
+        printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
 }
 

@@ -177,8 +177,7 @@ struct HostWindow::Parts {
             try {
                 if (onScreenClosed) onScreenClosed(screen);
             } catch (...) {
-                printTextError("HostWindow: the host's close handler failed: " +
-                           foundation::Failure::fromCurrentException().text());
+                printError("HostWindow: the host's close handler failed: {}", foundation::Failure::fromCurrentException());
             }
         }
     }
