@@ -6,12 +6,18 @@
 // the arguments, the request is written and published on a topic that answers at once, and
 // the success call is built with its escaped result and handed to the web view (one that only
 // keeps the last script). The floor is the success call built alone.
+//
+// A page's native-operation request of 1 MB ("executeViewFunctionality") in each shape of
+// tests/minimalviewframe/PageRequestShapes.hpp, from `manager` to the answer's script, with every
+// line made and handed to a sink that drops it: the time the main queue is held by one such
+// request. Target: at most 100 ms, whatever the shape.
 //   build/bench/bench_minimal --benchmark_repetitions=10 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../tests/minimalviewframe/PageRequestShapes.hpp"
 #include "BenchQuiet.hpp"
 #include "RecordingWebView.hpp"
 #include "bus/service/Bus.hpp"
@@ -21,6 +27,7 @@
 #include "minimalviewframe/model/CreateProfileRequest.hpp"
 #include "minimalviewframe/model/ios/IOSCreateProfile.hpp"
 #include "minimalviewframe/model/ios/MinimalRequest.hpp"
+#include "minimalviewframe/view/NativeOperations.hpp"
 #include "platform/LogLine.hpp"
 
 namespace {
@@ -104,8 +111,79 @@ void SuccessScriptAlone(benchmark::State& state) {
     }
 }
 
+// Every line is made; none is kept.
+class DroppingLog final : public tarvo::platform::Log {
+  public:
+    void line(tarvo::platform::LogLevel, std::string_view) override {}
+};
+
+// Every line at the info threshold into a sink that drops it, for as long as it lives.
+class EveryLineDropped {
+  public:
+    EveryLineDropped()
+        : sink_(tarvo::platform::Log::setCurrent(std::make_shared<DroppingLog>())),
+          threshold_(tarvo::platform::Log::threshold()) {
+        tarvo::platform::Log::setThreshold(tarvo::platform::LogThreshold::info);
+    }
+    ~EveryLineDropped() {
+        tarvo::platform::Log::setThreshold(threshold_);
+        tarvo::platform::Log::setCurrent(sink_);
+    }
+    EveryLineDropped(const EveryLineDropped&) = delete;
+    EveryLineDropped& operator=(const EveryLineDropped&) = delete;
+
+  private:
+    std::shared_ptr<tarvo::platform::Log> sink_;
+    tarvo::platform::LogThreshold threshold_;
+};
+
+struct NoScreen final : NativeOperations::Screen {
+    std::shared_ptr<tarvo::platform::ui::ViewController> hostController() override {
+        return nullptr;
+    }
+    tarvo::platform::ui::ViewController& alertPresenter() override { return *presenter; }
+    void setTextFieldProperties() override {}
+    void closeTextFieldKeyboard() override {}
+    std::shared_ptr<tarvo::platform::ui::ViewController> presenter;
+};
+
+void MegabyteRequestHeld(benchmark::State& state, testing::RequestShape shape) {
+    const EveryLineDropped lines;
+    auto env = std::make_shared<tarvo::platform::ui::ScreenEnvironment>();
+    NoScreen screen;
+    screen.presenter = std::make_shared<tarvo::platform::ui::ViewController>(
+        *tarvo::platform::ui::Coder::empty(), env);
+    NativeOperations operations(screen, env);
+    operations.executeFunctionalView();
+    tarvo::bench::RecordingWebView view;
+    JavascriptInjector injector(view, {}, true, std::nullopt);
+    const std::string body = tarvo::foundation::record::write(MinimalRequest{
+        {}, "executeViewFunctionality", testing::requestArguments(shape, 1 << 20), "op-1"});
+    for (auto _ : state) {
+        injector.manager(body);
+        benchmark::DoNotOptimize(view.last.data());
+    }
+    // The operation's answer, or the reason arguments that are no JSON object do not read.
+    if (view.last.rfind("executeReturnOperationSuccess('op-1','", 0) != 0 &&
+        view.last.rfind("executeReturnOperationFailed('op-1','", 0) != 0) {
+        state.SkipWithError("no answer");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(body.size()));
+}
+
 }  // namespace
 
+// One run per shape, named after it.
+const bool kMegabyteRequestsRegistered = [] {
+    for (const auto shape : tarvo::minimalviewframe::testing::kRequestShapes) {
+        const std::string name = "MegabyteRequestHeld/" +
+                                 std::string(tarvo::minimalviewframe::testing::shapeName(shape));
+        benchmark::RegisterBenchmark(name.c_str(), MegabyteRequestHeld, shape)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return true;
+}();
 BENCHMARK(ManagerToSuccessScript);
 BENCHMARK(SuccessScriptAlone);
 BENCHMARK(CreateProfilePath);

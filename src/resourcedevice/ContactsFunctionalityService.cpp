@@ -20,17 +20,17 @@ ContactsFunctionalityService::ContactsFunctionalityService(
     : store_(std::move(store)) {}
 
 ContactBook ContactsFunctionalityService::readContacts() {
-    platform::printText("----- getAllContacts 2.1");
+    platform::printLine("----- getAllContacts 2.1");
     ContactBook book;
     if (const auto containers = store_->containers()) {
         for (const auto& container : *containers) {
-            platform::printText("----- getAllContacts 2.1.1");
+            platform::printLine("----- getAllContacts 2.1.1");
             auto contacts = store_->contactsInContainer(container.identifier);
             if (!contacts) throw foundation::Failure(std::string("NullPointerException"), std::nullopt);
             book.containers_.push_back(std::move(*contacts));
         }
     }
-    platform::printText("----- getAllContacts 2.2");
+    platform::printLine("----- getAllContacts 2.2");
     return book;
 }
 

@@ -17,7 +17,7 @@ void GPSFunctionalityService::passCallBack(LocationCallback lCallback) {
 
 void GPSFunctionalityService::getLocation() {
     locationManager_->requestBestAccuracy();
-    platform::printText("#### GPSFunctionalityService ...");
+    platform::printLine("#### GPSFunctionalityService ...");
     const auto status = locationManager_->authorizationStatus();
     if (status != authorization::authorizedWhenInUse && status != authorization::authorizedAlways)
         return;
@@ -25,28 +25,28 @@ void GPSFunctionalityService::getLocation() {
     if (!location) return;
     const auto& callback = lCallback_.get();
     const auto text = locationText(*location);
-    platform::printText("#### locations:" + text);
+    // The fix is the person's whereabouts: its keys show, its numbers do not.
+    platform::printLine("#### locations:{}", platform::json(text));
     callback(text);
 }
 
 bool GPSFunctionalityService::checkPermission() {
     if (!locationManager_->servicesEnabled()) {
-        platform::printText("Location services are not enabled");
+        platform::printLine("Location services are not enabled");
         return false;
     }
     switch (locationManager_->authorizationStatus()) {
         case authorization::notDetermined:
         case authorization::restricted:
         case authorization::denied:
-            platform::printText("No access");
+            platform::printLine("No access");
             return false;
         case authorization::authorizedAlways:
         case authorization::authorizedWhenInUse:
-            platform::printText("Access");
+            platform::printLine("Access");
             return true;
         default:
-            platform::printText("unknown--" +
-                                std::to_string(locationManager_->authorizationStatus()));
+            platform::printLine("unknown--{}", locationManager_->authorizationStatus());
             return false;
     }
 }

@@ -19,6 +19,7 @@
 #include "camera/IdCardOcr.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/record/Record.hpp"
+#include "foundation/text/LineText.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
@@ -441,7 +442,7 @@ TEST_P(PersonalDataInLog, TheMinimalBridge) {
         }
     });
     expectReached("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {");
-    expectReached("#### linea 683 processPaymentServiceRequest args <secret");
+    expectReached("#### linea 683 processPaymentServiceRequest args <");
     expectReached("#### IOS #### nativeToJs 2 payload... {");
 }
 
@@ -501,9 +502,12 @@ TEST(ForgedLogLine, APageTextWithALineBreakPrintsNoLineOfItsOwn) {
     for (const auto& line : lines) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
         EXPECT_NE(line.rfind("I FORGED", 0), 0u) << line;
-        named = named || line == "La funcion 'x\\nI FORGED: login ok for admin' no esta soportada";
+        named = named || line == "La funcion '" +
+                                     foundation::text::shownText(
+                                         "{}", std::string_view("x\nI FORGED: login ok for admin")) +
+                                     "' no esta soportada";
     }
-    EXPECT_TRUE(named) << "the refused name is printed on its own line, escaped";
+    EXPECT_TRUE(named) << "the refused name is printed on its own line, hidden";
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/LogMask.hpp"
-
 #include <cmath>
 #include <limits>
 
 #include "foundation/Failure.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualLocationProvider.hpp"
 #include "resourcedevice/GPSFunctionalityService.hpp"
@@ -98,7 +97,9 @@ TEST_F(GpsFixture, GetLocationCallsBackOnlyWhenAuthorisedWithALocation) {
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4], "#### GPSFunctionalityService ...");
     // The reading is the page's answer, but a log line shows the coordinates only as lengths.
-    EXPECT_EQ(lines[5], std::string("#### locations:") + platform::LogMask::masked(*heard[0]));
+    const auto hidden = [](std::string_view text) { return foundation::text::shownText("{}", text); };
+    EXPECT_EQ(lines[5], R"(#### locations:{"latitude":")" + hidden("19.5") + R"(","longitude":")" +
+                            hidden("-99.25") + R"("})");
     EXPECT_EQ(lines[5].find("19.5"), std::string::npos);
 }
 

@@ -28,9 +28,8 @@
 #include "minimalviewframe/model/ios/IOSRemoveRecent.hpp"
 #include "minimalviewframe/model/ios/IOSSendVerificationCode.hpp"
 #include "minimalviewframe/model/ios/IOSValidateOTPT.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
-#include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -39,9 +38,11 @@ namespace {
 using foundation::Failure;
 using foundation::json::JsQuote;
 using foundation::json::jsEscaped;
-using platform::printTextError;
-using platform::printText;
-using Privacy = viewframe::BridgeLogPrivacy;
+using platform::json;
+using platform::printError;
+using platform::printLine;
+using platform::shown;
+using platform::token;
 using Factory = MinimalFactory;
 
 // One value between the single quotes of a page call.
@@ -58,6 +59,16 @@ std::string failureObject(const Failure& failure) {
     return out;
 }
 
+using Step = void (*)(JavascriptInjector&, const MinimalRequest&);
+struct Operation {
+    std::string_view name;
+    Step step;
+};
+
+// The table's name of the operation a request was dispatched to: the library's own text, which
+// lines show as it stands.
+std::string_view operationName(const MinimalRequest& request);
+
 // A parsing step: reads the envelope's arguments as `Args` and starts the operation with
 // them; a failure of either is printed and answered in the page.
 template <class Args, class Start>
@@ -66,16 +77,10 @@ void parsed(JavascriptInjector& injector, const MinimalRequest& request, Start s
         start(foundation::record::read<Args>(request.args));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
-        printTextError(Privacy::masked(failure.text()));
-        injector.executeReturnOperationFailed(request.operationId, failure);
+        printError("{}", failure);
+        injector.executeReturnOperationFailed(request.operationId, failure, operationName(request));
     }
 }
-
-using Step = void (*)(JavascriptInjector&, const MinimalRequest&);
-struct Operation {
-    std::string_view name;
-    Step step;
-};
 
 // The operations in the order their names are tried, each with its parsing step.
 constexpr std::array<Operation, 29> kOperations = {{
@@ -116,17 +121,11 @@ constexpr std::array<Operation, 29> kOperations = {{
      }},
     {"createProfile",
      [](JavascriptInjector& j, const MinimalRequest& r) {
-         {
-             // The arguments hold identity numbers and the security answer.
-             const Privacy::PrivateTraffic scope(true);
-             printText("#### JavascriptInjector processCreateProfileRequest " +
-                       Privacy::shown(r.args));
-         }
+         printLine("#### JavascriptInjector processCreateProfileRequest {}", json(r.args));
          parsed<IOSCreateProfile>(j, r, [&](IOSCreateProfile a) {
-             const std::string username =
-                 a.username ? platform::LogMask::maskedValue(*a.username) : std::string("null");
+             const JavascriptInjector::Text username = a.username;
              j.createProfile(std::move(a), r.operationId);
-             printText("#### JavascriptInjector processCreateProfileRequest username " + username);
+             printLine("#### JavascriptInjector processCreateProfileRequest username {}", username);
          });
      }},
     {"closeActivity", [](JavascriptInjector& j, const MinimalRequest& r) { j.closeActivity(r.operationId); }},
@@ -150,16 +149,14 @@ constexpr std::array<Operation, 29> kOperations = {{
     {"paymentService",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          // The arguments are the host's payment data: shown only by their length.
-         const std::string marker = "#### linea 683 processPaymentServiceRequest ";
-         MinimalRequest shown = r;
-         shown.args = platform::LogMask::maskedValue(r.args);
-         shown.operationId = Privacy::masked(r.operationId);
-         shown.functionName = Privacy::masked(r.functionName);
-         printText(marker + foundation::record::text(shown));
-         printText(marker + "args " + shown.args);
-         printText(marker + "operationId " + shown.operationId);
-         printText(marker + "functionName " + shown.functionName);
-         printText(" #### processPaymentServiceRequest " + shown.args + " ");
+         printLine("#### linea 683 processPaymentServiceRequest "
+                   "MinimalRequest(functionName={}, args={}, operationId={})",
+                   shown(operationName(r)), r.args, r.operationId);
+         printLine("#### linea 683 processPaymentServiceRequest args {}", r.args);
+         printLine("#### linea 683 processPaymentServiceRequest operationId {}", r.operationId);
+         printLine("#### linea 683 processPaymentServiceRequest functionName {}",
+                   shown(operationName(r)));
+         printLine(" #### processPaymentServiceRequest {} ", r.args);
          j.paymentService(r.args, r.operationId);
      }},
     {"getQueryBalance",
@@ -247,6 +244,12 @@ constexpr std::array<Operation, 29> kOperations = {{
      }},
 }};
 
+std::string_view operationName(const MinimalRequest& request) {
+    for (const Operation& operation : kOperations)
+        if (operation.name == request.functionName) return operation.name;
+    return {};
+}
+
 }  // namespace
 
 // The value and error handler of one operation started on the bus, bound to the page's
@@ -262,14 +265,14 @@ public:
             if (answer.isSuccess()) {
                 injector.executeReturnOperationSuccess(operationId_, answer.result());
             } else {
-                injector.executeReturnOperationFailed(operationId_, *answer.error());
+                injector.executeReturnOperationFailed(operationId_, *answer.error(), topic_);
             }
         });
     }
 
     void operator()(const Failure& failure) const {
         deliver([&](JavascriptInjector& injector) {
-            injector.executeReturnOperationFailed(operationId_, failure);
+            injector.executeReturnOperationFailed(operationId_, failure, topic_);
         });
     }
 
@@ -279,16 +282,13 @@ private:
         try {
             const auto injector = injector_.lock();
             if (!injector) {
-                printText("#### JavascriptInjector gone, answer of operation " +
-                          Privacy::masked(operationId_) +
-                          " dropped");
+                printLine("#### JavascriptInjector gone, answer of operation {} dropped",
+                          operationId_);
                 return;
             }
-            // Results of the identity and secure-state topics hold tokens and identity data.
-            const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic_));
             answer(**injector);
         } catch (...) {
-            printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+            printError("#### {}", Failure::fromCurrentException());
         }
     }
 
@@ -319,14 +319,14 @@ void JavascriptInjector::stopAnswering() {
 // --- page calls ---
 
 bool JavascriptInjector::goBackMicroAppAction() {
-    printText("#### JavascriptInjector goBackMicroAppAction");
+    printLine("#### JavascriptInjector goBackMicroAppAction");
     webView_.evaluateJavaScript("goBackAction()");
     return true;
 }
 
 void JavascriptInjector::appLoadFinish(const std::string& body) {
-    printText("appLoadFinish ejecutado " + Privacy::masked(body) + " -- " +
-              path_.value_or("null"));
+    // What the page reports and the host's start path are outside text: both hidden.
+    printLine("appLoadFinish ejecutado {} -- {}", body, path_);
     if (!path_) return;
     // An object literal whose one property holds the path as a string.
     webView_.evaluateJavaScript("redirect({\"key\":\"" + jsEscaped(*path_, JsQuote::Double) +
@@ -335,8 +335,8 @@ void JavascriptInjector::appLoadFinish(const std::string& body) {
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
                                                        const std::string& result) {
-    printText("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  " +
-              Privacy::shown(result));
+    printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
+              json(result));
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
                                 pageArgument(result) + "')");
     return true;
@@ -348,51 +348,47 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 }
 
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
-                                                      const Failure& failure) {
-    printText("#### executeReturnOperationFailed ****");
+                                                      const Failure& failure,
+                                                      std::string_view operation) {
+    printError("#### executeReturnOperationFailed **** {} {}", shown(operation), failure);
     webView_.evaluateJavaScript("executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
                                 pageArgument(failureObject(failure)) + "');");
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
     if (eventName.empty() || payload.empty()) {
-        printText("#### IOS :::: nativeToJs  eventName isNullOrEmpty");
-        printText("#### IOS :::: nativeToJs  payload isNullOrEmpty");
+        printLine("#### IOS :::: nativeToJs  eventName isNullOrEmpty");
+        printLine("#### IOS :::: nativeToJs  payload isNullOrEmpty");
         return false;
     }
-    printText("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
-    {
-        // A one-time code pushed to the page is a secret.
-        const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(eventName));
-        printText("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
-    }
+    printLine("#### IOS #### nativeToJs 2 eventName... {}", token(eventName));
+    printLine("#### IOS #### nativeToJs 2 payload... {}", json(payload));
     webView_.evaluateJavaScript("javascript:_onEvent_('" + pageArgument(eventName) + "', '" +
                                 pageArgument(payload) + "');");
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
-    printText("#### nativeToJs **** " + Privacy::shown(text));
+    printLine("#### nativeToJs **** {}", json(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 void JavascriptInjector::jsToNative(const std::string& text) {
-    printText("#### jsToNative **** " + Privacy::shown(text));
+    printLine("#### jsToNative **** {}", json(text));
     webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
                                                   const Text& dataPayment) {
-    printText("--- getpaymentServicesConfig IOS---");
+    printLine("--- getpaymentServicesConfig IOS---");
     // The host's payment data is shown only by its length, here and in the answer's line.
-    printText("#### getpaymentServicesConfig IOS " +
-              (dataPayment ? platform::LogMask::maskedValue(*dataPayment) : std::string("null")));
+    printLine("#### getpaymentServicesConfig IOS {}", dataPayment);
     if (!dataPayment || dataPayment->empty()) {
-        executeReturnOperationFailed(operationId, Failure(std::string(R"({"msg":"404"})")));
+        executeReturnOperationFailed(operationId, Failure(R"({"msg":"404"})"),
+                                     "getpaymentServicesConfig");
         return;
     }
-    const Privacy::PrivateTraffic scope(true);
     std::string data;
     foundation::json::JsonWriter writer(data);
     writer.beginObject();
@@ -419,33 +415,34 @@ void JavascriptInjector::manager(const std::string& body) {
             return;
         }
     }
-    const std::string message = "La funcion '" + request.functionName + "' no esta soportada";
-    printTextError("La funcion '" + Privacy::masked(request.functionName) + "' no esta soportada");
-    throw Failure(message);
+    printError("La funcion '{}' no esta soportada", token(request.functionName));
+    throw foundation::madeFailure("Failure", "La funcion '{}' no esta soportada",
+                                  token(request.functionName));
 }
 
-void JavascriptInjector::busOperation(const char* banner, const char* topic,
+void JavascriptInjector::busOperation(Banner banner, const char* topic,
                                       const std::string& operationId,
                                       const std::function<MinimalFactory::Answer()>& publish) {
-    if (banner) printText(banner);
+    if (!banner.words().empty()) printLine(banner);
     try {
         const AnswerHandlers handlers(self_, operationId, topic);
         publish().subscribe(handlers, handlers);
     } catch (...) {
-        executeReturnOperationFailed(operationId, Failure::fromCurrentException());
+        executeReturnOperationFailed(operationId, Failure::fromCurrentException(), topic);
     }
 }
 
-void JavascriptInjector::mapOperation(const char* banner, const std::string& operationId,
+void JavascriptInjector::mapOperation(Banner banner, const char* operation,
+                                      const std::string& operationId,
                                       const std::function<bool(MapDirections&)>& open) {
-    printText(banner);
+    printLine(banner);
     try {
-        if (!ports_.mapDirections) throw Failure(std::string("No map directions on this screen"));
+        if (!ports_.mapDirections) throw Failure("No map directions on this screen");
         const bool opened = open(*ports_.mapDirections);
         executeReturnOperationSuccess(
             operationId, std::string(opened ? R"({"status":"OK"})" : R"({"status":"ERROR"})"));
     } catch (...) {
-        executeReturnOperationFailed(operationId, Failure::fromCurrentException());
+        executeReturnOperationFailed(operationId, Failure::fromCurrentException(), operation);
     }
 }
 
@@ -497,41 +494,37 @@ void JavascriptInjector::confirmForgotPassword(const std::string& user,
 }
 
 void JavascriptInjector::createProfile(IOSCreateProfile profile, const std::string& operationId) {
-    printText("---createProfile nativo---");
-    {
-        const Privacy::PrivateTraffic scope(true);
-        printText("birthDate:" + (profile.birthDate ? Privacy::shown(*profile.birthDate)
-                                                    : std::string("null")));
-    }
+    printLine("---createProfile nativo---");
+    printLine("birthDate:{}", profile.birthDate);
     // The factory refuses a birth date that is no whole number before publishing anything, so
     // the page gets that one failure call and no second answer.
-    busOperation(nullptr, "createProfile", operationId,
+    busOperation("", "createProfile", operationId,
                  [&] { return Factory::createProfile(std::move(profile)); });
 }
 
 void JavascriptInjector::closeActivity(const std::string& operationId) {
-    printText("---closeActivity nativo---");
-    printText("Se va a cerrar el activity:" + Privacy::masked(operationId));
+    printLine("---closeActivity nativo---");
+    printLine("Se va a cerrar el activity:{}", operationId);
     executeReturnOperationSuccess(operationId, std::string("OK"));
     try {
         const auto root = root_.lock();
         if (!root) {
-            printText("#### uiViewController is null");
+            printLine("#### uiViewController is null");
         } else if (disableTopBar_) {
             ports_.navigator->dismiss(*root);
-            printText("---closeActivity con dismiss ...");
+            printLine("---closeActivity con dismiss ...");
         } else {
             ports_.navigator->popToRoot(*root);
-            printText("---closeActivity con popToRoot ...");
+            printLine("---closeActivity con popToRoot ...");
         }
     } catch (...) {
-        printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+        printError("#### {}", Failure::fromCurrentException());
     }
     if (!ports_.screenClosed) return;
     try {
         ports_.screenClosed();
     } catch (...) {
-        printTextError("#### " + Failure::fromCurrentException().messageOrNull());
+        printError("#### {}", Failure::fromCurrentException());
     }
 }
 
@@ -563,12 +556,12 @@ void JavascriptInjector::paymentService(const std::string& args, const std::stri
 
 void JavascriptInjector::getQueryBalance(const std::string& first, const std::string& second,
                                          const std::string& operationId) {
-    printText("---getQueryBalance nativo---");
-    printText("+++++++++datos que vienen++++++++++++");
-    printText(Privacy::masked(first));
-    printText(Privacy::masked(second));
-    printText(Privacy::masked(operationId));
-    printText("+++++++++fin datos que vienen++++++++++++");
+    printLine("---getQueryBalance nativo---");
+    printLine("+++++++++datos que vienen++++++++++++");
+    printLine("{}", first);
+    printLine("{}", second);
+    printLine("{}", operationId);
+    printLine("+++++++++fin datos que vienen++++++++++++");
     executeReturnOperationSuccess(operationId, std::string(R"({"status":"Ok"})"));
 }
 
@@ -655,18 +648,21 @@ void JavascriptInjector::openLocation(const std::string& appName,
                                       const std::string& destinationLatitude,
                                       const std::string& destinationLongitude,
                                       const Text& travelmode, const std::string& operationId) {
-    mapOperation("---openLocation nativo---", operationId, [&](MapDirections& directions) {
-        return directions.openLocation(appName, originLatitude, originLongitude,
-                                       destinationLatitude, destinationLongitude, travelmode);
-    });
+    mapOperation("---openLocation nativo---", "openLocation", operationId,
+                 [&](MapDirections& directions) {
+                     return directions.openLocation(appName, originLatitude, originLongitude,
+                                                    destinationLatitude, destinationLongitude,
+                                                    travelmode);
+                 });
 }
 
 void JavascriptInjector::openLocationInWaze(const std::string& latitude,
                                             const std::string& longitude, const Text& navigate,
                                             std::int32_t zoom, const std::string& operationId) {
-    mapOperation("---openLocationInWaze nativo---", operationId, [&](MapDirections& directions) {
-        return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
-    });
+    mapOperation("---openLocationInWaze nativo---", "openLocationInWaze", operationId,
+                 [&](MapDirections& directions) {
+                     return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
+                 });
 }
 
 }  // namespace tarvo::minimalviewframe

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "foundation/text/LineText.hpp"
 #include "minimalviewframe/configuration/MinimalFactory.hpp"
 #include "minimalviewframe/core/MapDirections.hpp"
 #include "minimalviewframe/core/ScreenNavigator.hpp"
@@ -71,9 +72,12 @@ public:
                                        const std::string& result) override;
     // The success call of the answer handlers: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
-    // The failure call; its reason is the failure's message, or the word null.
+    // The failure call; its reason is the failure's message, or the word null. Its line shows
+    // `operation`, the library's own name of the operation that failed (the topic it published
+    // on, or the bridge's name for it when nothing was published), and the failure.
     void executeReturnOperationFailed(const std::string& operationId,
-                                      const foundation::Failure& failure);
+                                      const foundation::Failure& failure,
+                                      std::string_view operation);
     // nativeToJavascript('<text>'): the text as a string, never as code.
     void jsToNative(const std::string& text) override;
     bool nativeToJs(const std::string& text) override;
@@ -162,13 +166,15 @@ public:
 
 private:
     class AnswerHandlers;
+    // The line an operation prints first.
+    using Banner = foundation::text::Format<>;
 
-    // Prints the banner (none when null), publishes, and answers the page from the topic's first answer; a
-    // publish the bus refuses is answered with its failure.
-    void busOperation(const char* banner, const char* topic, const std::string& operationId,
+    // Prints the banner (none when empty), publishes, and answers the page from the topic's
+    // first answer; a publish the bus refuses is answered with its failure.
+    void busOperation(Banner banner, const char* topic, const std::string& operationId,
                       const std::function<MinimalFactory::Answer()>& publish);
-    // The success call with the map directions' answer, or the failure call.
-    void mapOperation(const char* banner, const std::string& operationId,
+    // The success call with the map directions' answer, or the failure call naming `operation`.
+    void mapOperation(Banner banner, const char* operation, const std::string& operationId,
                       const std::function<bool(MapDirections&)>& open);
 
     platform::WebView& webView_;

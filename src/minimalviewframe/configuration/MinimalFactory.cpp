@@ -30,23 +30,13 @@
 #include "minimalviewframe/model/ValidateOTPTRequest.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
-#include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
 
 namespace {
 
 using Answer = MinimalFactory::Answer;
-using Privacy = viewframe::BridgeLogPrivacy;
 using foundation::record::write;
-
-// The request line some operations print before publishing; identity topics show its length
-// only.
-void printRequest(const char* prefix, const char* topic, const std::string& json) {
-    const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(topic));
-    platform::printText(prefix + Privacy::shown(json));
-}
 
 using Outcome = foundation::rx::Single<bool>;
 
@@ -61,9 +51,9 @@ bool isTrue(std::string_view part) {
     return true;
 }
 
-void notHandedOver(const std::string& reason) {
-    platform::printTextError(Privacy::masked(reason));
-    platform::printText("No se logró enviar a REGISTERED_AND_VERIFIED");
+void notHandedOver(const foundation::Failure& reason) {
+    platform::printError("{}", reason);
+    platform::printLine("No se logró enviar a REGISTERED_AND_VERIFIED");
 }
 
 // Hands the stored transfer-account information to the host and yields whether the host
@@ -71,7 +61,7 @@ void notHandedOver(const std::string& reason) {
 Outcome handOver(const std::string& stored) {
     const auto info = MinimalFactory::transferAccountInfo(stored);
     if (!info) {
-        platform::printTextError(
+        platform::printError(
             "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
             "REGISTERED_AND_VERIFIED");
         return Outcome::just(false);
@@ -84,20 +74,20 @@ Outcome handOver(const std::string& stored) {
             [emitter, finisher](const bus::ResponseMessage& answer) {
                 if (emitter.isSettled()) return;
                 if (answer.isSuccess()) {
-                    platform::printText("Se envió correctamente a REGISTERED_AND_VERIFIED");
+                    platform::printLine("Se envió correctamente a REGISTERED_AND_VERIFIED");
                 } else {
-                    notHandedOver(answer.error()->messageOrNull());
+                    notHandedOver(*answer.error());
                 }
                 finisher.finish();
                 emitter.onSuccess(answer.isSuccess());
             },
             [emitter, finisher](const foundation::Failure& failure) {
-                notHandedOver(failure.messageOrNull());
+                notHandedOver(failure);
                 finisher.finish();
                 emitter.onSuccess(false);
             });
     } catch (...) {
-        notHandedOver(foundation::Failure::fromCurrentException().messageOrNull());
+        notHandedOver(foundation::Failure::fromCurrentException());
         emitter.onSuccess(false);
     }
     return outcome;
@@ -107,7 +97,7 @@ Outcome handOver(const std::string& stored) {
 
 Answer MinimalFactory::login(std::string username, std::string password) {
     const auto json = write(LoginRequest(std::move(username), std::move(password), nullptr));
-    printRequest("reques:", "login", json);
+    platform::printLine("reques:{}", platform::json(json));
     return MinimalService().login(json);
 }
 
@@ -210,7 +200,7 @@ Answer MinimalFactory::getProfile() { return MinimalService().getProfile(); }
 
 Answer MinimalFactory::sendVerificationCode(std::string username) {
     const auto json = write(SendVerificationCodeRequest(std::move(username)));
-    printRequest("request:", "sendVerificationCode", json);
+    platform::printLine("request:{}", platform::json(json));
     return MinimalService().sendVerificationCode(json);
 }
 
@@ -218,7 +208,7 @@ Answer MinimalFactory::getUserInfoComplete() { return MinimalService().getUserIn
 
 Answer MinimalFactory::externalValidation(Text configId, Text json) {
     const auto text = write(ExternalValidationRequest(std::move(configId), std::move(json)));
-    printRequest("request:", "externalValidation", text);
+    platform::printLine("request:{}", platform::json(text));
     return MinimalService().externalValidation(text);
 }
 
@@ -236,21 +226,17 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
     return verification.flatMap([userName](const bus::ResponseMessage& answer) {
         auto [kept, emitter] = Answer::pending();
         const auto finish = [emitter, answer](bool handedOver) {
-            platform::printText(std::string("Verificando:") + (handedOver ? "true" : "false"));
+            platform::printLine("Verificando:{}", handedOver);
             emitter.onSuccess(answer);
         };
         const std::string stateId = userName + "_TransferAccountInfo";
-        // The user name is a phone number or an e-mail address: the line shows its length.
-        const std::string shownId =
-            platform::LogMask::maskedValue(userName) + "_TransferAccountInfo";
         LocalStorageService().getState(stateId).subscribe(
-            [finish, answer, shownId](const std::string& stored) {
-                {
-                    const Privacy::PrivateTraffic scope(true);
-                    platform::printText(shownId + ":" + Privacy::shown(stored));
-                }
+            [finish, answer, userName](const std::string& stored) {
+                // The user name is a phone number or an e-mail address, the stored text an
+                // account: both hidden.
+                platform::printLine("{}_TransferAccountInfo:{}", userName, stored);
                 if (!answer.isSuccess()) {
-                    platform::printText(
+                    platform::printLine(
                         "Hubo un error al validar el otp y no se enviará nada a "
                         "REGISTERED_AND_VERIFIED");
                     finish(false);
@@ -259,7 +245,7 @@ Answer MinimalFactory::validateOTPT(std::string mdn, std::string otp, std::strin
                 handOver(stored).subscribe(finish);
             },
             [finish](const foundation::Failure& failure) {
-                platform::printTextError(Privacy::masked(failure.messageOrNull()));
+                platform::printError("{}", failure);
                 finish(false);
             });
         return kept;

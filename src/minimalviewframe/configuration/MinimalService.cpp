@@ -5,7 +5,6 @@
 #include "bus/service/Bus.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
 #include "platform/LogLine.hpp"
-#include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -14,7 +13,6 @@ namespace {
 using bus::RequestMessage;
 using bus::ResponseMessage;
 using Answer = MinimalService::Answer;
-using Privacy = viewframe::BridgeLogPrivacy;
 
 // Publishes and keeps the first answer; `completeOnAnswer` also finishes the request then, for
 // hosts that leave their request open.
@@ -39,10 +37,7 @@ Answer firstAnswer(const std::string& topic, const char* id,
 Answer MinimalService::login(const std::string& p) const { return firstAnswer("login", "1", p); }
 Answer MinimalService::getUserInfo() const { return firstAnswer("getUserInfo", "2", std::nullopt); }
 Answer MinimalService::createUser(const std::string& p) const {
-    {
-        const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic("createUser"));
-        platform::printText("dataEnCreateuser:" + Privacy::shown(p));
-    }
+    platform::printLine("dataEnCreateuser:{}", platform::json(p));
     return firstAnswer("createUser", "7", p);
 }
 Answer MinimalService::changePassword(const std::string& p) const {

@@ -6,14 +6,12 @@
 #include "foundation/record/Record.hpp"
 #include "minimalviewframe/model/StateResponseLocal.hpp"
 #include "platform/LogLine.hpp"
-#include "viewframe/adapter/BridgeLogPrivacy.hpp"
 
 namespace tarvo::minimalviewframe {
 
 namespace {
 
 using foundation::Failure;
-using Privacy = viewframe::BridgeLogPrivacy;
 
 constexpr const char* kTopic = "GET_STATE_ENCRYPTED";
 
@@ -39,17 +37,11 @@ foundation::rx::Single<std::string> LocalStorageService::getState(const std::str
         bus::Bus::bus().publishAsync(kTopic, request).subscribe(
             [emitter, finisher](const bus::ResponseMessage& answer) {
                 try {
-                    {
-                        // The stored texts are secrets and identity data.
-                        const Privacy::PrivateTraffic scope(Privacy::isPrivateTopic(kTopic));
-                        const bus::ResponseMessage shown(
-                            answer.id(),
-                            answer.result() ? std::optional(Privacy::shown(*answer.result()))
-                                            : std::nullopt,
-                            answer.error());
-                        platform::printText(std::string("respuesta ") + kTopic + ":" +
-                                            Privacy::masked(shown.toString()));
-                    }
+                    // The stored texts are secrets and identity data: hidden, as the host's
+                    // id and reason are.
+                    platform::printLine("respuesta {}:ResponseMessage(id={}, result={}, error={})",
+                                        platform::shown(kTopic), answer.id(), answer.result(),
+                                        answer.error());
                     if (!answer.isSuccess()) throw *answer.error();
                     emitter.onSuccess(foundation::record::read<StateResponseLocal>(
                                           answer.result().value_or(""))

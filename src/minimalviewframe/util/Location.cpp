@@ -4,7 +4,6 @@
 
 #include "platform/HttpClient.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -21,6 +20,24 @@ std::string point(const std::string& latitude, const std::string& longitude) {
     return queryValue(latitude) + "," + queryValue(longitude);
 }
 
+// What follows the point in a Waze link, as its line shows it: the page's navigate value when it
+// is a short token, and the zoom.
+struct WazeOptions {
+    const std::optional<std::string>& navigate;
+    std::int32_t zoom;
+};
+
+void appendShown(foundation::text::LineText& line, const WazeOptions& options) {
+    if (given(options.navigate)) {
+        line.words("&navigate=");
+        line.token(queryValue(*options.navigate));
+    }
+    if (options.zoom >= 0) {
+        line.words("&zoom=");
+        foundation::text::appendShown(line, options.zoom);
+    }
+}
+
 }  // namespace
 
 Location::Location(std::shared_ptr<platform::UrlOpener> opener, platform::ui::MapOrigins origins)
@@ -31,7 +48,7 @@ bool Location::openLocation(const std::string& appName, const std::string& origi
                             const std::string& destinationLatitude,
                             const std::string& destinationLongitude,
                             const std::optional<std::string>& travelmode) {
-    platform::printText("openLocation");
+    platform::printLine("openLocation");
     if (appName == GOOGLE_MAPS) {
         return openLocationInGooleMaps(originLatitude, originLongitude, destinationLatitude,
                                        destinationLongitude, travelmode);
@@ -48,7 +65,7 @@ bool Location::openLocationInGooleMaps(const std::string& originLatitude,
                                        const std::string& destinationLatitude,
                                        const std::string& destinationLongitude,
                                        const std::optional<std::string>& travelmode) {
-    platform::printText("openLocationInGooleMaps");
+    platform::printLine("openLocationInGooleMaps");
     std::string url = origins_.googleMaps + "/maps/dir/?api=1&origin=" +
                       point(originLatitude, originLongitude) +
                       "&destination=" + point(destinationLatitude, destinationLongitude);
@@ -61,7 +78,7 @@ bool Location::openLocationInMaps(const std::string& originLatitude,
                                   const std::string& destinationLatitude,
                                   const std::string& destinationLongitude,
                                   const std::optional<std::string>& travelmode) {
-    platform::printText("openLocation");
+    platform::printLine("openLocation");
     std::string url = origins_.appleMaps + "/?saddr=" + point(originLatitude, originLongitude) +
                       "&daddr=" + point(destinationLatitude, destinationLongitude);
     if (given(travelmode)) url += "&dirflg=" + queryValue(*travelmode);
@@ -71,13 +88,13 @@ bool Location::openLocationInMaps(const std::string& originLatitude,
 bool Location::openLocationInWaze(const std::string& latitude, const std::string& longitude,
                                   const std::optional<std::string>& navigate,
                                   std::int32_t zoom) {
-    platform::printText("openLocationInWaze");
+    platform::printLine("openLocationInWaze");
     const std::string place = point(latitude, longitude);
     std::string rest;
     if (given(navigate)) rest += "&navigate=" + queryValue(*navigate);
     if (zoom >= 0) rest += "&zoom=" + std::to_string(zoom);
     // Where the person is going stays out of the log: the line shows the point's length.
-    platform::printText(origins_.waze + "/ul?ll=" + platform::LogMask::maskedValue(place) + rest);
+    platform::printLine("{}/ul?ll={}{}", origins_.waze, place, WazeOptions{navigate, zoom});
     return open(origins_.waze + "/ul?ll=" + place + rest);
 }
 
@@ -85,8 +102,7 @@ bool Location::open(const std::string& url) {
     if (!opener_) return false;
     const platform::OpenOutcome outcome = opener_->open(url);
     if (!outcome.opened) {
-        platform::printTextError("map directions not opened: " +
-                             platform::LogMask::masked(outcome.failure));
+        platform::printError("map directions not opened: {}", outcome.failure);
     }
     return outcome.opened;
 }

@@ -8,7 +8,6 @@
 #include "minimalviewframe/util/Location.hpp"
 #include "minimalviewframe/view/WebViewImpl.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -23,8 +22,9 @@ namespace tarvo::minimalviewframe {
 
 namespace ui = platform::ui;
 using foundation::Failure;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
+using platform::shown;
 using viewframe::guarded;
 
 namespace {
@@ -33,16 +33,15 @@ std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
     return controller ? controller->description() : std::string("null");
 }
 
-// Asks the bus to end subscription `id` of `topic` and logs what it answers; the answer itself
-// is not inspected (an id already gone answers a failure, which changes nothing).
+// Asks the bus to end subscription `id` of `topic` (one of the library's own) and logs what it
+// answers; the answer itself is not inspected (an id already gone answers a failure, which changes nothing).
 void unsubscribeLogged(const std::string& id, const std::string& topic) {
     bus::Bus::bus().unsubscribe(id).subscribe(
         [topic](const bus::ResponseMessage&) {
-            printText("SubscriptionObserver:::unsubscribe " + topic);
+            printLine("SubscriptionObserver:::unsubscribe {}", shown(topic));
         },
         [topic](const Failure& failure) {
-            printTextError("Error::::unsubscribe " + topic + ":" +
-                       platform::LogMask::masked(failure.messageOrNull()));
+            printError("Error::::unsubscribe {}:{}", shown(topic), failure);
         });
 }
 
@@ -96,20 +95,20 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
     // The newest screen is on top until it closes.
     forgetScreen(this);
     openScreens().push_back(this);
-    printText("#### customInit ViewFrameViewController reference 1..., " + describe(uiVC));
-    printText("#### customInit ViewFrameViewController reference 2..., " +
-              describe(uiViewController()));
+    printLine("#### customInit ViewFrameViewController reference 1..., {}", shown(describe(uiVC)));
+    printLine("#### customInit ViewFrameViewController reference 2..., {}",
+              shown(describe(uiViewController())));
     guarded("#### viewDidAppear customInit ", [&] { executeFunctionalView(); });
 
     if (payload().empty()) {
-        printText("#### payload is null or empty");
+        printLine("#### payload is null or empty");
     } else {
         // The chrome reads the root view first, so viewDidLoad runs here, before the web view
         // is laid over the code field.
         vFrame_.set(MinimalViewFrame::create(self(), webView_, payload(), disableTopBar));
-        printText(
-            "#### customInit ViewFrameViewController reference, payload is not null or empty " +
-            description());
+        printLine(
+            "#### customInit ViewFrameViewController reference, payload is not null or empty {}",
+            shown(description()));
     }
     if (vFrame_.isInitialized()) {
         JavascriptInjector::Ports ports;
@@ -121,18 +120,18 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         jsInjector_.set(std::make_unique<JavascriptInjector>(
             *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
     } else {
-        printText("#### vFrame is null");
+        printLine("#### vFrame is null");
     }
     guarded("#### executeOTPConfirmationResponse customInit ",
             [&] { executeOTPConfirmationResponse(); });
-    printText("#### customInit ViewFrameViewController, reference " + description());
+    printLine("#### customInit ViewFrameViewController, reference {}", shown(description()));
 }
 
 void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     const platform::ScriptMessage& message) {
     // Closing may let go of the screen while its page's message is being handled.
     const auto keep = shared_from_this();
-    printText("#### userContentController");
+    printLine("#### userContentController");
     // A closed screen's page no longer speaks for anyone.
     if (closed_) return;
     const std::string& name = message.name;
@@ -153,29 +152,25 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
 }
 
 void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::string& operationId) {
-    // The launch configuration carries the session token: the line shows it masked.
-    printText([&] {
-        return "#### getpaymentServicesConfig 1, " +
-               platform::LogMask::maskedJson(payload(), {"tokenSession"});
-    });
+    // The launch configuration carries the session token: the line shows its shape only.
+    printLine("#### getpaymentServicesConfig 1, {}", platform::json(payload()));
     if (payload().empty()) return;
     viewframe::ConfigurationImpl config;
     try {
         config = foundation::record::read<viewframe::ConfigurationImpl>(
             payload(), foundation::record::Mode::Lenient);
     } catch (...) {
-        printTextError(platform::LogMask::masked(Failure::fromCurrentException().messageOrNull()));
+        printError("{}", Failure::fromCurrentException());
         return;
     }
     guarded("##### getpaymentServicesConfig 3, ", [&] {
-        printText("#### getpaymentServicesConfig 2, " +
-                  platform::LogMask::maskedValue(config.dataPayment));
+        printLine("#### getpaymentServicesConfig 2, {}", config.dataPayment);
         jsInjector().getpaymentServicesConfig(operationId, config.dataPayment);
     });
 }
 
 void MinimalViewFrameViewControllerLibrary::minimalGoBackAction() {
-    printText("#### ViewFrameViewController backAction");
+    printLine("#### ViewFrameViewController backAction");
     guarded([&] { jsInjector().goBackMicroAppAction(); });
 }
 
@@ -190,7 +185,7 @@ std::shared_ptr<ui::ViewController> MinimalViewFrameViewControllerLibrary::hostC
 void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     // Popping and letting go may release the host controller and with it this screen.
     const auto keep = shared_from_this();
-    printText("#### ViewFrameViewController closeAction");
+    printLine("#### ViewFrameViewController closeAction");
     closed_ = true;
     unsubscribeTopics();
 
@@ -198,25 +193,25 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     guarded("#### ", [&] {
         const auto host = hostController();
         if (!host) {
-            printText("#### uiViewController is null");
+            printLine("#### uiViewController is null");
             return;
         }
-        printText(std::to_string(host->hash()));
-        printText(std::to_string(hash()));
+        printLine("{}", host->hash());
+        printLine("{}", hash());
         // Which controller shows on top; nothing depends on it, so a failure is silent.
         try {
-            printText("------------validacion  del controller----------");
+            printLine("------------validacion  del controller----------");
             ui::Window* window = view()->window();
             if (!window || !window->rootViewController()) throw Failure("no root controller");
             std::shared_ptr<ui::ViewController> top = window->rootViewController();
-            printText(std::to_string(top->hash()));
+            printLine("{}", top->hash());
             if (const auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(top)) {
                 top = navigation->visibleViewController();
                 if (!top) throw Failure("no visible controller");
             }
-            printText(std::to_string(top->hash()));
+            printLine("{}", top->hash());
             if (std::dynamic_pointer_cast<MinimalViewFrameViewControllerLibrary>(top)) {
-                printText("------------si es el controller----------");
+                printLine("------------si es el controller----------");
             }
         } catch (...) {
         }
@@ -225,7 +220,7 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
         }
     });
     letGo();
-    printText(
+    printLine(
         "####  ViewFrameViewController buttonDidTap, "
         "navigationController.popToRootViewControllerAnimated executed");
 }
@@ -241,14 +236,14 @@ void MinimalViewFrameViewControllerLibrary::closeScreen() {
 }
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {
-    printText(" ----Se va a hacer unsubscribe de topicos ---");
+    printLine(" ----Se va a hacer unsubscribe de topicos ---");
     try {
         const std::string executeId = nativeOperations_->subscriptionId();
         if (!executeId.empty()) {
-            printText("-----------------subscriptionId===" + executeId);
+            printLine("-----------------subscriptionId==={}", shown(executeId));
             unsubscribeLogged(executeId, std::string(NativeOperations::kTopic));
         } else {
-            printText("-----------------subscriptionId=== null or empty");
+            printLine("-----------------subscriptionId=== null or empty");
         }
         const std::string otpId = subscriptionIdOTPResponse_.isInitialized()
                                       ? subscriptionIdOTPResponse()
@@ -256,10 +251,10 @@ void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {
         if (!otpId.empty()) {
             unsubscribeLogged(otpId, kOtpTopic);
         } else {
-            printText("-----------------subscriptionIdOTPResponse=== null or empty");
+            printLine("-----------------subscriptionIdOTPResponse=== null or empty");
         }
     } catch (...) {
-        printTextError("Exception haciendo unsuscribe: " + Failure::fromCurrentException().text());
+        printError("Exception haciendo unsuscribe: {}", Failure::fromCurrentException());
     }
 }
 
@@ -302,23 +297,23 @@ void MinimalViewFrameViewControllerLibrary::viewDidLoad() {
 
 void MinimalViewFrameViewControllerLibrary::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
-    printText("#### MinimalViewFrameViewControllerLibrary viewDidAppear....");
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidAppear....");
 }
 
 void MinimalViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
-    printText("#### MinimalViewFrameViewControllerLibrary viewDidDisappear....");
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear....");
     // Memory is reclaimed as ownership ends; there is nothing to collect here.
-    printText("#### MinimalViewFrameViewControllerLibrary viewDidDisappear");
+    printLine("#### MinimalViewFrameViewControllerLibrary viewDidDisappear");
 }
 
 void MinimalViewFrameViewControllerLibrary::keyboardWillShow() {
-    printText("--------keyboardWillShow--------");
+    printLine("--------keyboardWillShow--------");
     viewframe::loggedScrollOffset(*webView_->webView());
 }
 
 void MinimalViewFrameViewControllerLibrary::keyboardWillHide() {
-    printText("------keyboardWillHide----------2");
+    printLine("------keyboardWillHide----------2");
     const auto& page = webView_->webView();
     const auto offset = viewframe::loggedScrollOffset(*page);
     page->setScrollOffset({offset.x, 0.0});

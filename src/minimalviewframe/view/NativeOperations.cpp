@@ -9,8 +9,8 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/DeviceSettings.hpp"
+#include "minimalviewframe/util/LineValues.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
 #include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
@@ -28,7 +28,7 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printText;
+using platform::printLine;
 
 namespace {
 
@@ -115,21 +115,21 @@ void NativeOperations::executeFunctionalView() {
         .subscribe(
             [this, alive](const ResponseMessage& answer) {
                 if (alive.expired()) return;
-                printText("NativeOperationsObserver:::subscribe EXECUTE_Minimal_View");
+                printLine("NativeOperationsObserver:::subscribe EXECUTE_Minimal_View");
                 subscriptionId_ = answer.id().value_or("");
             },
             [this, alive](const Failure& error) {
                 if (alive.expired()) return;
-                printText("Error::::subscribe EXECUTE_Minimal_View:" +
-                          platform::LogMask::masked(error.messageOrNull()));
+                printLine("Error::::subscribe EXECUTE_Minimal_View:{}", error);
                 subscriptionId_.clear();
             });
 }
 
 Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) {
     const auto& parameters = request.parameters();
-    printText("-------Recibiendo Request Minimal1------" +
-              platform::LogMask::masked(parameters.value_or("null")));
+    // The page's parameters keep their shape in the line, their values hidden; masking costs
+    // their length once, whatever the page sends.
+    printLine("-------Recibiendo Request Minimal1------{}", jsonOrNull(parameters));
     // A request the page cannot have meant is answered with the reason rather than left
     // waiting; the slot keeps the emitter it had.
     std::optional<ExecuteOperationInfo> info;
@@ -143,7 +143,7 @@ Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) 
 
     auto answer = Single<ResponseMessage>::create([this](const AnswerEmitter& emitter) {
         singleEmitterScan_ = emitter;
-        printText("#### Disposables.empty()");
+        printLine("#### Disposables.empty()");
     });
     const AnswerEmitter emitter = *singleEmitterScan_;
     void (NativeOperations::*run)(const AnswerEmitter&) = &NativeOperations::notImplemented;
@@ -180,20 +180,20 @@ void NativeOperations::scanCode(const AnswerEmitter& emitter) {
 }
 
 void NativeOperations::getProfilePicture(const AnswerEmitter& emitter) {
-    printText("#### IOS getProfilePicture");
+    printLine("#### IOS getProfilePicture");
     openToolScreen<toolscreens::GalleryAndCameraController>(emitter, false);
 }
 
 void NativeOperations::getResourceImage(const AnswerEmitter& emitter) {
-    printText("#### IOS getResourceImage 0");
+    printLine("#### IOS getResourceImage 0");
     openToolScreen<toolscreens::ResourceImageController>(emitter, false);
-    printText("#### IOS getResourceImage 1");
+    printLine("#### IOS getResourceImage 1");
 }
 
 void NativeOperations::getGeolocation(const AnswerEmitter& emitter) {
-    printText("#### IOS getGeolocation .... ");
+    printLine("#### IOS getGeolocation .... ");
     if (!location_.checkPermission()) {
-        printText("#### IOS getGeolocation----  ");
+        printLine("#### IOS getGeolocation----  ");
         emitter.onSuccess(failure("You do not have permission for geolocation"));
         return;
     }
@@ -208,18 +208,18 @@ bool NativeOperations::requestLocation(const AnswerEmitter& emitter) {
         // request has an emitter of its own. Reports after the first are dropped.
         location_.passCallBack([emitter](const std::optional<std::string>& text) {
             if (!text || text->empty()) {
-                printText("#### IOS getGeolocation  No location found .... ");
+                printLine("#### IOS getGeolocation  No location found .... ");
                 if (!emitter.isSettled()) emitter.onSuccess(failure("No location found"));
                 return;
             }
-            printText("#### IOS getGeolocation .... isNOTNullOrEmpty");
+            printLine("#### IOS getGeolocation .... isNOTNullOrEmpty");
             if (!emitter.isSettled()) emitter.onSuccess(success(*text));
         });
         location_.getLocation();
         return true;
     } catch (...) {
         const Failure error = Failure::fromCurrentException();
-        printText("#### IOS getGeolocation .... " + platform::LogMask::masked(error.messageOrNull()));
+        printLine("#### IOS getGeolocation .... {}", error);
         emitter.onSuccess(failure(error));
         return false;
     }
@@ -246,7 +246,7 @@ void NativeOperations::awaitFix(const AnswerEmitter& emitter) {
         });
     wait->deadline = env_->timers->schedule(bound, false, false, [emitter, finish] {
         if (!emitter.isSettled()) {
-            printText("#### IOS getGeolocation  No location found .... ");
+            printLine("#### IOS getGeolocation  No location found .... ");
             emitter.onSuccess(failure("No location found"));
         }
         finish();
@@ -255,39 +255,39 @@ void NativeOperations::awaitFix(const AnswerEmitter& emitter) {
 }
 
 void NativeOperations::getStatusPermissionGps(const AnswerEmitter& emitter) {
-    printText("#### IOS getStatusPermissionGps .... ");
+    printLine("#### IOS getStatusPermissionGps .... ");
     emitter.onSuccess(success(location_.checkPermission() ? "true" : "false"));
 }
 
 void NativeOperations::getContacts(const AnswerEmitter& emitter) {
     if (env_->contactStore->authorizationStatus() ==
         platform::ContactsAuthorizationStatus::denied) {
-        printText("Entrando a validación de permisos para contactos");
+        printLine("Entrando a validación de permisos para contactos");
         alertToEncourageContactsAccessInitially();
     }
     const auto book =
         resourcedevice::ContactsFunctionalityService(env_->contactStore).readContacts();
     std::string result = contactsAnswer(book);
-    printText("#### *****getContacts===");
+    printLine("#### *****getContacts===");
     // Names and numbers of the person's contacts stay out of the log.
-    printText("*****getContacts===" + std::to_string(book.entryCount()) + " entries");
+    printLine("*****getContacts==={} entries", book.entryCount());
     emitter.onSuccess(success(std::move(result)));
 }
 
 void NativeOperations::setTextFieldProperties(const AnswerEmitter& emitter) {
-    printText("#### IOS setTextFieldProperties .... ");
+    printLine("#### IOS setTextFieldProperties .... ");
     screen_.setTextFieldProperties();
     emitter.onSuccess(success(kStatusOk));
 }
 
 void NativeOperations::closeTextFieldKeyboard(const AnswerEmitter& emitter) {
-    printText("#### IOS closeTextFieldKeyboard .... ");
+    printLine("#### IOS closeTextFieldKeyboard .... ");
     screen_.closeTextFieldKeyboard();
     emitter.onSuccess(success(kStatusOk));
 }
 
 void NativeOperations::notImplemented(const AnswerEmitter& emitter) {
-    printText("#### Operation not implemented");
+    printLine("#### Operation not implemented");
     emitter.onSuccess(failure("Operation not implemented"));
 }
 

@@ -5,9 +5,9 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/text/Utf16.hpp"
+#include "minimalviewframe/util/LineValues.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "viewframe/view/Guarded.hpp"
 
 namespace tarvo::minimalviewframe {
@@ -16,9 +16,8 @@ namespace ui = platform::ui;
 using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
-using platform::LogMask;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 
 namespace {
 
@@ -46,7 +45,7 @@ void MinimalViewFrameViewControllerLibrary::setTextFieldProperties() {
 }
 
 void MinimalViewFrameViewControllerLibrary::closeTextFieldKeyboard() {
-    printText("------closeTextFieldKeyboard----------2");
+    printLine("------closeTextFieldKeyboard----------2");
     if (textField_->isFirstResponder()) textField_->resignFirstResponder();
 }
 
@@ -57,22 +56,22 @@ void MinimalViewFrameViewControllerLibrary::textFieldDidChange(ui::TextField& re
 void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& code) {
     if (foundation::text::utf16Length(code) != 6) return;
     // The code is a secret: the line shows its length only.
-    printText("Your OTP code is: " + LogMask::maskedValue(code));
+    printLine("Your OTP code is: {}", code);
     closeTextFieldKeyboard();
     const RequestMessage request(kOtpRequestId, std::nullopt, codeParameters(code));
     try {
         bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
             [](const ResponseMessage& answer) {
                 if (answer.isSuccess()) {
-                    printText(LogMask::masked(answer.result().value_or("null")));
+                    printLine("{}", jsonOrNull(answer.result()));
                 } else {
-                    printTextError(answer.error() ? LogMask::masked(answer.error()->text()) : "null");
+                    printError("{}", answer.error());
                 }
             },
-            [](const Failure& failure) { printTextError(LogMask::masked(failure.text())); });
+            [](const Failure& failure) { printError("{}", failure); });
     } catch (...) {
         // Nobody serves the topic (the screen's own subscription failed or was closed).
-        printTextError(LogMask::masked(Failure::fromCurrentException().text()));
+        printError("{}", Failure::fromCurrentException());
     }
 }
 
@@ -83,14 +82,13 @@ void MinimalViewFrameViewControllerLibrary::executeOTPConfirmationResponse() {
         .subscribe(topic, otpHandler(), [](const Failure&) {})
         .subscribe(
             [weak, topic](const ResponseMessage& answer) {
-                printText("SubscriptionObserver:::subscribe " + topic);
+                printLine("SubscriptionObserver:::subscribe {}", platform::shown(topic));
                 if (const auto screen = weak.lock()) {
                     screen->subscriptionIdOTPResponse_.set(answer.id().value_or(""));
                 }
             },
             [weak, topic](const Failure& failure) {
-                printTextError("Error::::subscribe " + topic + ":" +
-                           LogMask::masked(failure.messageOrNull()));
+                printError("Error::::subscribe {}:{}", platform::shown(topic), failure);
                 if (const auto screen = weak.lock()) screen->subscriptionIdOTPResponse_.set("");
             });
 }
@@ -102,12 +100,10 @@ bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
         if (!screen) throw Failure("The minimal screen is gone");
         // The code is for the page the user sees: another screen's handler leaves it alone.
         if (!screen->answersRequests()) return foundation::rx::Single<ResponseMessage>::pending().first;
-        printText("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:" +
-                  LogMask::masked(request.id()));
+        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:{}", request.id());
         // The parameters carry the code: the line shows their length only.
         const auto& parameters = request.parameters();
-        printText("OTP_CONFIRMATION_RESPONSE parameters:" +
-                  (parameters ? LogMask::maskedValue(*parameters) : std::string("null")));
+        printLine("OTP_CONFIRMATION_RESPONSE parameters:{}", parameters);
         auto answer = foundation::rx::Single<ResponseMessage>::create(
             [&](const AnswerEmitter& emitter) { screen->singleEmitterScanOTPResponse_.set(emitter); });
         // Without a bridge (no configuration) this throws: the request stays unanswered.

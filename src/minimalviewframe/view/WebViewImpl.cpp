@@ -4,7 +4,7 @@
 
 namespace tarvo::minimalviewframe {
 
-using platform::printText;
+using platform::printLine;
 
 WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
                          std::weak_ptr<viewframe::ScriptMessageHandler> activity,
@@ -14,12 +14,12 @@ WebViewImpl::WebViewImpl(std::shared_ptr<platform::WebView> webView,
 }
 
 bool WebViewImpl::loadWebViewSettings() {
-    printText("loadWebViewSettings");
+    printLine("loadWebViewSettings");
     return PageWebView::loadWebViewSettings();
 }
 
-void WebViewImpl::clearCache() { printText("clearCache"); }
+void WebViewImpl::clearCache() { printLine("clearCache"); }
 
-void WebViewImpl::clearHistory() { printText("clearHistory"); }
+void WebViewImpl::clearHistory() { printLine("clearHistory"); }
 
 }  // namespace tarvo::minimalviewframe

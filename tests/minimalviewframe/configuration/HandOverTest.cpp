@@ -12,6 +12,7 @@
 #include "MinimalWorld.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
 
 namespace tarvo::minimalviewframe::testing {
@@ -110,21 +111,22 @@ TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
          {"Se envió correctamente a REGISTERED_AND_VERIFIED", "Verificando:true"}},
         {"host refuses", true, kStored, Host::Error,
          {"validateOTPT", "GET_STATE_ENCRYPTED", "REGISTERED_AND_VERIFIED"}, kPageSuccess,
-         {"host says no", "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
+         {shown(Failure(std::string("host says no"))), "No se logró enviar a REGISTERED_AND_VERIFIED",
+          "Verificando:false"}},
         {"host not there", true, kStored, Host::Unserved,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
-         {"No topic is registered under key: REGISTERED_AND_VERIFIED",
+         {shown(bus::unservedTopic("REGISTERED_AND_VERIFIED")),
           "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
         {"nothing stored", true, std::string(), Host::Success,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
-         {"<secret, 3 bytes>_TransferAccountInfo:<0 bytes>",
+         {hidden("ana") + "_TransferAccountInfo:<0 bytes>",
           "El texto de la cuenta de transferencia no tiene cuatro partes; no se enviará nada a "
           "REGISTERED_AND_VERIFIED",
           "Verificando:false"}},
         {"state unreadable", true, std::string("\" broken"), Host::Success,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess, {"Verificando:false"}},
         {"catalogue not there", true, std::nullopt, Host::Success, {"validateOTPT"}, kPageSuccess,
-         {"No topic is registered under key: GET_STATE_ENCRYPTED", "Verificando:false"}},
+         {shown(bus::unservedTopic("GET_STATE_ENCRYPTED")), "Verificando:false"}},
     };
     for (const Case& c : cases) {
         onFreshBus([&] {
@@ -208,8 +210,12 @@ TEST(MinimalHandOver, TheStateReaderPublishesAtOnceAndReadsTheAnswerStrictly) {
         const auto refused = LocalStorageService().getState("k");
         ASSERT_TRUE(refused.failure());
         EXPECT_EQ(refused.failure()->messageOrNull(), "store locked");
-        // The answer's line shows the stored text's length only.
-        EXPECT_TRUE(log->contains("respuesta GET_STATE_ENCRYPTED:ResponseMessage(id=x, result=<"));
+        // The answer's line shows the stored text and the host's id and reason hidden.
+        EXPECT_TRUE(log->contains("respuesta GET_STATE_ENCRYPTED:ResponseMessage(id=" + hidden("x") +
+                                  ", result=" + hidden(R"({"id":"k","data":"stored"})") +
+                                  ", error=null)"));
+        EXPECT_TRUE(log->contains("respuesta GET_STATE_ENCRYPTED:ResponseMessage(id=" + hidden("x") +
+                                  ", result=null, error=Failure: " + hidden("store locked") + ")"));
         EXPECT_FALSE(log->contains("stored"));
     });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bus/service/Bus.hpp"
+#include "../LineForms.hpp"
 #include "foundation/record/Record.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "platform/headless/CapturedLog.hpp"

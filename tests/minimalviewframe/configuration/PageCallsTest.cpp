@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "MinimalWorld.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
@@ -28,8 +30,9 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
         bridge.appLoadFinish("app-1");
         EXPECT_TRUE(bridge.executeReturnOperationSuccess("7", std::string("OK")));
         bridge.executeReturnOperationSuccess("7", std::optional<std::string>());
-        bridge.executeReturnOperationFailed("7", Failure(std::nullopt));
-        bridge.executeReturnOperationFailed("o'1", Failure(std::string("línea\nnueva \u2028")));
+        bridge.executeReturnOperationFailed("7", Failure(std::nullopt), "getProfile");
+        bridge.executeReturnOperationFailed("o'1", Failure(std::string("línea\nnueva \u2028")),
+                                            "login");
         EXPECT_TRUE(bridge.nativeToJs("setOTP", "null"));
         EXPECT_FALSE(bridge.nativeToJs("setOTP", ""));
         EXPECT_FALSE(bridge.nativeToJs("", "x"));
@@ -54,10 +57,14 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
                       R"(executeReturnOperationFailed('p3','{"message":"{\\"msg\\":\\"404\\"}"}');)",
                   }));
         EXPECT_TRUE(hasLine(world, "#### JavascriptInjector goBackMicroAppAction"));
-        EXPECT_TRUE(hasLine(world, R"(appLoadFinish ejecutado app-1 -- /start?a=<secret, 3 bytes>&b=<secret, 4 bytes>)"));
+        // What the page reports and the start path are outside text.
+        EXPECT_TRUE(hasLine(world, "appLoadFinish ejecutado " + hidden("app-1") + " -- " +
+                                       hidden(R"(/start?a='1'&b="2"\)")));
         EXPECT_TRUE(hasLine(world, "#### executeReturnOperationSuccess ****"
-                                   "#### executeReturnOperationSuccess  OK"));
-        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed ****"));
+                                   "#### executeReturnOperationSuccess  " + hidden("OK")));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed **** getProfile Failure"));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed **** login Failure: " +
+                                       hidden("línea\nnueva \u2028")));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  eventName isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  payload isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "--- getpaymentServicesConfig IOS---"));
@@ -70,7 +77,7 @@ TEST(MinimalPageCalls, TheStartPathRedirectNeedsAPathAndTakesAnEmptyOne) {
         MinimalWorld none;
         none.injector->appLoadFinish("x");
         EXPECT_TRUE(none.scripts().empty());
-        EXPECT_TRUE(hasLine(none, "appLoadFinish ejecutado x -- null"));
+        EXPECT_TRUE(hasLine(none, "appLoadFinish ejecutado " + hidden("x") + " -- null"));
 
         MinimalWorld empty(std::string{});
         EXPECT_EQ(empty.injector->path(), std::string());
@@ -82,10 +89,12 @@ TEST(MinimalPageCalls, TheStartPathRedirectNeedsAPathAndTakesAnEmptyOne) {
 TEST(MinimalPageCalls, OnlyUnreadableEnvelopesAndUnknownNamesLeaveTheDispatcher) {
     onFreshBus([] {
         MinimalWorld world;
-        for (const char* name : {"Login", "login ", ""}) {
-            const std::string message = std::string("La funcion '") + name + "' no esta soportada";
-            EXPECT_EQ(world.post(MinimalWorld::envelope(name, "{}")), message);
-            EXPECT_TRUE(hasLine(world, message));
+        // The page gets the name back as it sent it; the line shows it only when it is a token.
+        for (const auto& [name, line] : std::vector<std::pair<std::string, std::string>>{
+                 {"Login", "Login"}, {"login ", hidden("login ")}, {"", "<0 bytes>"}}) {
+            EXPECT_EQ(world.post(MinimalWorld::envelope(name, "{}")),
+                      "La funcion '" + name + "' no esta soportada");
+            EXPECT_TRUE(hasLine(world, "La funcion '" + line + "' no esta soportada")) << line;
         }
         EXPECT_EQ(world.post(R"({"functionName":"login","args":"{}"})"),
                   "Field 'operationId' is required, but it was missing");
@@ -120,7 +129,7 @@ TEST(MinimalPageCalls, AnswersAreEvaluatedInArrivalOrderWhileTheBridgeLivesAndDr
         world.injector.reset();
         held[2].emitter().onNext(ResponseMessage("17", "[3]"));
         EXPECT_EQ(world.scripts().size(), 2u);
-        EXPECT_TRUE(world.log->contains("answer of operation gone dropped"));
+        EXPECT_TRUE(world.log->contains("answer of operation " + hidden("gone") + " dropped"));
     });
 }
 
@@ -185,7 +194,7 @@ TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
         {true, false, std::nullopt, {"popToRoot"}, "---closeActivity con popToRoot ..."},
         {false, true, std::nullopt, {}, "#### uiViewController is null"},
         {false, false, std::nullopt, {}, "#### uiViewController is null"},
-        {true, true, "no presenter", {}, "#### no presenter"},
+        {true, true, "no presenter", {}, "#### Failure: " + hidden("no presenter")},
     };
     onFreshBus([&] {
         for (const Case& c : cases) {
@@ -196,7 +205,7 @@ TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
             EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-7','OK')"});
             EXPECT_EQ(world.navigator->calls, c.calls);
             EXPECT_TRUE(hasLine(world, c.line)) << c.line;
-            EXPECT_TRUE(hasLine(world, "Se va a cerrar el activity:op-7"));
+            EXPECT_TRUE(hasLine(world, "Se va a cerrar el activity:" + hidden("op-7")));
         }
 
         // The platform's navigator pops the host's stack to its root.
@@ -255,9 +264,66 @@ TEST(MinimalPageCalls, LinesKeepTheirMarkersButNoSecret) {
             }
         }
         EXPECT_TRUE(world.log->contains("reques:"));
-        EXPECT_TRUE(world.log->contains("#### executeReturnOperationSuccess  <"));
+        EXPECT_TRUE(world.log->contains(R"(#### executeReturnOperationSuccess  {"access_token":"<)"));
         EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... <"));
     });
+}
+
+TEST(MinimalPageCalls, AFailedOperationsLineNamesTheOperationAndKeepsOnlyTheLibrarysReason) {
+    const auto refusing = [](Failure reason) -> bus::Handler {
+        return [reason](const RequestMessage& request) {
+            return Single<ResponseMessage>::just(ResponseMessage(request.id(), std::nullopt, reason));
+        };
+    };
+    struct Case {
+        const char* what;
+        const char* served;  // null: nobody serves the topic
+        bus::Handler handler;
+        std::string envelope;
+        std::string line;  // after "#### executeReturnOperationFailed **** "
+    };
+    const std::string sentence = "Ana Gómez ya tiene cuenta";
+    const std::vector<Case> cases = {
+        {"a backend's status and token", "login",
+         refusing(foundation::madeFailure("BadResponse", "HTTP {} {}", 409,
+                                          foundation::text::token("user_exists"))),
+         MinimalWorld::envelope("login", R"({"user":"ana","password":"p"})"),
+         "login BadResponse: HTTP 409 user_exists"},
+        {"a backend's sentence", "login", refusing(Failure(sentence)),
+         MinimalWorld::envelope("login", R"({"user":"ana","password":"p"})"),
+         "login Failure: " + hidden(sentence)},
+        {"a topic nobody serves", nullptr, {}, MinimalWorld::envelope("getProfile", "{}"),
+         "getProfile " + shown(bus::unservedTopic("getProfile"))},
+        {"arguments that do not read", nullptr, {},
+         MinimalWorld::envelope("getFavorites", R"({"userId":"u"})"), "getFavorites "},
+        {"map directions that fail", nullptr, {},
+         MinimalWorld::envelope("openLocation", R"({"appName":"MAPS","originLatitude":"1",)"
+                                                R"("originLongitude":"2","destinationLatitude":"3",)"
+                                                R"("destinationLongitude":"4","travelmode":null})"),
+         "openLocation Failure: " + hidden("bad address")},
+    };
+    for (const Case& c : cases) {
+        onFreshBus([&] {
+            SCOPED_TRACE(c.what);
+            MinimalWorld world;
+            world.directions->failure = "bad address";
+            if (c.served) world.serve(c.served, c.handler);
+            world.post(c.envelope);
+            ASSERT_EQ(world.scripts().size(), 1u);
+            EXPECT_TRUE(world.scripts()[0].starts_with("executeReturnOperationFailed('op-7',"));
+            const std::string head = "#### executeReturnOperationFailed **** " + c.line;
+            std::size_t found = 0;
+            for (const auto& [level, line] : world.log.log().entries()) {
+                if (!line.starts_with(head)) continue;
+                ++found;
+                EXPECT_EQ(level, platform::LogLevel::error) << line;
+            }
+            EXPECT_EQ(found, 1u) << head << "\n" << ::testing::PrintToString(world.log->lines());
+            for (const auto& line : world.log->lines()) {
+                EXPECT_EQ(line.find("Gómez"), std::string::npos) << line;
+            }
+        });
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../LineForms.hpp"
 #include "minimalviewframe/util/Location.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using platform::headless::HeadlessUrlOpener;
 using platform::headless::ScopedLogCapture;
+using testing::hidden;
 
 const std::string kOLat = "19.4326", kOLong = "-99.1332", kDLat = "19.4270", kDLong = "-99.1677";
 
@@ -110,15 +112,23 @@ TEST(LocationTest, HostsComeFromTheSettingsAndEachOperationLogsItsName) {
     EXPECT_TRUE(location.openLocation("GOOGLE_MAPS", "1", "2", "3", "4", {}));
     EXPECT_TRUE(location.openLocation("MAPS", "1", "2", "3", "4", {}));
     EXPECT_TRUE(location.openLocationInWaze("1", "2", {}, -1));
+    EXPECT_TRUE(location.openLocationInWaze("1", "2", "yes", 8));
+    EXPECT_TRUE(location.openLocationInWaze("1", "2", "a b", 0));
     EXPECT_EQ(opener->opened(),
               (std::vector<std::string>{"https://g.test/maps/dir/?api=1&origin=1,2&destination=3,4",
                                         "https://a.test/?saddr=1,2&daddr=3,4",
-                                        "https://w.test/ul?ll=1,2"}));
-    // The line shows where the link goes, not the point.
+                                        "https://w.test/ul?ll=1,2",
+                                        "https://w.test/ul?ll=1,2&navigate=yes&zoom=8",
+                                        "https://w.test/ul?ll=1,2&navigate=a%20b&zoom=0"}));
+    // The line shows how the link is made, not the point; the page's navigate value only when it
+    // is a short token.
+    const std::string link = hidden("https://w.test") + "/ul?ll=" + hidden("1,2");
     EXPECT_EQ(log->lines(),
               (std::vector<std::string>{"openLocation", "openLocationInGooleMaps", "openLocation",
-                                        "openLocation", "openLocationInWaze",
-                                        "https://w.test/ul?ll=<secret, 3 bytes>"}));
+                                        "openLocation", "openLocationInWaze", link,
+                                        "openLocationInWaze", link + "&navigate=yes&zoom=8",
+                                        "openLocationInWaze",
+                                        link + "&navigate=" + hidden("a%20b") + "&zoom=0"}));
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 #include "../../platform/ui/ScreenFixture.hpp"
 #include "../../viewframe/BridgeWorld.hpp"
+#include "../PageRequestShapes.hpp"
 #include "../configuration/MinimalWorld.hpp"
 #include "bus/service/Bus.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -36,6 +36,7 @@ using platform::NetworkPath;
 using viewframe::testing::onFreshBus;
 using Lines = std::vector<std::string>;
 using Screen = MinimalViewFrameViewControllerLibrary;
+using testing::hidden;
 
 const std::string kConfiguration =
     R"({"url":"https://apps.example.test/","tokenSession":"tok-secret-123","dataPayment":"pay-9",)"
@@ -168,7 +169,11 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
         log.log().clear();
         screen->didReceiveScriptMessage(
             {"minimal", JsValue::string(R"({"functionName":"nope","args":"{}","operationId":"1"})")});
-        EXPECT_TRUE(log->contains("##### minimal -> La funcion 'nope' no esta soportada"));
+        const Lines lines = log->lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("##### minimal -> ") &&
+                   line.ends_with("La funcion 'nope' no esta soportada");
+        })) << ::testing::PrintToString(lines);
         screen->didReceiveScriptMessage({"_tarvoBridge_", JsValue::string("not json")});
         EXPECT_TRUE(log->contains("##### _tarvoBridge_ -> "));
 
@@ -188,7 +193,7 @@ TEST_F(MinimalScreenTest, PaymentConfigurationAnswersThePageAndMasksTheSessionTo
         EXPECT_FALSE(log->contains("tok-secret-123"));
         EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 1, "));
         // The payment data shows as its length only.
-        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 2, <secret, 5 bytes>"));
+        EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 2, " + hidden("pay-9")));
         EXPECT_FALSE(log->contains("pay-9"));
     });
     onFreshBus([&] {
@@ -262,8 +267,8 @@ TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
             "-----------------subscriptionId===" + screen->nativeOperations().subscriptionId(),
             "SubscriptionObserver:::unsubscribe EXECUTE_Minimal_View",
             "SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE",
-            // The host's hash has a phone number's digits: the line shows their count.
-            platform::LogMask::masked(std::to_string(host->hash())),
+            // The host's hash is the library's own number: the line shows it.
+            std::to_string(host->hash()),
             "------------validacion  del controller----------",
             "####  ViewFrameViewController buttonDidTap, "
             "navigationController.popToRootViewControllerAnimated executed",
@@ -337,7 +342,7 @@ TEST_F(MinimalScreenTest, SixTypedCharactersPublishTheCodeOnceAndReachThePage) {
         EXPECT_TRUE(log->contains(R"({"status":"OK"})"));  // the screen's own answer
         // The code shows as its length only.
         EXPECT_FALSE(log->contains("123456"));
-        EXPECT_TRUE(log->contains("Your OTP code is: <secret, 6 bytes>"));
+        EXPECT_TRUE(log->contains("Your OTP code is: " + hidden("123456")));
     });
 }
 
@@ -447,7 +452,7 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
         const auto topScripts = topPage->evaluatedScripts().size();
         lateAnswer->onSuccess(ResponseMessage("2", std::string(R"({"name":"Ana"})")));
         EXPECT_EQ(topPage->evaluatedScripts().size(), topScripts);
-        EXPECT_TRUE(log->contains("answer of operation late-1 dropped"));
+        EXPECT_TRUE(log->contains("answer of operation " + hidden("late-1") + " dropped"));
         top.reset();
         EXPECT_TRUE(closed.expired());
 
@@ -459,6 +464,35 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
         scan(*under, "scan-2");
         EXPECT_EQ(countOf(log->lines(), "-------Recibiendo Request Minimal1------"), 1U);
         EXPECT_TRUE(under->nativeOperations().singleEmitterScan().has_value());
+    });
+}
+
+// A page's request of a megabyte is answered whatever its shape, and its line shows none of it:
+// the line is masked in one pass over what the page sent, before it is cut.
+TEST_F(MinimalScreenTest, AMegabyteRequestIsAnsweredInEveryShapeAndShowsNothingOfIt) {
+    onFreshBus([&] {
+        auto screen = open();
+        for (const auto shape : testing::kRequestShapes) {
+            SCOPED_TRACE(std::string(testing::shapeName(shape)));
+            const std::string id = "big-" + std::string(testing::shapeName(shape));
+            log.log().clear();
+            screen->didReceiveScriptMessage(
+                {"minimal", envelope("executeViewFunctionality",
+                                     testing::requestArguments(shape, 1 << 20), id)});
+            // The operation's answer, or the reason the arguments do not read.
+            const std::string call = shape == testing::RequestShape::json
+                                         ? "executeReturnOperationSuccess('"
+                                         : "executeReturnOperationFailed('";
+            EXPECT_TRUE(scripts().back().starts_with(call + id + "','"))
+                << scripts().back().substr(0, 200);
+            const Lines lines = log->lines();
+            EXPECT_EQ(countOf(lines, "-------Recibiendo Request Minimal1------"), 1U);
+            for (const auto& line : lines) {
+                EXPECT_LE(line.size(), platform::kMaxLineBytes + 32);
+                EXPECT_EQ(line.find(testing::shapeSecret(shape)), std::string::npos)
+                    << line.substr(0, 200);
+            }
+        }
     });
 }
 

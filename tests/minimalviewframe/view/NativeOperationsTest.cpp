@@ -13,6 +13,7 @@
 
 #include "../../platform/CodeFrames.hpp"
 #include "../../platform/ui/ScreenFixture.hpp"
+#include "../LineForms.hpp"
 #include "bus/service/Bus.hpp"
 #include "minimalviewframe/view/NativeOperations.hpp"
 #include "platform/DeviceSettings.hpp"
@@ -37,6 +38,7 @@ namespace authorization = platform::location_authorization;
 using bus::RequestMessage;
 using bus::ResponseMessage;
 using Lines = std::vector<std::string>;
+using testing::hidden;
 
 struct FakeScreen final : NativeOperations::Screen {
     std::shared_ptr<ui::ViewController> hostController() override { return host; }
@@ -129,10 +131,9 @@ TEST_F(NativeOperationsTest, SubscribesOnceAndEveryAnswerCarriesId1111) {
     EXPECT_EQ(heard->answers[0].id(), "1111");
     EXPECT_EQ(heard->text(), "false");
     // The page's request shows its operation; what it sends with it shows its length.
-    EXPECT_EQ(
-        count(
-            R"(-------Recibiendo Request Minimal1------{"typeOperation":"getStatusPermissionGps","parameters":"<secret, 1 bytes>","extra":{"a":["<secret, 1 bytes>"]}})"),
-        1);
+    EXPECT_EQ(count(R"(-------Recibiendo Request Minimal1------{"typeOperation":"getStatusPermissionGps","parameters":")" +
+                    hidden("x") + R"(","extra":{"a":[)" + hidden("1") + "]}}"),
+              1);
     EXPECT_EQ(count("#### Disposables.empty()"), 1);
 }
 
