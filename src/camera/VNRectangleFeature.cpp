@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "camera/RectangleLine.hpp"
 #include "foundation/Failure.hpp"
@@ -47,11 +48,8 @@ std::pair<Coordinate, Coordinate> coordinates(const VNRectangleFeature::Corner& 
 
 // The corners in the text's order, each x then y.
 auto coordinates(const VNRectangleFeature& feature) {
-    const auto [tlx, tly] = coordinates(feature.topLeft());
-    const auto [trx, try_] = coordinates(feature.topRight());
-    const auto [blx, bly] = coordinates(feature.bottomLeft());
-    const auto [brx, bry] = coordinates(feature.bottomRight());
-    return std::tuple{tlx, tly, trx, try_, blx, bly, brx, bry};
+    return std::tuple_cat(coordinates(feature.topLeft()), coordinates(feature.topRight()),
+                          coordinates(feature.bottomLeft()), coordinates(feature.bottomRight()));
 }
 
 }  // namespace
