@@ -107,8 +107,8 @@ std::optional<CapturedPhoto> stillPhoto(std::string_view jpeg, ui::Size previewB
     const ui::Size turned{static_cast<double>(still->pixelHeight),
                           static_cast<double>(still->pixelWidth)};
     // The turned still's outline: the photo's pixels stay out of the log.
-    platform::printText("------enhancedImage=" +
-                        ui::Image{still->pixelHeight, still->pixelWidth, 1.0, {}}.description());
+    platform::printLine("------enhancedImage=<Image: {} x {} pixels>", still->pixelHeight,
+                        still->pixelWidth);
     const auto crop = stillCropRect(turned, previewBounds);
     if (!crop) return std::nullopt;
     auto photo = std::make_shared<const ui::Image>(turnedAndCut(*still, *crop));

@@ -10,7 +10,7 @@
 namespace tarvo::camera {
 
 namespace ui = platform::ui;
-using platform::printText;
+using platform::printLine;
 using viewframe::guarded;
 
 namespace {
@@ -111,13 +111,13 @@ std::string IFEScanController::parentControllerDescription() const {
 
 std::shared_ptr<ui::View> IFEScanController::loadView() {
     auto root = ViewController::loadView();
-    printText("-----------IFEScanController---loadView-----------------");
+    printLine("-----------IFEScanController---loadView-----------------");
     return root;
 }
 
 void IFEScanController::viewDidLoad() {
     ViewController::viewDidLoad();
-    printText("-----------IFEScanController---viewDidLoad-----------------");
+    printLine("-----------IFEScanController---viewDidLoad-----------------");
     const auto& root = view();
     root->backgroundColor = bgColor_;
     heightView_ = root->frame.height();
@@ -131,7 +131,7 @@ void IFEScanController::viewDidLoad() {
 void IFEScanController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     guarded([&] {
-        printText("####  viewDidAppear ");
+        printLine("####  viewDidAppear ");
         // The guide and the preview take the frames the views have on screen.
         view()->layoutIfNeeded();
         if (environment().cameraAuthorization->videoStatus() ==
@@ -141,11 +141,11 @@ void IFEScanController::viewDidAppear(bool animated) {
             // Once per screen: a later appearance reuses the input and the preview.
             setupCamera();
         }
-        printText("####  viewDidAppear 2 ");
+        printLine("####  viewDidAppear 2 ");
         drawGuide(*containerPreviewView_);
         drawGuide(*resultImageView_);
         startSession();
-        printText("####  viewDidAppear 3 ");
+        printLine("####  viewDidAppear 3 ");
         scheduleBorderDetectTimer(std::chrono::milliseconds(700));
     });
 }
@@ -200,8 +200,10 @@ void IFEScanController::cameraFailed(const foundation::Failure& failure) {
 }
 
 void IFEScanController::showFailure(const foundation::Failure& failure, const char* line) {
-    platform::printTextError("IFEScanController: " + failure.text() +
-                         (failure.cause() ? " (" + failure.cause()->text() + ")" : ""));
+    if (const auto cause = failure.cause())
+        platform::printError("IFEScanController: {} ({})", failure, *cause);
+    else
+        platform::printError("IFEScanController: {}", failure);
     // The camera has stopped: nothing is drawn or taken until the person asks again.
     ++sessionRun_;
     isCapturing_ = false;
@@ -352,9 +354,9 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
                     }
                     screen->isCapturing_ = false;
                     screen->stillUnderWay_ = false;
-                    printText("#### despues de isCapturing = false");
+                    printLine("#### despues de isCapturing = false");
                     completionHandler(*photo);
-                    printText("#### despues de completionHandler");
+                    printLine("#### despues de completionHandler");
                 });
             });
         });
@@ -362,7 +364,7 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
 }
 
 void IFEScanController::stillFailed() {
-    platform::printTextError("IFEScanController: the still gave no photo; take it again");
+    platform::printError("IFEScanController: the still gave no photo; take it again");
     isCapturing_ = false;
     stillUnderWay_ = false;
     actionCameraCaptureClicked_ = false;
@@ -386,9 +388,9 @@ void IFEScanController::actionCameraCapture() {
         switchButton(*cameraButton_, false);
         switchButton(*continueButton_, true);
         switchButton(*retryButton_, true);
-        printText("---------Tomar Foto-----------");
-        printText(std::string("##### confirmationViewBuild actionCameraCaptureClicked -> ") +
-                  (actionCameraCaptureClicked_ ? "true" : "false"));
+        printLine("---------Tomar Foto-----------");
+        printLine("##### confirmationViewBuild actionCameraCaptureClicked -> {}",
+                  actionCameraCaptureClicked_);
         if (actionCameraCaptureClicked_) return;
         if (environment().cameraAuthorization->videoStatus() !=
             platform::CameraAuthorizationStatus::authorized) {
@@ -406,9 +408,9 @@ void IFEScanController::actionCameraCapture() {
 
 void IFEScanController::actionRetry() {
     guarded([&] {
-        printText("------------------------------Reintentar---------------------");
+        printLine("------------------------------Reintentar---------------------");
         actionCameraCaptureClicked_ = false;
-        printText("##### actionRetry actionCameraCaptureClicked -> false");
+        printLine("##### actionRetry actionCameraCaptureClicked -> false");
         switchButton(*cameraButton_, true);
         switchButton(*retryButton_, false);
         errorInfo_->text.clear();
@@ -421,7 +423,7 @@ void IFEScanController::actionRetry() {
 
 void IFEScanController::actionContinue() {
     guarded([&] {
-        printText("---------------------Continuar------------------------------");
+        printLine("---------------------Continuar------------------------------");
         switchButton(*continueButton_, false);
         switchButton(*cameraButton_, true);
         actionCameraCaptureClicked_ = false;
@@ -439,7 +441,7 @@ void IFEScanController::actionContinue() {
         startLoader();
         stopBorderDetection();
         stopSession();
-        printText("...........Enviando al bus...........");
+        printLine("...........Enviando al bus...........");
         sendToOCR();
     });
 }
@@ -448,10 +450,10 @@ void IFEScanController::actionFillManually() {
     guarded([&] {
         actionCameraCaptureClicked_ = false;
         switchButton(*returnLabel_, false);
-        printText(
+        printLine(
             "---------actionFillManually111-----------------------------------------------------"
             "----------------------");
-        printText("Voy a consultar el perfil y a enviarlo a CANCEL_OCR!!");
+        printLine("Voy a consultar el perfil y a enviarlo a CANCEL_OCR!!");
         stopBorderDetection();
         stopSession();
         cancelOCR();
@@ -498,7 +500,7 @@ void IFEScanController::sendToOCR() {
             std::weak_ptr<OcrScreen>(std::static_pointer_cast<IFEScanController>(shared_from_this())));
     }
     if (!environment().mainQueue) {
-        platform::printTextError("IFEScanController: no main queue, the photo cannot be sent");
+        platform::printError("IFEScanController: no main queue, the photo cannot be sent");
         endLoader();
         setConfirmationButtonsEnabled(true);
         return;

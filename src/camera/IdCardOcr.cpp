@@ -4,18 +4,18 @@
 #include "camera/DatosRequestFrontal.hpp"
 #include "camera/OcrProfile.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "foundation/json/JsonReader.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "sdktarvo/camera/ErrorModel.hpp"
 
 namespace tarvo::camera {
 
 namespace {
 
-using platform::LogMask;
-using platform::printTextError;
-using platform::printText;
+using foundation::failureMessage;
+using platform::printError;
+using platform::printLine;
 
 constexpr char kUnreadablePhoto[] = "No se pudo reconocer la información de tu INE/IFE";
 constexpr char kStored[] = R"({"status":"OK"})";
@@ -37,18 +37,14 @@ bool isErrorAnswer(std::string_view response) {
     return error;
 }
 
-std::string messageOf(const foundation::Failure& failure) {
-    return LogMask::masked(failure.messageOrNull());
-}
-
 // Runs a callback's body; what it throws is an error line and stops there.
 template <class Body>
 void guarded(std::string_view where, Body&& body) {
     try {
         body();
     } catch (...) {
-        printTextError(std::string(where) + ": " +
-                   messageOf(foundation::Failure::fromCurrentException()));
+        printError("{}: {}", platform::shown(where),
+                   failureMessage(foundation::Failure::fromCurrentException()));
     }
 }
 
@@ -60,7 +56,7 @@ bool publishToHost(const std::string& topic, const bus::RequestMessage& request,
         bus::Bus::bus().publishAsync(topic, request).subscribe(std::move(observer));
         return true;
     } catch (...) {
-        printTextError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
+        printError("===Error={}", failureMessage(foundation::Failure::fromCurrentException()));
         return false;
     }
 }
@@ -87,7 +83,8 @@ void IdCardOcr::start() {
         try {
             self->sendToOCR();
         } catch (...) {
-            printTextError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
+            printError("sendToOCR: {}",
+                       failureMessage(foundation::Failure::fromCurrentException()));
             guarded("sendToOCR", [&] { self->offerRetry(); });
         }
     });
@@ -95,13 +92,13 @@ void IdCardOcr::start() {
 
 void IdCardOcr::sendToOCR() {
     screen().setConfirmationButtonsEnabled(false);
-    printText("---------send To OCR------------1");
+    printLine("---------send To OCR------------1");
     platform::HttpRequest request;
     request.method = "POST";
     request.url = endpoint(environment_.ocrOrigin);
     const auto scheme = request.url.substr(0, request.url.find(':'));
-    printText("---------" + scheme + "------------1");
-    printText("---------json------------1");
+    printLine("---------{}------------1", platform::token(scheme));
+    printLine("---------json------------1");
     request.headers.push_back({"Content-Type", "application/json"});
     request.body = foundation::record::write(DatosRequestFrontal(screen().imageFront()));
     if (!environment_.httpClient) {
@@ -115,7 +112,8 @@ void IdCardOcr::sendToOCR() {
             try {
                 self->answerArrived(result);
             } catch (...) {
-                printTextError("sendToOCR: " + messageOf(foundation::Failure::fromCurrentException()));
+                printError("sendToOCR: {}",
+                           failureMessage(foundation::Failure::fromCurrentException()));
                 guarded("sendToOCR", [&] { self->offerRetry(); });
             }
         });
@@ -123,21 +121,22 @@ void IdCardOcr::sendToOCR() {
 
 void IdCardOcr::answerArrived(const platform::HttpResult& result) {
     if (!result.ok()) {
-        printTextError("sendToOCR: no answer from the OCR service: " + LogMask::masked(result.failure));
+        printError("sendToOCR: no answer from the OCR service: {}", result.failure);
         offerRetry();
         return;
     }
     const auto& response = *result.response;
     if (response.status >= 300 && response.status <= 599) {
-        printTextError("sendToOCR: the OCR service answered " + std::to_string(response.status) +
-                   " " + LogMask::maskedBody(response.body));
+        // The status is the cause; the body may carry the service's sentence.
+        printError("sendToOCR: the OCR service answered {} {}", response.status, response.body);
         offerRetry();
         return;
     }
-    printText("t case data: " + LogMask::lengthOnly(response.body));
+    printLine("t case data: {}", response.body);
     screen().endLoader();
     converterStringToJsonObject(response.body);
-    printText("---------End send To OCR------------" + screen().parentControllerDescription());
+    printLine("---------End send To OCR------------{}",
+              platform::shown(screen().parentControllerDescription()));
 }
 
 void IdCardOcr::offerRetry() {
@@ -159,10 +158,10 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
             const auto error =
                 ErrorModelCompanion::companion().serializer().read(response,
                                                                    foundation::JsonReadMode::Lenient);
-            printText("response  estatus: " + LogMask::masked(error.estatus()));
-            printText("response  mensaje: " + LogMask::masked(error.mensaje()));
-            printText("response  codigo de validacion: " +
-                      LogMask::maskedValue(error.codigoValidacion()));
+            // The status is the service's token; its sentence and the code stay hidden.
+            printLine("response  estatus: {}", platform::token(error.estatus()));
+            printLine("response  mensaje: {}", error.mensaje());
+            printLine("response  codigo de validacion: {}", error.codigoValidacion());
             showUnreadablePhoto();
             return;
         }
@@ -173,33 +172,31 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
     } catch (const foundation::Failure& failure) {
         // Not a JSON object, an error record without its keys, a value of the wrong kind: to
         // the user, a photo that could not be read.
-        printTextError("converterStringToJsonObject: unreadable OCR answer (" +
-                   LogMask::lengthOnly(response) + "): " + LogMask::masked(failure.messageOrNull()));
+        printError("converterStringToJsonObject: unreadable OCR answer ({}): {}", response,
+                   failureMessage(failure));
         showUnreadablePhoto();
         return;
     }
-    printText(LogMask::lengthOnly(profile));
+    printLine("{}", profile);
     sendToBus(profile);
 }
 
 void IdCardOcr::sendToBus(const std::string& profile) {
-    printText("sendToBus----- 1");
-    printText("sendToBus----- 2");
+    printLine("sendToBus----- 1");
+    printLine("sendToBus----- 2");
     bus::RequestMessage request("xxxx-1", std::string(), profile);
     auto self = shared_from_this();
     try {
         bus::Bus::bus().publishAsync("createProfile", request).subscribe(
             [self, keep = screen_.lock(), request](const bus::ResponseMessage& answer) {
                 guarded("createProfile", [&] {
-                    printText("onNext...........");
+                    printLine("onNext...........");
                     std::string status = kStored;
                     if (answer.isSuccess()) {
-                        printText("createProfile-----:" +
-                                  (answer.result() ? LogMask::lengthOnly(*answer.result())
-                                                   : std::string("null")));
+                        printLine("createProfile-----:{}", answer.result());
                     } else {
-                        printTextError(answer.error() ? LogMask::masked(answer.error()->messageOrNull())
-                                                  : "null");
+                        if (answer.error()) printError("{}", failureMessage(*answer.error()));
+                        else printError("null");
                         status = kNotStored;
                     }
                     request.complete();
@@ -209,16 +206,16 @@ void IdCardOcr::sendToBus(const std::string& profile) {
             [self, keep = screen_.lock(), request](const foundation::Failure& failure) {
                 guarded("createProfile", [&] {
                     self->confirmToHost(kNotStored);
-                    printTextError("onError...........");
-                    printTextError(LogMask::masked(failure.text()));
+                    printError("onError...........");
+                    printError("{}", failure);
                     request.complete();
                 });
             },
-            [] { printText("Completando..........."); });
+            [] { printLine("Completando..........."); });
     } catch (...) {
         // Nobody stores profiles on this thread's bus (the library was not started): the host
         // still hears that the profile was not stored.
-        printTextError("===Error=" + messageOf(foundation::Failure::fromCurrentException()));
+        printError("===Error={}", failureMessage(foundation::Failure::fromCurrentException()));
         confirmToHost(kNotStored);
     }
 }
@@ -230,25 +227,25 @@ void IdCardOcr::confirmToHost(const std::string& status) {
         {[](const bus::ResponseMessage&) {}, [](const foundation::Failure&) {},
          // The stream has ended, so the request is complete; holding it here would keep it
          // (and this observer) alive for good when the host never ends it.
-         [] { printText("Completando CONFIRMATION_PROFILE_UPDATE ..........."); }});
+         [] { printLine("Completando CONFIRMATION_PROFILE_UPDATE ..........."); }});
     // Unless the host heard of a stored profile and closes the screen, the user needs a way on.
     if (!told || status != kStored) screen().setConfirmationButtonsEnabled(true);
 }
 
 void IdCardOcr::cancelOCR() {
     bus::RequestMessage request("xxxx-2", std::string(), std::string("true"));
-    printText("CANCEL_OCR-->>SendToBus----- 1");
+    printLine("CANCEL_OCR-->>SendToBus----- 1");
     publishToHost("ocrRegresar", request,
                   {[request](const bus::ResponseMessage&) {
-                       printText("onNext...........");
+                       printLine("onNext...........");
                        request.complete();
                    },
                    [request](const foundation::Failure& failure) {
-                       printTextError("onError...........");
-                       printTextError(failure.text());
+                       printError("onError...........");
+                       printError("{}", failure);
                        request.complete();
                    },
-                   [] { printText("Completando..........."); }});
+                   [] { printLine("Completando..........."); }});
 }
 
 }  // namespace tarvo::camera

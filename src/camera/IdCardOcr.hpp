@@ -25,7 +25,7 @@ struct IdCardOcrEnvironment {
 // a card or an error record, the profile to the identity services, the outcome to the host.
 // Owned by the scan screen; every step runs on the main thread, and nothing it does throws
 // into a task, a callback or an action. Log lines show the answer, the profile, the stored
-// profile and the photo by their lengths only.
+// profile and the photo only as their lengths and keyed hashes.
 //
 // Where the round cannot go on, the screen is left with a way on: a failed request (no
 // connection, 300-599, the client's time-out) dismisses the waiting dialog and switches both

@@ -41,12 +41,12 @@ void InePhotoAlertViewController::okButtonPressed() {
     auto* screen = dynamic_cast<FrontCaptureReset*>(top.get());
     if (!screen) {
         // Shown from somewhere else than over the scan screen: closing is all there is to do.
-        platform::printTextError(
+        platform::printError(
             "InePhotoAlertViewController: no ID-card scan screen on top of the presenting "
             "navigation controller; the dialog only closes");
         return;
     }
-    platform::printText("parentViewController: " + std::string(top->className()));
+    platform::printLine("parentViewController: {}", platform::shown(top->className()));
     screen->reintentarButton();
 }
 

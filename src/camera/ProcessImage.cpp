@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/json/NumberText.hpp"
+#include "camera/RectangleLine.hpp"
 #include "platform/ImageProcessing.hpp"
 #include "platform/LogLine.hpp"
 
@@ -43,30 +43,34 @@ Image withColorControls(Image image, platform::ColorControls controls) {
 
 constexpr platform::ColorControls kFrameControls{0.0, kFrameContrast, 1.0};
 
-// Size and kind only: a frame's pixels never reach a log line.
-std::string describe(const Image& image) {
-    if (image.empty()) return "no image";
-    return std::to_string(image.pixelWidth) + "x" + std::to_string(image.pixelHeight) +
-           " RGBA image";
-}
-
-void appendPoint(std::string& out, Point p) {
-    out += '(';
-    foundation::json::appendDouble(out, p.x);
-    out += ',';
-    foundation::json::appendDouble(out, p.y);
-    out += ')';
-}
-
-std::string describe(const std::vector<Quadrilateral>& list) {
-    std::string out = std::to_string(list.size()) + " rectangles [";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) out += ", ";
-        for (const Point& p : {list[i].topLeft, list[i].topRight, list[i].bottomRight,
-                               list[i].bottomLeft})
-            appendPoint(out, p);
+// A frame in a line, by its size and kind only ("WxH RGBA image", "no image"): its pixels never
+// reach a line.
+struct FrameSize {
+    const Image& image;
+};
+void appendShown(foundation::text::LineText& line, FrameSize frame) {
+    if (frame.image.empty()) {
+        line.words("no image");
+        return;
     }
-    return out + "]";
+    foundation::text::appendLine(line, "{}x{} RGBA image", frame.image.pixelWidth,
+                                 frame.image.pixelHeight);
+}
+
+// Detected rectangles in a line: "N rectangles [" and each one's corners, "(x,y)" from the
+// top left clockwise, the rectangles apart by ", ".
+struct Detected {
+    const std::vector<Quadrilateral>& list;
+};
+void appendShown(foundation::text::LineText& line, const Detected& detected) {
+    foundation::text::appendLine(line, "{} rectangles [", detected.list.size());
+    for (std::size_t i = 0; i < detected.list.size(); ++i) {
+        if (i > 0) line.words(", ");
+        const Quadrilateral& q = detected.list[i];
+        for (const Point& p : {q.topLeft, q.topRight, q.bottomRight, q.bottomLeft})
+            foundation::text::appendLine(line, "({},{})", Measured{p.x}, Measured{p.y});
+    }
+    line.words("]");
 }
 
 // The highlight drawn in the pixels of `image`; unchanged without all four corners.
@@ -98,10 +102,10 @@ ProcessImage::Result ProcessImage::captureProcess(
     const std::unique_ptr<Image> received = cop.take();
     if (!received) {
         // A handle already taken (or never filled) has no frame to process.
-        platform::printTextError("--image received=== none: the hand-over was empty");
+        platform::printError("--image received=== none: the hand-over was empty");
         return {std::move(lastRectangle), true, Image{}};
     }
-    platform::printText("--image received===" + describe(*received));
+    platform::printLine("--image received==={}", FrameSize{*received});
 
     // The frame is ours from here: it is filtered and highlighted in its own pixels.
     Image working = withColorControls(std::move(*received), kFrameControls);
@@ -110,16 +114,16 @@ ProcessImage::Result ProcessImage::captureProcess(
         std::vector<Quadrilateral> list;
         if (const auto detector = highAccuracyRectangleDetector())
             list = detector->featuresInImage(working);
-        platform::printText("---------_lst=" + describe(list));
+        platform::printLine("---------_lst={}", Detected{list});
         result.first = biggestRectangle(list);
         result.second = false;
     }
     if (result.first && result.first->bottomLeft()) {
-        platform::printText(result.first->print());
+        printRectangleLine(*result.first);
         working = highlighted(*result.first, std::move(working));
     }
     result.third = std::move(working);
-    platform::printText("---image return===" + describe(result.third));
+    platform::printLine("---image return==={}", FrameSize{result.third});
     return result;
 }
 

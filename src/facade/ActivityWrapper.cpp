@@ -19,7 +19,7 @@ namespace {
 using foundation::Failure;
 using platform::ui::ViewController;
 
-// The controller's description, or "null" without one.
+// The controller's description (its class name and address), or "null" without one.
 std::string describe(const std::shared_ptr<ViewController>& controller) {
     return controller ? controller->description() : "null";
 }
@@ -36,8 +36,8 @@ void reported(const char* opener, Body&& body) noexcept {
     try {
         body();
     } catch (...) {
-        platform::printTextError(std::string("#### ActivityWrapper ") + opener + " failed: " +
-                             Failure::fromCurrentException().text());
+        platform::printError("#### ActivityWrapper {} failed: {}", platform::shown(opener),
+                             Failure::fromCurrentException());
     }
 }
 
@@ -58,8 +58,8 @@ void pin(const std::shared_ptr<platform::ui::View>& screen,
 
 ActivityWrapper::ActivityWrapper(std::shared_ptr<ViewController> viewController)
     : viewController_(std::move(viewController)) {
-    platform::printText("#### ActivityWrapper init viewController reference -> " +
-                        describe(viewController_));
+    platform::printLine("#### ActivityWrapper init viewController reference -> {}",
+                        platform::shown(describe(viewController_)));
     registerScreensOf(viewController_);
 }
 
@@ -74,9 +74,9 @@ void ActivityWrapper::showMicroFrontService(const std::string& url, const std::s
         const auto screen = getMinimalViewFrameViewControllerLibrary(url, data, viewController_,
                                                                      disableTopBar, std::nullopt);
         viewController_->view()->addSubview(screen->view());
-        platform::printText(
-            "#### ActivityWrapper showMicroFrontService getViewFrameViewController reference -> " +
-            screen->description());
+        platform::printLine(
+            "#### ActivityWrapper showMicroFrontService getViewFrameViewController reference -> {}",
+            platform::shown(screen->description()));
     });
 }
 
@@ -121,12 +121,13 @@ bool ActivityWrapper::show(const std::string& /*identifier*/) const { return fal
 
 void ActivityWrapper::initView(const std::string& configuration, bool disableTopBar) const {
     reported("initView", [&] {
-        platform::printText("#### ActivityWrapper initView  reference -> " +
-                            describe(viewController_));
+        platform::printLine("#### ActivityWrapper initView  reference -> {}",
+                            platform::shown(describe(viewController_)));
         const auto screen = getVFC(configuration, disableTopBar);
         viewController_->view()->addSubview(screen->view());
-        platform::printText("#### ActivityWrapper initView getViewFrameViewController reference -> " +
-                            screen->description());
+        platform::printLine(
+            "#### ActivityWrapper initView getViewFrameViewController reference -> {}",
+            platform::shown(screen->description()));
     });
 }
 
@@ -138,7 +139,7 @@ std::shared_ptr<ViewController> ActivityWrapper::getVFC(const std::string& confi
 
 void ActivityWrapper::showOCR(const std::string& tarvoId) const {
     reported("showOCR", [&] {
-        platform::printText("-----------showOCR 7-------------");
+        platform::printLine("-----------showOCR 7-------------");
         if (!viewController_) throw Failure("IllegalArgumentException", "No host view controller");
         const auto coder = viewframe::createEmptyNSEncoder();
         auto screen =

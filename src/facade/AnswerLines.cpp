@@ -1,27 +1,28 @@
 #include "facade/AnswerLines.hpp"
 
-#include <utility>
+#include <optional>
 
-#include "facade/MaskedAnswer.hpp"
-#include "platform/LogMask.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
 
-std::string resultText(const Text& result) {
-    return result ? platform::LogMask::maskedBody(*result) : std::string("null");
+void appendShown(foundation::text::LineText& line, const ShownAnswer& shown) {
+    const ResponseMessage& answer = shown.answer;
+    std::optional<foundation::text::Token> id;
+    if (answer.id()) id = platform::token(*answer.id());
+    foundation::text::appendLine(line, "ResponseMessage(id={}, result={}, error={})", id,
+                                 answerValue(answer.result()), answer.error());
 }
 
-std::string answerText(const ResponseMessage& answer) {
-    return maskedAnswerText(answer, platform::LogMask::maskedBody);
-}
-
-FailureLine failureLine(std::string prefix, FailureShown shown) {
-    return [prefix = std::move(prefix), shown](const Failure& failure) {
-        platform::printTextError(prefix + platform::LogMask::masked(shown == FailureShown::Message
-                                                                    ? failure.messageOrNull()
-                                                                    : failure.text()));
+FailureLine failureLine(foundation::text::Format<platform::ShownValue> words) {
+    return [words](const Failure& failure) {
+        platform::printError(words, foundation::failureMessage(failure));
     };
+}
+
+FailureLine failureTextLine(foundation::text::Format<Failure> words) {
+    return [words](const Failure& failure) { platform::printError(words, failure); };
 }
 
 }  // namespace tarvo::facade

@@ -1,29 +1,31 @@
 #pragma once
 
-// How the facade's operations show answers and failures in their log lines. Results are
-// backend and service text, so a line shows them through the log mask: known secrets (codes,
-// PINs, passwords, tokens, identity numbers) masked, text that is not JSON only by its length.
+// How the facade's operations show answers and failures in their log lines. Answers are
+// backend, page and service text: a result shows as outside JSON (its keys, its values hidden
+// but for short tokens under readable keys; a result that is no JSON hidden whole), an error
+// as a failure (its type, and its message when the library made it).
 
 #include <functional>
 #include <string>
 
 #include "facade/RequestPattern.hpp"
+#include "foundation/text/LineText.hpp"
 
 namespace tarvo::facade {
 
-// An answer's result as a line shows it; "null" when absent.
-std::string resultText(const Text& result);
-// An answer's text form, "ResponseMessage(id=..., result=..., error=...)", its result shown
-// as resultText does.
-std::string answerText(const ResponseMessage& answer);
+// An answer in a line: its text form, "ResponseMessage(id=..., result=..., error=...)", with
+// its id as a token, its result as an answer value and its error as a failure.
+struct ShownAnswer {
+    const ResponseMessage& answer;
+};
+void appendShown(foundation::text::LineText& line, const ShownAnswer& shown);
 
 // Prints the line of an operation's failure.
 using FailureLine = std::function<void(const Failure&)>;
-// How a failure line shows the failure: its message ("null" when it has none) or its text
-// form ("Type: message").
-enum class FailureShown { Message, TextForm };
-// An error line: `prefix` followed by the failure.
-FailureLine failureLine(std::string prefix, FailureShown shown = FailureShown::Message);
+// An error line of `words` with the failure's message ("null" when it has none).
+FailureLine failureLine(foundation::text::Format<platform::ShownValue> words);
+// An error line of `words` with the failure's text form ("Type: message").
+FailureLine failureTextLine(foundation::text::Format<Failure> words);
 
 // For operations that give the host no result: the failure of their stream (a publish the bus
 // refused, an answer stream that failed, an answer that could not be handled) becomes a log

@@ -24,24 +24,26 @@ Failure refusedPublish(const BusCall& call) {
         StartUp::process().startedOnThisThread()) {
         return refusal;
     }
-    return Failure("IllegalStateException", std::string(kNotStartedOnThisThread), refusal);
+    return Failure("IllegalStateException", kNotStartedOnThisThread, refusal);
 }
 
 Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine) {
     return successTesting(
-        [line = "ZuriRuvuvuziVuvazuza:::" + name](const ResponseMessage&) { return line; }, call,
-        errorLine);
+        [name](const ResponseMessage&) {
+            platform::printLine("ZuriRuvuvuziVuvazuza:::{}", platform::shown(name));
+        },
+        call, errorLine);
 }
 
 Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool errorLine) {
     AnswerHandlers<Text> handlers;
     handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage& answer,
                                                          const Reply<Text>& reply) {
-        platform::printText(answerLine(answer));
+        answerLine(answer);
         if (answer.isSuccess()) {
             reply.value(answer.result());
         } else {
-            platform::printTextError("Internal Error:" + platform::LogMask::masked(answer.error()->text()));
+            platform::printError("Internal Error:{}", *answer.error());
             reply.fail(*answer.error());
         }
         reply.complete();

@@ -21,9 +21,9 @@
 #include "bus/core/domain/ResponseMessage.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::facade {
 
@@ -53,7 +53,7 @@ struct BusCall {
 // and says so: "the library is not started on this thread" (the refusal is its cause). Any other
 // failure is answered as it is.
 Failure refusedPublish(const BusCall& call);
-inline constexpr const char* kNotStartedOnThisThread = "the library is not started on this thread";
+inline constexpr char kNotStartedOnThisThread[] = "the library is not started on this thread";
 
 // The host's stream of one operation and the request whose answers feed it.
 template <class T>
@@ -101,7 +101,7 @@ void guarded(const Reply<T>& reply, Body&& body) noexcept {
         try {
             reply.fail(Failure::fromCurrentException());
         } catch (...) {
-            platform::printTextError("A host observer failed on an operation's failure");
+            platform::printError("A host observer failed on an operation's failure");
         }
         reply.complete();
     }
@@ -125,8 +125,7 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
                  failureLine = std::move(handlers.failureLine)](const Failure& failure) {
                     detail::guarded(reply, [&] {
                         if (errorLine) {
-                            platform::printTextError("Error:" +
-                                                 platform::LogMask::masked(failure.messageOrNull()));
+                            platform::printError("Error:{}", foundation::failureMessage(failure));
                         }
                         if (failureLine) failureLine(failure);
                         reply.fail(failure);
@@ -141,12 +140,13 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
     return pending.first;
 }
 
-// Success-testing form: prints "ZuriRuvuvuziVuvazuza:::" and `name` for the answer; a success
-// gives its result (absent stays absent), a failure answer prints "Internal Error:" and the
-// error and fails the host's stream with that very error.
+// Success-testing form: prints "ZuriRuvuvuziVuvazuza:::" and `name` (one of the library's
+// operation names) for the answer; a success gives its result (absent stays absent), a failure
+// answer prints "Internal Error:" and the error and fails the host's stream with that very error.
 Single<Text> successTesting(const std::string& name, const BusCall& call, bool errorLine = false);
-// The same with an answer line of the operation's own in place of the name's.
-using AnswerLine = std::function<std::string(const ResponseMessage& answer)>;
+// The same with an answer line of the operation's own, printed by `answerLine`, in place of the
+// name's.
+using AnswerLine = std::function<void(const ResponseMessage& answer)>;
 Single<Text> successTesting(AnswerLine answerLine, const BusCall& call, bool errorLine = false);
 
 // Pass-through form: every answer, failure answers included, gives `valueOf(answer)` (which may
@@ -165,25 +165,31 @@ Single<T> passThrough(const BusCall& call, std::function<T(const ResponseMessage
     return ask(call, std::move(handlers));
 }
 
-// How a value shows in an answer line.
-inline std::string valueText(bool value) { return value ? "true" : "false"; }
-inline std::string valueText(const std::string& value) { return platform::LogMask::masked(value); }
-inline std::string valueText(const Text& value) {
-    return value ? platform::LogMask::masked(*value) : "null";
+// How a value shows in an answer line. Answers come from backends and pages: a text shows as
+// outside JSON (hidden whole when it is no JSON), an absent one as "null".
+inline bool answerValue(bool value) { return value; }
+inline foundation::text::Json answerValue(const std::string& value) {
+    return platform::json(value);
 }
+inline std::optional<foundation::text::Json> answerValue(const Text& value) {
+    if (!value) return std::nullopt;
+    return platform::json(*value);
+}
+template <class T>
+using AnswerValue = decltype(answerValue(std::declval<const T&>()));
 
 // Mapped form: `work` does the operation's work with each answer (reading the result, opening a
 // screen, publishing further requests; it finishes the request when it should) and gives the
-// value; then `answerLine` and the value are printed and the value is emitted. To fail the host's
+// value; then `answerLine` is printed with the value and the value is emitted. To fail the host's
 // stream, `work` throws (an answer's own error keeps its identity when thrown).
 template <class T>
-Single<T> mapped(const BusCall& call, std::string answerLine,
+Single<T> mapped(const BusCall& call, foundation::text::Format<AnswerValue<T>> answerLine,
                  std::function<T(const ResponseMessage&, const Reply<T>&)> work) {
     AnswerHandlers<T> handlers;
-    handlers.next = [answerLine = std::move(answerLine), work = std::move(work)](
-                        const ResponseMessage& answer, const Reply<T>& reply) {
+    handlers.next = [answerLine, work = std::move(work)](const ResponseMessage& answer,
+                                                         const Reply<T>& reply) {
         T result = work(answer, reply);
-        platform::printText(answerLine + valueText(result));
+        platform::printLine(answerLine, answerValue(result));
         reply.value(std::move(result));
     };
     return ask(call, std::move(handlers));

@@ -9,6 +9,7 @@
 #include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/ForgotPasswordResponseChild.hpp"
@@ -46,12 +47,12 @@ Single<bool> accountRequest(const std::string& name, BusCall call, FailureLine o
     AnswerHandlers<bool> handlers;
     handlers.next = [name, accepted = std::move(accepted)](const ResponseMessage& answer,
                                                            const Reply<bool>& reply) {
-        platform::printText("respuesta " + name + ":" + answerText(answer));
+        platform::printLine("respuesta {}:{}", platform::shown(name), ShownAnswer{answer});
         if (answer.isSuccess()) {
             accepted(answer.result());
             reply.value(true);
         } else {
-            platform::printTextError(answer.error()->text());
+            platform::printError("{}", *answer.error());
             reply.value(false);
         }
         reply.complete();
@@ -60,23 +61,24 @@ Single<bool> accountRequest(const std::string& name, BusCall call, FailureLine o
     return ask(std::move(call), std::move(handlers));
 }
 
-void printResult(const Text& result) { platform::printText(resultText(result)); }
+void printResult(const Text& result) { platform::printLine("{}", answerValue(result)); }
 
 // The PIN and metadata requests fail the host's stream with the service's refusal. A success
-// gives `valueOf(result)`; `answerLine`, when set, is printed first with the result.
+// gives `valueOf(result)`; `answerLine`, when set, prints its line first; `refusalLine` prints
+// the refusal.
 template <class T>
-Single<T> failingRequest(BusCall call, std::string answerLine, std::string refusalLine,
+Single<T> failingRequest(BusCall call, AnswerLine answerLine, FailureLine refusalLine,
                          FailureLine onStreamFailure,
                          std::function<T(const Text& result)> valueOf) {
     AnswerHandlers<T> handlers;
     handlers.next = [answerLine = std::move(answerLine), refusalLine = std::move(refusalLine),
                      valueOf = std::move(valueOf)](const ResponseMessage& answer,
                                                    const Reply<T>& reply) {
-        if (!answerLine.empty()) platform::printText(answerLine + resultText(answer.result()));
+        if (answerLine) answerLine(answer);
         if (answer.isSuccess()) {
             reply.value(valueOf(answer.result()));
         } else {
-            platform::printTextError(refusalLine + platform::LogMask::masked(answer.error()->text()));
+            refusalLine(*answer.error());
             reply.fail(*answer.error());
         }
         reply.complete();
@@ -97,11 +99,25 @@ Single<T> pinRequest(const std::string& topic, const std::string& name, const st
                      const char* key, const std::string& pin,
                      std::function<T(const Text& result)> valueOf) {
     BusCall call{topic, getUUID(), parametersOf({{key, pin}}), std::nullopt};
-    platform::printText("start operation " + name + ":" + call.id);
-    std::string answerLine = call.id + " ZuriRuvuvuziVuvazuza:::" + label;
-    return failingRequest<T>(std::move(call), std::move(answerLine),
-                             "Internal Error " + label + ":",
-                             failureLine("Error " + label + ":"), std::move(valueOf));
+    platform::printLine("start operation {}:{}", platform::shown(name), platform::shown(call.id));
+    auto answerLine = [id = call.id, label](const ResponseMessage& answer) {
+        platform::printLine("{} ZuriRuvuvuziVuvazuza:::{}{}", platform::shown(id),
+                            platform::shown(label), answerValue(answer.result()));
+    };
+    auto refusalLine = [label](const Failure& refusal) {
+        platform::printError("Internal Error {}:{}", platform::shown(label), refusal);
+    };
+    auto streamFailureLine = [label](const Failure& failure) {
+        platform::printError("Error {}:{}", platform::shown(label),
+                             foundation::failureMessage(failure));
+    };
+    return failingRequest<T>(std::move(call), std::move(answerLine), std::move(refusalLine),
+                             std::move(streamFailureLine), std::move(valueOf));
+}
+
+// How the metadata requests print the service's refusal.
+void metadataRefusalLine(const Failure& refusal) {
+    platform::printError("Internal Error:{}", refusal);
 }
 
 }  // namespace
@@ -109,9 +125,9 @@ Single<T> pinRequest(const std::string& topic, const std::string& name, const st
 Single<bool> SDKTarvoApi::forgotPassword(const std::string& userName) {
     return accountRequest("forgotPassword",
                           {"forgotPassword", "11111", parametersOf({{"username", userName}})},
-                          failureLine("Error:"), [](const Text& result) {
+                          failureLine("Error:{}"), [](const Text& result) {
                               const auto answer = resultAs<login::ForgotPasswordResponseChild>(result);
-                              platform::printText(answer.name.value_or("null"));
+                              platform::printLine("{}", answer.name);
                           });
 }
 
@@ -122,7 +138,7 @@ Single<bool> SDKTarvoApi::createUser(const std::string& name, const std::string&
                            parametersOf({{"name", name},
                                          {"emailAddress", emailAddress},
                                          {"phoneNumber", phoneNumber}})},
-                          failureLine("ErrorEnCreateUser:"), printResult);
+                          failureLine("ErrorEnCreateUser:{}"), printResult);
 }
 
 Single<bool> SDKTarvoApi::confirmForgotPassword(const std::string& userName,
@@ -133,7 +149,7 @@ Single<bool> SDKTarvoApi::confirmForgotPassword(const std::string& userName,
                            parametersOf({{"username", userName},
                                          {"confirmationCode", confirmationCode},
                                          {"password", newPassword}})},
-                          failureLine("ErrorEnConfirmForgotPassword:"), printResult);
+                          failureLine("ErrorEnConfirmForgotPassword:{}"), printResult);
 }
 
 Single<bool> SDKTarvoApi::changePassword(const std::string& previousPassword,
@@ -142,7 +158,7 @@ Single<bool> SDKTarvoApi::changePassword(const std::string& previousPassword,
                           {"changePassword", "11111",
                            parametersOf({{"previousPassword", previousPassword},
                                          {"newPassword", newPassword}})},
-                          failureLine("ErrorEnChangePassword:", FailureShown::TextForm),
+                          failureTextLine("ErrorEnChangePassword:{}"),
                           printResult);
 }
 
@@ -161,13 +177,14 @@ Single<bool> SDKTarvoApi::validateNip(const std::string& valueNip) {
 Single<Text> SDKTarvoApi::addMetadataToProfile(const std::string& key, const std::string& value) {
     return failingRequest<Text>(
         {"addMetadataToProfile", "1", parametersOf({{"key", key}, {"value", value}}), std::nullopt},
-        "", "Internal Error:", failureLine("Error:"), [](const Text& result) { return result; });
+        nullptr, metadataRefusalLine, failureLine("Error:{}"),
+        [](const Text& result) { return result; });
 }
 
 Single<Text> SDKTarvoApi::queryMetadataFromProfile(const std::string& key) {
     return failingRequest<Text>(
-        {"queryMetadataFromProfile", "1", parametersOf({{"key", key}}), std::nullopt}, "",
-        "Internal Error:", failureLine("Error:"), [](const Text& result) { return result; });
+        {"queryMetadataFromProfile", "1", parametersOf({{"key", key}}), std::nullopt}, nullptr,
+        metadataRefusalLine, failureLine("Error:{}"), [](const Text& result) { return result; });
 }
 
 }  // namespace tarvo::facade

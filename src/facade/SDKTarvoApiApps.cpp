@@ -2,13 +2,12 @@
 // the minimal frame, both shown on the host's view controller through its ActivityWrapper.
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "facade/ActivityWrapper.hpp"
-#include "facade/MaskedAnswer.hpp"
+#include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "platform/LogMask.hpp"
 #include "sdktarvo/facade/InfoApplication.hpp"
 #include "sdktarvo/facade/MicroFrontInfo.hpp"
 #include "platform/LogLine.hpp"
@@ -32,16 +31,6 @@ BusCall catalogueCall(const std::string& topic, const std::string& idApp) {
     return BusCall{topic, kRequestId, record::write(parameters)};
 }
 
-// A launch answer in a line: the configuration carries the session token, which shows masked.
-std::string shownResult(const Text& result) {
-    return result ? platform::LogMask::maskedBody(*result) : "null";
-}
-std::string shownAnswer(const ResponseMessage& answer) {
-    return maskedAnswerText(answer, [](std::string_view result) {
-        return platform::LogMask::maskedBody(result);
-    });
-}
-
 // The failure of an answer that carries no result.
 Failure failureOf(const ResponseMessage& answer) {
     return answer.error() ? *answer.error() : Failure("The catalogue answered without a result");
@@ -52,8 +41,8 @@ Failure failureOf(const ResponseMessage& answer) {
 Single<bool> closeMicroApplication(const std::string& idApp) {
     return passThrough<bool>(catalogueCall("CLOSE_APPLICATION", idApp),
                              [](const ResponseMessage& answer) {
-                                 platform::printText("respuesta Close Application:" +
-                                                     shownAnswer(answer));
+                                 platform::printLine("respuesta Close Application:{}",
+                                                     ShownAnswer{answer});
                                  return true;
                              });
 }
@@ -61,14 +50,14 @@ Single<bool> closeMicroApplication(const std::string& idApp) {
 // Opens the micro-app again once it has been closed, showing whatever configuration comes.
 // Nothing of it reaches the host, which has had its answer.
 void openAgain(const std::string& idMA, const Wrapper& aw, bool disableTopBar) {
-    platform::printText("-------------------Open aplication Again");
+    platform::printLine("-------------------Open aplication Again");
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, disableTopBar](const ResponseMessage& answer, const Reply<bool>& reply) {
-        platform::printText("********---------show app again----" + shownResult(answer.result()));
+        platform::printLine("********---------show app again----{}", answerValue(answer.result()));
         reply.complete();
         if (!answer.result()) return;
         aw->initView(*answer.result(), disableTopBar);
-        platform::printText("respuesta Open Application Again:true");
+        platform::printLine("respuesta Open Application Again:true");
     };
     (void)ask(catalogueCall("OPEN_APPLICATION", idMA), std::move(handlers));
 }
@@ -79,10 +68,11 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
                                                bool disableTopBar) {
     if (!aw) return Single<bool>::error(missingWrapper());
     return mapped<bool>(
-        catalogueCall("OPEN_APPLICATION", idMA), "respuesta Open Application:",
+        catalogueCall("OPEN_APPLICATION", idMA), "respuesta Open Application:{}",
         [idMA, aw, disableTopBar](const ResponseMessage& answer, const Reply<bool>& reply) {
             reply.complete();
-            platform::printText("---------show app----" + shownResult(answer.result()));
+            // The launch configuration carries the session token: its values stay hidden.
+            platform::printLine("---------show app----{}", answerValue(answer.result()));
             if (!answer.result()) throw failureOf(answer);
             const std::string& result = *answer.result();
             if (foundation::text::utf16Length(result) >= kShortAnswer) {
@@ -93,8 +83,8 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
             // and opened afresh (an unreadable short answer fails the host's stream instead).
             const auto open = InfoApplicationCompanion::companion().serializer().read(
                 result, foundation::JsonReadMode::Lenient);
-            platform::printText("***************se debe volver a abrir:" +
-                                valueText(aw->show(open.idOpen())));
+            platform::printLine("***************se debe volver a abrir:{}",
+                                aw->show(open.idOpen()));
             closeMicroApplication(idMA).subscribe(
                 [idMA, aw, disableTopBar](bool) { openAgain(idMA, aw, disableTopBar); },
                 [](const Failure&) {});
@@ -104,12 +94,12 @@ Single<bool> SDKTarvoApi::openMicroApplication(const std::string& idMA, const Wr
 
 Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& idMicroFront,
                                          bool isBackDisabled, bool disableTopBar) {
-    platform::printText("#### dentro de showMicroFront 1...");
+    platform::printLine("#### dentro de showMicroFront 1...");
     if (!aw) return Single<bool>::error(missingWrapper());
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, isBackDisabled, disableTopBar](const ResponseMessage& answer,
                                                         const Reply<bool>& reply) {
-        platform::printText("#### respuesta show microfront... :" + shownAnswer(answer));
+        platform::printLine("#### respuesta show microfront... :{}", ShownAnswer{answer});
         if (!answer.result()) {
             reply.fail(failureOf(answer));
             reply.complete();
@@ -119,15 +109,15 @@ Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& i
         const auto microFront = MicroFrontInfoCompanion::companion().serializer().read(
             *answer.result(), foundation::JsonReadMode::Lenient);
         if (microFront.status()) {
-            platform::printText("#### showmifrofront dentro de if true");
+            platform::printLine("#### showmifrofront dentro de if true");
             aw->showMicroFrontService(microFront.url(), microFront.data(), isBackDisabled,
                                       disableTopBar);
             reply.value(true);
         } else {
-            platform::printText("#### showmifrofront dentro de if es false, false");
+            platform::printLine("#### showmifrofront dentro de if es false, false");
             reply.value(false);
         }
-        platform::printText("#### respuesta show microfront 3...");
+        platform::printLine("#### respuesta show microfront 3...");
         reply.complete();
     };
     return ask(catalogueCall("OPEN_MICROFRONT", idMicroFront), std::move(handlers));

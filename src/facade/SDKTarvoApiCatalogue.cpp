@@ -3,6 +3,7 @@
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "foundation/record/Record.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 #include "platform/LogLine.hpp"
@@ -23,36 +24,37 @@ std::string userNameOf(const std::string& userInfo) {
         .username();
 }
 
-// The outcome of a user-addressed operation as the host receives it: `valueLine` before its
-// value, "Error:" and the failure's message before a failure of either stage.
+// The outcome of a user-addressed operation as the host receives it: "ZuriRuvuvuziVuvazuza:::"
+// and the operation's `name` before its value, "Error:" and the failure's message before a
+// failure of either stage.
 template <class T>
-Single<T> traced(const Single<T>& chain, std::string valueLine) {
+Single<T> traced(const Single<T>& chain, std::string name) {
     auto pending = Single<T>::pending();
     auto out = pending.first;
     auto host = pending.second;
     chain.subscribe(
-        [host, valueLine = std::move(valueLine)](const T& value) {
-            platform::printText(valueLine);
+        [host, name = std::move(name)](const T& value) {
+            platform::printLine("ZuriRuvuvuziVuvazuza:::{}", platform::shown(name));
             host.onSuccess(value);
         },
         [host](const Failure& failure) {
-            platform::printTextError("Error:" + failure.messageOrNull());
+            platform::printError("Error:{}", foundation::failureMessage(failure));
             host.onError(failure);
         });
     return out;
 }
 
 // A catalogue operation addressed by the signed-in user: looks the user's name up, prints
-// `prefix` and the name, publishes `topic` with the parameters made for that name, and gives
+// `prefix` with the name, publishes `topic` with the parameters made for that name, and gives
 // `valueOf` of the answer (which throws to fail the host's stream).
 template <class T>
-Single<T> forSignedInUser(const std::string& name, const std::string& prefix,
+Single<T> forSignedInUser(const std::string& name, foundation::text::Format<std::string> prefix,
                           const std::string& topic,
                           std::function<RequestBus(const std::string& userName)> parameters,
                           std::function<T(const ResponseMessage&)> valueOf) {
     auto stageTwo = [prefix, topic, parameters = std::move(parameters),
                      valueOf = std::move(valueOf)](const std::string& userName) {
-        platform::printText(prefix + userName);
+        platform::printLine(prefix, userName);
         AnswerHandlers<T> handlers;
         handlers.next = [valueOf](const ResponseMessage& answer, const Reply<T>& reply) {
             reply.complete();
@@ -61,8 +63,7 @@ Single<T> forSignedInUser(const std::string& name, const std::string& prefix,
         return ask(BusCall{topic, getUUID(), record::write(parameters(userName))},
                    std::move(handlers));
     };
-    return traced<T>(withUserName<T>(userNameOf, std::move(stageTwo)),
-                     "ZuriRuvuvuziVuvazuza:::" + name);
+    return traced<T>(withUserName<T>(userNameOf, std::move(stageTwo)), name);
 }
 
 // A list answer: its text, or its error as the host's failure.
@@ -82,21 +83,21 @@ RequestBus organizationOf(const std::string& userName, const std::string& organi
 
 Single<Text> SDKTarvoApi::getMyApplications(const std::string& organizationID) {
     return forSignedInUser<Text>(
-        "getMyApplications", "test validate --sivlanid==", "GET_APPLICATIONS",
+        "getMyApplications", "test validate --sivlanid=={}", "GET_APPLICATIONS",
         [organizationID](const std::string& user) { return organizationOf(user, organizationID); },
         listOf);
 }
 
 Single<Text> SDKTarvoApi::getAllApplications(const std::string& organizationID) {
     return forSignedInUser<Text>(
-        "getAllApplications", "--sivlanid==", "GET_ALL_APPLICATIONS",
+        "getAllApplications", "--sivlanid=={}", "GET_ALL_APPLICATIONS",
         [organizationID](const std::string& user) { return organizationOf(user, organizationID); },
         listOf);
 }
 
 Single<bool> SDKTarvoApi::installApplication(const std::string& microAppId) {
     return forSignedInUser<bool>(
-        "installApplication", "--sivlanid==", "INSTALL_APPLICATION",
+        "installApplication", "--sivlanid=={}", "INSTALL_APPLICATION",
         [microAppId](const std::string& user) {
             RequestBus parameters;
             parameters.userId = user;

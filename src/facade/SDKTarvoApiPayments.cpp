@@ -10,7 +10,6 @@
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/json/JsonEscape.hpp"
-#include "platform/LogMask.hpp"
 #include "sdktarvo/facade/PaymentMAInfo.hpp"
 #include "platform/LogLine.hpp"
 
@@ -21,20 +20,19 @@ namespace {
 // A request on a topic only the host serves. Each answer prints `answerLine` and finishes the
 // request; the library reads nothing from it. The host hears of no failure: a topic it does not
 // serve, like a failing answer stream, is a log line.
-void hostRequest(BusCall call, std::string answerLine) {
+void hostRequest(BusCall call, foundation::text::Format<> answerLine) {
     call.hostServed = true;
     AnswerHandlers<bool> handlers;
-    handlers.next = [answerLine = std::move(answerLine)](const ResponseMessage&,
-                                                         const Reply<bool>& reply) {
-        platform::printText(answerLine);
+    handlers.next = [answerLine](const ResponseMessage&, const Reply<bool>& reply) {
+        platform::printLine(answerLine);
         reply.complete();
     };
     logFailure(ask(std::move(call), std::move(handlers)),
-               failureLine("-------------------------Error:"));
+               failureLine("-------------------------Error:{}"));
 }
 
 // How the steps of a payment report print what stopped them.
-FailureLine paymentFailureLine() { return failureLine("Error", FailureShown::TextForm); }
+FailureLine paymentFailureLine() { return failureTextLine("Error{}"); }
 
 // The headers that address "responseRecharge" to the classic page whose instance id is `appId`.
 std::string rechargeEventHeaders(const std::string& appId) {
@@ -71,17 +69,16 @@ void recharge(PaymentMAInfo payment, const std::string& paymentMethod,
               const std::string& authorizationId) {
     payment.setPaymentMethod(paymentMethod);
     payment.setTransactionNumber(transactionNumber());
-    platform::printText("---------------responsePaymentMA-----------------");
-    platform::printText("---authorizationId==" + platform::LogMask::maskedValue(authorizationId) +
-                        "---transactionNumber==" +
-                        std::to_string(payment.transactionNumber()));
-    platform::printText("-------------.................-------------------");
+    platform::printLine("---------------responsePaymentMA-----------------");
+    platform::printLine("---authorizationId=={}---transactionNumber=={}", authorizationId,
+                        payment.transactionNumber());
+    platform::printLine("-------------.................-------------------");
 
     AnswerHandlers<bool> handlers;
     handlers.next = [appId = payment.appId()](const ResponseMessage& answer,
                                               const Reply<bool>& reply) {
         reply.complete();
-        platform::printText("-------------.Recharge Complete.-------------------");
+        platform::printLine("-------------.Recharge Complete.-------------------");
         if (answer.result()) {
             sendRechargeEvent(appId, *answer.result());
         } else {

@@ -12,6 +12,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "platform/LogLine.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 
@@ -33,13 +34,13 @@ void withSignedInUser(std::function<void(const std::string& userName)> use) {
         use(user.username());
     };
     logFailure(ask(BusCall{"getUserInfo", getUUID()}, std::move(handlers)),
-               failureLine("Error:", FailureShown::TextForm));
+               failureTextLine("Error:{}"));
 }
 
 // The host's wrapper, or an error line when it handed none.
 const ActivityWrapper* wrapperOrLine(const std::shared_ptr<ActivityWrapper>& aw,
                                      const char* opener) {
-    if (!aw) platform::printTextError(std::string(opener) + ": " + missingWrapper().text());
+    if (!aw) platform::printError("{}: {}", platform::shown(opener), missingWrapper());
     return aw.get();
 }
 
@@ -52,11 +53,12 @@ void openLogin(const std::shared_ptr<ActivityWrapper>& aw, const char* route, bo
             wrapper->showLogin(std::string(route), isBackDisabled, disableTopBar);
         }
     } catch (...) {
-        platform::printText(foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printLine(
+            "{}", foundation::failureMessage(foundation::Failure::fromCurrentException()));
     }
 }
 
-const char* const kShowProfileLine = "---------------Show profile--------";
+constexpr char kShowProfileLine[] = "---------------Show profile--------";
 
 }  // namespace
 
@@ -72,13 +74,13 @@ void SDKTarvoApi::showChangePassword(const std::shared_ptr<ActivityWrapper>& aw,
 
 void SDKTarvoApi::showProfile(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
                               bool disableTopBar) {
-    platform::printText(kShowProfileLine);
+    platform::printLine(kShowProfileLine);
     openLogin(aw, "accountRegister", isBackDisabled, disableTopBar);
 }
 
 void SDKTarvoApi::showChangeEmail(const std::shared_ptr<ActivityWrapper>& aw, bool isBackDisabled,
                                   bool disableTopBar) {
-    platform::printText(kShowProfileLine);
+    platform::printLine(kShowProfileLine);
     openLogin(aw, "signUpQ5Account", isBackDisabled, disableTopBar);
 }
 

@@ -4,7 +4,6 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/LoginCredentialsChild.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
@@ -19,12 +18,11 @@ BusCall sessionCall(const std::string& topic) { return BusCall{topic, getUUID()}
 Single<Text> SDKTarvoApi::login(const std::string& userName, const std::string& password) {
     const BusCall call{"login", getUUID(),
                        foundation::record::write(login::LoginCredentialsChild(userName, password))};
-    platform::printText("start operation Login:" + call.id);
-    // The answer is the session token record: the line shows its length, never its text.
+    platform::printLine("start operation Login:{}", platform::shown(call.id));
+    // The answer is the session token record: the line shows it hidden, never its text.
     return successTesting(
         [id = call.id](const ResponseMessage& answer) {
-            return id + " login" +
-                   (answer.result() ? platform::LogMask::maskedValue(*answer.result()) : "null");
+            platform::printLine("{} login{}", platform::shown(id), answer.result());
         },
         call, true);
 }
@@ -44,27 +42,26 @@ Single<Text> SDKTarvoApi::getUserInfoComplete() {
 }
 
 Single<Text> SDKTarvoApi::getToken() {
-    platform::printText("*******invoking gettoken*********");
+    platform::printLine("*******invoking gettoken*********");
     return successTesting("getToken", sessionCall("getToken"), true);
 }
 
 void SDKTarvoApi::removeToken() {
-    platform::printText("#### removeToken()");
+    platform::printLine("#### removeToken()");
     // Nobody waits for the outcome: it shows in the log only, and the request stays open.
     const BusCall call{"removeToken", "1", "{}", std::nullopt};
     try {
         const bus::RequestMessage request(call.id, call.headers, call.parameters);
         bus::Bus::bus().publishAsync(call.topic, request).subscribe(
             [](const ResponseMessage& answer) {
-                platform::printText("onNext...........");
+                platform::printLine("onNext...........");
                 if (answer.isSuccess()) {
-                    platform::printText("it.result:" +
-                                        platform::LogMask::masked(answer.result().value_or("null")));
+                    platform::printLine("it.result:{}", answerValue(answer.result()));
                 }
             },
-            [](const Failure&) { platform::printTextError("onError..........."); });
+            [](const Failure&) { platform::printError("onError..........."); });
     } catch (...) {
-        platform::printTextError("removeToken: " + platform::LogMask::masked(refusedPublish(call).text()));
+        platform::printError("removeToken: {}", refusedPublish(call));
     }
 }
 

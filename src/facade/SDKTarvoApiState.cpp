@@ -2,11 +2,10 @@
 // encrypted store.
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "appmanagement/model/adapter/State.hpp"
-#include "facade/MaskedAnswer.hpp"
+#include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
@@ -19,14 +18,10 @@ namespace record = foundation::record;
 // Every state request carries this label.
 constexpr char kStateRequestId[] = "11111";
 
-// "respuesta TOPIC:" and the answer's text form. A kept text shows only its length: the
-// stores hold session tokens and payment records.
+// "respuesta TOPIC:" and the answer's text form. A kept text stays hidden: the stores hold
+// session tokens and payment records.
 void printStateAnswer(const std::string& topic, const ResponseMessage& answer) {
-    platform::printText([&] {
-        return "respuesta " + topic + ":" + maskedAnswerText(answer, [](std::string_view result) {
-                   return platform::LogMask::maskedJson(result, {"data"});
-               });
-    });
+    platform::printLine("respuesta {}:{}", platform::shown(topic), ShownAnswer{answer});
 }
 
 }  // namespace
@@ -41,10 +36,10 @@ Single<bool> SDKTarvoApi::setState(const std::string& idState, const std::string
     handlers.next = [topic](const ResponseMessage& answer, const Reply<bool>& reply) {
         printStateAnswer(topic, answer);
         if (answer.isSuccess()) {
-            platform::printText(answer.result().value_or("null"));
+            platform::printLine("{}", answerValue(answer.result()));
             reply.value(true);
         } else {
-            platform::printTextError(answer.error()->text());
+            platform::printError("{}", *answer.error());
             reply.value(false);
         }
         reply.complete();

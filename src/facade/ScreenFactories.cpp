@@ -71,13 +71,13 @@ template <class Screen, class Configure>
 std::shared_ptr<ViewController> buildFrameScreen(const std::shared_ptr<ViewController>& uiVC,
                                                  Configure&& configure) {
     requireHost(uiVC);
-    platform::printText("#### getViewFrameViewController viewFrameViewController 1  reference " +
-                        uiVC->description());
+    platform::printLine("#### getViewFrameViewController viewFrameViewController 1  reference {}",
+                        platform::shown(uiVC->description()));
     const auto coder = viewframe::createEmptyNSEncoder();
     auto screen = std::make_shared<Screen>(*coder, screenEnvironmentFor(*uiVC));
     configure(*screen);
-    platform::printText("#### getViewFrameViewController viewFrameViewController 2  reference " +
-                        screen->description());
+    platform::printLine("#### getViewFrameViewController viewFrameViewController 2  reference {}",
+                        platform::shown(screen->description()));
     return screen;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bus/core/domain/UnservedTopic.hpp"
+#include "foundation/FailureMessage.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
@@ -15,11 +16,11 @@ using foundation::Failure;
 constexpr std::string_view kTokenNotStored = "No fué posible almacenar el token";
 
 void printBanner() {
-    const char* stars = "**********************************************";
-    for (int i = 0; i < 3; ++i) platform::printText(stars);
-    platform::printText(
+    static constexpr char stars[] = "**********************************************";
+    for (int i = 0; i < 3; ++i) platform::printLine(stars);
+    platform::printLine(
         "******************SDKTARVOAPI-V.24_07_2020(09:31) 1.0.44 QA****************************");
-    for (int i = 0; i < 3; ++i) platform::printText(stars);
+    for (int i = 0; i < 3; ++i) platform::printLine(stars);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ StartUp& StartUp::process() {
 
 InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<Step>& steps) {
     if (initialized_.load()) {
-        platform::printText(kAlreadyStarted);
+        platform::printLine(kAlreadyStarted);
         std::lock_guard lock(mutex_);
         return outcome_;
     }
@@ -70,7 +71,7 @@ InitResult StartUp::runSteps(const std::vector<Step>& steps) {
                 if (!first) return InitResult{failure};
                 return InitResult{Failure(failure.typeName(), failure.message(), first)};
             }
-            platform::printTextError(failure.messageOrNull());
+            platform::printError("{}", foundation::failureMessage(failure));
             if (!first) first = failure;
         }
     }

@@ -11,6 +11,7 @@
 #include "ScanWorld.hpp"
 #include "bus/service/Bus.hpp"
 #include "camera/ProcessImage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/DeviceSettings.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "viewframe/imagenative/Base64.hpp"
@@ -415,9 +416,8 @@ TEST(ScanScreenWithoutModules, TheScreenSaysCardDetectionIsNotAvailable) {
     EXPECT_EQ(scanner->errorInfo()->text,
               "Esta instalación no tiene detección de credenciales.");
     EXPECT_TRUE(on(*scanner->retryButton()));
-    EXPECT_TRUE(world.log->contains(
-        "IFEScanController: ModuleNotLoaded: Images: no card detection or picture scaling: the "
-        "module cannot be loaded: "));
+    EXPECT_TRUE(
+        world.log->contains("IFEScanController: " + foundation::text::shownText("{}", *why)));
     world.window->layoutIfNeeded();
     EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_no_card_detection").empty());
 

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "OcrRoundFixture.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "camera/OcrProfile.hpp"
+#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "sdktarvo/camera/IneModel.hpp"
 
 namespace tarvo::camera {
@@ -18,6 +21,13 @@ namespace {
 
 using mockbackend::Answer;
 using mockbackend::OcrRoutes;
+
+using foundation::text::shownText;
+
+// The line of a topic the host does not serve.
+std::string unservedLine(const char* topic) {
+    return "===Error=" + shownText("{}", foundation::failureMessage(bus::unservedTopic(topic)));
+}
 
 // What the scan screen shows, as the OCR round leaves it.
 class ScreenStandIn final : public OcrScreen {
@@ -104,12 +114,11 @@ TEST_F(IdCardOcrTest, SendsTheFrontPhotoStoresTheProfileAndTellsTheHost) {
 
         const auto lines = log->lines();
         const std::vector<std::string> firstLines(lines.begin(), lines.begin() + 4);
+        const std::string answer = shownText("{}", std::string(OcrRoutes::kFakeCard));
         EXPECT_EQ(firstLines, (std::vector<std::string>{"---------send To OCR------------1",
                                                         "---------http------------1",
                                                         "---------json------------1",
-                                                        "t case data: <" +
-                                                            std::to_string(std::string(OcrRoutes::kFakeCard).size()) +
-                                                            " bytes>"}));
+                                                        "t case data: " + answer}));
         EXPECT_TRUE(log->contains("---------End send To OCR------------<HostController: 0x1>"));
         expectNoIdentityInLog();
     });
@@ -127,16 +136,23 @@ TEST_F(IdCardOcrTest, EveryFailureLeavesAWayOn) {
         bool buttonsOn;
         bool unreadable;
         std::vector<std::string> host;
+        // The failure line, when the case has one: its readable cause, the answer hidden.
+        std::string logged = {};
     };
     const std::string bad = R"(CONFIRMATION_PROFILE_UPDATE xxxx-11 '' {"status":"BAD"})";
     const auto ocrAnswer = [this](Answer answer) -> std::function<void()> {
         return [this, answer] { backend.script("POST", "/dev/dunamor/data", answer); };
     };
     const Case cases[] = {
-        {"404", ocrAnswer(Answer::json(404, "{}")), true, true, false, true, false, {}},
-        {"500", ocrAnswer(Answer::text(500, "boom")), true, true, false, true, false, {}},
-        {"refused", nullptr, true, true, true, true, false, {}},
-        {"not JSON", ocrAnswer(Answer::text(200, "<html>")), true, true, false, false, true, {}},
+        {"404", ocrAnswer(Answer::json(404, "{}")), true, true, false, true, false, {},
+         "sendToOCR: the OCR service answered 404 " + shownText("{}", std::string("{}"))},
+        {"500", ocrAnswer(Answer::text(500, "boom")), true, true, false, true, false, {},
+         "sendToOCR: the OCR service answered 500 " + shownText("{}", std::string("boom"))},
+        {"refused", nullptr, true, true, true, true, false, {},
+         "sendToOCR: no answer from the OCR service: <"},
+        {"not JSON", ocrAnswer(Answer::text(200, "<html>")), true, true, false, false, true, {},
+         "converterStringToJsonObject: unreadable OCR answer (" +
+             shownText("{}", std::string("<html>")) + "): "},
         {"empty body", ocrAnswer(Answer::text(200, "")), true, true, false, false, true, {}},
         {"error record without mensaje",
          ocrAnswer(Answer::json(200, R"({"estatus":"0","codigoValidacion":"v"})")), true, true,
@@ -170,9 +186,11 @@ TEST_F(IdCardOcrTest, EveryFailureLeavesAWayOn) {
             EXPECT_EQ(screen->errorInfo,
                       c.unreadable ? "No se pudo reconocer la información de tu INE/IFE" : "");
             EXPECT_EQ(host, c.host);
+            if (!c.logged.empty()) {
+                EXPECT_TRUE(log->contains(c.logged)) << ::testing::PrintToString(log->lines());
+            }
             if (!c.hostServes) {
-                EXPECT_TRUE(log->contains(
-                    "===Error=No topic is registered under key: CONFIRMATION_PROFILE_UPDATE"));
+                EXPECT_TRUE(log->contains(unservedLine("CONFIRMATION_PROFILE_UPDATE")));
             }
             expectNoIdentityInLog();
         });
@@ -210,12 +228,17 @@ TEST_F(IdCardOcrTest, ARoundKeepsItsScreenUntilItEndsAndAGoneScreenSendsNothing)
 TEST_F(IdCardOcrTest, AnErrorRecordIsPrintedAndPublishesNothing) {
     run([&] {
         startWorld();
+        const std::string sentence = "Anacleta Zumárraga no coincide";
         backend.script("POST", "/dev/dunamor/data",
-                       Answer::json(200, R"({"estatus":404,"mensaje":"m","codigoValidacion":"v","curp":"C"})"));
+                       Answer::json(200, R"({"estatus":404,"mensaje":")" + sentence +
+                                             R"(","codigoValidacion":"v","curp":"C"})"));
         sendAndSettle(ocr());
+        // The status token is the readable cause; the service's sentence and code stay hidden.
         EXPECT_TRUE(log->contains("response  estatus: 404"));
-        EXPECT_TRUE(log->contains("response  mensaje: m"));
-        EXPECT_TRUE(log->contains("response  codigo de validacion: <secret, 1 bytes>"));
+        EXPECT_TRUE(log->contains("response  mensaje: " + shownText("{}", sentence)));
+        EXPECT_TRUE(
+            log->contains("response  codigo de validacion: " + shownText("{}", std::string("v"))));
+        EXPECT_FALSE(log->contains("Anacleta"));
         EXPECT_TRUE(sent("/dev/profile").empty());
         EXPECT_TRUE(host.empty());
     });
@@ -232,7 +255,7 @@ TEST_F(IdCardOcrTest, LeavingTheFlowTellsTheHostOnOcrRegresar) {
     run([&] {
         startWorld(true, false);
         IdCardOcr::cancelOCR();
-        EXPECT_TRUE(log->contains("===Error=No topic is registered under key: ocrRegresar"));
+        EXPECT_TRUE(log->contains(unservedLine("ocrRegresar")));
     });
 }
 

@@ -127,7 +127,9 @@ TEST_F(IdCardScanFlowTest, AnErrorRecordShowsTheDialogWhoseButtonGoesBackToTheFr
         backend.script("POST", "/dev/dunamor/data", Answer::json(200, OcrRoutes::kErrorRecord));
         photographBothSidesAndSend();
         EXPECT_EQ(screen->errorInfo()->text, "No se pudo reconocer la información de tu INE/IFE");
-        EXPECT_TRUE(world->log->contains("response  mensaje: No se pudo leer la imagen"));
+        // The service's sentence reaches no line.
+        EXPECT_TRUE(world->log->contains("response  mensaje: <"));
+        EXPECT_FALSE(world->log->contains("No se pudo leer la imagen"));
         EXPECT_TRUE(sent("/dev/profile").empty());
         EXPECT_TRUE(host.empty());
         const auto dialog = screen->inePhotoAlertViewController();

@@ -96,6 +96,13 @@ TEST(ProcessImageDetectionTest, FindsTheDrawnCardCorners) {
         expectNear(result.first->bottomLeft(), want->bottomLeft(), "bottom left");
         EXPECT_TRUE(capture->contains(result.first->print()));
     }
+    // The detector's corners show as numbers: no measurement is hidden.
+    for (const auto& line : capture->lines()) {
+        if (line.starts_with("---------_lst=")) {
+            EXPECT_NE(line.find(" rectangles [("), std::string::npos) << line;
+            EXPECT_EQ(line.find('<'), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(ProcessImageDetectionTest, AFrameWithoutACardGivesTheFilteredFrame) {
@@ -143,7 +150,8 @@ TEST(ProcessImageCaptureTest, WithoutDetectionUsesTheEarlierRectangle) {
             }
         }
     }
-    EXPECT_TRUE(capture->contains(earlier->print()));
+    EXPECT_TRUE(capture->contains(
+        "VNRectangleFeature===>tl=(10.0,20.0),tr=(30.0,20.0),bl=(10.0,5.0),br=(30.0,5.0)"));
 }
 
 TEST(ProcessImageCaptureTest, AnEmptyHandOverGivesTheLastRectangleAndNoImage) {

@@ -101,12 +101,8 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
         ASSERT_TRUE(refused.failure);
         const std::string reason = refused.failure->messageOrNull();
         EXPECT_FALSE(reason.empty());
-        bool refusalLine = false;
-        for (const auto& line : lines()) {
-            refusalLine |= startsWith(line, "Internal Error validateNip:") &&
-                           line.find(reason) != std::string::npos;
-        }
-        EXPECT_TRUE(refusalLine);
+        // The refusal's type shows, and its message when the library made it.
+        EXPECT_TRUE(hasLine("Internal Error validateNip:" + inLine(*refused.failure)));
 
         signIn();
         struct Case {
@@ -139,10 +135,10 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
 
             const Lines printed = lines();
             ASSERT_FALSE(printed.empty());
-            EXPECT_EQ(printed.front(), "start operation " + std::string(c.name) + ":" + hidden(id));
+            EXPECT_EQ(printed.front(), "start operation " + std::string(c.name) + ":" + id);
             bool answerLine = false;
             for (const auto& line : printed) {
-                answerLine |= startsWith(line, hidden(id) + " ZuriRuvuvuziVuvazuza:::" + c.label);
+                answerLine |= startsWith(line, id + " ZuriRuvuvuziVuvazuza:::" + c.label);
                 // The operation id is random digits and may spell the PIN by chance: only the
                 // rest of the line must not show it.
                 std::string rest = line;

@@ -58,7 +58,7 @@ TEST_F(CatalogueOperationsTest, ListsAreAskedForTheSignedInUserOrForNobody) {
                     << c.operation;
                 EXPECT_EQ(asked[0].headers(), "");
                 EXPECT_NE(asked[0].id(), lookup.front().id());
-                EXPECT_TRUE(hasLine(c.prefix + hidden(user))) << c.operation << " " << signedIn;
+                EXPECT_TRUE(hasLine(c.prefix + inLine(user))) << c.operation << " " << signedIn;
                 EXPECT_TRUE(hasLine(std::string("ZuriRuvuvuziVuvazuza:::") + c.operation));
             }
         }
@@ -73,7 +73,7 @@ TEST_F(CatalogueOperationsTest, AnUnreadableUserFailsTheListAndARefusedListIsThe
         const auto unreadable = await(api.getMyApplications(kOrganization));
         EXPECT_EQ(unreadable.failureMessage(),
                   "Field 'phone_number' is required, but it was missing");
-        EXPECT_TRUE(hasLine("Error:Field 'phone_number' is required, but it was missing"));
+        EXPECT_TRUE(hasLine("Error:" + messageInLine(*unreadable.failure)));
         EXPECT_TRUE(publishedOn("GET_APPLICATIONS").empty());
 
         backend.script("GET", "/dev/tarvoID/oauth2/userinfo",
@@ -83,7 +83,7 @@ TEST_F(CatalogueOperationsTest, AnUnreadableUserFailsTheListAndARefusedListIsThe
         log.log().clear();
         const auto refused = await(api.getMyApplications("org-without-cache"));
         ASSERT_TRUE(refused.failure.has_value());
-        EXPECT_TRUE(hasLine("Error:" + refused.failure->messageOrNull()));
+        EXPECT_TRUE(hasLine("Error:" + messageInLine(*refused.failure)));
     });
 }
 
@@ -95,7 +95,7 @@ TEST_F(CatalogueOperationsTest, InstallationAnswersYesOrNoAndBasicConfigurationI
         ASSERT_EQ(publishedOn("INSTALL_APPLICATION").size(), 1u);
         EXPECT_EQ(publishedOn("INSTALL_APPLICATION")[0].parameters(),
                   catalogueParameters(kUserName, "", "app-servicios"));
-        EXPECT_TRUE(hasLine("--sivlanid==" + hidden(kUserName)));
+        EXPECT_TRUE(hasLine("--sivlanid==" + inLine(std::string(kUserName))));
 
         backend.script("POST", "/dev/sivlanID/appSystemRole", Answer::json(500, "{}"));
         log.log().clear();

@@ -13,6 +13,7 @@
 
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "appmanagement/model/adapter/State.hpp"
 #include "foundation/json/JsonReader.hpp"
 #include "foundation/record/Record.hpp"
@@ -145,8 +146,8 @@ TEST_F(PaymentOperationsTest, HostRequestsArePublishedAsTheHostExpectsAndFinishe
             // Nobody serves the topic yet: a line, and the host's call returns.
             log.log().clear();
             c.call();
-            EXPECT_EQ(lines(), Lines{"-------------------------Error:No topic is registered "
-                                     "under key: " + std::string(c.topic)});
+            EXPECT_EQ(lines(), Lines{"-------------------------Error:" +
+                                     messageInLine(bus::unservedTopic(c.topic))});
 
             // The host serves it (in lower case) and answers later, twice.
             std::vector<RequestMessage> received;
@@ -221,8 +222,8 @@ TEST_F(PaymentOperationsTest, APaidPaymentIsRechargedAndThePageGetsTheGatewayAns
                 << expected;
         }
         EXPECT_NE(std::find(printed.begin(), printed.end(),
-                            "---authorizationId==<secret, 11 bytes>---transactionNumber==" +
-                                hidden(number)),
+                            "---authorizationId==" + inLine(std::string("AUTH-778899")) +
+                                "---transactionNumber==" + number),
                   printed.end());
         for (const auto& line : printed) {
             EXPECT_EQ(line.find("AUTH-778899"), std::string::npos) << line;

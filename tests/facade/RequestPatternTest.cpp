@@ -15,6 +15,8 @@
 
 #include "bus/service/Bus.hpp"
 #include "facade/RequestPattern.hpp"
+#include "facade/SDKTarvoApi.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/LogLine.hpp"
@@ -191,7 +193,7 @@ TEST_F(RequestPatternTest, RefusedPublishAndUnreadableAnswerFailTheHostsStream) 
             return ResponseMessage(r.id(), std::string("{no es json"));
         });
         const auto unreadable = mapped<bool>(
-            BusCall{"OPEN_APPLICATION", "11111"}, "respuesta Open Application:",
+            BusCall{"OPEN_APPLICATION", "11111"}, "respuesta Open Application:{}",
             [](const ResponseMessage&, const Reply<bool>&) -> bool {
                 throw Failure("SerializationException", "Unexpected JSON token");
             });
@@ -208,8 +210,9 @@ TEST_F(RequestPatternTest, PassThroughAndMappedFormsEmitTheirValueWithTheirLines
         });
         const auto closed = passThrough<bool>(BusCall{"CLOSE_APPLICATION", "11111"},
                                               [](const ResponseMessage& answer) {
-                                                  platform::printText("respuesta Close Application:" +
-                                                                      answer.toString());
+                                                  platform::printLine(
+                                                      "respuesta Close Application:{}",
+                                                      answerValue(answer.result()));
                                                   return true;
                                               });
         EXPECT_EQ(Seen<bool>(closed).values, std::vector<bool>{true});
@@ -220,7 +223,7 @@ TEST_F(RequestPatternTest, PassThroughAndMappedFormsEmitTheirValueWithTheirLines
         }, true);
         log.log().clear();
         const auto opened = mapped<bool>(
-            BusCall{"OPEN_APPLICATION", "11111"}, "respuesta Open Application:",
+            BusCall{"OPEN_APPLICATION", "11111"}, "respuesta Open Application:{}",
             [](const ResponseMessage& answer, const Reply<bool>& reply) {
                 reply.complete();
                 return answer.result()->size() >= 100;
@@ -230,6 +233,42 @@ TEST_F(RequestPatternTest, PassThroughAndMappedFormsEmitTheirValueWithTheirLines
         EXPECT_EQ(Seen<bool>(opened).values, std::vector<bool>{true});
         EXPECT_EQ(log->lines(), Lines{"respuesta Open Application:true"});
     });
+}
+
+// An answer line shows the answer's id, its JSON's keys and its error's type; what the service
+// says, and the person it names, reaches no line.
+TEST_F(RequestPatternTest, AnswerLinesShowAnAnswersShapeButNotItsSentences) {
+    const std::string name = "Anacleta Zumárraga";
+    const std::string result = R"({"name":")" + name + R"(","deliveryMedium":"EMAIL"})";
+    const Failure refusal("BadResponse", name + " ya tiene cuenta");
+    const auto shown = [](const auto& value) { return foundation::text::shownText("{}", value); };
+    struct Case {
+        ResponseMessage answer;
+        bool accepted;
+        Lines printed;
+    };
+    const Case cases[] = {
+        {ResponseMessage("11111", result), true,
+         {"respuesta forgotPassword:ResponseMessage(id=11111, result=" +
+              shown(foundation::text::json(result)) + ", error=null)",
+          shown(name)}},
+        {ResponseMessage("11111", std::nullopt, refusal), false,
+         {"respuesta forgotPassword:ResponseMessage(id=11111, result=null, error=" +
+              shown(refusal) + ")",
+          shown(refusal)}},
+    };
+    for (const auto& c : cases) {
+        onOwnThread([&] {
+            serve("forgotPassword", [&](const RequestMessage&) { return c.answer; });
+            log.log().clear();
+            EXPECT_EQ(Seen<bool>(SDKTarvoApi::shared().forgotPassword("ana")).values,
+                      std::vector<bool>{c.accepted});
+            EXPECT_EQ(log->lines(), c.printed);
+            EXPECT_FALSE(log->contains("Anacleta"));
+            // The refusal's type is its readable cause.
+            EXPECT_TRUE(c.printed.back().starts_with(c.accepted ? "<" : "BadResponse: <"));
+        });
+    }
 }
 
 // Two stages: the user's name from "getUserInfo", then the operation's own request with it.

@@ -48,7 +48,7 @@ TEST_F(ScreenOperationsTest, ScanAsksWhoIsSignedInAndGoesOnOnlyForAReadableUser)
         log.log().clear();
         api.scanIFE(ocr);
         settle();
-        EXPECT_TRUE(anyLineStartsWith("Error:MissingFieldFailure: Field 'sub' is required"))
+        EXPECT_TRUE(anyLineStartsWith("Error:MissingFieldFailure: "))
             << ::testing::PrintToString(lines());
 
         // Signed in again with a readable user: only the identity service is asked.

@@ -43,9 +43,10 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
                   R"({"username":"ana\"\\x","password":"p\"w\\1","newPassword":null,"device":null})");
         EXPECT_EQ(first.headers(), "");
         EXPECT_TRUE(isDecimalLong(first.id())) << first.id();
-        EXPECT_TRUE(hasLine("start operation Login:" + hidden(first.id())));
-        EXPECT_TRUE(hasLine(hidden(first.id()) + " loginnull"));
-        EXPECT_TRUE(logged("Internal Error:"));
+        // The request id is the library's own; the refusal shows its type, its sentence hidden.
+        EXPECT_TRUE(hasLine("start operation Login:" + first.id()));
+        EXPECT_TRUE(hasLine(first.id() + " loginnull"));
+        EXPECT_TRUE(hasLine("Internal Error:" + inLine(*refused.failure)));
 
         const auto token = await(api.login(kUser, kPassword));
         ASSERT_TRUE(token.value && *token.value) << token.failureMessage();
@@ -54,8 +55,7 @@ TEST_F(SessionOperationsTest, SignInSendsEscapedCredentialsAndShowsOnlyTheTokens
                 .access_token;
         const bus::RequestMessage second = publishedOn("login").back();
         EXPECT_NE(second.id(), first.id());
-        EXPECT_TRUE(hasLine(hidden(second.id()) + " login<secret, " + std::to_string((*token.value)->size()) +
-                            " bytes>"));
+        EXPECT_TRUE(hasLine(second.id() + " login" + inLine(**token.value)));
         EXPECT_FALSE(logged(accessToken));
         EXPECT_FALSE(logged(kPassword));
     });
@@ -117,7 +117,7 @@ TEST_F(SessionOperationsTest, SessionOperationsAnswerForTheSignedInUser) {
         log.log().clear();
         const auto none = await(api.getToken());
         ASSERT_TRUE(none.failure.has_value());
-        EXPECT_TRUE(logged("Internal Error:" + none.failure->text()));
+        EXPECT_TRUE(logged("Internal Error:" + inLine(*none.failure)));
         const auto noLogout = await(api.logout());
         EXPECT_TRUE(noLogout.failure.has_value());
     });
@@ -137,7 +137,9 @@ TEST_F(SessionOperationsTest, RemoveTokenForgetsTheTokenAndOnlyLogs) {
         const auto at = std::find(lines.begin(), lines.end(), "#### removeToken()");
         ASSERT_NE(at, lines.end());
         EXPECT_NE(std::find(at, lines.end(), "onNext..........."), lines.end());
-        EXPECT_NE(std::find(at, lines.end(), R"(it.result:{"removed":true})"), lines.end());
+        EXPECT_NE(std::find(at, lines.end(),
+                            "it.result:" + inLine(foundation::text::json(R"({"removed":true})"))),
+                  lines.end());
 
         EXPECT_TRUE(await(api.getToken()).failure.has_value());
     });

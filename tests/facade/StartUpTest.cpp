@@ -15,10 +15,11 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/StartSteps.hpp"
 #include "facade/StartUp.hpp"
+#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/FailingHttpClient.hpp"
 #include "platform/ImageLimits.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
@@ -123,13 +124,14 @@ TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunction
         EXPECT_EQ(subscriptionsSoFar() - before, 20);  // the identity topics only
         const Lines rest = failureLines();
         ASSERT_EQ(rest.size(), 1u);
-        EXPECT_NE(rest[0].find("Cannot create directory"), std::string::npos) << rest[0];
         // The host hears the root cause too, not only the token that could not be kept; the
-        // line is that cause as the log shows it (a temporary path's random name can read as
-        // an encoded value, which the log masks).
+        // line is that cause's message as lines show it (the path it names stays hidden).
         ASSERT_TRUE(result.failure->cause());
         const std::string cause = result.failure->cause()->messageOrNull();
-        EXPECT_EQ(rest[0], platform::LogMask::maskedLine(cause));
+        EXPECT_NE(cause.find("Cannot create directory"), std::string::npos) << cause;
+        EXPECT_EQ(rest[0], foundation::text::shownText(
+                               "{}", foundation::failureMessage(*result.failure->cause())));
+        EXPECT_EQ(rest[0].find((directory.path() / "blocked").string()), std::string::npos);
         EXPECT_EQ(result.reason(), "No fué posible almacenar el token: " + cause);
         EXPECT_NE(result.reason().find((directory.path() / "blocked").string()), std::string::npos);
         EXPECT_TRUE(startUp.initialized());
@@ -143,7 +145,8 @@ TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunction
 }
 
 // The guards, with the real steps where they show it and the test's own where a real step
-// cannot be made to fail that way.
+// cannot be made to fail that way. A guard's line is the failure's message: the library's own
+// words as they stand, an outside one hidden.
 TEST_F(StartUpTest, GuardsPrintEachFailureRunTheRestAndFailAtTheEnd) {
     struct Case {
         const char* name;
@@ -154,8 +157,9 @@ TEST_F(StartUpTest, GuardsPrintEachFailureRunTheRestAndFailAtTheEnd) {
         {"core step fails", [] { throw Failure("IllegalStateException", "sin pasarela"); },
          {"sin pasarela"}},
         {"failure without a message", [] { throw Failure(); }, {"null"}},
-        {"failure with an empty message", [] { throw Failure(std::string()); }, {""}},
-        {"foreign exception", [] { throw std::runtime_error("roto"); }, {"roto"}},
+        {"failure with an empty message", [] { throw Failure(std::string()); }, {"<0 bytes>"}},
+        {"foreign exception", [] { throw std::runtime_error("roto"); },
+         {foundation::text::shownText("{}", std::string("roto"))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,8 @@
 #include "foundation/rx/Single.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/CountingHttpClient.hpp"
-#include "platform/LogMask.hpp"
+#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
@@ -155,10 +156,15 @@ class StartedLibrary : public ::testing::Test {
                            [&](const auto& line) { return startsWith(line, prefix); });
     }
     bool logged(const std::string& part) const { return log->contains(part); }
-    // How a line shows a value it masks: request ids are random digits as long as a card
-    // number, and the user's name is the identity id.
-    static std::string hidden(const std::string& value) {
-        return platform::LogMask::maskedValue(value);
+    // How a line shows a value: outside text as its length and keyed hash, a failure as its
+    // type and the message the library made (an outside message hidden).
+    template <class T>
+    static std::string inLine(const T& value) {
+        return foundation::text::shownText("{}", value);
+    }
+    // How a line shows a failure's message alone.
+    static std::string messageInLine(const foundation::Failure& failure) {
+        return inLine(foundation::failureMessage(failure));
     }
     // Whether `line` is one of the lines, exactly.
     bool hasLine(const std::string& line) const {

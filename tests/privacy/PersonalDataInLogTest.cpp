@@ -458,8 +458,8 @@ TEST_P(PersonalDataInLog, TheClassicBridge) {
 
 TEST_P(PersonalDataInLog, TheOcrRoundsFailures) {
     onFreshBus(driveOcr);
-    expectReached("sendToOCR: the OCR service answered 400 {");
-    expectReached("sendToOCR: the OCR service answered 503 {");
+    expectReached("sendToOCR: the OCR service answered 400 <");
+    expectReached("sendToOCR: the OCR service answered 503 <");
     expectReached("response  mensaje: ");
 }
 

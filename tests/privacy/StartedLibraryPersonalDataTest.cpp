@@ -237,7 +237,7 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
 
     // The lines that show the person, one or more for each path.
     expectReached({R"({"sub":"<secret, 3 bytes>","username":"<secret, )",
-                   "test validate --sivlanid==<secret, ",
+                   "test validate --sivlanid==<",
                    "llegando a GET_APPS_CACHE dentro de subscribe",
                    "UserImpl(username=<secret, ",
                    "init addFavorites:: RecordMAImpl(", "init addRecent:: RecordMAImpl(",
