@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GatewayFixture.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -21,6 +22,7 @@ using foundation::Failure;
 using foundation::rx::Single;
 using mockbackend::Answer;
 using testing::Gateways;
+using testing::hidden;
 using Lines = std::vector<std::string>;
 using namespace std::chrono_literals;
 
@@ -144,11 +146,13 @@ TEST_F(CoreFunctionalityTopicsTest, RequestsWithoutParametersAnswerAtOnceWithout
         std::string requestLine;
     };
     const std::vector<Case> cases = {
-        {"generarQR", std::nullopt, "Request id from subscriber in generarQR:req-7"},
+        {"generarQR", std::nullopt, "Request id from subscriber in generarQR:" + hidden("req-7")},
         {"externalValidation", kValidationFallback,
-         "Request id from subscriber to externalValidation:req-7"},
-        {"recharge", kRechargeFallback, "Request id from subscriber to recharge:req-7"},
-        {"checkBalance", kBalanceFallback, "Request id from subscriber to checkBalance:req-7"},
+         "Request id from subscriber to externalValidation:" + hidden("req-7")},
+        {"recharge", kRechargeFallback,
+         "Request id from subscriber to recharge:" + hidden("req-7")},
+        {"checkBalance", kBalanceFallback,
+         "Request id from subscriber to checkBalance:" + hidden("req-7")},
     };
     onOwnThread([&](Host& host) {
         host.start();
@@ -189,12 +193,13 @@ TEST_F(CoreFunctionalityTopicsTest, RechargePostsThePaymentUnchangedWithTheToken
         EXPECT_EQ(host.tokenRequests[0].headers(), "");
         EXPECT_EQ(host.tokenRequests[0].parameters(), "");
         EXPECT_EQ(log->lines(),
-                  (Lines{"Request id from subscriber to recharge:req-7", "data:********",
-                         "Se obtuvo el token",
+                  (Lines{"Request id from subscriber to recharge:" + hidden("req-7"),
+                         "data:" + hidden(kPayment), "Se obtuvo el token",
                          // Only the status of the payment answer stays readable.
                          std::string("CoreFunctionality_GenerateObserver_onNext_Retorno:") +
-                             R"({"status": "OK","data":{"descriptionCode": "<secret, 15 bytes>",)"
-                             R"("authorization": "<secret, 6 bytes>"}})"}));
+                             R"({"status": "OK","data":{"descriptionCode": ")" +
+                             hidden("Recarga exitosa") + R"(","authorization": ")" +
+                             hidden("000123") + R"("}})"}));
     });
     ASSERT_EQ(backend.requests().size(), 1u);
     const auto sent = backend.requests()[0];
@@ -227,9 +232,12 @@ TEST_F(CoreFunctionalityTopicsTest, WithoutATokenTheGatewaysAreStillAskedWithAnE
         EXPECT_EQ(host.answer("recharge", kPayment).result(), kRechargeRemote);
         const auto lines = log->lines();
         ASSERT_GE(lines.size(), 5u);
-        EXPECT_EQ(
-            Lines(lines.begin() + 2, lines.begin() + 5),
-            (Lines{"getToken:::: Error ", "null", "No topic is registered under key: getToken"}));
+        // The bus's refusal shows its message as every line shows it.
+        const Failure refusal = bus::unservedTopic("getToken");
+        const std::string message =
+            refusal.shownMessage() ? *refusal.shownMessage() : hidden(*refusal.message());
+        EXPECT_EQ(Lines(lines.begin() + 2, lines.begin() + 5),
+                  (Lines{"getToken:::: Error ", "null", message}));
 
         // An identity side without a stored token answers an error: the token is empty too.
         host.serveToken(std::nullopt);
@@ -270,7 +278,7 @@ TEST_F(CoreFunctionalityTopicsTest, ValidationReadsItsParametersLeniently) {
         EXPECT_EQ(unreadable->front().result(), kValidationFallback);
         const auto lines = log->lines();
         ASSERT_EQ(lines.size(), 4u);
-        EXPECT_EQ(lines[1], "data:not json");
+        EXPECT_EQ(lines[1], "data:" + hidden("not json"));
         EXPECT_EQ(lines[2], "Ocurrió un error en externalValidation dentro del subscribe");
         EXPECT_TRUE(host.tokenRequests.empty());
     });
@@ -290,7 +298,7 @@ TEST_F(CoreFunctionalityTopicsTest, QrAnswersThePayloadOrAFailure) {
     };
     const std::vector<Case> cases = {
         {"payload", std::nullopt, kQrParameters, "aG9sYQ==", "",
-         "CoreFunctionality_GenerateObserver_onNext_Retorno:aG9sYQ=="},
+         "CoreFunctionality_GenerateObserver_onNext_Retorno:" + hidden("aG9sYQ==")},
         {"refused by the gateway",
          Answer::json(200, R"({"success":false,"msg":"no","code":9,"timestamp":1})"), kQrParameters,
          std::nullopt, "No fue posible obtener el QR",
@@ -299,7 +307,8 @@ TEST_F(CoreFunctionalityTopicsTest, QrAnswersThePayloadOrAFailure) {
          kQrParameters, "null", "", "CoreFunctionality_GenerateObserver_onNext_Retorno:null"},
         {"a 500", Answer::json(500, "{}"), kQrParameters, std::nullopt,
          "Unexpected status 500 for POST " + backend.baseUrl() + "/tarvo/qr",
-         "Estoy en catch de getQR:ResponseFailure"},
+         "Estoy en catch de getQR:ResponseFailure: Unexpected status 500 for POST " +
+             hidden(backend.baseUrl() + "/tarvo/qr")},
         {"parameters with an undeclared key", std::nullopt,
          R"({"content":"a","format":"PNG","width":1,"height":1,"darkColor":"d",)"
          R"("backgroundColor":"b","extra":0})",
@@ -322,7 +331,8 @@ TEST_F(CoreFunctionalityTopicsTest, QrAnswersThePayloadOrAFailure) {
             }
         });
         EXPECT_TRUE(log->contains(c.logged)) << c.name;
-        EXPECT_TRUE(log->contains("Request id from subscriber in generarQR:req-7")) << c.name;
+        EXPECT_TRUE(log->contains("Request id from subscriber in generarQR:" + hidden("req-7")))
+            << c.name;
     }
 }
 

@@ -187,7 +187,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
         std::function<Single<std::string>()> call;
         std::string answer;
         std::string logLine;  // a line that starts with this, or none when empty; a backend's
-                              // body shows its values' lengths only
+                              // body shows its shape, its values hidden
         bool sent = true;
         Gateways* via = nullptr;  // the mock's gateways unless set
     };
@@ -200,7 +200,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return validate(validation("c", "{}")); }, "", ""},
         {"validation 400", Answer::json(400, R"({"e":1})"),
          [&] { return validate(validation("c", "{}")); }, kValidationRemote,
-         R"(BadResponse:{"e":"<secret, 1 bytes>"})"},
+         R"(BadResponse:{"e":)" + testing::hidden("1") + "} (HTTP 400, externalValidation)"},
         {"validation 500 unreadable", unreadable, [&] { return validate(validation("c", "{}")); },
          kValidationUnexpected, "Estoy en catch de externalValidation:UnsupportedCharset"},
         {"validation refused connection", std::nullopt,
@@ -214,7 +214,8 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          "Estoy en catch de externalValidation:InvalidHeader", false},
         {"recharge 200", Answer::json(200, ok), [&] { return recharge(kPayment, "t"); }, ok, ""},
         {"recharge 401", Answer::json(401, R"({"m":"no"})"),
-         [&] { return recharge(kPayment, "t"); }, kRechargeRemote, R"(BadResponse:{"m":"<secret, 2 bytes>"})"},
+         [&] { return recharge(kPayment, "t"); }, kRechargeRemote,
+         R"(BadResponse:{"m":")" + testing::hidden("no") + R"("} (HTTP 401, recharge))"},
         {"recharge 500 unreadable", unreadable, [&] { return recharge(kPayment, "t"); },
          kRechargeUnexpected, "Estoy en catch de recharge:UnsupportedCharset"},
         {"recharge refused connection", std::nullopt,
@@ -228,7 +229,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return checkBalance(balance("s", "c"), "t"); }, "a\xC3\xB1o", ""},
         {"balance 401 answers its own body", Answer::json(401, R"({"m":"no"})"),
          [&] { return checkBalance(balance("s", "c"), "t"); }, R"({"m":"no"})",
-         R"(BadResponse:{"m":"<secret, 2 bytes>"})"},
+         R"(BadResponse:{"m":")" + testing::hidden("no") + R"("} (HTTP 401, checkBalance))"},
         {"balance 500 unreadable", unreadable, [&] { return checkBalance(balance("s", "c"), "t"); },
          kBalanceUnexpected, "UnsupportedCharset"},
         {"balance refused connection", std::nullopt,
@@ -310,7 +311,9 @@ TEST_F(GatewayClientsTest, QrAnswersAreReadStrictlyAndEveryFailureFailsTheStream
             ASSERT_TRUE(answer.failure()) << c.name;
             const auto lines = log->lines();
             ASSERT_EQ(lines.size(), 1u) << c.name;
-            EXPECT_EQ(lines[0], "Estoy en catch de getQR:" + answer.failure()->text()) << c.name;
+            EXPECT_EQ(lines[0], "Estoy en catch de getQR:" +
+                                    foundation::text::shownText("{}", *answer.failure()))
+                << c.name;
         }
     }
 }

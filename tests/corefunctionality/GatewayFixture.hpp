@@ -11,14 +11,20 @@
 #include "PaymentRoutes.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityEnvironment.hpp"
 #include "foundation/rx/Single.hpp"
-#include "platform/headless/ManualMainQueue.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/CountingHttpClient.hpp"
+#include "platform/headless/ManualMainQueue.hpp"
 
 namespace tarvo::corefunctionality::testing {
 
 inline constexpr char kKey[] = "dummyKey0123456789dummyKey0123456789abcd";
 
 using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// How a line shows an outside text: its length and the run's keyed hash of it.
+inline std::string hidden(const std::string& value) {
+    return foundation::text::shownText("{}", value);
+}
 
 // A port on which nothing listens.
 inline int closedPort() {

@@ -9,7 +9,6 @@
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
 #include "corefunctionality/model/GenerateObserver.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/SettingWarnings.hpp"
 
 namespace tarvo::corefunctionality {
@@ -20,8 +19,8 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 
 using Method = std::function<Single<std::optional<std::string>>(CoreFunctionalityService&,
                                                                 const std::string&)>;
@@ -37,14 +36,15 @@ Method textMethod(Fn fn) {
 
 struct Route {
     std::string topic;
-    std::string requestLine;
+    // The words of the line that names the request's id.
+    foundation::text::Format<std::string> requestLine;
     Method method;
     // The result answered when the handler's own work fails; absent: the failure is answered.
     std::optional<std::string> fallback;
 };
 
 const Route& qrRoute() {
-    static const Route route{"generarQR", "Request id from subscriber in generarQR:",
+    static const Route route{"generarQR", "Request id from subscriber in generarQR:{}",
                              &CoreFunctionalityService::generarQR, std::nullopt};
     return route;
 }
@@ -52,13 +52,13 @@ const Route& qrRoute() {
 // In registration order after "generarQR".
 const std::vector<Route>& textRoutes() {
     static const std::vector<Route> routes{
-        {"externalValidation", "Request id from subscriber to externalValidation:",
+        {"externalValidation", "Request id from subscriber to externalValidation:{}",
          textMethod(&CoreFunctionalityService::externalValidation),
          R"({"status": "ERROR","data": [],"message": "Ocurrio un error inesperado"})"},
-        {"recharge",
-         "Request id from subscriber to recharge:", textMethod(&CoreFunctionalityService::recharge),
+        {"recharge", "Request id from subscriber to recharge:{}",
+         textMethod(&CoreFunctionalityService::recharge),
          R"({"status": "BAD","data":{"descriptionCode": "Ocurrio un error inesperado"}})"},
-        {"checkBalance", "Request id from subscriber to checkBalance:",
+        {"checkBalance", "Request id from subscriber to checkBalance:{}",
          textMethod(&CoreFunctionalityService::checkBalance),
          R"({"responseCode":-1,"responseMessage":"Ocurrio un error inesperado","responseSubject":"Error","timeStamp":"","externalId":"","transId":"","messageType":0,"requestBodyErrors":[],"pendingAmount":null})"},
     };
@@ -69,7 +69,7 @@ bus::Handler handlerOf(const Route& route,
                        std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
     return [&route, environment](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printText(route.requestLine + platform::LogMask::masked(request.id()));
+            printLine(route.requestLine, request.id());
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (!request.parameters())
                 throw Failure(std::string("MissingParameters"), std::nullopt);
@@ -81,8 +81,8 @@ bus::Handler handlerOf(const Route& route,
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printTextError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printTextError(platform::LogMask::masked(failure.text()));
+            printError("Ocurrió un error en {} dentro del subscribe", platform::shown(route.topic));
+            printError("{}", failure);
             if (route.fallback)
                 return Single<ResponseMessage>::just(
                     ResponseMessage(request.id(), *route.fallback));
@@ -94,7 +94,7 @@ bus::Handler handlerOf(const Route& route,
 
 void acknowledge(const Single<ResponseMessage>& subscription, const std::string& topic) {
     subscription.subscribe([topic](const ResponseMessage&) {
-        printText("Servicio " + topic + " suscrito correctamente");
+        printLine("Servicio {} suscrito correctamente", platform::shown(topic));
     });
 }
 
@@ -115,13 +115,12 @@ void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
                                      {platform::Setting::ApiGatewayKey});
 
     const Route& qr = qrRoute();
-    acknowledge(
-        bus::Bus::bus().subscribe(qr.topic, handlerOf(qr, environment),
-                                  [](const Failure& failure) {
-                                      printTextError("Error ocurrido en la subscripcion de generarQR:" +
-                                                 platform::LogMask::masked(failure.text()));
-                                  }),
-        qr.topic);
+    acknowledge(bus::Bus::bus().subscribe(
+                    qr.topic, handlerOf(qr, environment),
+                    [](const Failure& failure) {
+                        printError("Error ocurrido en la subscripcion de generarQR:{}", failure);
+                    }),
+                qr.topic);
     for (const Route& route : textRoutes()) {
         acknowledge(bus::Bus::bus().subscribe(route.topic, handlerOf(route, environment)),
                     route.topic);

@@ -10,8 +10,6 @@
 #include "corefunctionality/periphery/service/SivlanValidateService.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
-#include "platform/Secret.hpp"
 
 namespace tarvo::corefunctionality {
 
@@ -46,7 +44,7 @@ Single<std::optional<std::string>> CoreFunctionalityService::generarQR(
 }
 
 Single<std::string> CoreFunctionalityService::externalValidation(const std::string& parameters) {
-    platform::printText("data:" + platform::LogMask::masked(parameters));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto request =
         foundation::record::read<ExternalValidationRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->externalValidation(request).map(
@@ -54,15 +52,15 @@ Single<std::string> CoreFunctionalityService::externalValidation(const std::stri
 }
 
 Single<std::string> CoreFunctionalityService::recharge(const std::string& parameters) {
-    // The parameters are the payment record: the line says only that there was one.
-    platform::printText("data:" + platform::masked(parameters));
+    // The parameters are the payment record: not even its keys reach the line.
+    platform::printLine("data:{}", parameters);
     const RechargeRequestChild request(parameters);
     return coreFunctionalityUserStory_->recharge(request).map(
         [](const RechargeResponse& answer) { return answer.response; });
 }
 
 Single<std::string> CoreFunctionalityService::checkBalance(const std::string& parameters) {
-    platform::printText("data:" + platform::LogMask::masked(parameters));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto request =
         foundation::record::read<CheckBalanceRequestChild>(parameters, Mode::Lenient);
     return coreFunctionalityUserStory_->checkBalance(request).map(

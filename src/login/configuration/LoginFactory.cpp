@@ -11,7 +11,6 @@
 #include "login/model/GenerateObserver.hpp"
 #include "login/periphery/service/SivlanEventBusClientService.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -21,8 +20,8 @@ using bus::RequestMessage;
 using bus::ResponseMessage;
 using foundation::Failure;
 using foundation::rx::Single;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 
 // How a topic takes the request's parameter text.
 enum class Rule {
@@ -93,15 +92,13 @@ std::string parameterText(Rule rule, const RequestMessage& request) {
 bus::Handler handlerOf(const Route& route) {
     return [&route](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printText("Request id from subscriber to " + route.topic + ":" +
-                      platform::LogMask::masked(request.id()));
+            printLine("Request id from subscriber to {}:{}", platform::shown(route.topic),
+                      request.id());
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (route.topic == "confirmForgotPassword") {
                 const auto& parameters = request.parameters();
-                printText("s.parameters:" +
-                          (parameters ? LoginParameters::shown(
-                                            *parameters, LoginParameters::Secrets::PasswordRecovery)
-                                      : std::string("null")));
+                printLine("s.parameters:{}",
+                          parameters ? std::optional(platform::json(*parameters)) : std::nullopt);
             }
             const std::string text = parameterText(route.rule, request);
             LoginService service;
@@ -109,8 +106,8 @@ bus::Handler handlerOf(const Route& route) {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            printTextError("Ocurrió un error en " + route.topic + " dentro del subscribe");
-            printTextError(platform::LogMask::masked(failure.text()));
+            printError("Ocurrió un error en {} dentro del subscribe", platform::shown(route.topic));
+            printError("{}", failure);
             return Single<ResponseMessage>::just(
                 ResponseMessage(request.id(), std::nullopt, failure));
         }
@@ -119,12 +116,14 @@ bus::Handler handlerOf(const Route& route) {
 
 void subscribeRoutes() {
     for (const Route& route : routes()) {
-        const std::string line = route.topic == "login"
-                                     ? "Servicio de login suscrito correctamente"
-                                     : "Servicio " + route.topic + " suscrito correctamente";
         bus::Bus::bus()
             .subscribe(route.topic, handlerOf(route))
-            .subscribe([line](const ResponseMessage&) { printText(line); });
+            .subscribe([&route](const ResponseMessage&) {
+                if (route.topic == "login")
+                    printLine("Servicio de login suscrito correctamente");
+                else
+                    printLine("Servicio {} suscrito correctamente", platform::shown(route.topic));
+            });
     }
 }
 

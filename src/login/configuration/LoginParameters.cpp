@@ -2,8 +2,6 @@
 
 #include "foundation/record/Record.hpp"
 #include "login/model/DeviceDataChild.hpp"
-#include "platform/LogMask.hpp"
-#include "platform/Secret.hpp"
 
 namespace tarvo::login {
 
@@ -24,20 +22,6 @@ std::shared_ptr<DeviceData> LoginParameters::device(const std::string& text) {
     if (text.size() <= 2 || text.front() != '{' || text.back() != '}') return nullptr;
     return std::make_shared<DeviceData>(
         foundation::record::read<DeviceDataChild>(text, foundation::record::Mode::Strict));
-}
-
-std::string LoginParameters::shown(std::string_view text, Secrets secrets) {
-    switch (secrets) {
-        case Secrets::Profile:
-            return platform::LogMask::maskedProfile(text);
-        case Secrets::Pin:
-            return platform::LogMask::maskedJson(text, {"value", "nip"});
-        case Secrets::Code:
-            return platform::LogMask::maskedJson(text, {"otp"});
-        case Secrets::PasswordRecovery:
-            return platform::LogMask::maskedJson(text, {"password", "confirmationCode"});
-    }
-    return platform::masked(text);
 }
 
 }  // namespace tarvo::login

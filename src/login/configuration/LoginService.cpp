@@ -28,7 +28,6 @@
 #include "login/model/ValidateNIPDataResponseChild.hpp"
 #include "login/model/ValidateOTPTDataChild.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -101,15 +100,14 @@ LoginService::Single<std::string> LoginService::createDevice(const std::string& 
 }
 
 LoginService::Single<std::string> LoginService::createProfile(const std::string& parameters) {
-    platform::printText("data:" +
-                        LoginParameters::shown(parameters, LoginParameters::Secrets::Profile));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto profile = record::read<ProfileDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().createProfile(profile));
 }
 
 LoginService::Single<std::string> LoginService::addMetadataToProfile(
     const std::string& parameters) {
-    platform::printText("data:" + platform::LogMask::masked(parameters));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto entry = record::read<MetadataDataChild>(parameters, Mode::Strict);
     return loginUserStory()
         .addMetadataToProfile(entry.key, entry.value)
@@ -118,7 +116,7 @@ LoginService::Single<std::string> LoginService::addMetadataToProfile(
 
 LoginService::Single<std::string> LoginService::queryMetadataFromProfile(
     const std::string& parameters) {
-    platform::printText("data:" + platform::LogMask::masked(parameters));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto query = record::read<MetadataQueryDataChild>(parameters, Mode::Strict);
     return loginUserStory().queryMetadataFromProfile(query.key);
 }
@@ -134,15 +132,13 @@ LoginService::Single<std::string> LoginService::removeToken() {
 }
 
 LoginService::Single<std::string> LoginService::createNIP(const std::string& parameters) {
-    platform::printText("data:" +
-                        LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto nip = record::read<NIPDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().createNIP(nip));
 }
 
 LoginService::Single<std::string> LoginService::validateNIP(const std::string& parameters) {
-    platform::printText("data:" +
-                        LoginParameters::shown(parameters, LoginParameters::Secrets::Pin));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto nip = record::read<ValidateNIPDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().validateNIP(nip));
 }
@@ -156,14 +152,13 @@ LoginService::Single<std::string> LoginService::getProfile() {
 }
 
 LoginService::Single<std::string> LoginService::generateOTPT(const std::string& parameters) {
-    platform::printText("data:" + platform::LogMask::masked(parameters));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto data = record::read<GenerateOTPTDataChild>(parameters, Mode::Strict);
     return written(loginUserStory().generateOTPT(data));
 }
 
 LoginService::Single<std::string> LoginService::validateOTPT(const std::string& parameters) {
-    platform::printText("data:" +
-                        LoginParameters::shown(parameters, LoginParameters::Secrets::Code));
+    platform::printLine("data:{}", platform::json(parameters));
     const auto data = record::read<ValidateOTPTDataChild>(parameters, Mode::Lenient);
     return written(loginUserStory().validateOTPT(data));
 }

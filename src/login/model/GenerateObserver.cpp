@@ -1,7 +1,6 @@
 #include "login/model/GenerateObserver.hpp"
 
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -13,8 +12,7 @@ void GenerateObserver::onError(const foundation::Failure& failure) const {
     try {
         singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, std::nullopt, failure));
     } catch (...) {
-        platform::printTextError("Ignorada:" + platform::LogMask::masked(
-                                               foundation::Failure::fromCurrentException().text()));
+        platform::printError("Ignorada:{}", foundation::Failure::fromCurrentException());
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "IdentityScene.hpp"
 #include "LoginBusFixture.hpp"
+#include "login/HiddenValue.hpp"
 
 namespace tarvo::login::testing {
 namespace {
@@ -54,8 +55,8 @@ TEST_F(IdentityTopicsTest, SignInRoadStoresTheTokenThroughTheCatalogueAndAnswers
         EXPECT_NE(state("tokenActual").find(accessToken("ana", kFuture)), std::string::npos);
         EXPECT_EQ(state("ana_UserInfo"), "");
         EXPECT_EQ(state("ana_UserInfoComplete"), "");
-        EXPECT_TRUE(log->contains("Request id from subscriber to login:page-1"));
-        EXPECT_TRUE(log->contains("INFO_COMPLETE <secret, 3 bytes>_UserInfoComplete"));
+        EXPECT_TRUE(log->contains("Request id from subscriber to login:" + hidden("page-1")));
+        EXPECT_TRUE(log->contains("INFO_COMPLETE " + hidden("ana") + "_UserInfoComplete"));
 
         // The stored token serves later requests without the backend.
         backend.clearRequests();
@@ -453,9 +454,10 @@ TEST_F(IdentityTopicsTest, BootInformationWithTheTokenAndTheCurpReachesOnlyThePa
             << pageEvents[0];
         EXPECT_NE(pageEvents[0].find(R"("tarvo-profile.identifiers.CURP":"CURP-XEXX010101")"),
                   std::string::npos);
-        EXPECT_TRUE(log->contains(R"("getToken":"<secret, )"));
-        EXPECT_TRUE(log->contains(R"("tarvo-profile.identifiers.CURP":"<secret, 15 bytes>")"));
-        EXPECT_TRUE(log->contains(R"("name":"<secret, 3 bytes>")"));
+        // The token, the identifier and the name sent to the page reach no line.
+        EXPECT_FALSE(log->contains(accessToken("ana", kFuture)));
+        EXPECT_FALSE(log->contains("CURP-XEXX010101"));
+        EXPECT_FALSE(log->contains(R"("name":"Ana")"));
     });
 }
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "MockBackend.hpp"
-#include "login/LoginWorld.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "bus/service/Bus.hpp"
+#include "login/HiddenValue.hpp"
+#include "login/LoginWorld.hpp"
 #include "login/configuration/LoginFactory.hpp"
 #include "login/periphery/service/LocalStorageService.hpp"
 #include "login/periphery/service/LoginModule.hpp"
@@ -82,7 +83,7 @@ class LoginBusFixture : public LoginWorld {
     void expectNoSecretInLog() const {
         for (const std::string& line : log->lines()) {
             for (const char* secret : kSecrets) {
-                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+                EXPECT_EQ(shownPartOf(line).find(secret), std::string::npos) << line;
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "IdentityScene.hpp"
 #include "LoginBusFixture.hpp"
+#include "login/HiddenValue.hpp"
 
 namespace tarvo::login::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(LoginFactoryTest, RequiredParametersMissingAnswerAFailureWithoutMessage) 
             const auto answer = ask(topic, std::nullopt, "id-" + topic);
             ASSERT_TRUE(answer.error()) << topic;
             EXPECT_FALSE(answer.error()->message()) << topic;
-            Lines expected{"Request id from subscriber to " + topic + ":id-" + topic};
+            Lines expected{"Request id from subscriber to " + topic + ":" + hidden("id-" + topic)};
             if (topic == "confirmForgotPassword") expected.push_back("s.parameters:null");
             expected.push_back("Ocurrió un error en " + topic + " dentro del subscribe");
             expected.push_back(answer.error()->text());
@@ -104,7 +105,7 @@ TEST_F(LoginFactoryTest, TopicsAreMatchedWithoutRegardToCaseAndPrintedAsRegister
         log.log().clear();
         const auto answer = ask("LOGIN", std::nullopt, "A7");
         EXPECT_TRUE(answer.error());
-        EXPECT_EQ(log->lines().front(), "Request id from subscriber to login:A7");
+        EXPECT_EQ(log->lines().front(), "Request id from subscriber to login:" + hidden("A7"));
         EXPECT_EQ(log->lines()[1], "Ocurrió un error en login dentro del subscribe");
     });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "login/HiddenValue.hpp"
 #include "login/configuration/LoginService.hpp"
 #include "login/core/FakeLoginPorts.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -116,11 +117,11 @@ TEST(LoginServiceTest, SecretsInParameterLinesAreMasked) {
     EXPECT_THROW(service.createNIP(R"({"value":"43)"), foundation::Failure);
     for (const std::string& line : log->lines()) {
         for (const char* secret : {"4321", "9876", "CURP123", "RFC123", "43"}) {
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            EXPECT_EQ(testing::shownPartOf(line).find(secret), std::string::npos) << line;
         }
         EXPECT_EQ(line.rfind("data:", 0), 0u) << line;
     }
-    EXPECT_TRUE(log->contains(R"("username":"<secret, 3 bytes>")"));
+    EXPECT_TRUE(log->contains(R"("username":")" + testing::hidden("ana") + "\""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FakeLoginPorts.hpp"
+#include "login/HiddenValue.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::login {
@@ -36,7 +37,8 @@ TEST_F(LoginUserStoryTest, SignInStoresTheTokenAndClearsTheCacheOfThePayloadUser
         ports.journal,
         (Journal{"validate", "login:typed-name/secret1", "saveToken:acc-payload-user",
                  "setState:payload-user_UserInfo=", "setState:payload-user_UserInfoComplete="}));
-    EXPECT_EQ(log->lines(), Lines{"INFO_COMPLETE <secret, 12 bytes>_UserInfoComplete"});
+    EXPECT_EQ(log->lines(),
+              Lines{"INFO_COMPLETE " + testing::hidden("payload-user") + "_UserInfoComplete"});
 }
 
 TEST_F(LoginUserStoryTest, SignInWhoseTokenIsRefusedRevokesItAndTouchesNoCache) {
@@ -277,8 +279,8 @@ TEST_F(LoginUserStoryTest, SignUpKeepsTheTransferAccountPasswordAndPartnerBankFl
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].rfind("CODIGOS:", 0), 0u);
     EXPECT_EQ(Lines(lines.begin() + 1, lines.end()),
-              (Lines{"CODIGOS:true", "CODIGOS:800", "CODIGOS:0", "CODIGOS:null",
-                     "stateAccount:<secret, 24 bytes>",
+              (Lines{"CODIGOS:true", "CODIGOS:" + testing::hidden("800"), "CODIGOS:0",
+                     "CODIGOS:null", "stateAccount:" + testing::hidden("true +52 5512345678 true"),
                      "Se guardo el estato de la cuentaTransfer:true"}));
 }
 

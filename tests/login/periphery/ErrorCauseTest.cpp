@@ -90,8 +90,8 @@ TEST_F(ErrorCauseTest, FallbacksAndUnreadableRecords) {
              {"Servicio no disponible.", "incorrect username or password", ""}) {
             log.log().clear();
             EXPECT_EQ(causeOf(description), "Ocurrió un error en el sistema") << description;
-            EXPECT_EQ(log->lines(),
-                      std::vector<std::string>{"loginBadResponse.description:" + description});
+            EXPECT_EQ(log->lines(), std::vector<std::string>{"loginBadResponse.description:" +
+                                                             hidden(description)});
         }
         // The first matching row wins: row 16 before row 21.
         EXPECT_EQ(causeOf("User already exists; El usuario ya se encuentra registrado"),

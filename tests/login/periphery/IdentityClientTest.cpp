@@ -14,7 +14,6 @@
 #include "login/model/ValidateNIPDataChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
 #include "platform/FailingHttpClient.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login::testing {
 namespace {
@@ -217,8 +216,8 @@ TEST_F(IdentityClientTest, SessionOperationsAnswerTheBackendsValues) {
         EXPECT_EQ(valueOf(client.refreshToken(token, nullptr)).refreshToken, token.refreshToken);
 
         EXPECT_THAT(valueOf(client.userInfo(token, true)), HasSubstr("XEXX010101HNEXXXA4"));
-        EXPECT_TRUE(log->contains("uri:" + backend.baseUrl() +
-                                  "/dev/tarvoID/oauth2/userinfo?type=complete"));
+        EXPECT_TRUE(log->contains(
+            "uri:" + hidden(backend.baseUrl() + "/dev/tarvoID/oauth2/userinfo?type=complete")));
 
         EXPECT_EQ(valueOf(client.createNIP(NIPDataChild("id-demo.user", "8642"), token)).status,
                   "OK");
@@ -260,7 +259,7 @@ TEST_F(IdentityClientTest, AcceptedAnswersOtherThanTheEmptyObjectAreNotedAndSucc
             EXPECT_EQ(log->contains("Respuesta no esperada de logout:"),
                       std::string(body) != "{ }");
         }
-        EXPECT_TRUE(log->contains("tokenData:********"));
+        EXPECT_TRUE(log->contains("tokenData:" + hidden(*token.refreshToken)));
         EXPECT_TRUE(log->contains("device:null"));
     });
 }
@@ -271,7 +270,7 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         const auto created = valueOf(client.createUser("Ana", {}, {}, "ana@example.test", {},
                                                        nullptr, "Secreto123", "ana", {}, "true"));
         EXPECT_EQ(created.userName, "ana");
-        EXPECT_TRUE(log->contains(R"("password":"<secret, 10 bytes>")"));
+        EXPECT_TRUE(log->contains(R"("password":")" + hidden("Secreto123") + "\""));
         EXPECT_EQ(
             failureOf(client.createUser({}, {}, {}, {}, {}, nullptr, "Secreto123", "ana", {}, {})),
             "El usuario ya se encuentra registrado");
@@ -281,8 +280,8 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(valueOf(client.createUser({}, {}, {}, {}, {}, nullptr, {}, "ana", {}, {}))
                       .temporalPassword,
                   "TmpPass77");
-        EXPECT_TRUE(log->contains(
-            R"(QUITAR:{"userName":"<secret, 3 bytes>","temporalPassword":"<secret, 9 bytes>"})"));
+        EXPECT_TRUE(log->contains(R"(QUITAR:{"userName":")" + hidden("ana") +
+                                  R"(","temporalPassword":")" + hidden("TmpPass77") + R"("})"));
 
         ProfileDataChild profile;
         profile.username = "ana";
@@ -294,10 +293,10 @@ TEST_F(IdentityClientTest, SignUpAndProfileMaskWhatTheyPrint) {
         EXPECT_EQ(stored.curp, "XEXX010101HNEXXXA4");
         EXPECT_EQ(lastRequest().header("Authorization"), std::nullopt);
         EXPECT_THAT(lastRequest().body, HasSubstr(R"("CURP":"XEXX010101HNEXXXA4")"));
-        EXPECT_TRUE(log->contains(R"("CURP":"<secret, 18 bytes>")"));
-        // The new profile's identity id, on a line of its own, shows its length only.
+        EXPECT_TRUE(log->contains(R"("CURP":")" + hidden("XEXX010101HNEXXXA4") + "\""));
+        // The new profile's identity id, on a line of its own, shows its length and hash only.
         EXPECT_FALSE(log->contains("id-ana"));
-        EXPECT_TRUE(log->contains(platform::LogMask::maskedValue("id-ana")));
+        EXPECT_THAT(log->lines(), ::testing::Contains(hidden("id-ana")));
     });
 }
 
@@ -310,43 +309,52 @@ struct FailureCase {
     std::string cause;
 };
 
-// Every failure row of the request frame, on the sign-in.
+// Every failure row of the request frame, on the sign-in. A refusal's line shows the body's
+// shape with its error token, the status and the operation; the backend's sentences stay hidden.
 TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
+    const std::string description = "NotAuthorizedException: Incorrect username or password.";
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
-         "Servicio no disponible", "BadResponse:<35 bytes>", "BadResponse: HTTP 503"},
+         "Servicio no disponible",
+         "BadResponse:" + hidden(IdentityRoutes::kServiceUnavailable) + " (HTTP 503, login)",
+         "BadResponse: HTTP 503"},
         {"resource not found page",
          {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
          "Servicio no disponible",
-         "BadResponse:<",
+         "BadResponse:" + hidden(IdentityRoutes::kResourceNotFound) + " (HTTP 404, login)",
          "BadResponse: HTTP 404"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
          "Servicio no disponible",
-         "BadResponse:", "BadResponse: HTTP 504: Endpoint request timed out"},
+         R"(BadResponse:{"message": ")" + hidden("Endpoint request timed out") +
+             R"("} (HTTP 504, login))",
+         "BadResponse: HTTP 504: Endpoint request timed out"},
         {"error record",
-         Answer::json(400, IdentityRoutes::errorRecord(
-                               "NotAuthorizedException", "x",
-                               "NotAuthorizedException: Incorrect username or password.")),
-         "Incorrect username or password", "BadResponse:",
+         Answer::json(400, IdentityRoutes::errorRecord("NotAuthorizedException", "x", description)),
+         "Incorrect username or password",
+         R"(BadResponse:{"code":")" + hidden("NotAuthorizedException") +
+             R"(","error":"x","description":")" + hidden(description) + R"("} (HTTP 400, login))",
          "BadResponse: HTTP 400: NotAuthorizedException: Incorrect username or password."},
         {"unknown description",
          Answer::json(400, IdentityRoutes::errorRecord("E", "x", "Otra cosa")),
-         "Ocurrió un error en el sistema", "loginBadResponse.description:Otra cosa",
+         "Ocurrió un error en el sistema", "loginBadResponse.description:" + hidden("Otra cosa"),
          "BadResponse: HTTP 400: Otra cosa"},
         {"record without description", Answer::json(400, R"({"code":"E"})"),
-         "No es posible obtener la causa del error", "BadResponse:", "BadResponse: HTTP 400"},
+         "No es posible obtener la causa del error",
+         R"(BadResponse:{"code":")" + hidden("E") + R"("} (HTTP 400, login))",
+         "BadResponse: HTTP 400"},
         {"gateway's own error object", Answer::json(403, R"({"message":"Forbidden"})"),
-         "Ocurrió un error en el sistema", "BadResponse:{\"message\":\"Forbidden\"}",
+         "Ocurrió un error en el sistema",
+         R"(BadResponse:{"message":"Forbidden"} (HTTP 403, login))",
          "BadResponse: HTTP 403: Forbidden (the API gateway refused the key, "
          "SdkConfig::apiGatewayKey)"},
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",
-         "BadResponse:<4 bytes>", "BadResponse: HTTP 500"},
+         "BadResponse:" + hidden("boom") + " (HTTP 500, login)", "BadResponse: HTTP 500"},
         {"error body that echoes the request",
          Answer::json(400, R"({"message":"bad","request":{"username":"demo.user",)"
                            R"("password":"Secreto123"}})"),
          "Ocurrió un error en el sistema",
-         R"(BadResponse:{"message":"bad","request":{"username":"<secret, 9 bytes>",)"
-         R"("password":"<secret, 10 bytes>"}})",
+         R"(BadResponse:{"message":"bad","request":{"username":")" + hidden("demo.user") +
+             R"(","password":")" + hidden("Secreto123") + R"("}} (HTTP 400, login))",
          "BadResponse: HTTP 400: bad"},
         {"token with an undeclared key",
          Answer::json(
@@ -355,7 +363,9 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          "Invalid JSON at", "Estoy en catch de login:JsonDecodingFailure", ""},
         {"token not marked as JSON", Answer::text(200, R"({"access_token":"a"})"),
          "Expected response body of type application/json but was text/plain",
-         "Estoy en catch de login:NoTransformationFoundException", ""},
+         "Estoy en catch de login:NoTransformationFoundException: Expected response body of type "
+         "application/json but was <",
+         ""},
     };
     run([&] {
         SivlanAuthenticateService client;
@@ -367,6 +377,55 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
             EXPECT_THAT(failureOf(signIn), HasSubstr(c.message));
             EXPECT_EQ(causeOf(signIn), c.cause);
             EXPECT_TRUE(log->contains(c.logged)) << ::testing::PrintToString(log->lines());
+        }
+    });
+}
+
+// The backends' refusals of a sign-up, a sign-in and a password recovery name the person in
+// their sentences: each line shows the status, the error token and the operation, never the
+// sentence.
+TEST_F(IdentityClientTest, RefusalLinesShowStatusTokenAndOperationButNoSentence) {
+    const std::string taken = "Anacleta Zumarraga ya tiene cuenta con anacleta@example.test";
+    const std::string locked = "La cuenta de Anacleta Zumarraga esta bloqueada";
+    const std::string unknown = "Anacleta Zumarraga no esta registrada";
+    struct Refusal {
+        const char* path;
+        std::function<void(SivlanAuthenticateService&)> call;
+        int status;
+        std::string body;
+        std::string line;
+    };
+    const std::vector<Refusal> refusals = {
+        {"/dev/createUser",
+         [&](auto& c) {
+             settle(c.createUser("Anacleta", {}, {}, "anacleta@example.test", {}, nullptr,
+                                 "Secreto123", "anacleta", {}, "true"));
+         },
+         409, R"({"message":")" + taken + R"("})",
+         R"(BadResponse:{"message":")" + hidden(taken) + R"("} (HTTP 409, createUser))"},
+        {"/dev/tarvoID/oauth2/token",
+         [&](auto& c) { settle(c.login("anacleta", "Secreto123", std::nullopt, nullptr)); }, 401,
+         R"({"error":"invalid_grant","error_description":")" + locked + R"("})",
+         R"(BadResponse:{"error":"invalid_grant","error_description":")" + hidden(locked) +
+             R"("} (HTTP 401, login))"},
+        {"/dev/forgotPassword",
+         [&](auto& c) { settle(c.forgotPassword("anacleta", std::nullopt, std::nullopt)); }, 404,
+         R"({"errorCode":"E404","error":")" + unknown + R"(","mensaje":")" + unknown + R"("})",
+         R"(BadResponse:{"errorCode":"E404","error":")" + hidden(unknown) + R"(","mensaje":")" +
+             hidden(unknown) + R"("} (HTTP 404, forgotPassword))"},
+    };
+    run([&] {
+        SivlanAuthenticateService client;
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE(refusal.path);
+            log.log().clear();
+            backend.script("POST", refusal.path, Answer::json(refusal.status, refusal.body));
+            refusal.call(client);
+            EXPECT_THAT(log->lines(), ::testing::Contains(refusal.line));
+            for (const std::string& line : log->lines()) {
+                EXPECT_EQ(line.find("Zumarraga"), std::string::npos) << line;
+                EXPECT_EQ(line.find("anacleta@"), std::string::npos) << line;
+            }
         }
     });
 }
@@ -387,7 +446,8 @@ TEST_F(IdentityClientTest, FailuresWithoutAnAnswer) {
         EXPECT_TRUE(log->contains("Estoy en catch de login:TransportFailure"));
         // User info maps every failure through the error table.
         EXPECT_EQ(failureOf(client.userInfo(token, false)), "Ocurrió un error en el sistema");
-        EXPECT_TRUE(log->contains("loginBadResponse.description:TransportFailure: "));
+        // The description is the failure's own text, which came from the transport.
+        EXPECT_TRUE(log->contains("loginBadResponse.description:<"));
 
         log.log().clear();
         // libcurl's words for a name that does not resolve, without looking one up for real.
@@ -459,8 +519,8 @@ TEST_F(IdentityClientTest, ASubscriberThatThrowsIsCaughtAtTheCompletion) {
         stream.subscribe([](const TokenData&) { throw std::runtime_error("next step failed"); });
         settle(stream);
         queue->runUntilIdle();
-        EXPECT_TRUE(log->contains("Estoy en catch de login:"));
-        EXPECT_TRUE(log->contains("next step failed"));
+        EXPECT_TRUE(log->contains("Estoy en catch de login:std::runtime_error: " +
+                                  hidden("next step failed")));
     });
 }
 

@@ -54,7 +54,7 @@ TEST_F(OtpClientTest, GenerationSendsTheShortenedNumberAndDeliversTheHostsReply)
         reply = R"({"responseCode":"0","isMercova":false,"ivrPhoneNumber":"5550001111"})";
         auto result = ExternalOTPService().sendOTPRequest("5215512345678");
         EXPECT_EQ(received, std::vector<std::string>{R"({"mdn":"5512345678"})"});
-        EXPECT_TRUE(log->contains(R"(requestSend:{"mdn":"<secret, 10 bytes>"})"));
+        EXPECT_TRUE(log->contains(R"(requestSend:{"mdn":")" + hidden("5512345678") + R"("})"));
         const auto answer = valueOf(result);
         EXPECT_EQ(answer.ivrPhoneNumber, "5550001111");
         EXPECT_EQ(answer.responseMessage, std::nullopt);
@@ -62,7 +62,7 @@ TEST_F(OtpClientTest, GenerationSendsTheShortenedNumberAndDeliversTheHostsReply)
         EXPECT_EQ(hostAnswers[0].id(), "h1");
         EXPECT_EQ(hostAnswers[0].result(), "OK");
         EXPECT_FALSE(served("GENERAR_OTP_T_RESPONSE"));
-        EXPECT_TRUE(log->contains("respuesta sendOTPRequest:recibido"));
+        EXPECT_TRUE(log->contains("respuesta sendOTPRequest:" + hidden("recibido")));
     });
 }
 
@@ -76,7 +76,8 @@ TEST_F(OtpClientTest, ValidationSendsNumberAndCodeOnly) {
         data.userName = "ana";
         EXPECT_TRUE(valueOf(ExternalOTPService().validateOTP(data)).isOtpValid);
         EXPECT_EQ(received, std::vector<std::string>{R"({"mdn":"","otp":"otp-775533"})"});
-        EXPECT_TRUE(log->contains(R"(requestValidate:{"mdn":"","otp":"<secret, 10 bytes>"})"));
+        EXPECT_TRUE(log->contains(R"(requestValidate:{"mdn":"<0 bytes>","otp":")" +
+                                  hidden("otp-775533") + R"("})"));
     });
 }
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "IdentityRoutes.hpp"
-#include "login/LoginWorld.hpp"
 #include "MockBackend.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "appmanagement/store/configuration/DBHelper.hpp"
 #include "appmanagement/store/periphery/repository/data/Database.hpp"
 #include "foundation/rx/Single.hpp"
+#include "login/HiddenValue.hpp"
+#include "login/LoginWorld.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"

@@ -1,11 +1,12 @@
 #include "PeripheryFixture.hpp"
+#include "login/HiddenValue.hpp"
 
 namespace tarvo::login::testing {
 
 void SecretLogCheck::TearDown() {
     for (const std::string& line : lines()) {
         for (const std::string& secret : kSecrets) {
-            EXPECT_EQ(line.find(secret), std::string::npos)
+            EXPECT_EQ(shownPartOf(line).find(secret), std::string::npos)
                 << "a log line shows a secret: " << line;
         }
     }

@@ -126,6 +126,8 @@ TEST(DateUtilTest, ReadsDecimalSecondsOnly) {
     SivlanDateUtilService dates(clock);
     platform::headless::ScopedLogCapture log;
     EXPECT_TRUE(dates.isDateExpired("10"));
+    // The expiry and the clock both show, so a reader can tell why a session counts as expired.
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"10.000", "10.500"}));
     EXPECT_TRUE(dates.isDateExpired("1.04e1"));
     EXPECT_FALSE(dates.isDateExpired("10.5"));
     EXPECT_FALSE(dates.isDateExpired("+11"));

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "foundation/MadeFailure.hpp"
 #include "foundation/text/Utf16.hpp"
 
 namespace tarvo::corefunctionality {
@@ -71,7 +72,8 @@ std::string GatewayExchange::bodyText(const platform::HttpResponse& response) {
     if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso_8859-1") {
         return latin1ToUtf8(response.body);
     }
-    throw foundation::Failure("UnsupportedCharset", "Cannot read a body in charset " + charset);
+    throw foundation::madeFailure("UnsupportedCharset", "Cannot read a body in charset {}",
+                                  platform::token(charset));
 }
 
 }  // namespace tarvo::corefunctionality

@@ -12,7 +12,6 @@
 #include "foundation/rx/Single.hpp"
 #include "platform/HttpClient.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/NsQueueDispatcher.hpp"
 
 namespace tarvo::corefunctionality {
@@ -119,27 +118,31 @@ class GatewayExchange {
 };
 
 // The answer of the clients whose stream never fails: the body of an accepted answer; for a
-// rejected one "BadResponse:" and its masked body on the log, then `rejectedText` (the body itself
-// when absent); for any other failure `failureLine` and the failure on one log line, then
-// `unexpectedText`. A rejected body that cannot be read counts as any other failure.
+// rejected one "BadResponse:", its body, its status and `operation` (a name of the client's own)
+// on the log, then `rejectedText` (the body itself when absent); for any other failure
+// `failureLine` with the failure, then `unexpectedText`. A rejected body that cannot be read
+// counts as any other failure.
 template <class T>
-GatewayAnswer<T> answerAsText(std::string failureLine, std::optional<std::string> rejectedText,
-                              std::string unexpectedText) {
+GatewayAnswer<T> answerAsText(std::string_view operation,
+                              foundation::text::Format<foundation::Failure> failureLine,
+                              std::optional<std::string> rejectedText, std::string unexpectedText) {
     return GatewayAnswer<T>{
         .accepted =
             [](const platform::HttpResponse& response) {
                 return T(GatewayExchange::bodyText(response));
             },
         .rejected =
-            [rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
+            [operation,
+             rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
                 std::string body = GatewayExchange::bodyText(response);
-                platform::printTextError("BadResponse:" + platform::LogMask::maskedBody(body));
+                platform::printError("BadResponse:{} (HTTP {}, {})", platform::json(body),
+                                     response.status, platform::shown(operation));
                 return T(rejectedText.value_or(std::move(body)));
             },
         .failed =
-            [failureLine = std::move(failureLine),
+            [failureLine,
              unexpectedText = std::move(unexpectedText)](const foundation::Failure& failure) {
-                platform::printTextError(failureLine + platform::LogMask::masked(failure.text()));
+                platform::printError(failureLine, failure);
                 return T(unexpectedText);
             },
     };

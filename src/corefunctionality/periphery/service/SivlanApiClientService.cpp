@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "corefunctionality/model/QRRequestChild.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/BackendRefusal.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
 
@@ -33,22 +33,20 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
             .accepted =
                 [](const HttpResponse& response) {
                     if (!response.hasMediaType("application/json")) {
-                        throw Failure("UnexpectedContentType",
-                                      "Expected application/json but got " +
-                                          response.header("Content-Type").value_or("none"));
+                        throw foundation::madeFailure(
+                            "UnexpectedContentType", "Expected application/json but got {}",
+                            response.header("Content-Type").value_or("none"));
                     }
                     return foundation::record::read<QRResponseChild>(
                         GatewayExchange::bodyText(response), foundation::record::Mode::Strict);
                 },
             .rejected = [url = url_](const HttpResponse& response) -> QRResponse {
-                throw Failure(
-                    "ResponseFailure",
-                    "Unexpected status " + std::to_string(response.status) + " for POST " + url,
-                    platform::backendRefusal(response));
+                throw foundation::madeFailureCausedBy(
+                    "ResponseFailure", platform::backendRefusal(response),
+                    "Unexpected status {} for POST {}", response.status, url);
             },
             .failed = [](const Failure& failure) -> QRResponse {
-                platform::printTextError("Estoy en catch de getQR:" +
-                                     platform::LogMask::masked(failure.text()));
+                platform::printError("Estoy en catch de getQR:{}", failure);
                 throw failure;
             },
         });

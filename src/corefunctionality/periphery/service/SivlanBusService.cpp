@@ -5,13 +5,24 @@
 
 #include "bus/service/Bus.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::corefunctionality {
 
 using foundation::Failure;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
+
+namespace {
+
+// A failure's message as a line shows it: the library's own words as they stand, a message from
+// outside hidden, "null" when there is none.
+platform::ShownValue messageOf(const Failure& failure) {
+    if (failure.shownMessage())
+        return platform::ShownValue(platform::shown(*failure.shownMessage()));
+    return platform::ShownValue(failure.message());
+}
+
+}  // namespace
 
 foundation::rx::Single<std::string> SivlanBusService::getToken() {
     auto [token, emitter] = foundation::rx::Single<std::string>::pending();
@@ -30,22 +41,21 @@ foundation::rx::Single<std::string> SivlanBusService::getToken() {
         *subscription = answers.subscribe(foundation::rx::Observer<bus::ResponseMessage>{
             .onNext =
                 [finish](const bus::ResponseMessage& answer) {
-                    printText("Se obtuvo el token");
+                    printLine("Se obtuvo el token");
                     finish(answer.result().value_or(""));
                 },
             .onError =
                 [finish](const Failure& failure) {
-                    printTextError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
+                    printError("Error:{}", messageOf(failure));
                     finish("");
                 },
         });
         if (token.isSettled()) subscription->dispose();  // answered during the publish
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
-        const auto cause = failure.cause();
-        printTextError("getToken:::: Error ");
-        printTextError(cause ? cause->text() : "null");
-        printTextError(failure.messageOrNull());
+        printError("getToken:::: Error ");
+        printError("{}", failure.cause());
+        printError("{}", messageOf(failure));
         emitter.onSuccess("");
     }
     return token;

@@ -34,8 +34,9 @@ foundation::rx::Single<ExternalValidationResponse> SivlanValidateService::extern
             }
             return GatewayRequest{"POST", url, {{"Config-Id", std::move(id)}}, *json};
         },
-        answerAsText<ExternalValidationResponse>(
-            "Estoy en catch de externalValidation:", kValidateRemoteError, kValidateUnexpected));
+        answerAsText<ExternalValidationResponse>("externalValidation",
+                                                 "Estoy en catch de externalValidation:{}",
+                                                 kValidateRemoteError, kValidateUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality

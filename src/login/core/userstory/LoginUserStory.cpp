@@ -1,13 +1,11 @@
 #include "login/core/userstory/LoginUserStory.hpp"
 
-#include "login/core/userstory/BoolText.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
 using foundation::Failure;
-using platform::printText;
+using platform::printLine;
 
 namespace {
 
@@ -35,8 +33,8 @@ LoginUserStory::Single<TokenData> LoginUserStory::freshToken(ExpiryLine line,
         [self, line, device](const TokenData& token) -> Single<TokenData> {
             TokenManagementService& tokens = self->tokenManagementService();
             if (line == ExpiryLine::Printed) {
-                printText(std::string("tokenManagementService.isTokenExpired(it):") +
-                          boolText(tokens.isTokenExpired(token)));
+                printLine("tokenManagementService.isTokenExpired(it):{}",
+                          tokens.isTokenExpired(token));
             }
             if (!tokens.isTokenExpired(token)) return Single<TokenData>::just(token);
             // The refreshed token is used even when the store refuses it.
@@ -89,8 +87,7 @@ LoginUserStory::Single<TokenData> LoginUserStory::login(const std::string& usern
                         return self->jwtService().getUsername(token).map(
                             [self, token](const std::string& user) {
                                 // The user name is a phone number or an e-mail address.
-                                printText("INFO_COMPLETE " + platform::LogMask::maskedValue(user) +
-                                          "_UserInfoComplete");
+                                printLine("INFO_COMPLETE {}_UserInfoComplete", user);
                                 self->clearUserInfo(user);
                                 return token;
                             });

@@ -5,12 +5,11 @@
 #include "login/core/userstory/BoolText.hpp"
 #include "login/core/userstory/LoginUserStory.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
 using foundation::Failure;
-using platform::printText;
+using platform::printLine;
 
 namespace {
 
@@ -27,21 +26,22 @@ constexpr std::size_t kNationalLength = 10;
 
 // Decides whether a sign-up may go on after the host's answer to the code request.
 void judgeCodeAnswer(const GenerateOTPTResponse& answer) {
-    printText("CODIGOS:" + platform::LogMask::masked(foundation::record::text(answer)));
-    printText(std::string("CODIGOS:") + boolText(answer.isMercova));
-    printText("CODIGOS:" + answer.ivrPhoneNumber);
-    printText("CODIGOS:" + answer.responseCode);
-    printText("CODIGOS:" + platform::LogMask::masked(answer.responseMessage.value_or("null")));
+    if (platform::printsLines(platform::LogLevel::info))
+        printLine("CODIGOS:{}", platform::json(foundation::record::write(answer)));
+    printLine("CODIGOS:{}", answer.isMercova);
+    printLine("CODIGOS:{}", answer.ivrPhoneNumber);
+    printLine("CODIGOS:{}", platform::token(answer.responseCode));
+    printLine("CODIGOS:{}", answer.responseMessage);
     const std::string& code = answer.responseCode;
     if (code == "0" || code == "100" || code == "101") {
         if (code == "0" && !answer.isMercova) {
-            printText(kHasTransferAccount);
+            printLine(kHasTransferAccount);
             throw Failure(kHasTransferAccount);
         }
         return;
     }
     if (answer.responseMessage) throw Failure(*answer.responseMessage);
-    printText("El responseMessage viene nulo");
+    printLine("El responseMessage viene nulo");
     throw Failure(kInternalError);
 }
 
@@ -97,12 +97,11 @@ LoginUserStory::Single<CreateUserResponse> LoginUserStory::createUser(
                         judgeCodeAnswer(answer);
                         const std::string account = transferAccountText(phone, answer);
                         // The account text holds the phone number and the transfer account.
-                        printText("stateAccount:" + platform::LogMask::maskedValue(account));
+                        printLine("stateAccount:{}", account);
                         return self->storageService()
                             .setState(user + "_TransferAccountInfo", account)
                             .flatMap([self, user, answer](bool stored) {
-                                printText(std::string("Se guardo el estato de la cuentaTransfer:") +
-                                          boolText(stored));
+                                printLine("Se guardo el estato de la cuentaTransfer:{}", stored);
                                 return self->validateAuthenticationDataService().validateMetadata(
                                     user, user + "MERCOVA", boolText(answer.isMercova));
                             });

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 
 namespace tarvo::login {
 
@@ -33,8 +34,8 @@ int entryOf(std::uint8_t byte) {
     if (byte >= kTable.size()) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%02X", byte);
-        throw foundation::Failure("IllegalArgumentException",
-                                  std::string("Illegal base64 character 0x") + hex);
+        throw foundation::madeFailure("IllegalArgumentException", "Illegal base64 character 0x{}",
+                                      std::string(hex));
     }
     return kTable[byte];
 }

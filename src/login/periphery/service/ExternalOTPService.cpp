@@ -5,10 +5,10 @@
 
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::login {
@@ -17,8 +17,9 @@ namespace {
 
 using foundation::Failure;
 using foundation::json::escaped;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
+using platform::shown;
 
 // What tells the two exchanges apart.
 struct Exchange {
@@ -33,9 +34,9 @@ struct Exchange {
 std::string shortened(const std::string& mdn) {
     const auto units = foundation::text::toUtf16(mdn);
     if (units.size() < 3) {
-        throw Failure(
-            "StringIndexOutOfBoundsException",
-            "The number needs at least 3 characters, it has " + std::to_string(units.size()));
+        throw foundation::madeFailure("StringIndexOutOfBoundsException",
+                                      "The number needs at least 3 characters, it has {}",
+                                      units.size());
     }
     return foundation::text::toUtf8(std::u16string_view(units).substr(3));
 }
@@ -51,12 +52,11 @@ void unsubscribe(const std::string& replyTopic, const std::string& subscriptionI
         .unsubscribe(subscriptionId)
         .subscribe(
             [replyTopic](const bus::ResponseMessage& answer) {
-                printText("unsubscribe " + replyTopic + ":" +
-                          (answer.isSuccess() ? "true" : "false"));
-                printText("Se completo unsubscribe " + replyTopic);
+                printLine("unsubscribe {}:{}", shown(replyTopic), answer.isSuccess());
+                printLine("Se completo unsubscribe {}", shown(replyTopic));
             },
             [replyTopic](const Failure& failure) {
-                printTextError(replyTopic + " it.toString():" + platform::LogMask::masked(failure.text()));
+                printError("{} it.toString():{}", shown(replyTopic), failure);
             });
 }
 
@@ -68,8 +68,9 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     const std::string replyTopic = exchange.replyTopic;
 
     bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
-        printText("Request id from subscriber to " + replyTopic + ":" + platform::LogMask::masked(s.id()));
-        printText("parameters en " + replyTopic + "::" + platform::LogMask::masked(s.parameters().value_or("null")));
+        printLine("Request id from subscriber to {}:{}", shown(replyTopic), s.id());
+        printLine("parameters en {}::{}", shown(replyTopic),
+                  s.parameters() ? std::optional(platform::json(*s.parameters())) : std::nullopt);
         std::optional<Failure> failure;
         if (s.parameters()) {
             try {
@@ -82,11 +83,11 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
                 failure.emplace(Failure::fromCurrentException());
             }
         } else {
-            printTextError("Se recibió null en el s.parameters del " + replyTopic);
+            printError("Se recibió null en el s.parameters del {}", shown(replyTopic));
             failure.emplace("Ocurrió un error interno");
         }
-        printTextError("Ocurrió un error en " + replyTopic + " dentro del subscribe");
-        printTextError(platform::LogMask::masked(failure->text()));
+        printError("Ocurrió un error en {} dentro del subscribe", shown(replyTopic));
+        printError("{}", *failure);
         emitter.onError(*failure);
         unsubscribe(replyTopic, *subscriptionId);
         return foundation::rx::Single<bus::ResponseMessage>::just(
@@ -97,7 +98,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     bus.subscribe(replyTopic, reply).subscribe([subscriptionId](const bus::ResponseMessage& m) {
         *subscriptionId = m.id().value_or("");
     });
-    printText("subscriptionId:" + *subscriptionId);
+    printLine("subscriptionId:{}", shown(*subscriptionId));
 
     bus::RequestMessage request(exchange.requestId, std::nullopt, parameters);
     const std::string name = exchange.name;
@@ -105,11 +106,13 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
         bus.publishAsync(exchange.requestTopic, request)
             .subscribe(
                 [request, name](const bus::ResponseMessage& answer) {
-                    printText("respuesta " + name + ":" + platform::LogMask::masked(answer.result().value_or("null")));
+                    printLine("respuesta {}:{}", shown(name),
+                              answer.result() ? std::optional(platform::json(*answer.result()))
+                                              : std::nullopt);
                     request.complete();
                 },
                 [request, name](const Failure& failure) {
-                    printTextError("Error " + name + ":" + platform::LogMask::masked(failure.text()));
+                    printError("Error {}:{}", shown(name), failure);
                     request.complete();
                 });
     } catch (...) {
@@ -130,7 +133,7 @@ OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
 OTPService::Single<GenerateOTPTResponse> ExternalOTPService::sendOTPRequest(
     const GenerateOTPTData& data) {
     const std::string parameters = R"({"mdn":")" + escaped(shortened(data.mdn)) + "\"}";
-    printText("requestSend:" + platform::LogMask::masked(parameters));
+    printLine("requestSend:{}", platform::json(parameters));
     return exchange<GenerateOTPTResponseChild>(
         {"GENERAR_OTP_T", "GENERAR_OTP_T_RESPONSE", "1", "sendOTPRequest"}, parameters);
 }
@@ -139,7 +142,7 @@ OTPService::Single<ValidateOTPTResponse> ExternalOTPService::validateOTP(
     const ValidateOTPTData& data) {
     const std::string parameters =
         R"({"mdn":")" + escaped(shortened(data.mdn)) + R"(","otp":")" + escaped(data.otp) + "\"}";
-    printText("requestValidate:" + platform::LogMask::maskedJson(parameters, {"otp"}));
+    printLine("requestValidate:{}", platform::json(parameters));
     return exchange<ValidateOTPTResponseChild>(
         {"VALIDAR_OTP_T", "VALIDAR_OTP_T_RESPONSE", randomId(), "validateOTP"}, parameters);
 }

@@ -4,20 +4,18 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/MadeFailure.hpp"
 #include "foundation/json/JsonDecodingFailure.hpp"
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/LoginBadResponseManager.hpp"
 #include "platform/BackendRefusal.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
 namespace {
 
 using foundation::Failure;
-using platform::printTextError;
-using platform::printText;
 
 constexpr char kJsonMediaType[] = "application/json";
 constexpr std::string_view kUnknownHost = "java.net.UnknownHostException: Unable to resolve host ";
@@ -42,7 +40,8 @@ constexpr std::array kGatewayFailures{
 // the error table look for.
 Failure transportFailure(const std::string& message) {
     if (message.find("resolve host") != std::string::npos) {
-        return Failure("java.net.UnknownHostException", "Unable to resolve host " + message);
+        return foundation::madeFailure("java.net.UnknownHostException", "Unable to resolve host {}",
+                                       message);
     }
     return Failure("TransportFailure", message);
 }
@@ -59,20 +58,22 @@ std::string userTextOf(const std::string& body) {
 
 // Fails with the user sentence of an error record, its cause being what the sentence came from;
 // or with the token store's failure when the sentence needed the stored token removed and that
-// failed.
+// failed. The sentence is one of the library's own, so lines show it.
 void failWithCause(const std::string& errorBody, const Failure& cause,
                    const std::function<void(const Failure&)>& fail) {
     std::optional<Failure> outcome;
     try {
-        outcome.emplace(userTextOf(errorBody), cause);
+        std::string sentence = userTextOf(errorBody);
+        outcome.emplace("Failure", sentence, cause, sentence);
     } catch (...) {
         outcome.emplace(Failure::fromCurrentException());
     }
     fail(*outcome);
 }
 
-std::string label(const IdentityCall& call) {
-    return "Estoy en catch de " + call.operation + ":";
+// The operation's catch line.
+void printCaught(const IdentityCall& call, const Failure& failure) {
+    platform::printError("Estoy en catch de {}:{}", platform::shown(call.operation), failure);
 }
 
 }  // namespace
@@ -88,9 +89,9 @@ std::string IdentityRequestFrame::gatewayRewritten(std::string body) {
 
 void IdentityRequestFrame::requireJson(const platform::HttpResponse& response) {
     if (response.hasMediaType(kJsonMediaType)) return;
-    throw Failure("NoTransformationFoundException",
-                  "Expected response body of type application/json but was " +
-                      response.header("Content-Type").value_or("no content type"));
+    throw foundation::madeFailure("NoTransformationFoundException",
+                                  "Expected response body of type application/json but was {}",
+                                  response.header("Content-Type").value_or("no content type"));
 }
 
 void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) const {
@@ -105,8 +106,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
                 settle(call, result, accept, fail);
             } catch (...) {
                 // A subscriber that throws while it is told of the failure.
-                printTextError(label(call) +
-                           platform::LogMask::masked(Failure::fromCurrentException().text()));
+                printCaught(call, Failure::fromCurrentException());
             }
         });
     });
@@ -115,7 +115,8 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
 void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
-        printTextError("BadResponse:" + platform::LogMask::maskedBody(result.response->body));
+        platform::printError("BadResponse:{} (HTTP {}, {})", platform::json(result.response->body),
+                             result.response->status, platform::shown(call.operation));
         failWithCause(gatewayRewritten(result.response->body),
                       platform::backendRefusal(*result.response), fail);
         return;
@@ -140,7 +141,7 @@ void IdentityRequestFrame::failWithoutAnswer(const IdentityCall& call, const Fai
         fail(Failure(kNoCommunication));
         return;
     }
-    printTextError(label(call) + platform::LogMask::masked(failure.text()));
+    printCaught(call, failure);
     fail(failure);
 }
 

@@ -228,17 +228,17 @@ JsonSchemaValidateAuthenticationDataService::Single<CreateUserData>
 JsonSchemaValidateAuthenticationDataService::validateOTPTResponse(
     const ValidateOTPTData& request, const ValidateOTPTResponse& response) {
     if (response.responseCode == "0") {
-        platform::printText("Se va a enviar la CreateUserDataChild");
+        platform::printLine("Se va a enviar la CreateUserDataChild");
         CreateUserDataChild confirmation;
         confirmation.username = request.userName;
         confirmation.confirmationCode = request.otp;
         return Single<CreateUserData>::just(std::move(confirmation));
     }
-    platform::printTextError("Error de validacion");
+    platform::printError("Error de validacion");
     if (response.responseMessage) {
         return Single<CreateUserData>::error(Failure(*response.responseMessage));
     }
-    platform::printText("El responseMessage viene nulo");
+    platform::printLine("El responseMessage viene nulo");
     return Single<CreateUserData>::error(Failure("Ocurrió un error interno"));
 }
 

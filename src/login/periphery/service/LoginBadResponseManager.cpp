@@ -7,7 +7,6 @@
 #include "login/model/LoginBadResponseChild.hpp"
 #include "login/periphery/service/SivlanTokenManagementService.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::login {
 
@@ -81,7 +80,7 @@ std::string LoginBadResponseManager::getCause(const std::string& json) const {
         if (cause.signsOut) SivlanTokenManagementService::shared().removeToken();
         return std::string(cause.result);
     }
-    platform::printTextError("loginBadResponse.description:" + platform::LogMask::masked(description));
+    platform::printError("loginBadResponse.description:{}", description);
     return "Ocurrió un error en el sistema";
 }
 

@@ -16,8 +16,6 @@
 #include "login/periphery/service/CryptoUtilService.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
-#include "platform/Secret.hpp"
 
 namespace tarvo::login {
 
@@ -26,8 +24,9 @@ namespace {
 namespace record = foundation::record;
 using foundation::json::escaped;
 using platform::HttpResponse;
-using platform::printTextError;
-using platform::printText;
+using platform::json;
+using platform::printError;
+using platform::printLine;
 
 constexpr char kJson[] = "application/json";
 constexpr char kSuccess[] = R"({"status":"success"})";
@@ -54,9 +53,9 @@ std::string deviceJson(const AuthenticateService::Device& device) {
 }
 
 // Prints the line of an accepted answer that is not the empty object the backend usually sends.
-void noteUnexpected(const std::string& operation, const std::string& body) {
+void noteUnexpected(std::string_view operation, const std::string& body) {
     if (body != kEmptyAnswer) {
-        printTextError("Respuesta no esperada de " + operation + ":" + platform::LogMask::maskedBody(body));
+        printError("Respuesta no esperada de {}:{}", platform::shown(operation), json(body));
     }
 }
 
@@ -132,10 +131,10 @@ AuthenticateService::Single<TokenData> SivlanAuthenticateService::login(const st
 
 AuthenticateService::Single<TokenData> SivlanAuthenticateService::refreshToken(
     const TokenData& token, const Device& device) {
-    const std::string refresh = token.refreshToken.value_or("null");
-    printText("MY JSON REFRESH: " + refreshBody(device, platform::masked(refresh)));
+    std::string body = refreshBody(device, token.refreshToken.value_or("null"));
+    printLine("MY JSON REFRESH: {}", json(body));
     return frame_.start<TokenData>(
-        identityPost("refreshToken", "/tarvoID/oauth2/token", refreshBody(device, refresh)),
+        identityPost("refreshToken", "/tarvoID/oauth2/token", std::move(body)),
         [previous = token.refreshToken](const HttpResponse& response) {
             auto fresh = IdentityRequestFrame::jsonBody<TokenDataChild>(response);
             if (!fresh.refreshToken || fresh.refreshToken->empty()) fresh.refreshToken = previous;
@@ -147,7 +146,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::userInfo(con
                                                                              bool complete) {
     const std::string url = baseUrl_ + (complete ? "/tarvoID/oauth2/userinfo?type=complete"
                                                  : "/tarvoID/oauth2/userinfo");
-    printText("uri:" + url);
+    printLine("uri:{}", url);
     auto c = call("userInfo", "GET", url, Gateway::Identity, &token, std::nullopt);
     c.mapsEveryFailure = true;
     return frame_.start<std::string>(std::move(c), text);
@@ -186,7 +185,7 @@ AuthenticateService::Single<ForgotPasswordResponse> SivlanAuthenticateService::f
     const auto body = record::write(ForgotPasswordDataChid(username, question, answer));
     return frame_.start<ForgotPasswordResponse>(
         identityPost("forgotPassword", "/forgotPassword", body), [](const HttpResponse& response) {
-            printText("QUITAR:" + platform::LogMask::maskedBody(response.body));
+            printLine("QUITAR:{}", json(response.body));
             return record::read<ForgotPasswordResponseChild>(response.body, record::Mode::Strict);
         });
 }
@@ -198,26 +197,25 @@ AuthenticateService::Single<CreateUserResponse> SivlanAuthenticateService::creat
     const auto body =
         record::write(CreateUserDataChild(name, fathersName, mothersName, emailAddress, phoneNumber,
                                           device, password, username, confirmationCode, terms));
-    printText(platform::LogMask::maskedJson(body, {"password", "confirmationCode"}));
+    printLine("{}", json(body));
     return frame_.start<CreateUserResponse>(
         identityPost("createUser", "/createUser", body), [](const HttpResponse& response) {
-            printText("QUITAR:" + platform::LogMask::maskedJson(response.body, {"temporalPassword"}));
+            printLine("QUITAR:{}", json(response.body));
             return record::read<CreateUserResponseChild>(response.body, record::Mode::Strict);
         });
 }
 
 AuthenticateService::Single<LogoutResponse> SivlanAuthenticateService::logout(
     const TokenData& token, const Device& device) {
-    printText("tokenData:" +
-              (token.refreshToken ? platform::masked(*token.refreshToken) : std::string("null")));
-    printText("device:" + (device ? platform::LogMask::masked(record::text(*device)) : std::string("null")));
-    return frame_.start<LogoutResponse>(
-        call("logout", "POST", baseUrl_ + "/tarvoID/oauth2/revoke", Gateway::Identity, &token,
-             device ? record::write(*device) : "{}"),
-        [](const HttpResponse& response) {
-            noteUnexpected("logout", response.body);
-            return LogoutResponseChild(true);
-        });
+    std::string body = device ? record::write(*device) : "{}";
+    printLine("tokenData:{}", token.refreshToken);
+    printLine("device:{}", device ? std::optional(json(body)) : std::nullopt);
+    return frame_.start<LogoutResponse>(call("logout", "POST", baseUrl_ + "/tarvoID/oauth2/revoke",
+                                             Gateway::Identity, &token, std::move(body)),
+                                        [](const HttpResponse& response) {
+                                            noteUnexpected("logout", response.body);
+                                            return LogoutResponseChild(true);
+                                        });
 }
 
 AuthenticateService::Single<CreateDeviceResponse> SivlanAuthenticateService::createDevice(
@@ -232,13 +230,13 @@ AuthenticateService::Single<CreateDeviceResponse> SivlanAuthenticateService::cre
 AuthenticateService::Single<ProfileData> SivlanAuthenticateService::createProfile(
     const ProfileData& profile) {
     const auto body = record::write(profile);
-    printText(platform::LogMask::maskedProfile(body));
+    printLine("{}", json(body));
     return frame_.start<ProfileData>(
         identityPost("createProfile", "/profile", body), [](const HttpResponse& response) {
-            printText("response_createProfile:" + platform::LogMask::maskedProfile(response.body));
+            printLine("response_createProfile:{}", json(response.body));
             auto stored = record::read<ProfileDataChild>(response.body, record::Mode::Lenient);
             // The person's identity id, alone on its line: nothing around it says what it is.
-            printText(stored.sivlanId ? platform::LogMask::maskedValue(*stored.sivlanId) : "null");
+            printLine("{}", stored.sivlanId);
             return stored;
         });
 }
@@ -256,7 +254,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::queryMetadat
     const std::string& sivlanId, const Text& key, const TokenData& token) {
     std::string url = gatewayUrl_ + "/metadata?sivlanId=" + platform::percentEncode(sivlanId);
     if (key && !key->empty()) url += "&key=" + platform::percentEncode(*key);
-    printText("Peticion:" + url);
+    printLine("Peticion:{}", url);
     return frame_.start<std::string>(call("queryMetadataFromProfile", "GET", blanksAsPlus(url),
                                           Gateway::MetadataAndPin, &token, std::nullopt),
                                      text);
@@ -273,10 +271,10 @@ SivlanAuthenticateService::sendVerificationCode(const std::string& username) {
 AuthenticateService::Single<NIPDataResponse> SivlanAuthenticateService::createNIP(
     const NIPData& nip, const TokenData& token) {
     const auto body = record::write(NIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printText(platform::LogMask::maskedJson(body, {"value"}));
+    printLine("{}", json(body));
     return frame_.start<NIPDataResponse>(
         gatewayPost("createNIP", "/nip", body, &token), [](const HttpResponse& response) {
-            printText("createNIP_response:" + platform::LogMask::maskedBody(response.body));
+            printLine("createNIP_response:{}", json(response.body));
             if (response.body == kEmptyAnswer) {
                 return NIPDataResponseChild("OK", "NIP guardado correctamente");
             }
@@ -288,7 +286,7 @@ AuthenticateService::Single<ValidateNIPDataResponse> SivlanAuthenticateService::
     const ValidateNIPData& nip, const TokenData& token) {
     const auto body =
         record::write(ValidateNIPDataChild(nip.userName, CryptoUtilService().md5(nip.value)));
-    printText(platform::LogMask::maskedJson(body, {"nip"}));
+    printLine("{}", json(body));
     return frame_.start<ValidateNIPDataResponse>(
         gatewayPost("validateNIP", "/nip/validate", body, &token),
         [](const HttpResponse& response) {

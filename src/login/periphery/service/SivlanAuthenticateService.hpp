@@ -15,7 +15,8 @@ namespace tarvo::login {
 // operations go to the second gateway, with the bearer token and without the gateway key.
 //
 // Every value put into a hand-built body is JSON-escaped and every query value percent-encoded;
-// passwords, codes, tokens, PINs and profile identifiers are masked in the log lines.
+// the log lines show the bodies' keys, never the passwords, codes, tokens, PINs and profile
+// identifiers they carry.
 class SivlanAuthenticateService final : public AuthenticateService {
   public:
     // The identity gateway of the installed login environment (LoginModule).

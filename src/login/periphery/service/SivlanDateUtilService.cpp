@@ -20,6 +20,8 @@ double parseSeconds(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+// Seconds in fixed notation to the millisecond, so the expiry and the clock read alike on their
+// lines (a whole second would otherwise show as "1.7e+09").
 std::string secondsText(double seconds) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.3f", seconds);
@@ -34,8 +36,8 @@ double nowSeconds(const platform::Clock& clock) {
 
 bool SivlanDateUtilService::isDateExpired(const std::string& seconds) const {
     const double expiry = parseSeconds(seconds);
-    platform::printText(secondsText(expiry));
-    platform::printText(secondsText(nowSeconds(*clock_)));
+    platform::printLine("{}", platform::shown(secondsText(expiry)));
+    platform::printLine("{}", platform::shown(secondsText(nowSeconds(*clock_))));
     return nowSeconds(*clock_) > expiry;
 }
 

@@ -93,7 +93,7 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
                     request.complete();
                 },
                 [request, done](const Failure& failure) {
-                    platform::printTextError(failure.text());
+                    platform::printError("{}", failure);
                     *done = false;
                     request.complete();
                 });
