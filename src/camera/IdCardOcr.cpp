@@ -4,7 +4,7 @@
 #include "camera/DatosRequestFrontal.hpp"
 #include "camera/OcrProfile.hpp"
 #include "foundation/Failure.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/json/JsonReader.hpp"
 #include "platform/LogLine.hpp"
 #include "sdktarvo/camera/ErrorModel.hpp"
@@ -13,7 +13,7 @@ namespace tarvo::camera {
 
 namespace {
 
-using foundation::failureMessage;
+using foundation::text::messageOf;
 using platform::printError;
 using platform::printLine;
 
@@ -44,7 +44,7 @@ void guarded(std::string_view where, Body&& body) {
         body();
     } catch (...) {
         printError("{}: {}", platform::shown(where),
-                   failureMessage(foundation::Failure::fromCurrentException()));
+                   messageOf(foundation::Failure::fromCurrentException()));
     }
 }
 
@@ -56,7 +56,7 @@ bool publishToHost(const std::string& topic, const bus::RequestMessage& request,
         bus::Bus::bus().publishAsync(topic, request).subscribe(std::move(observer));
         return true;
     } catch (...) {
-        printError("===Error={}", failureMessage(foundation::Failure::fromCurrentException()));
+        printError("===Error={}", messageOf(foundation::Failure::fromCurrentException()));
         return false;
     }
 }
@@ -84,7 +84,7 @@ void IdCardOcr::start() {
             self->sendToOCR();
         } catch (...) {
             printError("sendToOCR: {}",
-                       failureMessage(foundation::Failure::fromCurrentException()));
+                       messageOf(foundation::Failure::fromCurrentException()));
             guarded("sendToOCR", [&] { self->offerRetry(); });
         }
     });
@@ -113,7 +113,7 @@ void IdCardOcr::sendToOCR() {
                 self->answerArrived(result);
             } catch (...) {
                 printError("sendToOCR: {}",
-                           failureMessage(foundation::Failure::fromCurrentException()));
+                           messageOf(foundation::Failure::fromCurrentException()));
                 guarded("sendToOCR", [&] { self->offerRetry(); });
             }
         });
@@ -173,7 +173,7 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
         // Not a JSON object, an error record without its keys, a value of the wrong kind: to
         // the user, a photo that could not be read.
         printError("converterStringToJsonObject: unreadable OCR answer ({}): {}", response,
-                   failureMessage(failure));
+                   messageOf(failure));
         showUnreadablePhoto();
         return;
     }
@@ -195,7 +195,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
                     if (answer.isSuccess()) {
                         printLine("createProfile-----:{}", answer.result());
                     } else {
-                        if (answer.error()) printError("{}", failureMessage(*answer.error()));
+                        if (answer.error()) printError("{}", messageOf(*answer.error()));
                         else printError("null");
                         status = kNotStored;
                     }
@@ -215,7 +215,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
     } catch (...) {
         // Nobody stores profiles on this thread's bus (the library was not started): the host
         // still hears that the profile was not stored.
-        printError("===Error={}", failureMessage(foundation::Failure::fromCurrentException()));
+        printError("===Error={}", messageOf(foundation::Failure::fromCurrentException()));
         confirmToHost(kNotStored);
     }
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
@@ -15,9 +15,9 @@ void appendShown(foundation::text::LineText& line, const ShownAnswer& shown) {
                                  answerValue(answer.result()), answer.error());
 }
 
-FailureLine failureLine(foundation::text::Format<platform::ShownValue> words) {
+FailureLine failureLine(foundation::text::Format<foundation::text::FailureMessage> words) {
     return [words](const Failure& failure) {
-        platform::printError(words, foundation::failureMessage(failure));
+        platform::printError(words, foundation::text::messageOf(failure));
     };
 }
 

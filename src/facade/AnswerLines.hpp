@@ -23,7 +23,7 @@ void appendShown(foundation::text::LineText& line, const ShownAnswer& shown);
 // Prints the line of an operation's failure.
 using FailureLine = std::function<void(const Failure&)>;
 // An error line of `words` with the failure's message ("null" when it has none).
-FailureLine failureLine(foundation::text::Format<platform::ShownValue> words);
+FailureLine failureLine(foundation::text::Format<foundation::text::FailureMessage> words);
 // An error line of `words` with the failure's text form ("Type: message").
 FailureLine failureTextLine(foundation::text::Format<Failure> words);
 

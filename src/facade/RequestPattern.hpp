@@ -21,7 +21,7 @@
 #include "bus/core/domain/ResponseMessage.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/LogLine.hpp"
 
@@ -125,7 +125,7 @@ Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
                  failureLine = std::move(handlers.failureLine)](const Failure& failure) {
                     detail::guarded(reply, [&] {
                         if (errorLine) {
-                            platform::printError("Error:{}", foundation::failureMessage(failure));
+                            platform::printError("Error:{}", foundation::text::messageOf(failure));
                         }
                         if (failureLine) failureLine(failure);
                         reply.fail(failure);

@@ -9,7 +9,7 @@
 #include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/ForgotPasswordResponseChild.hpp"
@@ -109,7 +109,7 @@ Single<T> pinRequest(const std::string& topic, const std::string& name, const st
     };
     auto streamFailureLine = [label](const Failure& failure) {
         platform::printError("Error {}:{}", platform::shown(label),
-                             foundation::failureMessage(failure));
+                             foundation::text::messageOf(failure));
     };
     return failingRequest<T>(std::move(call), std::move(answerLine), std::move(refusalLine),
                              std::move(streamFailureLine), std::move(valueOf));

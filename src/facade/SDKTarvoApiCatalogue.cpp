@@ -3,7 +3,7 @@
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/record/Record.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 #include "platform/LogLine.hpp"
@@ -38,7 +38,7 @@ Single<T> traced(const Single<T>& chain, std::string name) {
             host.onSuccess(value);
         },
         [host](const Failure& failure) {
-            platform::printError("Error:{}", foundation::failureMessage(failure));
+            platform::printError("Error:{}", foundation::text::messageOf(failure));
             host.onError(failure);
         });
     return out;

@@ -12,7 +12,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/ScreenSettings.hpp"
 #include "foundation/Failure.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/LogLine.hpp"
 #include "sdktarvo/facade/UserInfo.hpp"
 
@@ -54,7 +54,7 @@ void openLogin(const std::shared_ptr<ActivityWrapper>& aw, const char* route, bo
         }
     } catch (...) {
         platform::printLine(
-            "{}", foundation::failureMessage(foundation::Failure::fromCurrentException()));
+            "{}", foundation::text::messageOf(foundation::Failure::fromCurrentException()));
     }
 }
 

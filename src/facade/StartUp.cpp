@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "bus/core/domain/UnservedTopic.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::facade {
@@ -71,7 +71,7 @@ InitResult StartUp::runSteps(const std::vector<Step>& steps) {
                 if (!first) return InitResult{failure};
                 return InitResult{Failure(failure.typeName(), failure.message(), first)};
             }
-            platform::printError("{}", foundation::failureMessage(failure));
+            platform::printError("{}", foundation::text::messageOf(failure));
             if (!first) first = failure;
         }
     }

@@ -12,6 +12,7 @@ namespace tarvo::platform {
 
 // The value kinds a line shows (foundation/text/LineText.hpp says how each one shows).
 using foundation::text::json;
+using foundation::text::jsonOrNull;
 using foundation::text::messageOf;
 using foundation::text::shown;
 using foundation::text::ShownValue;

@@ -12,7 +12,7 @@
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "camera/OcrProfile.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/text/LineText.hpp"
 #include "sdktarvo/camera/IneModel.hpp"
 
@@ -26,7 +26,7 @@ using foundation::text::shownText;
 
 // The line of a topic the host does not serve.
 std::string unservedLine(const char* topic) {
-    return "===Error=" + shownText("{}", foundation::failureMessage(bus::unservedTopic(topic)));
+    return "===Error=" + shownText("{}", foundation::text::messageOf(bus::unservedTopic(topic)));
 }
 
 // What the scan screen shows, as the OCR round leaves it.

@@ -15,7 +15,7 @@
 #include "facade/SDKTarvoApi.hpp"
 #include "facade/StartSteps.hpp"
 #include "facade/StartUp.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/text/LineText.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/FailingHttpClient.hpp"
@@ -130,7 +130,7 @@ TEST_F(StartUpTest, UnopenableDatabaseStopsAtTheTokenStoreWithoutTheCoreFunction
         const std::string cause = result.failure->cause()->messageOrNull();
         EXPECT_NE(cause.find("Cannot create directory"), std::string::npos) << cause;
         EXPECT_EQ(rest[0], foundation::text::shownText(
-                               "{}", foundation::failureMessage(*result.failure->cause())));
+                               "{}", foundation::text::messageOf(*result.failure->cause())));
         EXPECT_EQ(rest[0].find((directory.path() / "blocked").string()), std::string::npos);
         EXPECT_EQ(result.reason(), "No fué posible almacenar el token: " + cause);
         EXPECT_NE(result.reason().find((directory.path() / "blocked").string()), std::string::npos);

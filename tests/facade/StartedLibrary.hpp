@@ -29,7 +29,7 @@
 #include "foundation/rx/Single.hpp"
 #include "login/periphery/service/LoginModule.hpp"
 #include "platform/CountingHttpClient.hpp"
-#include "foundation/FailureMessage.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/text/LineText.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -164,7 +164,7 @@ class StartedLibrary : public ::testing::Test {
     }
     // How a line shows a failure's message alone.
     static std::string messageInLine(const foundation::Failure& failure) {
-        return inLine(foundation::failureMessage(failure));
+        return inLine(foundation::text::messageOf(failure));
     }
     // Whether `line` is one of the lines, exactly.
     bool hasLine(const std::string& line) const {

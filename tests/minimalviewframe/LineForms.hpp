@@ -5,11 +5,11 @@
 
 #include "foundation/Failure.hpp"
 #include "foundation/text/LineText.hpp"
+#include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::minimalviewframe::testing {
 
-// How a line shows an outside text: its length and hash.
-inline std::string hidden(std::string_view text) { return foundation::text::shownText("{}", text); }
+using platform::headless::hidden;
 // How a line shows a failure.
 inline std::string shown(const foundation::Failure& failure) {
     return foundation::text::shownText("{}", failure);

@@ -86,6 +86,11 @@ inline Shown shown(std::string_view text) { return {text}; }
 inline FailureMessage messageOf(const Failure& failure) { return {failure}; }
 inline Token token(std::string_view text) { return {text}; }
 inline Json json(std::string_view text) { return {text}; }
+// Outside JSON that may be absent: its shape, or "null".
+inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return json(*text);
+}
 
 // Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:".
 bool isShortToken(std::string_view text);

@@ -9,7 +9,6 @@
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/DeviceSettings.hpp"
-#include "minimalviewframe/util/LineValues.hpp"
 #include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "sdktarvo/minimalviewframe/ExecuteOperationInfo.hpp"
@@ -129,7 +128,7 @@ Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) 
     const auto& parameters = request.parameters();
     // The page's parameters keep their shape in the line, their values hidden; masking costs
     // their length once, whatever the page sends.
-    printLine("-------Recibiendo Request Minimal1------{}", jsonOrNull(parameters));
+    printLine("-------Recibiendo Request Minimal1------{}", platform::jsonOrNull(parameters));
     // A request the page cannot have meant is answered with the reason rather than left
     // waiting; the slot keeps the emitter it had.
     std::optional<ExecuteOperationInfo> info;

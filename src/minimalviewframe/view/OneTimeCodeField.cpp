@@ -5,7 +5,6 @@
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/text/Utf16.hpp"
-#include "minimalviewframe/util/LineValues.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/LogLine.hpp"
 #include "viewframe/view/Guarded.hpp"
@@ -63,7 +62,7 @@ void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& c
         bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
             [](const ResponseMessage& answer) {
                 if (answer.isSuccess()) {
-                    printLine("{}", jsonOrNull(answer.result()));
+                    printLine("{}", platform::jsonOrNull(answer.result()));
                 } else {
                     printError("{}", answer.error());
                 }

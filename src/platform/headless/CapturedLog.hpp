@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,13 @@ namespace tarvo::platform::headless {
 // ("<14 bytes #3fa9>"), for tests that look for a value's place in a line.
 inline std::string hidden(std::string_view value) {
     return foundation::text::shownText("{}", value);
+}
+
+// The line with every hidden value's form taken out: a hash is four random hex digits per
+// run, so a short secret ("8642") is looked for only where a line shows text.
+inline std::string shownPartOf(const std::string& line) {
+    static const std::regex form(R"(<\d+ bytes( #[0-9a-f]{4})?>)");
+    return std::regex_replace(line, form, "<hidden>");
 }
 
 // Keeps every line, for tests that check the exact lines a feature prints.

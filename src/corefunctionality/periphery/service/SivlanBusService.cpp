@@ -9,20 +9,9 @@
 namespace tarvo::corefunctionality {
 
 using foundation::Failure;
+using platform::messageOf;
 using platform::printError;
 using platform::printLine;
-
-namespace {
-
-// A failure's message as a line shows it: the library's own words as they stand, a message from
-// outside hidden, "null" when there is none.
-platform::ShownValue messageOf(const Failure& failure) {
-    if (failure.shownMessage())
-        return platform::ShownValue(platform::shown(*failure.shownMessage()));
-    return platform::ShownValue(failure.message());
-}
-
-}  // namespace
 
 foundation::rx::Single<std::string> SivlanBusService::getToken() {
     auto [token, emitter] = foundation::rx::Single<std::string>::pending();
