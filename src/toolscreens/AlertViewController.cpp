@@ -36,18 +36,18 @@ void AlertViewController::okButtonPressed() {
         const auto& opener = environment().urlOpener;
         if (opener->canOpen(kWifiSettingsUrl)) {
             const auto outcome = opener->open(kWifiSettingsUrl);
-            if (!outcome.opened) platform::printTextError(outcome.failure);
+            if (!outcome.opened) platform::printError("{}", outcome.failure);
         }
     } catch (...) {
-        platform::printTextError("AlertViewController: " +
-                             foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printError("AlertViewController: {}",
+                             foundation::Failure::fromCurrentException());
     }
 }
 
 void presentNoInternetDialog(ui::ViewController& presenter,
                              const std::shared_ptr<ui::ViewController>& dialog) {
     if (dialog->presentingViewController()) {
-        platform::printText("The no-internet dialog is already shown");
+        platform::printLine("The no-internet dialog is already shown");
         return;
     }
     dialog->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
@@ -60,11 +60,12 @@ std::unique_ptr<platform::PathMonitor> watchForNoInternet(const ui::ScreenEnviro
     auto monitor = environment.makePathMonitor();
     monitor->start([noInternet = std::move(noInternet)](const platform::NetworkPath& path) {
         viewframe::guarded([&] {
-            platform::printText("Actualizado1!!!" +
-                                (path.description.empty() ? "--" : path.description));
-            const auto flag = [](bool value) { return value ? "true" : "false"; };
-            platform::printText(std::string("cell:") + flag(path.usesCellular) +
-                                "--Wifi:" + flag(path.usesWifi));
+            // The system's account of the path names the network (a Wi-Fi's name).
+            if (path.description.empty())
+                platform::printLine("Actualizado1!!!--");
+            else
+                platform::printLine("Actualizado1!!!{}", path.description);
+            platform::printLine("cell:{}--Wifi:{}", path.usesCellular, path.usesWifi);
             // Wired counts too: on a desktop it is the usual connection, and the phone's rule
             // (Wi-Fi or cellular only) would call every cabled machine offline. The line
             // above keeps its two flags.

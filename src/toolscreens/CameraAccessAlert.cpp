@@ -19,10 +19,10 @@ void presentAccessAlert(ui::ViewController& screen, std::string message) {
     alert->addAction({"Permitir", ui::AlertActionStyle::Cancel, [env = screen.environmentPtr()] {
                           try {
                               const auto outcome = env->urlOpener->open(env->appSettingsUrl);
-                              if (!outcome.opened) platform::printTextError(outcome.failure);
+                              if (!outcome.opened) platform::printError("{}", outcome.failure);
                           } catch (...) {
-                              platform::printTextError(
-                                  foundation::Failure::fromCurrentException().messageOrNull());
+                              platform::printError("{}",
+                                                   foundation::Failure::fromCurrentException());
                           }
                       }});
     screen.present(alert, true);

@@ -4,7 +4,6 @@
 #include "foundation/record/Record.hpp"
 #include "login/model/ProfileDataChild.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "viewframe/view/ChromeImages.hpp"
@@ -16,33 +15,26 @@ namespace ui = platform::ui;
 // Inside the screen, `bus` names its own step.
 namespace messages = tarvo::bus;
 using foundation::Failure;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 using viewframe::guarded;
 
 namespace {
-
-// A failure for a log line: its type and its message masked (the message may carry a
-// backend's text); "null" for none.
-std::string shown(const std::optional<Failure>& failure) {
-    if (!failure) return "null";
-    return failure->typeName() + ": " + platform::LogMask::maskedBody(failure->messageOrNull());
-}
 
 // The observer lines both profile requests log, around what each does with its answer.
 foundation::rx::Observer<messages::ResponseMessage> profileObserver(
     std::function<void(const messages::ResponseMessage&)> onAnswer) {
     return {[onAnswer = std::move(onAnswer)](const messages::ResponseMessage& answer) {
                 guarded([&] {
-                    printText("onNext...........");
+                    printLine("onNext...........");
                     onAnswer(answer);
                 });
             },
             [](const Failure& failure) {
-                printText("onError...........");
-                printTextError(shown(failure));
+                printLine("onError...........");
+                printError("{}", failure);
             },
-            [] { printText("Completando..........."); }};
+            [] { printLine("Completando..........."); }};
 }
 
 }  // namespace
@@ -68,12 +60,12 @@ GalleryAndCameraController::GalleryAndCameraController(
 
 void GalleryAndCameraController::cammeraAction() {
     guarded([&] {
-        printText("#### ViewFrameViewController cammeraAction......");
+        printLine("#### ViewFrameViewController cammeraAction......");
         const auto status = environment().cameraAuthorization->videoStatus();
-        printText("result Authorization: ");
-        printText(std::to_string(static_cast<int>(status)));
+        printLine("result Authorization: ");
+        printLine("{}", static_cast<int>(status));
         if (status == platform::CameraAuthorizationStatus::denied) {
-            printText("Entrando a validación de permisos para camara");
+            printLine("Entrando a validación de permisos para camara");
             alertToEncourageCameraAccessInitially();
             return;
         }
@@ -92,7 +84,7 @@ void GalleryAndCameraController::busGetProfile(const std::string& photo) {
         .publishAsync("getProfile", messages::RequestMessage("2"))
         .subscribe(profileObserver([self, photo](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
-                printTextError(shown(answer.error()));
+                printError("{}", answer.error());
                 return;
             }
             self->jsonresponse_.set(answer.result().value_or("null"));
@@ -108,8 +100,8 @@ void GalleryAndCameraController::jsonRequestPhoto(const std::string& photo,
             profileText, foundation::record::Mode::Lenient);
     } catch (...) {
         // The reader's message may quote the profile: only the kind of failure is logged.
-        printTextError("jsonRequestPhoto: the profile answer is no profile (" +
-                   Failure::fromCurrentException().typeName() + "); nothing is stored");
+        printError("jsonRequestPhoto: the profile answer is no profile ({}); nothing is stored",
+                   platform::shown(Failure::fromCurrentException().typeName()));
         return;
     }
     profile.profileImage = photo;
@@ -122,7 +114,7 @@ void GalleryAndCameraController::bus(const std::string& profileJson) {
         .publishAsync("createProfile", messages::RequestMessage("1", std::nullopt, profileJson))
         .subscribe(profileObserver([self](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
-                printTextError(shown(answer.error()));
+                printError("{}", answer.error());
                 return;
             }
             self->answer("imageUpdated");

@@ -11,7 +11,7 @@ namespace tarvo::toolscreens {
 namespace ui = platform::ui;
 
 void GalleryAndCameraController::setupUI() {
-    platform::printText("#### setupUI ####");
+    platform::printLine("#### setupUI ####");
     const auto& root = view();
     const auto self = std::static_pointer_cast<ui::Responder>(shared_from_this());
     const auto& codec = *environment().imageCodec;

@@ -12,7 +12,8 @@
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using platform::printText;
+using platform::printLine;
+using platform::shown;
 using viewframe::guarded;
 
 namespace {
@@ -62,14 +63,14 @@ void ImagePickerScreen::viewDidLoad() {
 
 void ImagePickerScreen::cammeraAction() {
     guarded([&] {
-        printText("#### ViewFrameViewController cammeraAction......");
+        printLine("#### ViewFrameViewController cammeraAction......");
         presentPicker(platform::ImagePickerSourceType::camera);
     });
 }
 
 void ImagePickerScreen::galleryAction() {
     guarded([&] {
-        printText("#### ViewFrameViewController cgalleryAction....!!!!");
+        printLine("#### ViewFrameViewController cgalleryAction....!!!!");
         presentPicker(platform::ImagePickerSourceType::photoLibrary);
     });
 }
@@ -93,24 +94,25 @@ void ImagePickerScreen::imagePickerControllerDidFinishPickingImage(ui::ImagePick
     guarded([&] {
         picker.dismiss(true);
         if (image.empty()) return;
-        printText("#### ViewFrameViewController imagePickerController!!!!");
-        printText("Description: " + image.description());
-        printText("Scale: " + number(image.scale));
-        printText("Size: (" + number(image.size().width) + ", " + number(image.size().height) +
-                  ")");
-        printText("Size: 0");  // resizing mode: tile
+        printLine("#### ViewFrameViewController imagePickerController!!!!");
+        // The picture's measurements only, never its pixels.
+        printLine("Description: {}", shown(image.description()));
+        printLine("Scale: {}", shown(number(image.scale)));
+        printLine("Size: ({}, {})", shown(number(image.size().width)),
+                  shown(number(image.size().height)));
+        printLine("Size: 0");  // resizing mode: tile
         // A picture that cannot be scaled or encoded is answered as a failure: the page hears
         // why instead of waiting for ever.
         const ui::Image scaled = resizer(image, kPictureHeight);
         if (scaled.empty()) {
-            platform::printTextError("The picture could not be scaled: the page is told so");
-            answerFailure(foundation::Failure(std::string("The picture could not be scaled")));
+            platform::printError("The picture could not be scaled: the page is told so");
+            answerFailure(foundation::Failure("The picture could not be scaled"));
             return;
         }
         const auto base64 = jpegBase64(scaled, *environment().imageCodec);
         if (!base64) {
-            platform::printTextError("The JPEG encoding gave no data: the page is told so");
-            answerFailure(foundation::Failure(std::string("The picture could not be encoded")));
+            platform::printError("The JPEG encoding gave no data: the page is told so");
+            answerFailure(foundation::Failure("The picture could not be encoded"));
             return;
         }
         pictureEncoded(*base64);
@@ -123,8 +125,7 @@ void ImagePickerScreen::imagePickerControllerDidFail(ui::ImagePickerController& 
     const auto self = shared_from_this();
     guarded([&] {
         picker.dismiss(true);
-        platform::printTextError("#### ViewFrameViewController imagePickerController: " +
-                             failure.text());
+        platform::printError("#### ViewFrameViewController imagePickerController: {}", failure);
         answerFailure(failure);
     });
     guarded([&] { dismissThroughParent(); });

@@ -11,7 +11,7 @@
 namespace tarvo::toolscreens {
 
 namespace ui = platform::ui;
-using platform::printText;
+using platform::printLine;
 using viewframe::guarded;
 
 QRScannerController::QRScannerController(const ui::Coder& coder,
@@ -49,7 +49,7 @@ void QRScannerController::viewDidAppear(bool animated) {
     guarded([&] {
         if (environment().cameraAuthorization->videoStatus() ==
             platform::CameraAuthorizationStatus::denied) {
-            printText("Entrando a validación de permisos para camara");
+            printLine("Entrando a validación de permisos para camara");
             alertToEncourageCameraAccessInitially();
             return;
         }
@@ -73,9 +73,9 @@ void QRScannerController::setUpCamera() {
     const auto camera = env.videoCamera;
     if (!camera) return;
     cameraSetUp_ = true;
-    printText("Paso 1");
+    printLine("Paso 1");
     // The camera is the device input; one that cannot be opened gives no frames once started.
-    printText("Paso 2");
+    printLine("Paso 2");
     captureSession_->addInput(camera);
     std::weak_ptr<QRScannerController> weak =
         std::static_pointer_cast<QRScannerController>(shared_from_this());
@@ -92,10 +92,10 @@ void QRScannerController::setUpCamera() {
         });
         output->setTypes(supportedCodeTypes_);
     } else {
-        platform::printTextError("QRScannerController: no main queue, no code is read");
+        platform::printError("QRScannerController: no main queue, no code is read");
     }
-    printText("Paso 2.1");
-    printText("Paso 3");
+    printLine("Paso 2.1");
+    printLine("Paso 3");
     auto preview = ui::VideoPreviewLayer::make(captureSession_);
     preview->contentMode = ui::ContentMode::ScaleAspectFill;
     // Layout here runs on demand: the preview takes the frame previewView has on screen.
@@ -103,9 +103,9 @@ void QRScannerController::setUpCamera() {
     preview->frame = previewView_->bounds();
     previewView_->addSubview(preview);
     videoPreviewLayer_.set(preview);
-    printText("Paso 4");
+    printLine("Paso 4");
     captureSession_->startRunning();
-    printText("Paso 5");
+    printLine("Paso 5");
     auto frameView = std::make_shared<ui::View>();
     frameView->name = "qrCodeFrameView";
     frameView->layer.borderColor = ui::Color{0.0, 1.0, 0.0, 1.0};
@@ -113,7 +113,7 @@ void QRScannerController::setUpCamera() {
     previewView_->addSubview(frameView);
     previewView_->bringSubviewToFront(*frameView);
     qrCodeFrameView_.set(frameView);
-    printText("Paso 6");
+    printLine("Paso 6");
 }
 
 void QRScannerController::captureOutput(
@@ -121,7 +121,7 @@ void QRScannerController::captureOutput(
     guarded([&] {
         if (metadataObjects.empty()) {
             qrCodeFrameView()->frame = ui::Rect{};
-            printText("No QR code is detected ---");
+            printLine("No QR code is detected ---");
             return;
         }
         const platform::CodeDetection& code = metadataObjects.front();
@@ -135,8 +135,9 @@ void QRScannerController::captureOutput(
         if (!code.text || answered_) return;
         answered_ = true;
         captureSession_->stopRunning();
-        printText("**** QR code is detected ****");
-        printText(*code.text);
+        printLine("**** QR code is detected ****");
+        // A code holds whatever its maker wrote (a contact card, an address): never shown.
+        printLine("{}", *code.text);
         answer(*code.text);
         dismissThroughParent();
     });
@@ -146,7 +147,7 @@ void QRScannerController::captureOutput(
 // hears the camera's failure instead, and the screen closes as after a code.
 void QRScannerController::cameraFailed(const foundation::Failure& failure) {
     guarded([&] {
-        platform::printTextError("QRScannerController: " + failure.text());
+        platform::printError("QRScannerController: {}", failure);
         if (answered_) return;
         answered_ = true;
         answerFailure(failure);
@@ -162,7 +163,7 @@ void QRScannerController::placeManualView(const ui::Anchor& below, double consta
 
 void QRScannerController::actionManual() {
     guarded([&] {
-        printText("---------actionManual------------");
+        printLine("---------actionManual------------");
         captureSession_->stopRunning();
         manualButtonView_->hidden = false;
         scanButtonView_->hidden = false;
@@ -179,7 +180,7 @@ void QRScannerController::actionManual() {
 
 void QRScannerController::actionScan() {
     guarded([&] {
-        printText("---------actionScan------------");
+        printLine("---------actionScan------------");
         captureSession_->startRunning();
         manualButtonView_->hidden = true;
         scanButtonView_->hidden = true;

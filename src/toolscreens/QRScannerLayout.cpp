@@ -196,7 +196,7 @@ void QRScannerController::setupUI() {
     pin(manualView_->trailingAnchor(), container->trailingAnchor());           // 39
     pin(manualView_->heightAnchor(), 69.0 * hf);                               // 40
 
-    platform::printText("*******QRScannerController*********1.1addTarget");
+    platform::printLine("*******QRScannerController*********1.1addTarget");
 
     manualButtonView_->name = "manualButtonView";
     manualButtonView_->backgroundColor = ui::Color::white();

@@ -14,7 +14,7 @@ ResourceImageController::ResourceImageController(
 }
 
 void ResourceImageController::setupUI() {
-    platform::printText("#### setupUI ####");
+    platform::printLine("#### setupUI ####");
     const auto& root = view();
     const auto container = makeContainer();
     root->addSubview(container);

@@ -1,11 +1,12 @@
 #include "toolscreens/ToolScreen.hpp"
 
+#include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "toolscreens/CameraAccessAlert.hpp"
 #include "toolscreens/ToolScreenAnswer.hpp"
+#include "viewframe/view/Described.hpp"
 #include "viewframe/view/Guarded.hpp"
-#include "platform/LogLine.hpp"
 
 namespace tarvo::toolscreens {
 
@@ -51,12 +52,13 @@ void ToolScreen::dismissItself() { dismiss(true); }
 
 void ToolScreen::actionFinish() {
     viewframe::guarded([&] {
-        platform::printText("---------actionFinish11------------");
+        platform::printLine("---------actionFinish11------------");
         const auto parent = parentController();
         const auto navigation = parent ? parent->navigationController() : nullptr;
-        platform::printText(parent ? parent->description() : "null");
-        platform::printText(navigation ? navigation->description() : "null");
-        platform::printText(parent ? parent->view()->description() : "null");
+        platform::printLine("{}", platform::shown(viewframe::describedOrNull(parent)));
+        platform::printLine("{}", platform::shown(viewframe::describedOrNull(navigation)));
+        platform::printLine(
+            "{}", platform::shown(viewframe::describedOrNull(parent ? parent->view() : nullptr)));
         dismissThroughParent();
     });
 }

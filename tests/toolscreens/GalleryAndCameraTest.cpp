@@ -149,17 +149,17 @@ TEST(PhotoPickerUpdate, FailedStepsAndUnservedTopicsAnswerNothing) {
         const char* logged;
     } cases[] = {
         {"profile read fails", failure("Sin perfil"), std::nullopt, true, true, 0,
-         "Failure: <10 bytes>"},
+         "Failure: <10 bytes #"},
         {"profile answer without result", success(std::nullopt), std::nullopt, true, true, 0,
          "jsonRequestPhoto: the profile answer is no profile"},
         {"profile answer not a profile", success("[1,2]"), std::nullopt, true, true, 0,
          "jsonRequestPhoto: the profile answer is no profile"},
         {"store fails", success(kProfile), failure("No guardado"), true, true, 1,
-         "Failure: <11 bytes>"},
+         "Failure: <11 bytes #"},
         {"nobody serves getProfile", std::nullopt, std::nullopt, false, false, 0,
-         "#### Exception No topic is registered under key: getProfile"},
+         "#### Exception Failure: "},
         {"nobody serves createProfile", success(kProfile), std::nullopt, true, false, 0,
-         "#### Exception No topic is registered under key: createProfile"},
+         "#### Exception Failure: "},
     };
     for (const auto& c : cases) {
         onFreshThread([&] {
@@ -342,7 +342,8 @@ TEST(PhotoPickerLayout, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages) {
     EXPECT_EQ(screen->titleView()->image, nullptr);
     EXPECT_THROW(screen->back64ToImage(), Failure);
     EXPECT_THROW(screen->jsonresponse(), Failure);
-    EXPECT_TRUE(world.log->contains("#### Exception null"));
+    EXPECT_TRUE(world.log->contains("#### Exception NullPointerException"))
+        << ::testing::PrintToString(world.log->lines());
     EXPECT_EQ(constraintsOf(*screen->view()).size(), 28u);
     EXPECT_TRUE(screen->closeButton()->tap());
     EXPECT_FALSE(world.shown());

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "../viewframe/LineForms.hpp"
 #include "ToolScreenWorld.hpp"
-#include "platform/ui/TextFit.hpp"
 #include "platform/headless/HeadlessPathMonitor.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/ui/LayoutReading.hpp"
+#include "platform/ui/TextFit.hpp"
 #include "toolscreens/AlertViewController.hpp"
 #include "toolscreens/BlackTopbarTarvo.hpp"
 
@@ -179,8 +180,11 @@ TEST(ConnectivityScreen, PathsWithoutAnyConnectionPresentTheDialogEveryTime) {
         EXPECT_EQ(world.network->watching(), 1);
         world.network->push(c.path);
         world.queue->runUntilIdle();
+        // The system's account names the network: only its length and hash.
         const std::string first =
-            "Actualizado1!!!" + (c.path.description.empty() ? "--" : c.path.description);
+            "Actualizado1!!!" + (c.path.description.empty()
+                                     ? std::string("--")
+                                     : viewframe::testing::hidden(c.path.description));
         EXPECT_TRUE(world.log->contains(first)) << first;
         EXPECT_TRUE(world.log->contains(c.flags)) << c.flags;
         EXPECT_EQ(world.dialogShown() != nullptr, c.dialog) << c.flags;
@@ -248,7 +252,7 @@ TEST(ConnectivityScreen, AMissingSceneFailsTheConstructionAndTheWatchEndsWithThe
     fresh.screen.reset();
     EXPECT_EQ(fresh.network->watching(), 0);
     EXPECT_NO_THROW(fresh.queue->runUntilIdle());
-    EXPECT_FALSE(fresh.log->contains("Actualizado1!!!wired"));
+    EXPECT_FALSE(fresh.log->contains("Actualizado1!!!" + viewframe::testing::hidden("wired")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../viewframe/LineForms.hpp"
 #include "ScannerWorld.hpp"
 #include "platform/CodeFrames.hpp"
 #include "platform/DeviceSettings.hpp"
@@ -52,16 +53,24 @@ bool settled(ScannerWorld& world) {
 }
 
 TEST(ScannerEndToEnd, EachCodeIsAnsweredOnceUnderId1111AndTheScreenCloses) {
+    // What a code holds is its maker's: a line shows only its length and hash, whatever it
+    // begins with.
     const struct {
         BarcodeFormat format;
         std::string text;
-        std::string logged;  // a run of digits as long as a phone's shows its length
     } codes[] = {
-        {BarcodeFormat::QRCode, "abc", "abc"},
-        {BarcodeFormat::EAN13, "4006381333931", "<secret, 13 bytes>"},
-        {BarcodeFormat::Code128, "TARVO-128", "TARVO-128"},
-        {BarcodeFormat::PDF417, "pago 42 \"MXN\"", "pago 42 \"MXN\""},
-        {BarcodeFormat::DataMatrix, "dm:7731", "dm:7731"},
+        {BarcodeFormat::QRCode, "abc"},
+        {BarcodeFormat::EAN13, "4006381333931"},
+        {BarcodeFormat::Code128, "TARVO-128"},
+        {BarcodeFormat::PDF417, "pago 42 \"MXN\""},
+        {BarcodeFormat::DataMatrix, "dm:7731"},
+        {BarcodeFormat::QRCode,
+         "BEGIN:VCARD\nVERSION:3.0\nFN:Anacleta Perezgil\nTEL:+525512349876\n"
+         "ADR:;;Calle Olmo 77;Ciudad;;;\nEND:VCARD"},
+        {BarcodeFormat::QRCode,
+         "scroll content=1.0==2.0 anacleta.p@correo.example 4915661122334455"},
+        {BarcodeFormat::QRCode, "VNRectangleFeature===> anacleta.p@correo.example"},
+        {BarcodeFormat::QRCode, "*****getContacts=== Anacleta 5512349876"},
     };
     for (const auto& code : codes) {
         SCOPED_TRACE(code.text);
@@ -88,9 +97,12 @@ TEST(ScannerEndToEnd, EachCodeIsAnsweredOnceUnderId1111AndTheScreenCloses) {
         const Lines steps{"Paso 1", "Paso 2", "Paso 2.1", "Paso 3", "Paso 4", "Paso 5", "Paso 6"};
         auto at = std::search(lines.begin(), lines.end(), steps.begin(), steps.end());
         EXPECT_NE(at, lines.end());
-        const Lines detected{"**** QR code is detected ****", code.logged};
+        const Lines detected{"**** QR code is detected ****",
+                             viewframe::testing::hidden(code.text)};
         EXPECT_NE(std::search(lines.begin(), lines.end(), detected.begin(), detected.end()),
                   lines.end());
+        for (const char* part : {"Anacleta", "5512349876", "Olmo", "correo", "4915661122334455"})
+            EXPECT_FALSE(world.log->contains(part)) << part;
     }
 }
 
@@ -284,12 +296,15 @@ TEST(ScannerCallbacks, NothingThrownInACallbackLeavesIt) {
     EXPECT_NO_THROW(bare->captureOutput({code}));
     EXPECT_NO_THROW(bare->captureOutput({}));
     EXPECT_NO_THROW(bare->actionFinish());
-    EXPECT_TRUE(world.log->contains(
-        "#### Exception lateinit property videoPreviewLayer has not been initialized"));
-    EXPECT_TRUE(world.log->contains(
-        "#### Exception lateinit property qrCodeFrameView has not been initialized"));
-    EXPECT_TRUE(world.log->contains(
-        "#### Exception lateinit property parentController has not been initialized"));
+    // One line each for the preview layer, the code's frame view and the parent controller.
+    const Lines lines = world.log->lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with(
+                                    "#### Exception UninitializedPropertyAccessException: ");
+                            }),
+              3)
+        << ::testing::PrintToString(lines);
 }
 
 }  // namespace

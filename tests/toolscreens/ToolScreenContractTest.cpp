@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../viewframe/LineForms.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
@@ -186,13 +187,14 @@ TEST_F(ToolScreenHost, SettingsAddressIsASettingAndAFailedOpenStaysInsideTheTap)
     screen->alertToEncourageCameraAccessInitially();
     std::dynamic_pointer_cast<ui::AlertController>(screen->presentedViewController())
         ->tapAction("Permitir");
-    EXPECT_TRUE(log->contains("no app opens x-settings:camera"));
+    // The opener's reason is the system's text, hidden; so is an exception's.
+    EXPECT_TRUE(log->contains(viewframe::testing::hidden("no app opens x-settings:camera")));
 
     env->urlOpener = std::make_shared<ThrowingUrlOpener>();
     screen->alertToEncourageCameraAccessInitially();
     EXPECT_NO_THROW(std::dynamic_pointer_cast<ui::AlertController>(screen->presentedViewController())
                         ->tapAction("Permitir"));
-    EXPECT_TRUE(log->contains("no shell"));
+    EXPECT_TRUE(log->contains("std::runtime_error: " + viewframe::testing::hidden("no shell")));
 }
 
 TEST(ImageScaling, ScalesToTheHeightAtTenPixelsAPointOrGivesTheEmptyImage) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LineForms.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "viewframe/core/userstory/BaseColor.hpp"
@@ -10,6 +11,7 @@
 namespace tarvo::viewframe {
 namespace {
 
+using testing::hidden;
 using Texts = std::vector<std::string>;
 
 std::string failureOf(const std::string& token) {
@@ -58,15 +60,16 @@ TEST(BaseColor, TokensGiveColoursComponentByComponent) {
         {"RGBA(1.0, 1.0, 1.0, 1.0, 0.3)/#ffffff", {1.0, 1.0, 1.0, 1.0}, {}},
         {"RGBA(1.0, 1.0, 1.0)/#ffffff",
          {0.0, 0.0, 0.0, 1.0},
-         {"hexColor value RGBA(1.0, 1.0, 1.0)",
-          "Exception Index 3 out of bounds for length 3"}},
+         {"hexColor value " + hidden("RGBA(1.0, 1.0, 1.0)"),
+          "Exception IndexOutOfBoundsException: Index 3 out of bounds for length 3"}},
         {"RGBA(1.0, 0.5, x, 1.0)/#ffffff",
          {1.0, 0.5, 0.0, 1.0},
-         {"hexColor value RGBA(1.0, 0.5, x, 1.0)", "Exception Invalid number format: 'x'"}},
+         {"hexColor value " + hidden("RGBA(1.0, 0.5, x, 1.0)"),
+          "Exception NumberFormatException: Invalid number format: '" + hidden("x") + "'"}},
         {"RGBA(1.0, 1.0, 1.0, 1.0) /#ffffff",
          {0.0, 0.0, 0.0, 1.0},
-         {"hexColor value RGBA(1.0, 1.0, 1.0, 1.0) ",
-          "Exception Invalid number format: '(1.0'"}},
+         {"hexColor value " + hidden("RGBA(1.0, 1.0, 1.0, 1.0) "),
+          "Exception NumberFormatException: Invalid number format: '" + hidden("(1.0") + "'"}},
         {"RGBA(1,5, 0.5, 0.5, 1.0)/#ffffff", {1.0, 5.0, 0.5, 0.5}, {}},  // no locale commas
     };
     for (const auto& c : cases) {

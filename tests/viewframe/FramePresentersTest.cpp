@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FrameDoubles.hpp"
+#include "LineForms.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -60,9 +61,11 @@ TEST_F(FramePresentersTest, AValidUrlIsLoadedThenJavaScriptAndTheThreeHandlersTh
     EXPECT_TRUE(webView->javaScriptCanOpenWindowsAutomatically());
     EXPECT_EQ(webView->scriptMessageHandlerNames(),
               (Lines{"_tarvoBridge_", "appLoadFinish", "switchGoBackButton"}));
-    EXPECT_EQ(log->lines(), (Lines{"#### WebViewPresenter init...",
-                                   "#### checkAndLoadUrlOnWebView "
-                                   "https://apps.example.test/app/index.html"}));
+    // The address is the catalogue's and may carry parameters: only its length and hash.
+    EXPECT_EQ(log->lines(),
+              (Lines{"#### WebViewPresenter init...",
+                     "#### checkAndLoadUrlOnWebView " +
+                         testing::hidden("https://apps.example.test/app/index.html")}));
 
     // Each name reaches the screen, which the handlers do not keep alive.
     for (const std::string name : {"_tarvoBridge_", "appLoadFinish", "switchGoBackButton"}) {
@@ -83,11 +86,12 @@ TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandler
         std::string text;
         Lines lines;
     };
-    for (const auto& c : std::vector<Case>{
-             {"{}", {"#### WebViewPresenter init..."}},
-             {R"({"url":"not a url"})",
-              {"#### WebViewPresenter init...", "#### checkAndLoadUrlOnWebView not a url",
-               "#### checkAndLoadUrlOnWebView null"}}}) {
+    for (const auto& c :
+         std::vector<Case>{{"{}", {"#### WebViewPresenter init..."}},
+                           {R"({"url":"not a url"})",
+                            {"#### WebViewPresenter init...",
+                             "#### checkAndLoadUrlOnWebView " + testing::hidden("not a url"),
+                             "#### checkAndLoadUrlOnWebView NullPointerException"}}}) {
         SCOPED_TRACE(c.text);
         log.log().clear();
         webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
@@ -151,7 +155,8 @@ TEST_F(FramePresentersTest, AFailureInsideTheFrameSkipsLayoutAndIsPrinted) {
     const auto again = present(R"({"url":"https://apps.example.test/"})");
     EXPECT_EQ(frame->calls, Lines{"setActivityConfig https://apps.example.test/"});
     ASSERT_FALSE(log->lines().empty());
-    EXPECT_NE(log->lines().back().find("_tarvoBridge_"), std::string::npos) << log->lines().back();
+    EXPECT_EQ(log->lines().back().rfind("IllegalArgumentException: ", 0), 0u)
+        << log->lines().back();
 
     // Without a frame nothing is driven and nothing fails.
     EXPECT_TRUE(ViewFramePresenter({}, std::make_shared<ViewFrameInteractor>(), "{}")

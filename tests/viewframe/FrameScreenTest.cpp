@@ -13,6 +13,7 @@
 #include "../platform/ui/ScreenFixture.hpp"
 #include "BridgeWorld.hpp"
 #include "FrameDoubles.hpp"
+#include "LineForms.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -190,7 +191,7 @@ TEST_F(FrameScreenTest, MessagesAreDispatchedByTheirExactNames) {
     EXPECT_TRUE(screen->timer().isLooping());  // no ignored name reached appLoadFinish
 }
 
-TEST_F(FrameScreenTest, ThePagesCallLineMasksPrivateParameters) {
+TEST_F(FrameScreenTest, ThePagesCallLineHidesItsParameters) {
     testing::onFreshBus([&] {
         auto screen = open().lock();
         log.log().clear();
@@ -204,9 +205,11 @@ TEST_F(FrameScreenTest, ThePagesCallLineMasksPrivateParameters) {
         for (const auto& line : log->lines()) EXPECT_EQ(line.find("secret-value"), std::string::npos);
         EXPECT_TRUE(log->contains("#### ViewFrameViewController jsToNative {\"identifierFunction\":"
                                   "\"f1\",\"operationName\":\"getToken\""));
-        EXPECT_TRUE(log->contains("#### ViewFrameViewController jsToNative " +
-                                  std::string(R"({"identifierFunction":"f2","operationName":"GET_STATE",)"
-                                              R"("operationParameters":"<secret, 9 bytes>"})")));
+        EXPECT_TRUE(
+            log->contains("#### ViewFrameViewController jsToNative " +
+                          std::string(R"({"identifierFunction":"f2","operationName":"GET_STATE",)"
+                                      R"("operationParameters":")") +
+                          testing::hidden("plain-key") + "\"}"));
     });
 }
 
@@ -239,7 +242,7 @@ TEST_F(FrameScreenTest, OnlyThePagesMainFrameReachesTheBus) {
                                     return s.starts_with("executeReturnOperationSuccess(");
                                 }),
                   1);
-        EXPECT_TRUE(log->contains("from a subframe of origin https://evil.example"));
+        EXPECT_TRUE(log->contains("WebView: dropped a script message to "));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrameDoubles.hpp"
+#include "LineForms.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
@@ -45,7 +46,9 @@ TEST_F(HistoryTimerTest, OneEntryHidesTheButtonAndEveryOtherAnswerShowsIt) {
     timer.startWith(500);
     EXPECT_TRUE(timer.isLooping());
     tick(0ms, {JsValue::number(1.0), std::nullopt});  // first tick at once
-    EXPECT_EQ(log->lines(), (Lines{"IOS onTick()", "response:1.0", "error:null"}));
+    // The page's answer is hidden like any page text.
+    EXPECT_EQ(log->lines(),
+              (Lines{"IOS onTick()", "response:" + testing::hidden("1.0"), "error:null"}));
     EXPECT_EQ(webView->evaluatedScripts(), Lines{"window.history.length;"});
 
     log.log().clear();
@@ -54,7 +57,7 @@ TEST_F(HistoryTimerTest, OneEntryHidesTheButtonAndEveryOtherAnswerShowsIt) {
     tick(500ms, {std::nullopt, std::nullopt});
     tick(500ms, {std::nullopt, foundation::Failure("no page")});
     EXPECT_EQ(frame->goBackSwitches, (std::vector<bool>{false, true, true, true, true}));
-    EXPECT_EQ(log->lines().back(), "error:no page");
+    EXPECT_EQ(log->lines().back(), "error:Failure: no page");
     EXPECT_EQ(log->lines()[log->lines().size() - 2], "response:null");
 }
 

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "BridgeWorld.hpp"
+#include "LineForms.hpp"
+#include "foundation/MadeFailure.hpp"
 
 namespace tarvo::viewframe::testing {
 namespace {
 
+using foundation::text::json;
+using foundation::text::token;
 using Lines = std::vector<std::string>;
 
 std::string envelope(const std::string& id, const std::string& topic,
@@ -37,22 +41,29 @@ TEST(JavascriptBridge, APageCallIsPublishedAndEachResultReachesThePage) {
                   (Lines{R"(executeReturnOperationSuccess('cb7', '{"name":"Ana"}'))",
                          R"(executeReturnOperationSuccess('cb7', 'it\'s \'quoted\'\n'))"}));
         const Lines lines = world.log->lines();
-        const Lines firstCall(lines.begin() + 1, lines.begin() + 12);
-        EXPECT_EQ(firstCall,
-                  (Lines{
-                      "#### Colocando mensaje en el bus...",
-                      "#### " + envelope("cb7", "TESTTOPIC", ""),
-                      "#### Colocando mensaje en el bus ends...",
-                      "####  BusFacade publish publishAsync subscribe, cb7",
-                      // The person's name is masked on every line; the page gets it.
-                      R"(####  BusFacade publish publishAsync subscribe, {"name":"<secret, 3 bytes>"})",
-                      R"(#### JsInteractor onResultSuccess cb7 #### {"name":"<secret, 3 bytes>"})",
-                      "#### JavascriptPresenter executeReturnOperationSuccess... cb7",
-                      R"(#### JavascriptPresenter executeReturnOperationSuccess... {"name":"<secret, 3 bytes>"})",
-                      "#### JavascriptInjector executeReturnOperationSuccess identifierFunction... cb7",
-                      R"(#### JavascriptInjector executeReturnOperationSuccess result... {"name":"<secret, 3 bytes>"})",
-                      "####  BusFacade publish publishAsync subscribe, cb7",
-                  }));
+        const Lines firstCall(lines.begin() + 1, lines.begin() + 15);
+        // The person's name is hidden on every line; the page gets it. The envelope and the
+        // answers keep their shape, and the ids and the topic read as they are.
+        const std::string name = R"({"name":")" + hidden("Ana") + R"("})";
+        EXPECT_EQ(
+            firstCall,
+            (Lines{
+                "#### Colocando mensaje en el bus...",
+                R"(#### {"identifierFunction":"cb7","operationName":"TESTTOPIC","operationParameters":"<0 bytes>"})",
+                "#### Colocando mensaje en el bus ends...",
+                "####  BusFacade publish publishAsync subscribe, cb7",
+                "####  BusFacade publish publishAsync subscribe, " + name,
+                "#### JsInteractor onResultSuccess cb7 #### " + name,
+                "#### JavascriptPresenter executeReturnOperationSuccess... cb7",
+                "#### JavascriptPresenter executeReturnOperationSuccess... " + name,
+                "#### JavascriptInjector executeReturnOperationSuccess identifierFunction... cb7",
+                "#### JavascriptInjector executeReturnOperationSuccess result... " + name,
+                // A result that is no JSON shows as one outside value.
+                "####  BusFacade publish publishAsync subscribe, cb7",
+                "####  BusFacade publish publishAsync subscribe, " + hidden("it's 'quoted'\n"),
+                "#### JsInteractor onResultSuccess cb7 #### " + hidden("it's 'quoted'\n"),
+                "#### JavascriptPresenter executeReturnOperationSuccess... cb7",
+            }));
         // The error answer prints its two lines and goes no further.
         EXPECT_EQ(lines.back(), "####  BusFacade publish publishAsync subscribe, null");
     });
@@ -91,13 +102,11 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
             std::string text;
             std::string failure;
         } refused[] = {
-            {"not json", "Invalid JSON at"},
-            {R"({"identifierFunction":"a","operationName":"known"})",
-             "Field 'operationParameters' is required, but it was missing"},
-            {R"({"operationName":"known","operationParameters":""})",
-             "Field 'identifierFunction' is required, but it was missing"},
+            {"not json", "JsonDecodingFailure: "},
+            {R"({"identifierFunction":"a","operationName":"known"})", "MissingFieldFailure: "},
+            {R"({"operationName":"known","operationParameters":""})", "MissingFieldFailure: "},
             {R"({"identifierFunction":"a","operationName":"known","operationParameters":"","x":1})",
-             "x"},
+             "JsonDecodingFailure: "},
         };
         for (const auto& c : refused) {
             world.log.log().clear();
@@ -106,16 +115,18 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
             ASSERT_EQ(lines.size(), 4u) << c.text;
             EXPECT_EQ(lines[0], "#### Colocando mensaje en el bus...");
             EXPECT_EQ(lines[2], "#### Colocando mensaje en el bus ends...");
-            EXPECT_NE(lines[3].find(c.failure), std::string::npos) << lines[3];
+            // The reader's failure, by its type.
+            EXPECT_EQ(lines[3].rfind("#### " + c.failure, 0), 0u) << lines[3];
         }
         EXPECT_TRUE(world.requests.empty());
         EXPECT_TRUE(world.scripts().empty());
 
+        // The bus's refusal shows its type (and its words once the bus makes them readable).
         world.log.log().clear();
         world.injector->jsToNative(envelope("cb9", "nobodyServesThis", "{}"));
-        EXPECT_EQ(world.log->lines().back(),
-                  "#### BusFacade publish exception No topic is registered under key: "
-                  "nobodyServesThis");
+        EXPECT_EQ(world.log->lines().back().rfind("#### BusFacade publish exception Failure: ", 0),
+                  0u)
+            << world.log->lines().back();
         EXPECT_TRUE(world.scripts().empty());
     });
 }
@@ -136,9 +147,10 @@ TEST(JavascriptBridge, TheHandshakeDeliversTheBootEventInsideItAndEachEventOnce)
                   R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
         EXPECT_EQ(world.scripts(), Lines{R"(_onEvent_('sendBootInformation', '{"a":1}'))"});
         EXPECT_TRUE(world.log->contains(
-            "#### JavascriptInjector appLoadFinish AppLoadFinishMsg(idApp=app1, idOpen=xxx)"));
+            R"(#### JavascriptInjector appLoadFinish {"idApp":"app1","idOpen":"xxx"})"));
         EXPECT_TRUE(world.log->contains(
-            R"(#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... ResponseMessage(id=SET_ID_OPEN_APPLICATIONXXXXX0001, result={"response":true}, error=null))"));
+            R"(#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... ResponseMessage(id=SET_ID_OPEN_APPLICATIONXXXXX0001, result={"response":)" +
+            hidden("true") + "}, error=null)"));
 
         // A second handshake replaces the subscription: still one page call per event.
         world.injector->appLoadFinish("app1");
@@ -179,8 +191,8 @@ TEST(JavascriptBridge, AHandshakeWithoutIdsOrCatalogueReachesNoTopic) {
     onFreshBus([] {
         BridgeWorld world;
         world.injector->appLoadFinish("app1");
-        EXPECT_EQ(world.log->lines().back(),
-                  "#### No topic is registered under key: SET_ID_OPEN_APPLICATION");
+        EXPECT_EQ(world.log->lines().back().rfind("#### Failure: ", 0), 0u)
+            << world.log->lines().back();
         // The subscription made before the refused handshake still serves the page.
         world.event(BridgeWorld::eventHeaders("xxx", "ping"), "p");
         EXPECT_EQ(world.scripts(), Lines{"_onEvent_('ping', 'p')"});
@@ -198,14 +210,27 @@ TEST(JavascriptBridge, EventsReachThePageOnlyWhenAddressedToIt) {
             Lines scripts;
             std::string lastLine;
         } cases[] = {
-            {BridgeWorld::eventHeaders("other", "ping"), "p", {}, "####  BusFacade listening, p"},
-            {BridgeWorld::eventHeaders("XXX", "ping"), "p", {}, "####  BusFacade listening, p"},
-            {R"({"instanceId":"xxx","extra":true})", "p", {}, "####  BusFacade listening, p"},
-            {R"({"instanceId":"xxx","eventName":"e","more":1})", "it's", {R"(_onEvent_('e', 'it\'s'))"},
-             "####  BusFacade listening, it's"},
+            {BridgeWorld::eventHeaders("other", "ping"),
+             "p",
+             {},
+             "####  BusFacade listening, " + hidden("p")},
+            {BridgeWorld::eventHeaders("XXX", "ping"),
+             "p",
+             {},
+             "####  BusFacade listening, " + hidden("p")},
+            {R"({"instanceId":"xxx","extra":true})",
+             "p",
+             {},
+             "####  BusFacade listening, " + hidden("p")},
+            {R"({"instanceId":"xxx","eventName":"e","more":1})",
+             "it's",
+             {R"(_onEvent_('e', 'it\'s'))"},
+             "####  BusFacade listening, " + hidden("it's")},
             {std::nullopt, "p", {"nativeToJavascript('null')"}, "null"},
             {"[1]", "p", {"nativeToJavascript('null')"}, "null"},
-            {BridgeWorld::eventHeaders("xxx", "e"), std::nullopt, {"nativeToJavascript('null')"},
+            {BridgeWorld::eventHeaders("xxx", "e"),
+             std::nullopt,
+             {"nativeToJavascript('null')"},
              "null"},
         };
         for (const auto& c : cases) {
@@ -221,11 +246,11 @@ TEST(JavascriptBridge, EventsReachThePageOnlyWhenAddressedToIt) {
         EXPECT_EQ(world.log->lines(),
                   (Lines{"#### BusFacade listening, xxx == xxx",
                          "####  BusFacade listening, parsedObj.eventName isNullOrEmpty",
-                         "####  BusFacade listening, p"}));
+                         "####  BusFacade listening, " + hidden("p")}));
     });
 }
 
-TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsInTheLog) {
+TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
     onFreshBus([] {
         BridgeWorld world;
         const std::string token = R"({"accessToken":"tok-123"})";
@@ -242,13 +267,67 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsInTheLog) {
                   (Lines{R"(executeReturnOperationSuccess('cb1', '{"accessToken":"tok-123"}'))",
                          R"(_onEvent_('responseRecharge', '{"folio":"F-77"}'))",
                          R"(_onEvent_('sendBootInformation', '{"curp":"C-9"}'))"}));
-        // ... the log only markers, ids and lengths.
-        for (const char* secret : {"s3cret", "ana", "tok-123", "F-77", "C-9"}) {
+        // ... the log only markers, ids, lengths and hashes.
+        for (const char* secret : {"s3cret", "ana", "tok-123", "F-77", "C-9", "accessToken"}) {
             EXPECT_FALSE(world.log->contains(secret)) << secret;
         }
-        EXPECT_TRUE(world.log->contains("#### JsInteractor onResultSuccess cb1 #### <25 bytes>"));
-        EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... <16 bytes>"));
+        EXPECT_TRUE(
+            world.log->contains("#### JsInteractor onResultSuccess cb1 #### " + hidden(token)));
+        EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... " +
+                                        hidden(R"({"folio":"F-77"})")));
         EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 eventName... responseRecharge"));
+    });
+}
+
+// An event's payload is a peer's data whatever its keys: a one-time code as a number, or a
+// phone number under a key that reads like an id, reaches the page and no line.
+TEST(JavascriptBridge, AnEventsPayloadReachesNoLine) {
+    onFreshBus([] {
+        BridgeWorld world;
+        world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
+        world.injector->appLoadFinish("app1");
+        for (const std::string payload : {R"({"code":662901})", R"({"id":5512349876})",
+                                          R"({"id":"5512349876","status":"ok"})"}) {
+            world.log.log().clear();
+            world.event(BridgeWorld::eventHeaders("xxx", "miEvento"), payload);
+            EXPECT_EQ(world.scripts().back(), "_onEvent_('miEvento', '" + payload + "')");
+            EXPECT_EQ(world.log->lines(),
+                      (Lines{"#### BusFacade listening, xxx == xxx",
+                             "#### JavascriptPresenter onEvent... miEvento",
+                             "#### JavascriptPresenter onEvent... " + hidden(payload),
+                             "#### IOS #### nativeToJs 2 eventName... miEvento",
+                             "#### IOS #### nativeToJs 2 payload... " + hidden(payload),
+                             "####  BusFacade listening, " + hidden(payload)}));
+        }
+    });
+}
+
+// A failed call's line keeps its cause readable: the failure's type, the library's own words
+// and the topic; what a backend wrote stays hidden.
+TEST(JavascriptBridge, AFailedCallShowsItsCauseAndHidesTheBackendsWords) {
+    onFreshBus([] {
+        BridgeWorld world;
+        // A handler's failure that its subscriber passes on fails the page's call at once.
+        const auto failing = [](const std::string& topic, const foundation::Failure& failure) {
+            bus::Bus::bus().subscribe(
+                topic,
+                [failure](const RequestMessage&) -> Single<ResponseMessage> { throw failure; },
+                [](const foundation::Failure& thrown) { throw thrown; });
+        };
+        failing("createUser", foundation::madeFailure(
+                                  "BadResponse", "HTTP {} on {}: {}", 409, token("createUser"),
+                                  json(R"({"error":"E409","message":"Ana ya tiene cuenta"})")));
+        failing("miTopico",
+                foundation::Failure("BadResponse", std::string("Ana Perez ya tiene cuenta")));
+        world.injector->jsToNative(envelope("cb1", "createUser", "{}"));
+        world.injector->jsToNative(envelope("cb2", "miTopico", "{}"));
+        EXPECT_TRUE(world.log->contains(
+            R"(#### BusFacade publish exception BadResponse: HTTP 409 on createUser: {"error":"E409","message":")" +
+            hidden("Ana ya tiene cuenta") + "\"}"));
+        EXPECT_TRUE(world.log->contains("#### BusFacade publish exception BadResponse: " +
+                                        hidden("Ana Perez ya tiene cuenta")));
+        EXPECT_FALSE(world.log->contains("Ana"));
+        EXPECT_TRUE(world.scripts().empty());
     });
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
+#include <vector>
 
-#include "foundation/record/Record.hpp"
 #include "login/configuration/IdentityTopics.hpp"
 #include "platform/LogMask.hpp"
-#include "viewframe/adapter/MessageBridge.hpp"
 
 namespace tarvo::viewframe {
 
@@ -48,29 +48,23 @@ bool BridgeLogPrivacy::isPrivateEvent(std::string_view eventName) {
     return contains(kPrivateEvents, eventName);
 }
 
+BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text) {
+    return {text, privateTraffic};
+}
+
+void appendShown(foundation::text::LineText& line, BridgeLogPrivacy::Traffic value) {
+    if (value.isPrivate)
+        line.outside(value.text);
+    else
+        line.json(value.text);
+}
+
 std::string BridgeLogPrivacy::shown(std::string_view text) {
     return privateTraffic ? platform::LogMask::lengthOnly(text) : platform::LogMask::masked(text);
 }
 
 std::string BridgeLogPrivacy::masked(std::string_view text) {
     return platform::LogMask::masked(text);
-}
-
-std::string BridgeLogPrivacy::shownEnvelope(std::string_view text, bool maskParameters) {
-    return maskParameters ? platform::LogMask::maskedJson(text, {"operationParameters"})
-                          : platform::LogMask::masked(text);
-}
-
-std::string BridgeLogPrivacy::shownPageEnvelope(std::string_view text) {
-    bool maskParameters = true;
-    try {
-        const auto envelope =
-            foundation::record::read<MessageBridge>(text, foundation::record::Mode::Strict);
-        maskParameters = isPrivateTopic(envelope.operationName);
-    } catch (...) {
-        // An envelope that cannot be read may hold anything: it stays masked.
-    }
-    return shownEnvelope(text, maskParameters);
 }
 
 BridgeLogPrivacy::PrivateTraffic::PrivateTraffic(bool isPrivate) : previous_(privateTraffic) {

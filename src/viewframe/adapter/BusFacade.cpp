@@ -1,6 +1,7 @@
 #include "viewframe/adapter/BusFacade.hpp"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "bus/service/Bus.hpp"
@@ -21,24 +22,28 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using foundation::rx::PublishSubject;
 using foundation::rx::Single;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
+using platform::token;
 using Privacy = BridgeLogPrivacy;
-
-constexpr const char* kAnswerLine = "####  BusFacade publish publishAsync subscribe, ";
-
-// A failure's message as a line shows it.
-std::string messageOf(const Failure& failure) {
-    return Privacy::masked(failure.messageOrNull());
-}
 
 // Runs a bus callback; what it throws is printed and goes no further.
 void guardedCallback(const std::function<void()>& callback) {
     try {
         callback();
     } catch (...) {
-        printTextError("#### " + messageOf(Failure::fromCurrentException()));
+        printError("#### {}", Failure::fromCurrentException());
     }
+}
+
+// An answer's id and result as a line shows them: "null" when absent.
+std::optional<foundation::text::Token> idOf(const ResponseMessage& answer) {
+    if (!answer.id()) return std::nullopt;
+    return token(*answer.id());
+}
+std::optional<Privacy::Traffic> resultOf(const ResponseMessage& answer) {
+    if (!answer.result()) return std::nullopt;
+    return Privacy::traffic(*answer.result());
 }
 
 // The handshake's parameters: {"idApp":...,"idOpen":...}, the ids escaped as JSON strings.
@@ -85,8 +90,9 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                     guardedCallback([&] {
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
-                        printText(kAnswerLine + Privacy::masked(id));
-                        printText(kAnswerLine + (result ? Privacy::shown(*result) : "null"));
+                        printLine("####  BusFacade publish publishAsync subscribe, {}", token(id));
+                        printLine("####  BusFacade publish publishAsync subscribe, {}",
+                                  resultOf(answer));
                         if (!result) return;
                         to->onResultSuccess(id, *result);
                         results.onNext(*result);
@@ -94,11 +100,10 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                 },
                 [alive](const Failure& failure) {
                     if (alive.expired()) return;
-                    printTextError("#### BusFacade publish error " + messageOf(failure));
+                    printError("#### BusFacade publish error {}", failure);
                 });
     } catch (...) {
-        printTextError("#### BusFacade publish exception " +
-                   messageOf(Failure::fromCurrentException()));
+        printError("#### BusFacade publish exception {}", Failure::fromCurrentException());
     }
     return results.asObservable();
 }
@@ -117,13 +122,12 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             if (alive.expired()) return Single<ResponseMessage>::just(answer);
             const auto event = foundation::record::read<EventBoot>(
                 request.headers().value_or("null"), foundation::record::Mode::Lenient);
-            const Privacy::PrivateTraffic scope(Privacy::isPrivateEvent(event.eventName));
             const auto& parameters = request.parameters();
             if (event.instanceId == idOpen) {
-                printText("#### BusFacade listening, " + Privacy::masked(event.instanceId) +
-                          " == " + Privacy::masked(idOpen));
+                printLine("#### BusFacade listening, {} == {}", token(event.instanceId),
+                          token(idOpen));
                 if (event.eventName.empty()) {
-                    printText("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
+                    printLine("####  BusFacade listening, parsedObj.eventName isNullOrEmpty");
                 } else {
                     // An event for the page must carry its payload.
                     if (!parameters) {
@@ -132,16 +136,16 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
                     interactor_.onEventSuccess(event.eventName, *parameters);
                 }
             }
-            printText("####  BusFacade listening, " +
-                      (parameters ? Privacy::shown(*parameters) : std::string("null")));
+            // An event's payload is a peer's data, whatever its keys say: only its length and
+            // hash.
+            printLine("####  BusFacade listening, {}", parameters);
             return Single<ResponseMessage>::just(answer);
         };
         auto onFailure = [this, alive](const Failure& failure) {
             if (alive.expired()) return;
             guardedCallback([&] {
-                const std::string cause = causeOrNull(failure);
-                interactor_.onResultFail(cause);
-                printTextError(Privacy::masked(cause));
+                interactor_.onResultFail(causeOrNull(failure));
+                printError("{}", failure.cause());
             });
         };
         const auto subscribed = bus.subscribe(std::string(TOPIC), handler, onFailure);
@@ -149,14 +153,14 @@ void BusFacade::listening(const AppLoadFinishMsg& message) {
             subscriptionId_ = *answer->id();
         }
     } catch (...) {
-        printTextError("#### " + messageOf(Failure::fromCurrentException()));
+        printError("#### {}", Failure::fromCurrentException());
     }
 }
 
 Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message) {
     PublishSubject<std::string> texts;
-    printText("#### BusFacade firstPublish " + Privacy::masked(message.idOpen));
-    printText("#### BusFacade firstPublish " + Privacy::masked(message.idApp));
+    printLine("#### BusFacade firstPublish {}", token(message.idOpen));
+    printLine("#### BusFacade firstPublish {}", token(message.idApp));
     if (message.idApp.empty() || message.idOpen.empty()) return texts.asObservable();
     try {
         const RequestMessage request("XXXXX0001", std::string(), handshakeParameters(message));
@@ -165,14 +169,16 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
             .subscribe(
                 [texts](const ResponseMessage& answer) {
                     guardedCallback([&] {
-                        printText("#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... " +
-                                  Privacy::masked(answer.toString()));
+                        printLine(
+                            "#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... "
+                            "ResponseMessage(id={}, result={}, error={})",
+                            idOf(answer), resultOf(answer), answer.error());
                         texts.onNext("#### " + answer.toString());
                     });
                 },
-                [](const Failure& failure) { printTextError("Error:" + messageOf(failure)); });
+                [](const Failure& failure) { printError("Error:{}", failure); });
     } catch (...) {
-        printTextError("#### " + messageOf(Failure::fromCurrentException()));
+        printError("#### {}", Failure::fromCurrentException());
     }
     return texts.asObservable();
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "foundation/json/JsStringLiteral.hpp"
+#include "foundation/record/Record.hpp"
 #include "platform/LogLine.hpp"
 #include "viewframe/adapter/AppLoadFinishMsg.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
@@ -13,7 +14,9 @@ namespace tarvo::viewframe {
 namespace {
 
 using foundation::Failure;
-using platform::printText;
+using platform::json;
+using platform::printLine;
+using platform::token;
 using Privacy = BridgeLogPrivacy;
 
 // One value between the single quotes of a page call.
@@ -25,7 +28,7 @@ std::string pageArgument(const std::string& value) {
 
 JavascriptInjector::JavascriptInjector(platform::WebView& webView, std::string type)
     : webView_(webView), type_(std::move(type)) {
-    printText("#### JavascriptInjector init begins...");
+    printLine("#### JavascriptInjector init begins...");
     presenter_ = std::make_unique<JavascriptPresenter>(*this);
 }
 
@@ -35,7 +38,7 @@ void JavascriptInjector::guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (...) {
-        platform::printTextError("#### " + Privacy::masked(Failure::fromCurrentException().messageOrNull()));
+        platform::printError("#### {}", Failure::fromCurrentException());
     }
 }
 
@@ -45,7 +48,7 @@ void JavascriptInjector::jsToNative(const std::string& message) {
 
 void JavascriptInjector::appLoadFinish(const std::string& idApp) {
     guarded([&] {
-        printText("#### JavascriptInjector appLoadFinish " + Privacy::masked(idApp));
+        printLine("#### JavascriptInjector appLoadFinish {}", token(idApp));
         sdkJsLoaded_ = true;
         AppLoadFinishMsg message;
         if (idApp.empty() || type_.empty()) {
@@ -54,17 +57,18 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
         }
         message.setIdApp(idApp);
         message.setIdOpen(type_);
-        printText("#### JavascriptInjector appLoadFinish " + Privacy::masked(message.toString()));
+        printLine("#### JavascriptInjector appLoadFinish {}",
+                  json(foundation::record::write(message)));
         presenter_->appLoadFinish(message);
     });
 }
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                        const std::string& result) {
-    printText("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... " +
-              Privacy::masked(identifierFunction));
-    printText("#### JavascriptInjector executeReturnOperationSuccess result... " +
-              Privacy::shown(result));
+    printLine("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... {}",
+              token(identifierFunction));
+    printLine("#### JavascriptInjector executeReturnOperationSuccess result... {}",
+              Privacy::traffic(result));
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(identifierFunction) +
                                 "', '" + pageArgument(result) + "')");
     return true;
@@ -76,8 +80,8 @@ bool JavascriptInjector::nativeToJs(const std::string& text) {
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
-    printText("#### IOS #### nativeToJs 2 eventName... " + Privacy::masked(eventName));
-    printText("#### IOS #### nativeToJs 2 payload... " + Privacy::shown(payload));
+    printLine("#### IOS #### nativeToJs 2 eventName... {}", token(eventName));
+    printLine("#### IOS #### nativeToJs 2 payload... {}", payload);
     webView_.evaluateJavaScript("_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) +
                                 "')");
     return true;
@@ -85,7 +89,7 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
 
 bool JavascriptInjector::goBackMicroAppAction() {
     guarded([&] {
-        printText("#### JavascriptInjector goBackMicroAppAction");
+        printLine("#### JavascriptInjector goBackMicroAppAction");
         webView_.evaluateJavaScript(sdkJsLoaded_ ? "goBackAction()" : "window.history.go(-1);");
     });
     return true;

@@ -54,10 +54,9 @@ std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
         return decodeBase64ToByteArray(withoutPrefix(text, rest));
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
-        const auto cause = failure.cause();
-        platform::printTextError("Error: getImage:ByteArray.toNativeImage:::");
-        platform::printTextError(failure.messageOrNull());
-        platform::printTextError(cause ? cause->text() : "null");
+        platform::printError("Error: getImage:ByteArray.toNativeImage:::");
+        platform::printError("{}", failure);
+        platform::printError("{}", failure.cause());
         return std::nullopt;
     }
 }

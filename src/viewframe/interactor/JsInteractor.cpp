@@ -10,14 +10,16 @@
 namespace tarvo::viewframe {
 
 using foundation::Failure;
-using platform::printText;
+using platform::json;
+using platform::printLine;
+using platform::token;
 using Privacy = BridgeLogPrivacy;
 
 JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter)
     : presenter_(presenter), bus_(*this) {}
 
 void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
-    printText("#### JsInteractor appLoadFinish");
+    printLine("#### JsInteractor appLoadFinish");
     bus_.listening(message);
     bus_.firstPublish(message);
 }
@@ -30,12 +32,12 @@ bool JsInteractor::sendMessage(const std::string& text) {
     } catch (...) {
         refusal = Failure::fromCurrentException();
     }
-    const bool maskParameters = !envelope || Privacy::isPrivateTopic(envelope->operationName);
-    printText("#### Colocando mensaje en el bus...");
-    printText("#### " + Privacy::shownEnvelope(text, maskParameters));
-    printText("#### Colocando mensaje en el bus ends...");
+    // An envelope's parameters are a text member, which the line hides whole whatever the topic.
+    printLine("#### Colocando mensaje en el bus...");
+    printLine("#### {}", json(text));
+    printLine("#### Colocando mensaje en el bus ends...");
     if (!envelope) {
-        platform::printTextError("#### " + Privacy::masked(refusal->messageOrNull()));
+        platform::printError("#### {}", *refusal);
         return true;
     }
     bus_.publish(*this, *envelope);
@@ -43,21 +45,21 @@ bool JsInteractor::sendMessage(const std::string& text) {
 }
 
 bool JsInteractor::onResultFail(const std::string& text) {
-    printText("#### JsInteractor onResultFail");
+    printLine("#### JsInteractor onResultFail");
     presenter_.onResultFail(text);
     return true;
 }
 
 bool JsInteractor::onResultSuccess(const std::string& text) {
-    printText("#### JsInteractor onResultSuccess " + Privacy::shown(text));
+    printLine("#### JsInteractor onResultSuccess {}", Privacy::traffic(text));
     presenter_.onResultSuccess(text);
     return true;
 }
 
 bool JsInteractor::onResultSuccess(const std::string& identifierFunction,
                                    const std::string& result) {
-    printText("#### JsInteractor onResultSuccess " + Privacy::masked(identifierFunction) + " #### " +
-              Privacy::shown(result));
+    printLine("#### JsInteractor onResultSuccess {} #### {}", token(identifierFunction),
+              Privacy::traffic(result));
     presenter_.executeReturnOperationSuccess(identifierFunction, result);
     return true;
 }

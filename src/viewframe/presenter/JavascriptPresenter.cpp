@@ -6,7 +6,8 @@
 
 namespace tarvo::viewframe {
 
-using platform::printText;
+using platform::printLine;
+using platform::token;
 using Privacy = BridgeLogPrivacy;
 
 JavascriptPresenter::JavascriptPresenter(BaseJsApiInterface& jsApi)
@@ -22,30 +23,31 @@ void JavascriptPresenter::appLoadFinish(const AppLoadFinishMsg& message) {
 }
 
 bool JavascriptPresenter::onEvent(const std::string& eventName, const std::string& payload) {
-    printText("#### JavascriptPresenter onEvent... " + Privacy::masked(eventName));
-    printText("#### JavascriptPresenter onEvent... " + Privacy::shown(payload));
+    // An event's payload is a peer's data, whatever its keys say: only its length and hash.
+    printLine("#### JavascriptPresenter onEvent... {}", token(eventName));
+    printLine("#### JavascriptPresenter onEvent... {}", payload);
     jsApi_.nativeToJs(eventName, payload);
     return true;
 }
 
 bool JavascriptPresenter::onResultSuccess(const std::string& text) {
-    printText("#### onResultSuccess... " + Privacy::shown(text));
+    printLine("#### onResultSuccess... {}", Privacy::traffic(text));
     jsApi_.nativeToJs(text);
     return true;
 }
 
 bool JavascriptPresenter::onResultFail(const std::string& text) {
-    printText("#### onResultFail... " + Privacy::masked(text));
+    printLine("#### onResultFail... {}", text);
     jsApi_.nativeToJs(text);
     return true;
 }
 
 bool JavascriptPresenter::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                         const std::string& result) {
-    printText("#### JavascriptPresenter executeReturnOperationSuccess... " +
-              Privacy::masked(identifierFunction));
-    printText("#### JavascriptPresenter executeReturnOperationSuccess... " +
-              Privacy::shown(result));
+    printLine("#### JavascriptPresenter executeReturnOperationSuccess... {}",
+              token(identifierFunction));
+    printLine("#### JavascriptPresenter executeReturnOperationSuccess... {}",
+              Privacy::traffic(result));
     jsApi_.executeReturnOperationSuccess(identifierFunction, result);
     return true;
 }

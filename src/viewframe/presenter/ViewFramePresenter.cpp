@@ -22,8 +22,8 @@ ViewFramePresenter::ViewFramePresenter(std::weak_ptr<BaseViewFrameInterface> bas
 bool ViewFramePresenter::getParsedActivityConfig() {
     if (rawConfigData_.empty()) return false;
     // A configuration that cannot be read still gets the bar with its close button, from the
-    // defaults: a screen always keeps a way out. Each failure prints its bare message; one
-    // inside the frame skips the layout (a second parse meets the first one's handlers).
+    // defaults: a screen always keeps a way out. Each failure is printed; one inside the frame
+    // skips the layout (a second parse meets the first one's handlers).
     ConfigurationImpl config;
     guarded("", [&] {
         config = foundation::record::read<ConfigurationImpl>(rawConfigData_,

@@ -5,13 +5,13 @@
 
 namespace tarvo::viewframe {
 
-using platform::printText;
+using platform::printLine;
 
 WebViewPresenter::WebViewPresenter(BaseWebViewInterface& baseWebViewInterface,
                                    const Configuration& dataConfig,
                                    const std::string& staticFilesOrigin)
     : baseWebViewInterface_(baseWebViewInterface), dataConfig_(dataConfig) {
-    printText("#### WebViewPresenter init...");
+    printLine("#### WebViewPresenter init...");
     if (!checkAndLoadUrlOnWebView()) loadErrorPage(staticFilesOrigin);
     // Whatever was loaded, the page's messages reach the screen.
     baseWebViewInterface_.loadWebViewSettings();
@@ -21,7 +21,7 @@ void WebViewPresenter::loadErrorPage(const std::string& staticFilesOrigin) {
     // Without an origin the error page has no address: nothing is loaded, and the screen keeps
     // its bar and close button.
     if (staticFilesOrigin.empty()) {
-        platform::printTextError(
+        platform::printError(
             "#### WebViewPresenter: no page to show and no staticFilesOrigin setting, so no "
             "error page either");
         return;
@@ -30,9 +30,8 @@ void WebViewPresenter::loadErrorPage(const std::string& staticFilesOrigin) {
     try {
         baseWebViewInterface_.loadUrlOnWebView(url);
     } catch (...) {
-        platform::printTextError("#### WebViewPresenter: the error page " + url +
-                             " cannot be loaded: " +
-                             foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printError("#### WebViewPresenter: the error page {} cannot be loaded: {}", url,
+                             foundation::Failure::fromCurrentException());
     }
 }
 
@@ -44,12 +43,12 @@ bool WebViewPresenter::checkAndLoadUrlOnWebView() {
     const std::string& url = dataConfig_.url;
     if (url.empty()) return false;
     try {
-        printText("#### checkAndLoadUrlOnWebView " + url);
+        printLine("#### checkAndLoadUrlOnWebView {}", url);
         baseWebViewInterface_.loadUrlOnWebView(url);
         return true;
     } catch (...) {
-        platform::printTextError("#### checkAndLoadUrlOnWebView " +
-                             foundation::Failure::fromCurrentException().messageOrNull());
+        platform::printError("#### checkAndLoadUrlOnWebView {}",
+                             foundation::Failure::fromCurrentException());
         return false;
     }
 }

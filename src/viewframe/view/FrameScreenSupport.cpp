@@ -22,13 +22,12 @@ bool goBackButtonStateOf(std::string_view body) {
 
 platform::ScrollOffset loggedScrollOffset(const platform::WebView& page) {
     const auto offset = page.scrollOffset();
-    platform::printText([&] {
-        std::string line = "scroll content=";
-        foundation::json::appendDouble(line, offset.y);
-        line += "==";
-        foundation::json::appendDouble(line, offset.x);
-        return line;
-    });
+    // The offsets are the library's measurements, in the number text of records ("250.0").
+    std::string y;
+    std::string x;
+    foundation::json::appendDouble(y, offset.y);
+    foundation::json::appendDouble(x, offset.x);
+    platform::printLine("scroll content={}=={}", platform::shown(y), platform::shown(x));
     return offset;
 }
 

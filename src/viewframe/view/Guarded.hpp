@@ -1,37 +1,45 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 #include "foundation/Failure.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::viewframe {
 
-// Runs `step`; what it throws is printed as "#### Exception " and its message ("null" without
-// one) and goes no further. Answers whether the step finished.
+// Words a line starts with: only a literal in the library's source can be one, so they show
+// as they stand.
+class LinePrefix {
+  public:
+    consteval LinePrefix(const char* words) : words_(words) {}  // NOLINT: implicit by design
+    std::string_view words() const { return words_; }
+
+  private:
+    std::string_view words_;
+};
+
+// Runs `step`; what it throws is printed as "#### Exception " and the failure, and goes no
+// further. Answers whether the step finished.
 inline bool guarded(const std::function<void()>& step) {
     try {
         step();
         return true;
     } catch (...) {
-        platform::printTextError("#### Exception " + platform::LogMask::masked(
-                             foundation::Failure::fromCurrentException().messageOrNull()));
+        platform::printError("#### Exception {}", foundation::Failure::fromCurrentException());
         return false;
     }
 }
 
-// Runs `step`; what it throws is printed as `prefix` and its message ("null" without one) and
-// goes no further. Answers whether the step finished.
-inline bool guarded(std::string_view prefix, const std::function<void()>& step) {
+// Runs `step`; what it throws is printed as `prefix` and the failure, and goes no further.
+// Answers whether the step finished.
+inline bool guarded(LinePrefix prefix, const std::function<void()>& step) {
     try {
         step();
         return true;
     } catch (...) {
-        platform::printTextError(std::string(prefix) + platform::LogMask::masked(
-                             foundation::Failure::fromCurrentException().messageOrNull()));
+        platform::printError("{}{}", platform::shown(prefix.words()),
+                             foundation::Failure::fromCurrentException());
         return false;
     }
 }

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/LogLine.hpp"
 
 namespace tarvo::viewframe {
 
-using platform::printText;
+using platform::printLine;
 
 namespace {
 constexpr std::chrono::milliseconds kPeriod{500};
@@ -28,7 +29,7 @@ TimerLoopImpl::TimerLoopImpl(std::weak_ptr<platform::WebView> webView,
     : timers_(timers), state_(std::make_shared<State>()) {
     std::weak_ptr<State> weakState = state_;
     state_->onTick = [weakState, webView = std::move(webView), frame = std::move(frame)] {
-        printText("IOS onTick()");
+        printLine("IOS onTick()");
         const auto state = weakState.lock();
         const auto view = webView.lock();
         if (!state || !view) return;
@@ -37,8 +38,10 @@ TimerLoopImpl::TimerLoopImpl(std::weak_ptr<platform::WebView> webView,
             "window.history.length;",
             [weakState, frame, run](std::optional<platform::JsValue> result,
                                     std::optional<foundation::Failure> error) {
-                printText("response:" + (result ? result->text() : std::string("null")));
-                printText("error:" + (error ? error->messageOrNull() : std::string("null")));
+                // The page answers the history's length, and a page can answer anything.
+                printLine("response:{}",
+                          result ? std::optional<std::string_view>(result->text()) : std::nullopt);
+                printLine("error:{}", error);
                 // A late answer must not undo what the page set once the timer stopped.
                 const auto state = weakState.lock();
                 if (!state || !state->timer || state->run != run) return;

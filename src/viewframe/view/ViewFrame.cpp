@@ -20,7 +20,7 @@ namespace tarvo::viewframe {
 
 namespace ui = platform::ui;
 using foundation::Failure;
-using platform::printText;
+using platform::printLine;
 
 ViewFrame::ViewFrame(const std::shared_ptr<ui::ViewController>& uiViewController,
                      std::shared_ptr<ui::WebViewHost> webView, std::string xonfigData,
@@ -40,7 +40,8 @@ void ViewFrame::build() {
     setPresenter(std::make_shared<ViewFramePresenter>(
         self, std::make_shared<ViewFrameInteractor>(), xonfigData_));
     if (const auto controller = uiViewController_.lock(); controller && announces_) {
-        printText("#### ViewFrame init castedUIViewController " + controller->description());
+        printLine("#### ViewFrame init castedUIViewController {}",
+                  platform::shown(controller->description()));
     }
 }
 
@@ -198,13 +199,13 @@ void ViewFrame::arrangeRow(const std::shared_ptr<ui::View>& middle) {
 }
 
 void ViewFrame::switchGoBackButton(bool buttonState) {
-    printText("#### IOS switchGoBackButton");
+    printLine("#### IOS switchGoBackButton");
     goBackButton_->hidden = !buttonState;
     emptyButton_->hidden = buttonState;
 }
 
-void ViewFrame::hideSplashScreen() { printText("hide splashScreen..."); }
+void ViewFrame::hideSplashScreen() { printLine("hide splashScreen..."); }
 
-void ViewFrame::showSplashScreen() { printText("show splashScreen..."); }
+void ViewFrame::showSplashScreen() { printLine("show splashScreen..."); }
 
 }  // namespace tarvo::viewframe

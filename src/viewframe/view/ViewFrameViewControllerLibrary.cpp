@@ -5,7 +5,7 @@
 #include "platform/LogLine.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
-#include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/view/Described.hpp"
 #include "viewframe/view/FrameScreenSupport.hpp"
 #include "viewframe/view/Guarded.hpp"
 #include "viewframe/view/WebViewImpl.hpp"
@@ -13,8 +13,8 @@
 namespace tarvo::viewframe {
 
 namespace ui = platform::ui;
-using platform::printText;
-
+using platform::printLine;
+using platform::shown;
 
 void ViewFrameViewControllerLibrary::registerClass(ui::ScreenRegistry& registry) {
     registry.registerScreen(std::string(kClassName), nullptr);
@@ -41,21 +41,19 @@ void ViewFrameViewControllerLibrary::customInit(const std::string& data, const s
                                                 bool disableTopBar) {
     payload_.set(data);
     uiViewController_.set(uiVC);
-    const auto described = [](const std::shared_ptr<ui::ViewController>& controller) {
-        return controller ? controller->description() : std::string("null");
-    };
-    printText("#### customInit ViewFrameViewController reference 1..., " + described(uiVC));
-    printText("#### customInit ViewFrameViewController reference 2..., " +
-              described(uiViewController()));
+    printLine("#### customInit ViewFrameViewController reference 1..., {}",
+              shown(describedOrNull(uiVC)));
+    printLine("#### customInit ViewFrameViewController reference 2..., {}",
+              shown(describedOrNull(uiViewController())));
 
     const auto self = std::static_pointer_cast<ViewFrameViewControllerLibrary>(shared_from_this());
     if (payload().empty()) {
-        printText("#### payload is null or empty");
+        printLine("#### payload is null or empty");
     } else {
         vFrame_.set(ViewFrame::create(self, webView_, payload(), disableTopBar));
-        printText(
-            "#### customInit ViewFrameViewController reference, payload is not null or empty " +
-            description());
+        printLine(
+            "#### customInit ViewFrameViewController reference, payload is not null or empty {}",
+            shown(description()));
     }
     if (vFrame_.isInitialized()) {
         jsInjector_.set(std::make_unique<JavascriptInjector>(*webView_->webView(), type));
@@ -65,14 +63,14 @@ void ViewFrameViewControllerLibrary::customInit(const std::string& data, const s
         timer().startWith(500);
     } else {
         // Without a chrome there is no button to show and nothing for the timer to switch.
-        printText("#### vFrame is null");
+        printLine("#### vFrame is null");
     }
-    printText("#### customInit ViewFrameViewController, reference " + description());
+    printLine("#### customInit ViewFrameViewController, reference {}", shown(description()));
 }
 
 bool ViewFrameViewControllerLibrary::hasChrome() const {
     if (vFrame_.isInitialized()) return true;
-    printText("#### vFrame is null");
+    printLine("#### vFrame is null");
     return false;
 }
 
@@ -83,24 +81,21 @@ void ViewFrameViewControllerLibrary::didReceiveScriptMessage(
     if (!hasChrome()) return;
     const std::string& body = message.body.text();
     if (name == "appLoadFinish") {
-        printText("#### ViewFrameViewController appLoadFinish");
+        printLine("#### ViewFrameViewController appLoadFinish");
         vFrame()->switchGoBackButton(false);
         timer().stop();
         guarded("#### ", [&] { jsInjector().appLoadFinish(body); });
     } else if (name == "_tarvoBridge_") {
-        printText([&] {
-            return "#### ViewFrameViewController jsToNative " +
-                   BridgeLogPrivacy::shownPageEnvelope(body);
-        });
+        printLine("#### ViewFrameViewController jsToNative {}", platform::json(body));
         guarded("#### ", [&] { jsInjector().jsToNative(body); });
     } else {
-        printText("#### ViewFrameViewController switchGoBackButton");
+        printLine("#### ViewFrameViewController switchGoBackButton");
         vFrame()->switchGoBackButton(goBackButtonStateOf(body));
     }
 }
 
 void ViewFrameViewControllerLibrary::viewFrameGoBackAction() {
-    printText("#### ViewFrameViewController backAction");
+    printLine("#### ViewFrameViewController backAction");
     if (!hasChrome()) return;
     guarded("#### ", [&] { jsInjector().goBackMicroAppAction(); });
 }
@@ -117,7 +112,7 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
         }
     });
     if (timer_.isInitialized()) timer().stop();
-    printText(
+    printLine(
         "####  ViewFrameViewController viewFrameCloseAction, "
         "navigationController.popToRootViewControllerAnimated executed");
 }
@@ -132,16 +127,16 @@ void ViewFrameViewControllerLibrary::viewDidLoad() {
 void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
     // Memory is reclaimed as ownership ends; there is nothing to collect here.
-    printText("#### ViewFrameViewControllerLibrary viewDidDisappear");
+    printLine("#### ViewFrameViewControllerLibrary viewDidDisappear");
 }
 
 void ViewFrameViewControllerLibrary::keyboardWillShow() {
-    printText("--------keyboardWillShow--------");
+    printLine("--------keyboardWillShow--------");
     scrollY_ = loggedScrollOffset(*webView_->webView()).y;
 }
 
 void ViewFrameViewControllerLibrary::keyboardWillHide() {
-    printText("------keyboardWillHide----------3");
+    printLine("------keyboardWillHide----------3");
     const auto offset = loggedScrollOffset(*webView_->webView());
     if (offset.y != 0.0) webView_->webView()->setScrollOffset({offset.x, scrollY_});
 }

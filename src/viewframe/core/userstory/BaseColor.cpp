@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "foundation/json/NumberText.hpp"
 #include "foundation/text/WhiteSpace.hpp"
 #include "platform/LogLine.hpp"
@@ -41,7 +42,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 double component(const std::string& text) {
     if (const auto value = foundation::json::parseDouble(text)) return *value;
-    throw Failure("NumberFormatException", "Invalid number format: '" + text + "'");
+    throw foundation::madeFailure("NumberFormatException", "Invalid number format: '{}'", text);
 }
 
 }  // namespace
@@ -63,9 +64,8 @@ std::vector<std::string> BaseColor::getRGBAColor(std::string_view token) const {
     const auto pieces = split(inner, ',');
     for (std::size_t i = 0; i < rgba.size(); ++i) {
         if (i >= pieces.size()) {
-            throw Failure("IndexOutOfBoundsException",
-                          "Index " + std::to_string(i) + " out of bounds for length " +
-                              std::to_string(pieces.size()));
+            throw foundation::madeFailure("IndexOutOfBoundsException",
+                                          "Index {} out of bounds for length {}", i, pieces.size());
         }
         rgba[i] = std::string(foundation::text::trimWhiteSpace(pieces[i]));
     }
@@ -84,8 +84,8 @@ platform::ui::Color BaseColor::colorOf(std::string_view token) {
         color.blue = component(rgba[2]);
         color.alpha = component(rgba[3]);
     } catch (...) {
-        platform::printTextError("hexColor value " + std::string(first));
-        platform::printTextError("Exception " + Failure::fromCurrentException().messageOrNull());
+        platform::printError("hexColor value {}", first);
+        platform::printError("Exception {}", Failure::fromCurrentException());
     }
     return color;
 }
