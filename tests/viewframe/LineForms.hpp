@@ -1,15 +1,9 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "foundation/text/LineText.hpp"
+#include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::viewframe::testing {
 
-// How a line shows an outside text: its length and this process's keyed hash of it.
-inline std::string hidden(std::string_view value) {
-    return foundation::text::shownText("{}", value);
-}
+using platform::headless::hidden;
 
 }  // namespace tarvo::viewframe::testing

@@ -61,8 +61,15 @@ std::size_t decimalDigits(std::size_t n) {
 
 bool isShortToken(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return kTokenByte[static_cast<unsigned char>(c)]; });
+    // More than four digits in a row may be a person's number (a phone, a date, an identity or
+    // card number), whatever the key or the letters around them say.
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (!kTokenByte[static_cast<unsigned char>(c)]) return false;
+        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+        if (digits > 4) return false;
+    }
+    return true;
 }
 
 void LineText::put(std::string_view text) {

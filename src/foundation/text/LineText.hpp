@@ -22,7 +22,8 @@ namespace tarvo::foundation::text {
 //   Shown (shown(text))                        as written: names from the library's own tables,
 //                                              ids and hashes it made, its measurements
 //   Token (token(text))                        as written when a short token (at most 64 bytes
-//                                              of letters, digits and "_-.:"), else hidden
+//                                              of letters, digits and "_-.:", no more than
+//                                              four digits in a row), else hidden
 //   Json (json(text))                          outside JSON with its keys and layout; values
 //                                              hidden but short tokens, true, false and null
 //                                              under keys known to carry no personal data
@@ -92,7 +93,8 @@ inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
     return json(*text);
 }
 
-// Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:".
+// Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:", with no
+// more than four digits in a row.
 bool isShortToken(std::string_view text);
 // Whether a JSON member of this name may show a short token: the last dot-separated part of
 // the name, without regard to case, is one of the few keys known to carry no personal data.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "login/configuration/IdentityTopics.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::viewframe {
 
@@ -57,14 +56,6 @@ void appendShown(foundation::text::LineText& line, BridgeLogPrivacy::Traffic val
         line.outside(value.text);
     else
         line.json(value.text);
-}
-
-std::string BridgeLogPrivacy::shown(std::string_view text) {
-    return privateTraffic ? platform::LogMask::lengthOnly(text) : platform::LogMask::masked(text);
-}
-
-std::string BridgeLogPrivacy::masked(std::string_view text) {
-    return platform::LogMask::masked(text);
 }
 
 BridgeLogPrivacy::PrivateTraffic::PrivateTraffic(bool isPrivate) : previous_(privateTraffic) {

@@ -33,12 +33,6 @@ public:
     };
     static Traffic traffic(std::string_view text);
 
-    // The same as whole texts for lines made before lines had words: only its length inside a
-    // private scope, masked by guessing outside.
-    static std::string shown(std::string_view text);
-    // An id, a name or a failure's message for such a line: masked by guessing.
-    static std::string masked(std::string_view text);
-
     // Marks the lines printed during its lifetime private when `isPrivate`; scopes nest.
     class PrivateTraffic {
     public:

@@ -80,6 +80,11 @@ TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
         {R"("OK")", quotedHidden(2)},
         // Escapes are decoded before hashing and never shown, even under a readable key.
         {R"({"message":"ana\u0040example.com"})", R"(\{"message":)" + quotedHidden(15) + R"(\})"},
+        // A run of more than four digits is no token, whatever its key: a phone, a date, an
+        // identity number.
+        {R"({"id":5512349876,"idApp":"app-PEGA900115","identifierFunction":"cb-5512349876","status":"E4040"})",
+         R"(\{"id":)" + hidden(10) + R"(,"idApp":)" + quotedHidden(13) + R"(,"identifierFunction":)" +
+             quotedHidden(13) + R"(,"status":"E4040"\})"},
         // Not JSON: one outside value.
         {"Bad Gateway: upstream Anacleta", hidden(30)},
         {R"({"a":1)", hidden(6)},
