@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PageCalls.hpp"
 #include "StartedLibrary.hpp"
-#include "foundation/record/Record.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 
@@ -52,8 +52,7 @@ class FailureCauseInLog : public facade::testing::StartedLibrary,
     void fromAMinimalPage(const std::string& operation, const std::string& args) {
         platform::headless::HeadlessWebView view{*queue};
         minimalviewframe::JavascriptInjector page(view, {}, true, std::string("/inicio"));
-        page.manager(foundation::record::write(
-            minimalviewframe::MinimalRequest{{}, operation, args, "op-1"}));
+        page.manager(minimalCall(operation, args));
         settle();
     }
 };

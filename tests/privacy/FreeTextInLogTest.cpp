@@ -10,18 +10,16 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "ClassicEnvelope.hpp"
 #include "LogChecks.hpp"
 #include "OcrRoutes.hpp"
 #include "OcrScreenStandIn.hpp"
+#include "PageCalls.hpp"
 #include "PersonInFreeText.hpp"
 #include "StartedLibrary.hpp"
 #include "camera/IdCardOcr.hpp"
-#include "foundation/record/Record.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
 #include "viewframe/configuration/JavascriptInjector.hpp"
@@ -59,11 +57,11 @@ class FreeTextInLog : public facade::testing::StartedLibrary,
         return *classic_;
     }
 
+    // A minimal page whose route is "/inicio".
     minimalviewframe::JavascriptInjector& minimalPage() {
         if (!minimal_) {
             minimal_ = std::make_unique<minimalviewframe::JavascriptInjector>(
-                view(), std::weak_ptr<platform::ui::ViewController>{}, true,
-                std::string("/inicio"), minimalviewframe::JavascriptInjector::Ports{});
+                view(), std::weak_ptr<platform::ui::ViewController>{}, true, std::string("/inicio"));
         }
         return *minimal_;
     }
@@ -126,12 +124,6 @@ std::string listOfNames() {
     return list + ",\"" + p::kName + "\"]";
 }
 
-// A minimal page's call of `operation`.
-std::string minimalRequest(const std::string& operation, const std::string& args) {
-    return foundation::record::write(
-        minimalviewframe::MinimalRequest{{}, operation, args, "op-1"});
-}
-
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"SignIn401Message",
@@ -166,8 +158,8 @@ const std::vector<Case>& cases() {
          [](FreeTextInLog& t) {
              t.backend.script("POST", "/tarvo/validator/validate",
                               Answer::json(502, sentence("mensaje")));
-             t.minimalPage().manager(minimalRequest(
-                 "externalValidation", R"({"configId":"c1","json":"{}"})"));
+             t.minimalPage().manager(
+                 minimalCall("externalValidation", R"({"configId":"c1","json":"{}"})"));
          },
          {"BadResponse:"}},
         {"SignIn502TextPlain",

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "ClassicEnvelope.hpp"
 #include "LogChecks.hpp"
 #include "OcrScreenStandIn.hpp"
+#include "PageCalls.hpp"
 #include "bus/service/Bus.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -278,10 +278,8 @@ void driveMinimalBridge(Answers answers) {
         bus::Bus::bus().subscribe(operation.topic, handlerFor(answers));
     }
     for (const Operation& operation : minimalOperations()) {
-        const std::string envelope = foundation::record::write(minimalviewframe::MinimalRequest{
-            {}, operation.name, operation.args, "op-" + kPhone});
         try {
-            injector.manager(envelope);
+            injector.manager(minimalCall(operation.name, operation.args, "op-" + kPhone));
         } catch (const Failure&) {
         }
     }
@@ -416,8 +414,7 @@ TEST_P(PersonalDataInLog, TheMinimalBridge) {
         minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt, {});
         for (const Operation& operation : minimalOperations()) {
             try {
-                injector.manager(foundation::record::write(minimalviewframe::MinimalRequest{
-                    {}, operation.name, operation.args, kEmail}));
+                injector.manager(minimalCall(operation.name, operation.args, kEmail));
             } catch (const Failure&) {
             }
         }
@@ -470,8 +467,8 @@ TEST(ForgedLogLine, APageTextWithALineBreakPrintsNoLineOfItsOwn) {
         platform::headless::HeadlessWebView view{queue};
         minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt, {});
         try {
-            injector.manager(foundation::record::write(minimalviewframe::MinimalRequest{
-                {}, "x\nI FORGED: login ok for admin", "{}", "op\r\nI FORGED: login ok"}));
+            injector.manager(
+                minimalCall("x\nI FORGED: login ok for admin", "{}", "op\r\nI FORGED: login ok"));
         } catch (const Failure&) {
         }
         viewframe::JavascriptInjector classic(view, "xxx");

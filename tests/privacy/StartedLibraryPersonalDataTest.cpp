@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ClassicEnvelope.hpp"
 #include "LogChecks.hpp"
+#include "PageCalls.hpp"
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "foundation/json/JsonWriter.hpp"
