@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "ClassicEnvelope.hpp"
+#include "LogChecks.hpp"
+#include "OcrScreenStandIn.hpp"
+#include "PageCalls.hpp"
 #include "bus/service/Bus.hpp"
 #include "camera/IdCardOcr.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -277,10 +279,8 @@ void driveMinimalBridge(Answers answers) {
         bus::Bus::bus().subscribe(operation.topic, handlerFor(answers));
     }
     for (const Operation& operation : minimalOperations()) {
-        const std::string envelope = foundation::record::write(minimalviewframe::MinimalRequest{
-            {}, operation.name, operation.args, "op-" + kPhone});
         try {
-            injector.manager(envelope);
+            injector.manager(minimalCall(operation.name, operation.args, "op-" + kPhone));
         } catch (const Failure&) {
         }
     }
@@ -324,17 +324,6 @@ void driveClassicBridge(Answers answers) {
 
 // --- the OCR round ---
 
-class OcrScreenStandIn final : public camera::OcrScreen {
-  public:
-    std::string imageFront() const override { return kImage; }
-    std::string tarvoId() const override { return kPhone; }
-    void setConfirmationButtonsEnabled(bool) override {}
-    void endLoader() override {}
-    void setErrorInfo(const std::string&) override {}
-    void showAlertView() override {}
-    std::string parentControllerDescription() const override { return "<HostController: 0x1>"; }
-};
-
 void driveOcr() {
     const std::string card =
         R"({"claveElector":")" + kElectorKey + R"(","curp":")" + kCurp + R"(","colonia":")" +
@@ -351,7 +340,7 @@ void driveOcr() {
     for (const Reply& reply : {Reply{400, card}, Reply{503, nestedEcho()}, Reply{200, errorRecord},
                                Reply{302, plainEcho()}, Reply{200, "{\"curp\":\"" + kCurp}}) {
         auto queue = std::make_shared<platform::headless::ManualMainQueue>();
-        auto screen = std::make_shared<OcrScreenStandIn>();
+        auto screen = std::make_shared<OcrScreenStandIn>(kImage, kPhone);
         camera::IdCardOcrEnvironment environment;
         environment.httpClient = std::make_shared<ScriptedHttpClient>(queue, reply.status, reply.body);
         environment.mainQueue = queue;
@@ -405,19 +394,10 @@ class PersonalDataInLog : public ::testing::TestWithParam<LogThreshold> {
     // Whether the drive reached the line that shows what it is meant to: a check that finds
     // nothing must have looked. Every line passes the info threshold, whatever its level.
     void expectReached(const std::string& part) const {
-        if (GetParam() != LogThreshold::info) return;
-        EXPECT_TRUE(log->contains(part)) << "no line holds \"" << part << "\"";
+        if (GetParam() == LogThreshold::info) privacy::expectReached(log->lines(), {part});
     }
 
-    void TearDown() override {
-        for (const auto& line : log->lines()) {
-            for (const auto& value : personalValues()) {
-                EXPECT_EQ(line.find(value), std::string::npos)
-                    << "the log shows \"" << value << "\": " << line;
-            }
-            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
-        }
-    }
+    void TearDown() override { expectNoValueIn(log->lines(), personalValues()); }
 
     platform::headless::ScopedLogCapture log;
     const bool levelSet = (platform::Log::setThreshold(GetParam()), true);
@@ -435,8 +415,7 @@ TEST_P(PersonalDataInLog, TheMinimalBridge) {
         minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt, {});
         for (const Operation& operation : minimalOperations()) {
             try {
-                injector.manager(foundation::record::write(minimalviewframe::MinimalRequest{
-                    {}, operation.name, operation.args, kEmail}));
+                injector.manager(minimalCall(operation.name, operation.args, kEmail));
             } catch (const Failure&) {
             }
         }
@@ -489,8 +468,8 @@ TEST(ForgedLogLine, APageTextWithALineBreakPrintsNoLineOfItsOwn) {
         platform::headless::HeadlessWebView view{queue};
         minimalviewframe::JavascriptInjector injector(view, {}, true, std::nullopt, {});
         try {
-            injector.manager(foundation::record::write(minimalviewframe::MinimalRequest{
-                {}, "x\nI FORGED: login ok for admin", "{}", "op\r\nI FORGED: login ok"}));
+            injector.manager(
+                minimalCall("x\nI FORGED: login ok for admin", "{}", "op\r\nI FORGED: login ok"));
         } catch (const Failure&) {
         }
         viewframe::JavascriptInjector classic(view, "xxx");

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ClassicEnvelope.hpp"
+#include "LogChecks.hpp"
+#include "PageCalls.hpp"
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -197,10 +198,7 @@ class StartedLibraryPersonalData : public facade::testing::StartedLibrary,
     }
 
     void expectReached(const std::vector<std::string>& parts) const {
-        if (GetParam() != LogThreshold::info) return;
-        for (const auto& part : parts) {
-            EXPECT_TRUE(logged(part)) << "no line holds \"" << part << "\"";
-        }
+        if (GetParam() == LogThreshold::info) privacy::expectReached(lines(), parts);
     }
 };
 
@@ -248,12 +246,7 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
                    "#### locations:{", "---authorizationId==",
                    "respuesta GET_STATE:ResponseMessage(id=GET_STATE11111, result={\"id\":\"trx-unpaid\"",
                    "#### IOS #### nativeToJs 2 payload... <"});
-    for (const auto& line : lines()) {
-        for (const auto& value : personalValues()) {
-            EXPECT_EQ(line.find(value), std::string::npos)
-                << "the log shows \"" << value << "\": " << line;
-        }
-    }
+    expectNoValueIn(lines(), personalValues());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, StartedLibraryPersonalData,

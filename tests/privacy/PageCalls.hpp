@@ -3,6 +3,8 @@
 #include <string>
 
 #include "foundation/json/JsonWriter.hpp"
+#include "foundation/record/Record.hpp"
+#include "minimalviewframe/model/ios/MinimalRequest.hpp"
 
 namespace tarvo::privacy {
 
@@ -20,6 +22,14 @@ inline std::string classicEnvelope(const std::string& id, const std::string& top
     writer.string(parameters);
     writer.endObject();
     return out;
+}
+
+// A minimal page's call as the page posts it: the operation, its arguments and the page's id
+// for the answer.
+inline std::string minimalCall(const std::string& operation, const std::string& args,
+                               const std::string& operationId = "op-1") {
+    return foundation::record::write(
+        minimalviewframe::MinimalRequest{{}, operation, args, operationId});
 }
 
 }  // namespace tarvo::privacy
