@@ -63,8 +63,11 @@ TEST_F(AccountOperationsTest, AccountRequestsAnswerYesOrNoAndTheLogSaysWhy) {
 
             const Lines printed = lines();
             ASSERT_GE(printed.size(), 2u) << c.name;
-            const std::string answerLine = "respuesta " + std::string(c.name) +
-                                           ":ResponseMessage(id=11111, result=";
+            // The answer's id comes back from whoever answered: a token of five digits in a
+            // row shows as its length and hash.
+            const std::string answerLine =
+                "respuesta " + std::string(c.name) + ":ResponseMessage(id=" +
+                foundation::text::shownText("{}", foundation::text::token("11111")) + ", result=";
             const auto at = std::find_if(printed.begin(), printed.end(), [&](const auto& l) {
                 return startsWith(l, "respuesta " + std::string(c.name) + ":");
             });

@@ -249,11 +249,13 @@ TEST_F(RequestPatternTest, AnswerLinesShowAnAnswersShapeButNotItsSentences) {
     };
     const Case cases[] = {
         {ResponseMessage("11111", result), true,
-         {"respuesta forgotPassword:ResponseMessage(id=11111, result=" +
+         {"respuesta forgotPassword:ResponseMessage(id=" + shown(foundation::text::token("11111")) +
+              ", result=" +
               shown(foundation::text::json(result)) + ", error=null)",
           shown(name)}},
         {ResponseMessage("11111", std::nullopt, refusal), false,
-         {"respuesta forgotPassword:ResponseMessage(id=11111, result=null, error=" +
+         {"respuesta forgotPassword:ResponseMessage(id=" + shown(foundation::text::token("11111")) +
+              ", result=null, error=" +
               shown(refusal) + ")",
           shown(refusal)}},
     };

@@ -103,7 +103,7 @@ TEST_F(CameraFixture, AnObserverThatThrowsIsLoggedAndTheOthersStillHear) {
     camera.deliver(grey());
     queue->runUntilIdle();
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(log.log().contains("observer broke"));
+    EXPECT_TRUE(log.log().contains(headless::hidden("observer broke")));
 }
 
 TEST_F(CameraFixture, AnObserverThatStopsTheCameraEndsTheFrame) {

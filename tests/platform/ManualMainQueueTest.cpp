@@ -56,7 +56,7 @@ TEST(ManualMainQueue, AThrowingTaskIsLoggedAndTheQueueGoesOn) {
     queue.post([&] { after = true; });
     queue.runUntilIdle();
     EXPECT_TRUE(after);
-    EXPECT_TRUE(capture->contains("boom"));
+    EXPECT_TRUE(capture->contains(hidden("boom")));  // the task's own text, as its length
 }
 
 }  // namespace

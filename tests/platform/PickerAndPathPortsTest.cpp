@@ -63,7 +63,7 @@ TEST(HeadlessPathMonitor, UpdatesComeThroughTheMainQueueAndStopAtCancel) {
     auto other = network->makeMonitor();
     other->start([](const NetworkPath&) { throw std::runtime_error("handler broke"); });
     queue->runUntilIdle();
-    EXPECT_TRUE(log->contains("PathMonitor: handler broke"));
+    EXPECT_TRUE(log->contains("PathMonitor: std::runtime_error: " + headless::hidden("handler broke")));
     network->push(kWired);
     other.reset();
     EXPECT_NO_THROW(queue->runUntilIdle());

@@ -112,7 +112,7 @@ TEST(ThreadMainQueue, AThrowingTaskIsAnErrorLineAndTheQueueGoesOn) {
     ASSERT_EQ(log->entries().size(), 1u);
     EXPECT_EQ(log->entries()[0].first, LogLevel::error);
     EXPECT_NE(log->entries()[0].second.find("MainQueue: a task failed: "), std::string::npos);
-    EXPECT_NE(log->entries()[0].second.find("boom"), std::string::npos);
+    EXPECT_NE(log->entries()[0].second.find(headless::hidden("boom")), std::string::npos);
 }
 
 TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {

@@ -432,7 +432,7 @@ TEST_P(PersonalDataInLog, TheClassicBridge) {
     }
     expectReached("#### BusFacade publish exception ");
     expectReached("#### JavascriptInjector executeReturnOperationSuccess result... {");
-    expectReached("####  BusFacade listening, {");
+    expectReached("####  BusFacade listening, <");  // an event's payload, hidden whole
 }
 
 TEST_P(PersonalDataInLog, TheOcrRoundsFailures) {
@@ -449,8 +449,7 @@ TEST_P(PersonalDataInLog, TheIdentityBackendsErrorEchoes) {
                             plainEcho() + R"("})");
     });
     expectReached("BadResponse:{");
-    expectReached("loginBadResponse.description:{");
-    expectReached("loginBadResponse.description:Rejected ");
+    expectReached("loginBadResponse.description:<");  // the backend's sentence, hidden whole
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, PersonalDataInLog,

@@ -83,7 +83,7 @@ TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
         // A run of more than four digits is no token, whatever its key: a phone, a date, an
         // identity number.
         {R"({"id":5512349876,"idApp":"app-PEGA900115","identifierFunction":"cb-5512349876","status":"E4040"})",
-         R"(\{"id":)" + hidden(10) + R"(,"idApp":)" + quotedHidden(13) + R"(,"identifierFunction":)" +
+         R"(\{"id":)" + hidden(10) + R"(,"idApp":)" + quotedHidden(14) + R"(,"identifierFunction":)" +
              quotedHidden(13) + R"(,"status":"E4040"\})"},
         // Not JSON: one outside value.
         {"Bad Gateway: upstream Anacleta", hidden(30)},

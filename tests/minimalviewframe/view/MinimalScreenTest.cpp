@@ -244,7 +244,7 @@ TEST_F(MinimalScreenTest, APathWithoutAnyConnectionShowsTheDialogOnce) {
             EXPECT_EQ(screen->alertViewController()->presentingViewController() != nullptr,
                       c.dialog);
         }
-        EXPECT_TRUE(log->contains("Actualizado1!!!satisfied (ethernet)"));
+        EXPECT_TRUE(log->contains("Actualizado1!!!" + hidden("satisfied (ethernet)")));
         EXPECT_TRUE(log->contains("Actualizado1!!!--"));
         EXPECT_TRUE(log->contains("cell:false--Wifi:false"));
         EXPECT_TRUE(log->contains("The no-internet dialog is already shown"));

@@ -108,7 +108,7 @@ TEST_F(MinimalViewFrameTest, TheBarRunsToTheTopAndItsRowTakesTheFortyFourPointsU
     EXPECT_TRUE(page->javaScriptEnabled());
     EXPECT_TRUE(page->javaScriptCanOpenWindowsAutomatically());
     EXPECT_EQ(log->lines(), (Lines{"#### WebViewPresenter init...",
-                                   "#### checkAndLoadUrlOnWebView https://apps.example.test/start",
+                                   "#### checkAndLoadUrlOnWebView " + platform::headless::hidden("https://apps.example.test/start"),
                                    "loadWebViewSettings"}));
     for (const auto& name : kFiveNames) EXPECT_TRUE(page->postMessage(name, platform::JsValue::null()));
     queue.runUntilIdle();

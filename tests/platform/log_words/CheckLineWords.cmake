@@ -1,7 +1,8 @@
-# Run with -DCXX=<compiler> -DSOURCE=<LineWords.cpp> -DINCLUDES=<dir;dir;...>: the literal form
+# Run with -DCXX=<compiler> -DSOURCE=<LineWords.cpp> -DINCLUDES=<dir|dir|...>: the literal form
 # compiles, and each form whose words are not a literal with one "{}" per value does not.
 set(flags -std=c++20 -fsyntax-only)
-foreach(dir IN LISTS INCLUDES)
+string(REPLACE "|" ";" include_dirs "${INCLUDES}")
+foreach(dir IN LISTS include_dirs)
     list(APPEND flags -I${dir})
 endforeach()
 

@@ -92,7 +92,7 @@ TEST(Control, ActionsReachLiveTargetsOnlyAndFailuresStayInside) {
     EXPECT_TRUE(button->tap());
     EXPECT_EQ(events, (std::vector<std::string>{"a load", "a tapped ok"}));
     ASSERT_EQ(log->lines().size(), 2u);
-    EXPECT_NE(log->lines()[0].find("boom"), std::string::npos);
+    EXPECT_NE(log->lines()[0].find(headless::hidden("boom")), std::string::npos);
     EXPECT_NE(log->lines()[1].find("unrecognized selector unknown:"), std::string::npos);
 
     // A person cannot tap what is hidden, disabled or inside a view that takes no touches.
