@@ -501,10 +501,16 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
         ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
         EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
     }
-    // Refused before anything runs: `import` would load the argument as a module.
-    for (const char* name : {"import", "new", "this", "import.meta", "new.target", "this.page",
-                             "super.x", "typeof", "void", "page..node", "1page"}) {
-        EXPECT_THROW(facade::callPageFunction(host, name, {"/pages/echo.html"},
+    // Refused before anything runs: `import` would load the argument as a module, the names
+    // after it would run it as code.
+    for (const char* name :
+         {"import", "new", "this", "import.meta", "new.target", "this.page", "super.x", "typeof",
+          "void", "page..node", "1page",
+          // Code runners, also through the global object, a method or a function's constructor.
+          "eval", "window.eval", "globalThis.eval", "eval.call", "Function", "window.Function",
+          "page.func.constructor", "setTimeout", "window.setInterval", "self.setTimeout",
+          "setImmediate", "execScript", "importScripts"}) {
+        EXPECT_THROW(facade::callPageFunction(host, name, {"calls.code = 1; '/pages/echo.html'"},
                                               [&heard](bool ran) { heard.emplace_back("", ran); }),
                      foundation::Failure)
             << name;
