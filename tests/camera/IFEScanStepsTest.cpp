@@ -271,8 +271,7 @@ TEST(ScanScreenTest, ACardShowsUprightWhicheverWayTheCameraGivesItsFrames) {
         Orientation orientation;
         ui::Image frame;
     } cases[] = {
-        {"a phone's sensor", Orientation::turnedAnticlockwise,
-         testing::turnedAnticlockwise(testing::cardScene(720, 1280))},
+        {"a phone's sensor", Orientation::turnedAnticlockwise, testing::cardBeforeAPhone()},
         {"a desk camera", Orientation::upright, testing::cardScene(1280, 720)},
     };
     for (const auto& c : cases) {

@@ -98,6 +98,9 @@ inline ui::Image turnedAnticlockwise(const ui::Image& upright) {
     return frame;
 }
 
+// The card as a phone held upright sees it, in the frame its sensor gives.
+inline ui::Image cardBeforeAPhone() { return turnedAnticlockwise(cardScene(720, 1280)); }
+
 struct ScanWorld {
     explicit ScanWorld(const ui::ScreenMetrics& metrics = designPhone(),
                        std::shared_ptr<platform::headless::ManualMainQueue> mainQueue =
