@@ -1,4 +1,4 @@
-// The ID-card scanner's pixel work on a 1280x720 camera frame.
+// The ID-card scanner's pixel work on a 1280x720 frame of a phone's sensor.
 //
 // Preview: the worker's conversion of one frame for a 360 x 600 capture view (turned to
 // portrait, cut to the view's aspect, scaled to one pixel a point), beside OpenCV doing the
@@ -24,6 +24,8 @@ using tarvo::platform::ui::Image;
 using tarvo::platform::ui::Size;
 
 constexpr Size kCaptureView{360, 600};
+// A phone's sensor: the frames come a quarter turn from upright.
+constexpr auto kSensor = tarvo::platform::CameraFrameOrientation::turnedAnticlockwise;
 constexpr Size kPreviewView{336, 207.2534};
 
 // A desk, a light card and a mark, with some texture so the codecs have work to do.
@@ -57,7 +59,7 @@ const std::string& jpeg() {
 
 void BM_PreviewFrame(benchmark::State& state) {
     for (auto _ : state) {
-        auto image = tarvo::camera::previewFrame(frame(), kCaptureView, codec());
+        auto image = tarvo::camera::previewFrame(frame(), kCaptureView, kSensor, codec());
         benchmark::DoNotOptimize(image.rgba.data());
     }
 }
@@ -91,7 +93,7 @@ BENCHMARK(BM_FrameCopyFloor)->Unit(benchmark::kMillisecond);
 
 void BM_StillPhoto(benchmark::State& state) {
     for (auto _ : state) {
-        auto photo = tarvo::camera::stillPhoto(jpeg(), kPreviewView, codec());
+        auto photo = tarvo::camera::stillPhoto(jpeg(), kPreviewView, kSensor, codec());
         if (!photo) state.SkipWithError("no photo");
         benchmark::DoNotOptimize(photo);
     }
@@ -99,7 +101,7 @@ void BM_StillPhoto(benchmark::State& state) {
 BENCHMARK(BM_StillPhoto)->Unit(benchmark::kMillisecond);
 
 void BM_StillCodecFloor(benchmark::State& state) {
-    const auto sized = tarvo::camera::stillPhoto(jpeg(), kPreviewView, codec());
+    const auto sized = tarvo::camera::stillPhoto(jpeg(), kPreviewView, kSensor, codec());
     for (auto _ : state) {
         auto decoded = codec().decode(jpeg());
         benchmark::DoNotOptimize(decoded);

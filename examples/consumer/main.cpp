@@ -12,17 +12,14 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../common/LengthsOnly.hpp"
@@ -35,31 +32,6 @@ using tarvo::bus::ResponseMessage;
 using tarvo::platform::LogLevel;
 
 constexpr const char* kOrganization = "0123456789ab-5f0c2a9e-7d1b-4c3e-9a8f-2b6d4e1c0a7f";
-
-// Stops the main queue when an answer has not come within its bound, so a broken backend ends
-// the host instead of hanging it.
-class Deadline {
-public:
-    Deadline(tarvo::platform::ThreadMainQueue& queue, std::chrono::seconds bound)
-        : thread_([this, &queue, bound] {
-              std::unique_lock lock(mutex_);
-              if (!cancelled_.wait_for(lock, bound, [this] { return done_; })) queue.stop();
-          }) {}
-    ~Deadline() {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        cancelled_.notify_all();
-        thread_.join();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cancelled_;
-    bool done_ = false;
-    std::thread thread_;
-};
 
 // The topics whose answers are the user's session or identity.
 bool isPersonal(const std::string& topic) {
@@ -129,20 +101,17 @@ public:
     }
 
     // Publishes a request on the main thread's bus and runs the main queue until its first
-    // answer has come, or 20 seconds have passed.
+    // answer has come, or 20 seconds have passed (docs/store.md shows these lines).
     std::optional<ResponseMessage> ask(const std::string& topic, const std::string& parameters) {
+        // A late answer finds its slot even after the wait has given up.
         auto answer = std::make_shared<std::optional<ResponseMessage>>();
         const RequestMessage request(std::to_string(++lastId_), std::nullopt, parameters);
-        auto queue = queue_;
-        Bus::bus().publishAsync(topic, request).subscribe([answer, request, queue](
-                                                              const ResponseMessage& response) {
+        Bus::bus().publishAsync(topic, request).subscribe([answer, request](const ResponseMessage& r) {
             if (*answer) return;
-            *answer = response;
-            request.complete();
-            queue->stop();
+            *answer = r;
+            request.complete();  // the first answer is the one
         });
-        Deadline deadline(*queue_, std::chrono::seconds(20));
-        queue_->run();
+        queue_->runUntil([&] { return answer->has_value(); }, std::chrono::seconds(20));
         return *answer;
     }
 
@@ -202,11 +171,18 @@ public:
         std::cout << "\n";
         if (apps.empty()) ++faults;
 
-        SDKTOVMAAMEStateQueries& states = database_->stateQueries();
         host.ask("SET_STATE", R"({"idState":"consumer.theme","state":"dark"})");
-        const auto theme = states.select("consumer.theme")->executeAsOneOrNull();
+        // The state group's reads (docs/store.md shows these lines).
+        SDKTOVMAAMEStateQueries& states = database_->stateQueries();
+        // Without a mapper: the row (id, data), or none for an id never set.
+        std::optional<tarvo::appmanagement::StateRow> theme =
+            states.select("consumer.theme")->executeAsOneOrNull();
+        // With a mapper of the host's own, which receives the two columns: id, then data.
+        auto themeText = states.select<std::string>(
+            "consumer.theme", [](const std::string& /*id*/, const std::string& data) { return data; });
         std::cout << "   state consumer.theme, written over SET_STATE, reads \""
-                  << (theme ? theme->data : "(none)") << "\"\n";
+                  << (theme ? theme->data : "(none)") << "\" (\"" << themeText->executeAsOne()
+                  << "\" through the host's mapper)\n";
         if (!theme || theme->data != "dark") ++faults;
 
         ChangeCounter stateChanged;
@@ -223,15 +199,17 @@ public:
         watched->removeListener(stateChanged);
         if (toldInside != 0 || stateChanged.calls != 1) ++faults;
 
+        // executeAsOne of no row fails; isNoRow tells that failure from SQLite's.
+        std::optional<std::string> noRow;
         try {
             states.select("consumer.missing")->executeAsOne();
-            std::cout << "   a read of exactly one missing row: no failure\n";
-            ++faults;
         } catch (const tarvo::foundation::Failure& failure) {
-            std::cout << "   a read of exactly one missing row fails: " << failure.typeName()
-                      << ": " << failure.messageOrNull() << "\n";
-            if (failure.typeName() != "NullValueException") ++faults;
+            if (!tarvo::appmanagement::isNoRow(failure)) throw;
+            noRow = failure.typeName() + ": " + failure.messageOrNull();
         }
+        std::cout << "   a read of exactly one missing row fails: " << noRow.value_or("(no failure)")
+                  << "\n";
+        if (!noRow) ++faults;
         std::cout << "\n";
         return faults;
     }

@@ -46,7 +46,8 @@ struct StepFailed : std::runtime_error {
 void step(const std::string& what) { std::cout << "== " << what << "\n" << std::flush; }
 
 // The host's own camera: a landscape picture of a light card on a grey wall, as a camera on a
-// desk sees one, delivered about thirty times a second from its own thread while it runs.
+// desk sees one, delivered about thirty times a second from its own thread while it runs. Its
+// frames are upright, as a camera's are unless it overrides `frameOrientation`.
 class TestCardCamera final : public tarvo::platform::Camera {
   public:
     explicit TestCardCamera(std::shared_ptr<tarvo::platform::MainQueue> queue)
@@ -147,6 +148,14 @@ class WindowHost {
                 return shot->rgba[centre] > 170;
             },
             "camera picture in the preview");
+        // The camera's frames are upright: the card stands as it does in front of the camera,
+        // wider than tall, not turned a quarter as a phone's sensor would need.
+        {
+            const auto shot = window_->capture();
+            if (!shot || lightRun(*shot, true) <= lightRun(*shot, false)) {
+                throw StepFailed("the preview shows the card turned");
+            }
+        }
         save("2-scan-preview.png");
 
         step("Take the front's photo");
@@ -207,7 +216,8 @@ class WindowHost {
                                          tarvo::facade::makeWebView(screen), configuration, false);
             throw StepFailed("the window's controller was taken as the frame's screen");
         } catch (const tarvo::foundation::Failure& failure) {
-            std::cout << "   refused: " << failure.text() << "\n";
+            std::cout << "   refused, as it should be (the window's own controller handles no"
+                         " page messages): " << failure.text() << "\n";
         }
         webView = tarvo::facade::makeWebView(screen);
         SDKTMinimalViewFrame frame(screen, webView, configuration, false);
@@ -281,6 +291,20 @@ class WindowHost {
         if (from == std::string::npos) return "";
         const auto begin = from + start.size();
         return json.substr(begin, json.find('"', begin) - begin);
+    }
+
+    // How far the light card reaches from the picture's centre, across (`across`) or down,
+    // in pixels.
+    static int lightRun(const Image& shot, bool across) {
+        const int cx = shot.pixelWidth / 2, cy = shot.pixelHeight / 2;
+        int run = 0;
+        while (true) {
+            const int x = across ? cx + run : cx, y = across ? cy : cy + run;
+            if (x >= shot.pixelWidth || y >= shot.pixelHeight) break;
+            if (shot.rgba[(static_cast<std::size_t>(y) * shot.pixelWidth + x) * 4] <= 170) break;
+            ++run;
+        }
+        return run;
     }
 
     static tarvo::platform::ui::Point centreOf(const tarvo::platform::ui::Rect& frame) {

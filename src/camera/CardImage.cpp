@@ -23,6 +23,13 @@ constexpr int kBlock = 32;
 
 }  // namespace
 
+ui::Size uprightSize(const ui::Image& frame, CameraFrameOrientation orientation) {
+    const double width = frame.pixelWidth;
+    const double height = frame.pixelHeight;
+    if (orientation == CameraFrameOrientation::upright) return {width, height};
+    return {height, width};
+}
+
 ui::Rect cropRect(ui::Size extent, ui::Size bounds) {
     const ui::Rect whole{{0.0, 0.0}, extent};
     if (!hasArea(bounds)) return whole;
@@ -42,17 +49,35 @@ int sideInMultiplesOf4(double side) {
     return whole / 4 * 4;
 }
 
-std::optional<ui::Rect> stillCropRect(ui::Size extent, ui::Size previewBounds) {
-    if (!hasArea(previewBounds)) return std::nullopt;
-    const double w = extent.width;
-    const double h = w * previewBounds.height / previewBounds.width;
-    const int width = sideInMultiplesOf4(w);
-    const int height = sideInMultiplesOf4(h);
-    return ui::Rect{{(extent.width - width) / 2.0, (extent.height - height) / 2.0},
-                    {static_cast<double>(width), static_cast<double>(height)}};
+namespace {
+
+// A crop of `width` x `height` (each first taken in multiples of 4) centred on `extent`.
+ui::Rect centredCrop(ui::Size extent, double width, double height) {
+    const int w = sideInMultiplesOf4(width);
+    const int h = sideInMultiplesOf4(height);
+    return ui::Rect{{(extent.width - w) / 2.0, (extent.height - h) / 2.0},
+                    {static_cast<double>(w), static_cast<double>(h)}};
 }
 
-ui::Image turnedAndCut(const ui::Image& image, const ui::Rect& crop) {
+}  // namespace
+
+std::optional<ui::Rect> stillCropRect(ui::Size extent, ui::Size previewBounds) {
+    if (!hasArea(previewBounds)) return std::nullopt;
+    return centredCrop(extent, extent.width,
+                       extent.width * previewBounds.height / previewBounds.width);
+}
+
+std::optional<ui::Rect> stillCropWithin(ui::Size extent, ui::Size previewBounds) {
+    if (!hasArea(previewBounds)) return std::nullopt;
+    const double aspect = previewBounds.height / previewBounds.width;
+    if (extent.width * aspect <= extent.height) {
+        return centredCrop(extent, extent.width, extent.width * aspect);
+    }
+    return centredCrop(extent, extent.height / aspect, extent.height);
+}
+
+ui::Image uprightCut(const ui::Image& image, const ui::Rect& crop,
+                     CameraFrameOrientation orientation) {
     const long width = std::lround(crop.width());
     const long height = std::lround(crop.height());
     if (width <= 0 || height <= 0 || image.empty()) return {};
@@ -63,17 +88,31 @@ ui::Image turnedAndCut(const ui::Image& image, const ui::Rect& crop) {
     out.pixelHeight = static_cast<int>(height);
     out.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);  // transparent
 
-    // Turned clockwise, the source pixel (sx, sy) lands at (H - 1 - sy, sx): the turned image is
-    // the source's height wide and its width high.
     const int sourceWidth = image.pixelWidth;
     const int sourceHeight = image.pixelHeight;
+    const bool turned = orientation != CameraFrameOrientation::upright;
+    const int uprightWidth = turned ? sourceHeight : sourceWidth;
+    const int uprightHeight = turned ? sourceWidth : sourceHeight;
     const auto* source = image.rgba.data();
     auto* target = out.rgba.data();
     // The target's rows and columns that hold picture.
     const int firstRow = std::max(0, -y0);
-    const int endRow = static_cast<int>(std::min<long>(height, sourceWidth - y0));
+    const int endRow = static_cast<int>(std::min<long>(height, uprightHeight - y0));
     const int firstColumn = std::max(0, -x0);
-    const int endColumn = static_cast<int>(std::min<long>(width, sourceHeight - x0));
+    const int endColumn = static_cast<int>(std::min<long>(width, uprightWidth - x0));
+    if (firstRow >= endRow || firstColumn >= endColumn) return out;
+    if (!turned) {
+        const auto span = static_cast<std::size_t>(endColumn - firstColumn) * 4;
+        for (int row = firstRow; row < endRow; ++row) {
+            std::memcpy(target + (static_cast<std::size_t>(row) * width + firstColumn) * 4,
+                        source + (static_cast<std::size_t>(row + y0) * sourceWidth + firstColumn +
+                                  x0) * 4,
+                        span);
+        }
+        return out;
+    }
+    // Turned clockwise, the source pixel (sx, sy) lands at (H - 1 - sy, sx): the upright image
+    // is the source's height wide and its width high.
     for (int rowBlock = firstRow; rowBlock < endRow; rowBlock += kBlock) {
         const int rowEnd = std::min(endRow, rowBlock + kBlock);
         for (int columnBlock = firstColumn; columnBlock < endColumn; columnBlock += kBlock) {
@@ -92,26 +131,28 @@ ui::Image turnedAndCut(const ui::Image& image, const ui::Rect& crop) {
     return out;
 }
 
-ui::Image previewFrame(const ui::Image& frame, ui::Size bounds, const platform::ImageCodec& codec) {
+ui::Image previewFrame(const ui::Image& frame, ui::Size bounds,
+                       CameraFrameOrientation orientation, const platform::ImageCodec& codec) {
     if (!hasArea(bounds) || frame.empty()) return {};
-    const ui::Size turned{static_cast<double>(frame.pixelHeight),
-                          static_cast<double>(frame.pixelWidth)};
-    const ui::Image cut = turnedAndCut(frame, cropRect(turned, bounds));
+    const ui::Image cut =
+        uprightCut(frame, cropRect(uprightSize(frame, orientation), bounds), orientation);
     return codec.draw(cut, bounds, 1.0);
 }
 
 std::optional<CapturedPhoto> stillPhoto(std::string_view jpeg, ui::Size previewBounds,
+                                        CameraFrameOrientation orientation,
                                         const platform::ImageCodec& codec) {
     const auto still = codec.decode(jpeg);
     if (!still || still->empty()) return std::nullopt;
-    const ui::Size turned{static_cast<double>(still->pixelHeight),
-                          static_cast<double>(still->pixelWidth)};
-    // The turned still's outline: the photo's pixels stay out of the log.
-    platform::printLine("------enhancedImage=<Image: {} x {} pixels>", still->pixelHeight,
-                        still->pixelWidth);
-    const auto crop = stillCropRect(turned, previewBounds);
+    const ui::Size upright = uprightSize(*still, orientation);
+    // The upright still's outline: the photo's pixels stay out of the log.
+    platform::printLine("------enhancedImage=<Image: {} x {} pixels>",
+                        static_cast<int>(upright.width), static_cast<int>(upright.height));
+    const auto crop = orientation == CameraFrameOrientation::upright
+                          ? stillCropWithin(upright, previewBounds)
+                          : stillCropRect(upright, previewBounds);
     if (!crop) return std::nullopt;
-    auto photo = std::make_shared<const ui::Image>(turnedAndCut(*still, *crop));
+    auto photo = std::make_shared<const ui::Image>(uprightCut(*still, *crop, orientation));
     if (photo->empty()) return std::nullopt;
     const std::string png = codec.encodePng(*photo);
     if (png.empty()) return std::nullopt;

@@ -293,9 +293,9 @@ void IFEScanController::captureOutput(const platform::CameraFrame& frame) {
         // the codec; the screen it reaches weakly, from the main queue.
         const auto ticket = ++frameTicket_;
         workerT_->submit([frame, bounds = containerCapturedView_->bounds().size,
-                          codec = environment().imageCodec, queue, self = weakSelf(), ticket,
-                          run = sessionRun_] {
-            auto image = previewFrame(*frame, bounds, *codec);
+                          orientation = frameOrientation(), codec = environment().imageCodec,
+                          queue, self = weakSelf(), ticket, run = sessionRun_] {
+            auto image = previewFrame(*frame, bounds, orientation, *codec);
             queue->post([self, ticket, run, image = std::move(image)]() mutable {
                 if (const auto screen = self.lock())
                     screen->frameConverted(ticket, run, std::move(image));
@@ -313,6 +313,11 @@ void IFEScanController::frameConverted(std::uint64_t ticket, std::uint64_t run,
         isCapturing_ = false;
         if (run == sessionRun_ && session_->isRunning() && !image.empty()) showImage(image);
     });
+}
+
+platform::CameraFrameOrientation IFEScanController::frameOrientation() const {
+    const auto& camera = session_->input();
+    return camera ? camera->frameOrientation() : platform::CameraFrameOrientation::upright;
 }
 
 void IFEScanController::showImage(const ui::Image& image) {
@@ -342,8 +347,9 @@ void IFEScanController::captureImage(std::function<void(const CapturedPhoto&)> c
         }
         screen->workerT_->submit([self, queue, completionHandler, jpeg = std::move(*still.jpeg),
                                   bounds = screen->previewView_->bounds().size,
+                                  orientation = screen->frameOrientation(),
                                   codec = screen->environment().imageCodec] {
-            auto photo = stillPhoto(jpeg, bounds, *codec);
+            auto photo = stillPhoto(jpeg, bounds, orientation, *codec);
             queue->post([self, completionHandler, photo = std::move(photo)] {
                 const auto screen = self.lock();
                 if (!screen) return;

@@ -32,11 +32,12 @@ namespace tarvo::camera {
 // design screen scaled by factors taken once when the view loads.
 //
 // Camera: the environment's video camera, set up once per screen, runs through `session`.
-// Preview frames are turned to portrait, cut to the capture view's aspect and scaled on the
-// screen's worker thread `workerT`; the result comes back as a main-queue task and is drawn
+// Preview frames are stood upright as the camera says they stand (a phone's sensor turned,
+// a desk camera's as they come), cut to the capture view's aspect and scaled on the screen's
+// worker thread `workerT`; the result comes back as a main-queue task and is drawn
 // then. The main thread never waits for the worker: while a frame is being converted, or a
 // still is under way, further frames are dropped. A still (the camera's next frame as JPEG) is
-// turned, cut and PNG-encoded on the worker too; its completion comes back on the main queue.
+// stood upright, cut and PNG-encoded on the worker too; its completion comes back on the main queue.
 // The worker is joined when the screen goes.
 //
 // Main thread, apart from the worker's pure pixel jobs. No action, timer, frame or completion
@@ -185,6 +186,8 @@ class IFEScanController final : public platform::ui::ViewController,
     // That face with `line`, after `failure`'s log line.
     void showFailure(const foundation::Failure& failure, const char* line);
     void frameConverted(std::uint64_t ticket, std::uint64_t run, platform::ui::Image image);
+    // How the input camera's frames stand (upright without a camera).
+    platform::CameraFrameOrientation frameOrientation() const;
     // Replaces the border-detection timer by a new repeating one.
     void scheduleBorderDetectTimer(std::chrono::milliseconds interval);
     void stopBorderDetection();

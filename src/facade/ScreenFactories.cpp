@@ -39,10 +39,28 @@ bool isReservedWord(std::string_view name) {
     return std::find(std::begin(kWords), std::end(kWords), name) != std::end(kWords);
 }
 
+// Names whose call compiles a text argument as code: eval, Function (which every function
+// reaches as its `constructor`), the timers that take code text and the script loaders.
+// Anywhere in a path: `window.eval`, `eval.call` and `page.render.constructor` reach them all
+// the same.
+bool runsItsArgumentAsCode(std::string_view path) {
+    static constexpr std::string_view kNames[] = {
+        "eval",         "Function",   "constructor",  "setTimeout",
+        "setInterval",  "setImmediate", "execScript", "importScripts"};
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('.', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // A global name, not a reserved word, or a dotted path from one: letters, digits, "_" and "$",
-// no name starting with a digit.
+// no name starting with a digit, and nothing that runs its argument as code.
 bool isScriptName(const std::string& text) {
     if (isReservedWord(std::string_view(text).substr(0, text.find('.')))) return false;
+    if (runsItsArgumentAsCode(text)) return false;
     bool nameStart = true;
     for (const char c : text) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';

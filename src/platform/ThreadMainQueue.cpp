@@ -1,5 +1,7 @@
 #include "platform/ThreadMainQueue.hpp"
 
+#include <optional>
+
 #include "foundation/Failure.hpp"
 #include "platform/MainQueueTask.hpp"
 
@@ -19,25 +21,45 @@ void ThreadMainQueue::post(std::function<void()> task) {
 
 bool ThreadMainQueue::isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
-void ThreadMainQueue::run() {
-    if (!isMainThread()) {
-        throw foundation::Failure("IllegalThreadAccess",
-                                  "ThreadMainQueue.run must be called on its main thread");
-    }
-    while (true) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-            if (stopping_) {
-                stopping_ = false;
-                return;
-            }
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
+// Hidden: the queue is exported, its insides are not.
+struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
+    // Runs tasks until `done` (when given) holds, stop() or the deadline (when given); answers
+    // the last value of `done`.
+    static bool run(ThreadMainQueue& queue, const std::function<bool()>& done,
+                    std::optional<std::chrono::steady_clock::time_point> deadline) {
+        if (!queue.isMainThread()) {
+            throw foundation::Failure("IllegalThreadAccess",
+                                      "ThreadMainQueue.run must be called on its main thread");
         }
-        runMainQueueTask(task);
+        const auto holds = [&] { return done && done(); };
+        while (!holds()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(queue.mutex_);
+                const auto ready = [&] { return queue.stopping_ || !queue.tasks_.empty(); };
+                if (!deadline) {
+                    queue.changed_.wait(lock, ready);
+                } else if (!queue.changed_.wait_until(lock, *deadline, ready)) {
+                    break;
+                }
+                if (queue.stopping_) {
+                    queue.stopping_ = false;
+                    break;
+                }
+                task = std::move(queue.tasks_.front());
+                queue.tasks_.pop_front();
+            }
+            runMainQueueTask(task);
+        }
+        return holds();
     }
+};
+
+void ThreadMainQueue::run() { Runner::run(*this, {}, std::nullopt); }
+
+bool ThreadMainQueue::runUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds bound) {
+    return Runner::run(*this, done, std::chrono::steady_clock::now() + bound);
 }
 
 void ThreadMainQueue::stop() {

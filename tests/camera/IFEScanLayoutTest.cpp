@@ -2,12 +2,16 @@
 // made, the frames they give, the settings of each view, and PNGs of both faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ScanWorld.hpp"
 #include "platform/ui/ActivityIndicatorView.hpp"
+#include "platform/DeviceSettings.hpp"
 #include "platform/ui/AlertController.hpp"
 #include "platform/ui/LayoutReading.hpp"
 #include "platform/ui/TextFit.hpp"
@@ -321,11 +325,11 @@ TEST(ScanLayoutPictures, BothFacesAndTheWaitingDialog) {
         const auto s = world.open();
         const std::string size = std::to_string(static_cast<int>(phone.size.width)) + "x" +
                                  std::to_string(static_cast<int>(phone.size.height));
-        ASSERT_TRUE(world.deliverAndSettle(testing::sensorFrame()));
+        ASSERT_TRUE(world.deliverAndSettle(testing::cardBeforeAPhone()));
         world.window->layoutIfNeeded();
         EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_capture_" + size).empty());
 
-        ASSERT_TRUE(world.takePhoto());
+        ASSERT_TRUE(world.takePhoto(testing::cardBeforeAPhone()));
         s->setErrorInfo("No se pudo reconocer la información de tu INE/IFE");
         world.window->layoutIfNeeded();
         EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_photo_" + size).empty());
@@ -348,6 +352,44 @@ TEST(ScanLayoutPictures, BothFacesAndTheWaitingDialog) {
         s->endLoader();  // nothing left to dismiss: the screen stays
         EXPECT_EQ(world.navigation->topViewController(), s);
     }
+}
+
+// A switched-off "Continuar" shows its title dimmed, as read back from the PNG a person looks
+// at: off on the face of a camera that gave no frame, on once a photo is taken.
+TEST(ScanLayoutPictures, ASwitchedOffContinuarShowsItsTitleDimmed) {
+    ScanWorld world;
+    const auto s = world.open();
+    // The brightest of the white title's pixels inside Continuar, in the PNG `name`.
+    const auto brightestTitle = [&](const std::string& name) {
+        world.window->layoutIfNeeded();
+        std::ifstream file(ui::testing::writePng(*world.window, name), std::ios::binary);
+        const auto png = world.env->imageCodec->decode(
+            std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+        if (!png) return -1;
+        const double scale = png->pixelWidth / world.window->bounds().width();
+        const ui::Rect frame = s->continueButton()->frameInWindow();
+        int brightest = 0;
+        for (int y = int((frame.minY() + 4) * scale); y < int((frame.maxY() - 4) * scale); ++y) {
+            for (int x = int((frame.minX() + 20) * scale); x < int((frame.maxX() - 20) * scale); ++x) {
+                const auto* p = &png->rgba[(static_cast<std::size_t>(y) * png->pixelWidth + x) * 4];
+                brightest = std::max(brightest, int(std::min({p[0], p[1], p[2]})));
+            }
+        }
+        return brightest;
+    };
+
+    ASSERT_TRUE(s->cameraButton()->tap());
+    world.cameraTimers->advance(platform::deviceSettings().cameraFrameTimeout);
+    world.queue->runUntilIdle();
+    ASSERT_FALSE(s->continueButton()->enabled);
+    const int off = brightestTitle("ine_scan_continue_off");
+    EXPECT_GT(off, 50);   // still there to read
+    EXPECT_LT(off, 120);  // but dimmed
+
+    ASSERT_TRUE(s->retryButton()->tap());
+    ASSERT_TRUE(world.takePhoto(testing::cardBeforeAPhone()));
+    ASSERT_TRUE(s->continueButton()->enabled);
+    EXPECT_GT(brightestTitle("ine_scan_continue_on"), 230);
 }
 
 }  // namespace

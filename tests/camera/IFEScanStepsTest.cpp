@@ -75,18 +75,39 @@ TEST(CardImageTest, StillCropSidesAreMultiplesOfFourTruncatedAndSaturating) {
     EXPECT_EQ(sideInMultiplesOf4(-1e300), -2147483648);
 }
 
+TEST(CardImageTest, AnUprightStillIsCutWithinItselfAtThePreviewsAspect) {
+    // A 16:9 still is less tall than the guide's aspect at its full width: its full height.
+    EXPECT_EQ(*stillCropWithin({640, 360}, {336, 207.25}), (ui::Rect{{30, 0}, {580, 360}}));
+    EXPECT_EQ(*stillCropWithin({1280, 720}, {336, 207.25}), (ui::Rect{{58, 0}, {1164, 720}}));
+    // A still taller than the aspect: its full width, as the turned still's crop.
+    EXPECT_EQ(*stillCropWithin({720, 1280}, {328, 210}), *stillCropRect({720, 1280}, {328, 210}));
+    EXPECT_FALSE(stillCropWithin({640, 360}, {0, 210}));
+}
+
 TEST(CardImageTest, TurningPutsTheSensorsTopLeftAtTheTopRightAndLeavesBeyondTransparent) {
+    using Orientation = platform::CameraFrameOrientation;
     ui::Image sensor = ui::Image::filled(4, 2, 0, 0, 0);
     sensor.rgba[0] = 255;  // top left of the sensor
-    const auto turned = turnedAndCut(sensor, {{0, 0}, {2, 4}});
+    EXPECT_EQ(uprightSize(sensor, Orientation::turnedAnticlockwise), (ui::Size{2, 4}));
+    const auto turned = uprightCut(sensor, {{0, 0}, {2, 4}}, Orientation::turnedAnticlockwise);
     ASSERT_EQ(turned.pixelWidth, 2);
     ASSERT_EQ(turned.pixelHeight, 4);
     EXPECT_EQ(pixel(turned, 1, 0)[0], 255);  // top right
     EXPECT_EQ(pixel(turned, 0, 0)[0], 0);
-    const auto beyond = turnedAndCut(sensor, {{0, -1}, {2, 6}});
+    const auto beyond =
+        uprightCut(sensor, {{0, -1}, {2, 6}}, Orientation::turnedAnticlockwise);
     EXPECT_EQ(pixel(beyond, 1, 0)[3], 0);      // above the picture: transparent
     EXPECT_EQ(pixel(beyond, 1, 1)[0], 255);
     EXPECT_EQ(pixel(beyond, 0, 5)[3], 0);      // below it
+
+    // An upright frame stays as it is, cut; beyond it transparent too.
+    EXPECT_EQ(uprightSize(sensor, Orientation::upright), (ui::Size{4, 2}));
+    const auto kept = uprightCut(sensor, {{-1, 0}, {3, 3}}, Orientation::upright);
+    ASSERT_EQ(kept.pixelWidth, 3);
+    EXPECT_EQ(pixel(kept, 0, 0)[3], 0);  // left of the picture
+    EXPECT_EQ(pixel(kept, 1, 0)[0], 255);
+    EXPECT_EQ(pixel(kept, 2, 0)[0], 0);
+    EXPECT_EQ(pixel(kept, 1, 2)[3], 0);  // below it
 }
 
 TEST(ScanScreenTest, ConstructionConfigurationAndLifecycle) {
@@ -224,6 +245,78 @@ TEST(ScanScreenTest, PreviewFramesAreTurnedCutAndScaledOffTheMainThreadOneAtATim
     EXPECT_GT(pixel(*shown, 10, 600)[0], 60);
     EXPECT_TRUE(reddish(pixel(*shown, 350, 225)));
     EXPECT_EQ(world.log->lines().size(), 5u);  // the lifecycle lines only: frames log nothing
+}
+
+// The smallest rectangle holding every pixel of `image` that `is` holds for.
+template <class Is>
+ui::Rect boxOf(const ui::Image& image, Is is) {
+    int left = image.pixelWidth, top = image.pixelHeight, right = -1, bottom = -1;
+    for (int y = 0; y < image.pixelHeight; ++y) {
+        for (int x = 0; x < image.pixelWidth; ++x) {
+            if (!is(pixel(image, x, y))) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return {{double(left), double(top)}, {double(right - left + 1), double(bottom - top + 1)}};
+}
+bool cardLight(const std::uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 180; }
+
+// A card held up to a phone held upright or to a desk camera shows as a person holds it, in the
+// preview and in the photo: landscape, its top-left mark at its top left, inside the guide.
+TEST(ScanScreenTest, ACardShowsUprightWhicheverWayTheCameraGivesItsFrames) {
+    using Orientation = platform::CameraFrameOrientation;
+    const struct {
+        const char* camera;
+        Orientation orientation;
+        ui::Image frame;
+    } cases[] = {
+        {"a phone's sensor", Orientation::turnedAnticlockwise, testing::cardBeforeAPhone()},
+        {"a desk camera", Orientation::upright, testing::cardScene(1280, 720)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        ScanWorld world;
+        world.camera->setFrameOrientation(c.orientation);
+        const auto scanner = world.open();
+        const auto expectUprightCard = [](const ui::Image& image) {
+            const ui::Rect card = boxOf(image, cardLight);
+            const ui::Rect mark = boxOf(image, reddish);
+            EXPECT_GT(card.width(), 1.4 * card.height());
+            EXPECT_LT(card.width(), 1.8 * card.height());
+            EXPECT_LT(mark.maxX(), card.minX() + card.width() / 2);
+            EXPECT_LT(mark.maxY(), card.minY() + card.height() / 2);
+            return card;
+        };
+
+        const std::string camera =
+            c.orientation == Orientation::upright ? "upright_camera" : "phone_sensor";
+        ASSERT_TRUE(world.deliverAndSettle(c.frame));
+        world.window->layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_preview_" + camera).empty());
+        const auto shown = scanner->glkView()->image;
+        ASSERT_TRUE(shown);
+        const ui::Rect card = expectUprightCard(*shown);
+        // The preview fills the capture view: its pixels are the view's points.
+        const ui::Rect guide = scanner->containerPreviewView()->frame;
+        EXPECT_GT(card.minX(), guide.minX());
+        EXPECT_LT(card.maxX(), guide.maxX());
+        EXPECT_GT(card.minY(), guide.minY());
+        EXPECT_LT(card.maxY(), guide.maxY());
+
+        ASSERT_TRUE(world.takePhoto(c.frame));
+        const auto photo = scanner->captureImageView()->image;
+        ASSERT_TRUE(photo);
+        EXPECT_GT(photo->pixelWidth, photo->pixelHeight);
+        expectUprightCard(*photo);
+        // What is sent is that photo.
+        const auto sent = world.env->imageCodec->decode(viewframe::decodeBase64(scanner->imageFront()));
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->rgba, photo->rgba);
+        world.window->layoutIfNeeded();
+        EXPECT_FALSE(ui::testing::writePng(*world.window, "ine_scan_photo_" + camera).empty());
+    }
 }
 
 TEST(ScanScreenTest, StillBecomesTheFrontPhotoAsBase64PngTurnedAndCut) {

@@ -63,12 +63,52 @@ inline ui::Image sensorFrame(ui::Point markAt = {440, 0}, std::uint8_t shade = 9
     return frame;
 }
 
+// A card held up to a camera, as a person sees the scene: a `w` x `h` desk with an ID-1 card
+// of 560 x 353 pixels in its middle, a red mark in the card's top-left corner and its photo
+// on the left.
+inline ui::Image cardScene(int w, int h) {
+    ui::Image scene = ui::Image::filled(w, h, 90, 110, 130);
+    const auto paint = [&](int x0, int y0, int x1, int y1, std::uint8_t r, std::uint8_t g,
+                           std::uint8_t b) {
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                auto* p = &scene.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = r, p[1] = g, p[2] = b;
+            }
+        }
+    };
+    const int left = (w - 560) / 2, top = (h - 353) / 2;
+    paint(left, top, left + 560, top + 353, 235, 225, 205);
+    paint(left + 20, top + 20, left + 80, top + 80, 230, 20, 20);       // the mark
+    paint(left + 40, top + 110, left + 200, top + 320, 180, 120, 90);   // the photo
+    return scene;
+}
+
+// `upright` as a phone's landscape sensor gives it while the phone is held upright: a quarter
+// turn anticlockwise, the scene's top at the frame's left edge.
+inline ui::Image turnedAnticlockwise(const ui::Image& upright) {
+    const int w = upright.pixelWidth, h = upright.pixelHeight;
+    ui::Image frame = ui::Image::filled(h, w, 0, 0, 0);
+    for (int sy = 0; sy < w; ++sy) {
+        for (int sx = 0; sx < h; ++sx) {
+            const auto* from = &upright.rgba[(static_cast<std::size_t>(sx) * w + (w - 1 - sy)) * 4];
+            std::copy(from, from + 4, &frame.rgba[(static_cast<std::size_t>(sy) * h + sx) * 4]);
+        }
+    }
+    return frame;
+}
+
+// The card as a phone held upright sees it, in the frame its sensor gives.
+inline ui::Image cardBeforeAPhone() { return turnedAnticlockwise(cardScene(720, 1280)); }
+
 struct ScanWorld {
     explicit ScanWorld(const ui::ScreenMetrics& metrics = designPhone(),
                        std::shared_ptr<platform::headless::ManualMainQueue> mainQueue =
                            std::make_shared<platform::headless::ManualMainQueue>())
         : queue(std::move(mainQueue)), env(ui::testing::environmentFor(metrics)) {
         camera = std::make_shared<platform::headless::HeadlessCamera>(queue, cameraTimers);
+        // A phone's camera, as `sensorFrame` draws its pictures.
+        camera->setFrameOrientation(platform::CameraFrameOrientation::turnedAnticlockwise);
         env->mainQueue = queue;
         env->videoCamera = camera;
         env->cameraAuthorization = authorization;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "DocText.hpp"
 #include "MarkdownTable.hpp"
 #include "appmanagement/catalogue/configuration/CatalogueTopics.hpp"
 #include "bus/BusTestSupport.hpp"
@@ -166,10 +167,7 @@ TEST_F(HostGuideTest, CoreFunctionTableHoldsEveryRegisteredTopic) {
     });
 }
 
-std::string fileText(const std::string& relative) {
-    std::ifstream file(std::string(TARVO_SOURCE_DIR) + "/" + relative);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing::fileText;
 
 // The body of the first fenced block of `language` under `heading` (a "## " line).
 std::string fencedBlockUnder(const std::string& heading, const std::string& language) {

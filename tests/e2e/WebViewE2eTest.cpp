@@ -363,12 +363,19 @@ bool resetPeakMemory() {
     return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
 }
 
-// Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or the name of
-// what the page's postMessage threw.
+// Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or what the
+// page's postMessage threw ("RangeError: ...").
 std::string postScript(const std::string& body, std::size_t limit) {
     return "(function () { var L = " + std::to_string(limit) +
            "; try { window.webkit.messageHandlers.sized.postMessage(" + body +
-           "); return 'posted'; } catch (e) { return e.name; } })()";
+           "); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
+}
+
+// What the page hears of a message over the limit: its size and the limit.
+JsValue tooLarge(std::size_t size, std::size_t limit) {
+    return JsValue::string("RangeError: The message is larger than the bridge takes (" +
+                           std::to_string(size) + " bytes; the limit is " +
+                           std::to_string(limit) + ")");
 }
 
 std::string refusedLine(std::size_t size, std::size_t limit) {
@@ -388,7 +395,7 @@ TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess
     ASSERT_TRUE(resetPeakMemory()) << "/proc/self/clear_refs cannot be written";
     const long before = memoryKib("VmRSS:");
 
-    EXPECT_EQ(evaluate(postScript("big", limit)).result, JsValue::string("RangeError"));
+    EXPECT_EQ(evaluate(postScript("big", limit)).result, tooLarge(size, limit));
     ASSERT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(size, limit)); }, kBound));
     // Generous: the text alone is 96 MiB, and handing it over cost this process several times
     // that.
@@ -441,7 +448,7 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
             EXPECT_EQ(got.back().body.kind(), *c.delivered) << c.body;
             EXPECT_EQ(got.back().body.text().size(), c.bytes) << c.body;
         } else {
-            EXPECT_EQ(posted, JsValue::string("RangeError")) << c.body;
+            EXPECT_EQ(posted, tooLarge(c.bytes, kLimit)) << c.body;
             EXPECT_TRUE(queue->runUntil(
                 [&] { return log->contains(refusedLine(c.bytes, kLimit)); }, kBound))
                 << c.body;
@@ -495,10 +502,16 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
         ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
         EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
     }
-    // Refused before anything runs: `import` would load the argument as a module.
-    for (const char* name : {"import", "new", "this", "import.meta", "new.target", "this.page",
-                             "super.x", "typeof", "void", "page..node", "1page"}) {
-        EXPECT_THROW(facade::callPageFunction(host, name, {"/pages/echo.html"},
+    // Refused before anything runs: `import` would load the argument as a module, the names
+    // after it would run it as code.
+    for (const char* name :
+         {"import", "new", "this", "import.meta", "new.target", "this.page", "super.x", "typeof",
+          "void", "page..node", "1page",
+          // Code runners, also through the global object, a method or a function's constructor.
+          "eval", "window.eval", "globalThis.eval", "eval.call", "Function", "window.Function",
+          "page.func.constructor", "setTimeout", "window.setInterval", "self.setTimeout",
+          "setImmediate", "execScript", "importScripts"}) {
+        EXPECT_THROW(facade::callPageFunction(host, name, {"calls.code = 1; '/pages/echo.html'"},
                                               [&heard](bool ran) { heard.emplace_back("", ran); }),
                      foundation::Failure)
             << name;

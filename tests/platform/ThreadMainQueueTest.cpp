@@ -115,6 +115,42 @@ TEST(ThreadMainQueue, AThrowingTaskIsAnErrorLineAndTheQueueGoesOn) {
     EXPECT_NE(log->entries()[0].second.find(headless::hidden("boom")), std::string::npos);
 }
 
+// A host without a window waits for one answer: the queue runs until it has come, or for a
+// bounded while, leaving later tasks for the next run.
+TEST(ThreadMainQueue, RunUntilReturnsOnceDoneHoldsOrItsBoundPassesOrItIsStopped) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    std::vector<int> ran;
+    bool answered = false;
+    queue.post([&] { ran.push_back(1); });
+    std::thread answerer([&] { queue.post([&] { answered = true; }); });
+    EXPECT_TRUE(queue.runUntil([&] { return answered; }, std::chrono::seconds(20)));
+    answerer.join();
+    queue.post([&] { ran.push_back(2); });
+    // Done already: nothing runs.
+    EXPECT_TRUE(queue.runUntil([&] { return answered; }, std::chrono::seconds(20)));
+    EXPECT_EQ(ran, (std::vector<int>{1}));
+
+    // No answer within the bound: false, after running what was queued.
+    EXPECT_FALSE(queue.runUntil([] { return false; }, std::chrono::milliseconds(20)));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    // Stopped from another thread: false.
+    std::thread stopper([&] { queue.stop(); });
+    EXPECT_FALSE(queue.runUntil([] { return false; }, std::chrono::seconds(20)));
+    stopper.join();
+    EXPECT_FALSE(watchdog.fired);
+
+    std::string type;
+    std::thread([&] {
+        try {
+            queue.runUntil([] { return false; }, std::chrono::seconds(1));
+        } catch (const foundation::Failure& failure) {
+            type = failure.typeName();
+        }
+    }).join();
+    EXPECT_EQ(type, "IllegalThreadAccess");
+}
+
 TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {
     ThreadMainQueue queue;
     bool ran = false;

@@ -67,7 +67,9 @@ SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
 // it returned (its result is never read). Main thread. Throws a Failure
 // ("IllegalArgumentException"), and nothing runs, without a web view or for a name that is
 // neither a global name nor a dotted path from one ("import", "new", "this" and the language's
-// other reserved words are no global names).
+// other reserved words are no global names), or whose path runs its argument as code: "eval",
+// "Function", "constructor", "setTimeout", "setInterval", "setImmediate", "execScript" or
+// "importScripts" anywhere in it ("window.eval", "eval.call", "page.render.constructor").
 SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                                   const std::string& function,
                                   const std::vector<std::string>& arguments,

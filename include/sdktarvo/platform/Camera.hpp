@@ -37,6 +37,16 @@ class SDKT_EXPORT CameraAuthorization {
 // pixels.
 using CameraFrame = std::shared_ptr<const ui::Image>;
 
+// How a camera's frames and stills stand.
+enum class CameraFrameOrientation {
+    // As a person sees the scene: a camera on a desk or in a laptop's lid.
+    upright,
+    // A quarter turn anticlockwise, the scene's top at the frame's left edge: what a phone's
+    // landscape sensor gives while the phone is held upright. The ID-card scan turns such
+    // frames a quarter turn clockwise before it shows or sends them.
+    turnedAnticlockwise,
+};
+
 // What a still gives: its JPEG bytes; or none, with the camera's failure when the camera
 // failed, or without a failure when it stopped first.
 struct CameraStill {
@@ -52,7 +62,7 @@ struct CameraStill {
 // A host's own camera (HostWindow::Settings::camera) derives from this class: `openDevice`
 // starts its source and answers whether it could, `closeDevice` stops it (and is called from
 // the host's destructor as well), and each picture it has goes to `deliverFrame` from any
-// thread, as straight RGBA at any size (the scan screen turns landscape frames upright). A
+// thread, as straight RGBA at any size, upright unless it overrides `frameOrientation`. A
 // source that breaks while running tells `deviceFailed`; one that blocks for each picture can
 // leave its thread to `startGrabbing`. The base class does the rest: the main queue, the
 // observers, the stills (the next frame, as JPEG), dropping what comes after `stop`, and the
@@ -80,6 +90,10 @@ class SDKT_EXPORT Camera {
 
     // The device's name as the system gives it.
     virtual std::string name() const = 0;
+    // How the frames and stills stand; the same for every one. Main thread.
+    virtual CameraFrameOrientation frameOrientation() const {
+        return CameraFrameOrientation::upright;
+    }
 
     // Opens the device and starts the frames. False when the device cannot be opened (no
     // input); a running camera answers true and stays as it is. A device that opens but gives

@@ -2,6 +2,7 @@
 
 #include "sdktarvo/RequiresCxx20.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,6 +20,7 @@ namespace tarvo::platform {
 //   ThreadMainQueue queue;                 // on the main thread
 //   ... start the library's topics ...
 //   queue.run();                           // returns after queue.stop()
+//   queue.runUntil([&] { return answered; }, std::chrono::seconds(20));   // or for a while
 class SDKT_EXPORT ThreadMainQueue final : public MainQueue {
 public:
     ThreadMainQueue();
@@ -33,10 +35,20 @@ public:
     // run(). Call on the main thread only: elsewhere it throws a Failure of type
     // "IllegalThreadAccess" and runs nothing.
     void run();
-    // Makes the current (or the next) run() return. Safe from any thread and from a task.
+    // Runs the queued tasks as run() does until `done` holds or `bound` has passed, and
+    // answers the last value of `done`. `done` is asked on the main thread before the first
+    // task and after each one, so what a task changes is seen at once; a change made on another
+    // thread is seen after the next task (posting one wakes the queue). stop() ends it as it
+    // ends run(). Main thread only, as run().
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
+    // Makes the current (or the next) run() or runUntil() return. Safe from any thread and
+    // from a task.
     void stop();
 
 private:
+    // What run() and runUntil() share; the library's own.
+    struct Runner;
+
     const std::thread::id mainThread_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -23,6 +23,9 @@ class HeadlessCamera final : public Camera {
     ~HeadlessCamera() override { closeDevice(); }
 
     std::string name() const override { return "Headless camera"; }
+    // Upright unless told the frames come turned, as a phone's sensor gives them.
+    CameraFrameOrientation frameOrientation() const override { return orientation_; }
+    void setFrameOrientation(CameraFrameOrientation orientation) { orientation_ = orientation; }
 
     // What the lens sees now: reaches the observers through the main queue while the camera
     // runs; dropped when it does not. Any thread.
@@ -49,6 +52,7 @@ class HeadlessCamera final : public Camera {
     void closeDevice() override { open_ = false; }
 
   private:
+    CameraFrameOrientation orientation_ = CameraFrameOrientation::upright;
     bool opens_ = true;
     std::optional<foundation::Failure> why_;
     std::atomic<bool> open_{false};

@@ -24,20 +24,29 @@ namespace {
 constexpr const char* kWorld = "tarvo-bridge";
 
 // The page's side, in every frame. The world answers by cancelling the event; a message it
-// leaves alone to a handler that exists was too large, and the page hears so at once.
+// leaves alone to a handler that exists was too large, and the page hears so at once, with the
+// size and the limit the world told it of just before.
 constexpr const char* kPageSide = R"JS((function () {
   var target = document, dispatch = EventTarget.prototype.dispatchEvent, apply = Reflect.apply,
-      Custom = CustomEvent, clone = structuredClone, made = Object.create(null);
+      listen = EventTarget.prototype.addEventListener, Custom = CustomEvent,
+      clone = structuredClone, made = Object.create(null), refused = null;
+  apply(listen, target, ['tarvo-bridge-refused', function (event) { refused = event.detail; }]);
   function send(type, detail) {
     return !apply(dispatch, target, [new Custom(type, {detail: detail, cancelable: true})]);
   }
   function exists(name) {
     return typeof name === 'string' && send('tarvo-bridge-handler', name);
   }
+  function tooLarge() {
+    var sizes = refused && typeof refused.size === 'number' && typeof refused.limit === 'number'
+        ? ' (' + refused.size + ' bytes; the limit is ' + refused.limit + ')' : '';
+    return new RangeError('The message is larger than the bridge takes' + sizes);
+  }
   function handler(name) {
     return made[name] || (made[name] = Object.freeze({postMessage: function (body) {
+      refused = null;
       if (!send('tarvo-bridge-message', {name: name, body: clone(body)}) && exists(name)) {
-        throw new RangeError('The message is larger than the bridge takes');
+        throw tooLarge();
       }
     }}));
   }
@@ -97,6 +106,8 @@ constexpr const char* kWorldSide = R"JS((function (limit) {
     var body = content(message.body), text = 'value' in body ? '' : body.text || body.json || '';
     var size = sizeOf(text);
     if (size > limit) {
+      document.dispatchEvent(new CustomEvent('tarvo-bridge-refused',
+                                             {detail: {size: size, limit: limit}}));
       handler.postMessage({refused: size});
       return;
     }

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -223,6 +226,62 @@ TEST_F(HostDatabaseTest, ListenersAreToldUntilRemovedOrTheirQueryIsGone) {
     auto other = helper_.createDb();
     other->stateQueries().deleteState("k");
     EXPECT_EQ(kept.calls, 3);
+}
+
+// A host destroys a listener once removeListener has returned: a notice on another thread must
+// not still be inside it then, nor reach it later. A listener may remove itself.
+TEST_F(HostDatabaseTest, RemovingAListenerReturnsOnlyOnceItsCallOnAnotherThreadHasEnded) {
+    class Slow final : public QueryListener {
+      public:
+        void queryResultsChanged() override {
+            std::unique_lock lock(mutex);
+            ++calls;
+            entered = true;
+            changed.notify_all();
+            // Stays inside while the removal runs, until the removal has returned (the fault)
+            // or a while has passed.
+            changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return removed; });
+            removedWhileInside = removed;
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        int calls = 0;
+        bool entered = false, removed = false, removedWhileInside = false;
+    } slow;
+    auto query = states().select("k");
+    query->addListener(slow);
+    std::thread writer([&] { states().insertState("k", "v"); });
+    {
+        std::unique_lock lock(slow.mutex);
+        EXPECT_TRUE(
+            slow.changed.wait_for(lock, std::chrono::seconds(30), [&] { return slow.entered; }));
+    }
+    query->removeListener(slow);
+    {
+        std::lock_guard lock(slow.mutex);
+        slow.removed = true;
+    }
+    slow.changed.notify_all();
+    writer.join();
+    EXPECT_FALSE(slow.removedWhileInside);
+    states().insertState("k", "w");
+    EXPECT_EQ(slow.calls, 1);
+
+    // Removed from inside its own call: no wait for itself, and told nothing more.
+    class RemovesItself final : public QueryListener {
+      public:
+        void queryResultsChanged() override {
+            ++calls;
+            query->removeListener(*this);
+        }
+        std::shared_ptr<tarvo::appmanagement::Query<tarvo::appmanagement::StateRow>> query;
+        int calls = 0;
+    } once;
+    once.query = query;
+    query->addListener(once);
+    states().insertState("k", "x");
+    states().insertState("k", "y");
+    EXPECT_EQ(once.calls, 1);
 }
 
 TEST_F(HostDatabaseTest, AListenerThatThrowsIsWrittenAsOneLineAndTheOthersAreStillTold) {

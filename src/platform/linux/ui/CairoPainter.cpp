@@ -152,6 +152,9 @@ Rect inset(const Rect& r, const ui::EdgeInsets& in) {
             {r.width() - in.left - in.right, r.height() - in.top - in.bottom}};
 }
 
+// The opacity of a switched-off button's title and picture.
+constexpr double kSwitchedOffContent = 0.35;
+
 // Draws one view and its subviews.
 class Painter {
   public:
@@ -226,6 +229,10 @@ class Painter {
         } else if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             cairo_save(cr_);
             cairo_translate(cr_, button->translation.x, button->translation.y);
+            // A switched-off button shows its title and picture dimmed, as the platform's
+            // buttons do, so a person sees it cannot be tapped.
+            const bool dimmed = !button->enabled;
+            if (dimmed) cairo_push_group(cr_);
             const Rect inner = inset(bounds, button->contentEdgeInsets);
             // Content aligned to fill both ways stretches the picture over the button.
             const bool fills =
@@ -240,6 +247,10 @@ class Painter {
             drawText(cr_, button->title, inner,
                      {button->titleFont, button->titleColor.value_or(Color::white()),
                       ui::TextAlignment::Center, 1, true});
+            if (dimmed) {
+                cairo_pop_group_to_source(cr_);
+                cairo_paint_with_alpha(cr_, kSwitchedOffContent);
+            }
             cairo_restore(cr_);
         } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
             const bool empty = field->text.empty();

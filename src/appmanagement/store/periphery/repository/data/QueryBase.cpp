@@ -1,6 +1,7 @@
 #include "appmanagement/store/periphery/repository/data/QueryBase.hpp"
 
 #include <algorithm>
+#include <thread>
 
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
 #include "appmanagement/store/periphery/repository/data/Query.hpp"
@@ -33,11 +34,20 @@ void QueryBase::addListener(QueryListener& listener) {
 void QueryBase::removeListener(QueryListener& listener) {
     bool last;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         auto found = std::find(listeners_.begin(), listeners_.end(), &listener);
         if (found == listeners_.end()) return;
         listeners_.erase(found);
         last = listeners_.empty();
+        // A notice on another thread may be inside this listener: the host may destroy it once
+        // this returns. A call on this thread is the caller's own (removal from inside the
+        // listener) and cannot be waited for.
+        const auto self = std::this_thread::get_id();
+        callEnded_.wait(lock, [&] {
+            return std::none_of(calls_.begin(), calls_.end(), [&](const Call& call) {
+                return call.listener == &listener && call.thread != self;
+            });
+        });
     }
     if (last) list_->remove(this);
 }
@@ -45,18 +55,26 @@ void QueryBase::removeListener(QueryListener& listener) {
 // A listener is the host's code, run inside the write that told it: its failure must not
 // fail that write nor keep the other listeners from being told.
 void QueryBase::notifyDataChanged() const {
-    std::vector<QueryListener*> listeners;
-    {
-        std::lock_guard lock(mutex_);
-        listeners = listeners_;
-    }
+    std::unique_lock lock(mutex_);
+    const std::vector<QueryListener*> listeners = listeners_;
     for (auto* listener : listeners) {
+        // Removed by an earlier listener, or by another thread, since the notice began.
+        if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+            continue;
+        }
+        calls_.push_back({listener, std::this_thread::get_id()});
+        lock.unlock();
         try {
             listener->queryResultsChanged();
         } catch (...) {
             platform::printTextError("Query " + label_ + ": a change listener failed: " +
                                  foundation::Failure::fromCurrentException().text());
         }
+        lock.lock();
+        calls_.erase(std::find_if(calls_.begin(), calls_.end(), [&](const Call& call) {
+            return call.listener == listener && call.thread == std::this_thread::get_id();
+        }));
+        callEnded_.notify_all();
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "sdktarvo/RequiresCxx20.hpp"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sdktarvo/Export.hpp"
@@ -25,6 +27,12 @@ class SqlCursor;
 // its listeners by reference, so a listener must stay alive until it is removed or the query
 // object is gone. Listeners may be added and removed from any thread, also while a change is
 // being told; the library itself adds none.
+//
+// Once removeListener has returned, the listener is not called again and no notice on another
+// thread is still inside it: the host may destroy it then. To give that, removeListener waits
+// for a call under way on another thread to return, so it must not be called while holding a
+// lock that the listener takes. Called from inside the listener, it does not wait for that
+// call, which ends as the listener's own code does.
 class SDKT_EXPORT QueryBase : public std::enable_shared_from_this<QueryBase> {
   public:
     // Runs the statement, arguments bound, and hands its rows to the consumer: the library's
@@ -40,6 +48,7 @@ class SDKT_EXPORT QueryBase : public std::enable_shared_from_this<QueryBase> {
 
     // Adding a listener twice tells it twice; removing one not added does nothing.
     void addListener(QueryListener& listener);
+    // Returns once no other thread is calling the listener (see above).
     void removeListener(QueryListener& listener);
     // Tells every listener; one that throws is caught and written as one line.
     void notifyDataChanged() const;
@@ -58,8 +67,16 @@ class SDKT_EXPORT QueryBase : public std::enable_shared_from_this<QueryBase> {
     std::shared_ptr<LiveQueryList> list_;
     std::string label_;
     Runner runner_;
+    // A listener being told, and the thread telling it.
+    struct Call {
+        QueryListener* listener;
+        std::thread::id thread;
+    };
+
     mutable std::mutex mutex_;
+    mutable std::condition_variable callEnded_;
     std::vector<QueryListener*> listeners_;
+    mutable std::vector<Call> calls_;
 };
 
 }  // namespace tarvo::appmanagement
