@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -296,19 +297,26 @@ void BM_FloorReadStoredListText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Argument: the lines the sink takes (see LinesTaken). The timer is paused only for the other
-// lines, when asked for: a pause is itself a part of a microsecond.
+// Argument: the lines the sink takes (see LinesTaken). With other lines between requests each
+// request is timed by itself (manual time, on the steady clock): a pause of the benchmark's
+// timer is counted too, and costs more than a microsecond on a virtual machine.
 void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
     Catalogue& shared = catalogue();
     LinesTaken lines(state.range(0));
-    for (auto _ : state) {
+    auto open = [&] {
         auto answer = shared.ask("OPEN_APPLICATION", R"({"idApp":"app-0"})");
         benchmark::DoNotOptimize(answer);
-        if (lines.others()) {
-            state.PauseTiming();
-            lines.between();
-            state.ResumeTiming();
-        }
+    };
+    if (!lines.others()) {
+        for (auto _ : state) open();
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        open();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        lines.between();
     }
 }
 
@@ -342,7 +350,8 @@ BENCHMARK(BM_FloorReadStoredListText)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
