@@ -9,12 +9,16 @@
 // - OPEN_APPLICATION of an app that is already open (short form), next to a bare GET_STATE.
 // The backend is an in-process fake that answers on the next turn of the main queue, so the
 // figures are the catalogue's own cost; the library's log lines go to a sink that drops them,
-// GET_APPLICATIONS and OPEN_APPLICATION measured with the sink taking every line and taking
-// only the errors.
+// GET_APPLICATIONS and OPEN_APPLICATION measured with the sink taking only the errors and
+// taking every line, the latter twice: requests one after the other, and requests with 40
+// distinct lines of other work printed between them (in paused time), as in a running host, so
+// that what a request prints costs its full price whatever the log keeps of the lines before.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -223,22 +227,39 @@ void reportMemory(benchmark::State& state, const std::function<std::size_t()>& r
     state.counters["peak/answer"] = peak / static_cast<double>(answerBytes);
 }
 
-// Which lines the sink takes while a benchmark runs; every line again afterwards.
+// The lines a benchmark's sink takes, as its argument says: 0 only the errors, as a host that
+// keeps its log for failures does; 1 every line; 2 every line, with 40 distinct lines of other
+// work printed between requests (see between()). Every line again afterwards.
 class LinesTaken {
   public:
-    explicit LinesTaken(bool info) {
-        platform::Log::setThreshold(info ? platform::LogThreshold::info
-                                         : platform::LogThreshold::error);
+    explicit LinesTaken(std::int64_t argument) : others_(argument == 2) {
+        platform::Log::setThreshold(argument != 0 ? platform::LogThreshold::info
+                                                  : platform::LogThreshold::error);
     }
     ~LinesTaken() { platform::Log::setThreshold(platform::LogThreshold::info); }
+
+    // Between two timed requests: the 40 lines, when the argument asks for them, each unlike
+    // any line printed before it.
+    void between() {
+        if (!others_) return;
+        for (int i = 0; i < 40; ++i) {
+            ++printed_;
+            platform::printLine("another part of the host at work: step {} of {}", printed_,
+                                std::to_string(printed_ * 7919));
+        }
+    }
+    bool others() const { return others_; }
+
+  private:
+    bool others_;
+    std::uint64_t printed_ = 0;
 };
 
-// Arguments: the list's size, and whether the sink takes the info lines (1) or only the
-// errors (0), as a host that keeps its log for failures does.
+// Arguments: the list's size, and the lines the sink takes (see LinesTaken).
 void BM_GetApplicationsFromCache(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Catalogue& shared = catalogue();
-    const LinesTaken lines(state.range(1) != 0);
+    LinesTaken lines(state.range(1));
     shared.storeList(count);
     const std::string parameters = listRequest(count);
     auto request = [&] {
@@ -258,6 +279,7 @@ void BM_GetApplicationsFromCache(benchmark::State& state) {
         request();
         state.PauseTiming();
         shared.queue().runUntilIdle();  // the refresh behind the answer
+        lines.between();
         state.ResumeTiming();
     }
     reportMemory(state, request);
@@ -275,20 +297,33 @@ void BM_FloorReadStoredListText(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Argument: whether the sink takes the info lines (1) or only the errors (0).
+// Argument: the lines the sink takes (see LinesTaken). With other lines between requests each
+// request is timed by itself (manual time, on the steady clock): a pause of the benchmark's
+// timer is counted too, and costs more than a microsecond on a virtual machine.
 void BM_OpenApplicationAlreadyOpen(benchmark::State& state) {
     Catalogue& shared = catalogue();
-    const LinesTaken lines(state.range(0) != 0);
-    for (auto _ : state) {
+    LinesTaken lines(state.range(0));
+    auto open = [&] {
         auto answer = shared.ask("OPEN_APPLICATION", R"({"idApp":"app-0"})");
         benchmark::DoNotOptimize(answer);
+    };
+    if (!lines.others()) {
+        for (auto _ : state) open();
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        open();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        lines.between();
     }
 }
 
 // Argument: as the open's, whether the sink takes the info lines.
 void BM_GetState(benchmark::State& state) {
     Catalogue& shared = catalogue();
-    const LinesTaken lines(state.range(0) != 0);
+    const LinesTaken lines(state.range(0));
     for (auto _ : state) {
         auto answer = shared.ask("GET_STATE", R"({"idState":"maOnshow-app-0"})");
         benchmark::DoNotOptimize(answer);
@@ -299,11 +334,11 @@ void BM_GetState(benchmark::State& state) {
 // bounds the run: left to itself the benchmark would run requests until their timed part alone
 // filled its minimum time, each with a refresh of the whole list behind it.
 BENCHMARK(BM_GetApplicationsFromCache)
-    ->ArgsProduct({{1000}, {0, 1}})
+    ->ArgsProduct({{1000}, {0, 1, 2}})
     ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetApplicationsFromCache)
-    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgsProduct({{10000}, {0, 1, 2}})
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetApplicationsFromCache)
@@ -316,6 +351,7 @@ BENCHMARK(BM_FloorReadStoredListText)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenApplicationAlreadyOpen)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

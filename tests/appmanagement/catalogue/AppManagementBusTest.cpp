@@ -24,8 +24,8 @@ TEST_F(AppManagementBusTest, RequestWithoutParametersAnswersAnErrorWithoutMessag
         EXPECT_EQ(log->lines(),
                   (Lines{"llegando a VALIDATE_FUNCTIONAL_ACCESS dentro de subscribe", "null",
                          "ya imprimi parametros",
-                         "algo fallo en VALIDATE_FUNCTIONAL_ACCESS dentro del subscribe", "null",
-                         "null"}));
+                         "algo fallo en VALIDATE_FUNCTIONAL_ACCESS dentro del subscribe",
+                         "Failure", "null"}));
         // The request's three lines are information, the failure's three are errors.
         const auto entries = log->entries();
         ASSERT_EQ(entries.size(), 6u);
@@ -128,7 +128,7 @@ TEST_F(AppManagementBusTest, UnreadableStoredListsAreLoggedOrAnsweredAsErrors) {
         auto exposed = ask("VALIDATE_EXPOSED_FUNCTIONALITIES", "1",
                            R"({"idApp":"X","idExposedFunctionalities":"f1"})");
         EXPECT_EQ(errorMessage(exposed), "La aplicación, No cuenta con esta funcionalidad.");
-        EXPECT_TRUE(log->contains("Error: Invalid JSON"));
+        EXPECT_TRUE(log->contains("Error: JsonDecodingFailure: "));
 
         log.log().clear();
         auto resources = ask("VALIDATE_RESOURCES_ACCESS", "2", R"({"idApp":"E"})");
@@ -252,10 +252,12 @@ TEST_F(AppManagementBusTest, FavouritesAndRecentsAreKeptPerTypeAndListedWithinTh
         EXPECT_NE(recents.result()->find(R"("id":"i0","data":"d","date":)"), std::string::npos);
         EXPECT_NE(recents.result()->find(R"("limit":0})"), std::string::npos);
         EXPECT_EQ(ask("GET_RECENT", "l", R"({"idApp":"A","userId":"nobody"})").result(), "[]");
-        EXPECT_TRUE(
-            log->contains("init addFavorites:: RecordMAImpl(idApp=A, userId=<secret, 1 bytes>, "
-                          "id=i0, data=<secret, 1 bytes>, type=, date=<secret, 1 bytes>, limit=0)"));
-        EXPECT_TRUE(log->contains("init getFavorites:: idApp:A , userId:<secret, 1 bytes> , limit:0"));
+        // The page's record keeps its shape, its ids and counts; the user and the data are
+        // hidden, the same user as the same hash.
+        const std::string user = foundation::text::shownText("{}", std::string("u"));
+        EXPECT_TRUE(log->contains(R"(init addFavorites:: {"idApp":"A","userId":")" + user +
+                                  R"(","id":"i0","data":"<1 bytes #)"));
+        EXPECT_TRUE(log->contains("init getFavorites:: idApp:A , userId:" + user + " , limit:0"));
     });
 }
 
@@ -295,14 +297,15 @@ TEST_F(AppManagementBusTest, AppsCacheAnswersAnErrorWhenTheUserCannotBeRead) {
 
 TEST_F(AppManagementBusTest, LaunchConfigurationTokenNeverReachesTheLog) {
     run([&] {
-        ask("BOOT_INFORMATION", "b1", R"({"tokenSession":"tok-77aa","topBar":null,"idApp":"A"})");
+        const std::string configuration =
+            R"({"tokenSession":"tok-77aa","topBar":null,"idApp":"A"})";
+        ask("BOOT_INFORMATION", "b1", configuration);
         EXPECT_FALSE(log->contains("tok-77aa"));
-        EXPECT_TRUE(log->contains(R"({"tokenSession":"********","topBar":null,"idApp":"A"})"));
+        // The parameters keep their shape; the token shows as its length and hash.
+        EXPECT_TRUE(
+            log->contains(foundation::text::shownText("{}", platform::json(configuration))));
+        EXPECT_TRUE(log->contains(R"({"tokenSession":"<8 bytes #)"));
     });
-    EXPECT_EQ(CatalogueTopic::maskedTokenSession(R"({"tokenSession": "a\"b","x":"y"})"),
-              R"({"tokenSession": "********","x":"y"})");
-    EXPECT_EQ(CatalogueTopic::maskedTokenSession(R"({"tokenSession":"","x":1})"),
-              R"({"tokenSession":"","x":1})");
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ class BusServiceTest : public ::testing::Test {
         });
     }
 
+    // The line of the bus's failure to reach an unserved topic, as the service prints it.
+    static std::string unservedLine(const std::string& topic) {
+        try {
+            bus::Bus::bus().publishAsync(topic, RequestMessage("x", "", ""));
+        } catch (...) {
+            return foundation::text::shownText("{}", foundation::Failure::fromCurrentException());
+        }
+        return "served";
+    }
+
     template <class T>
     static std::vector<T> values(const Observable<T>& stream) {
         std::vector<T> got;
@@ -52,7 +62,7 @@ TEST_F(BusServiceTest, AppsUpdateWithoutHostIsLoggedAndYieldsTheEmptyText) {
         EXPECT_EQ(values(service.sendAppsUpdate()), Lines{""});
         EXPECT_EQ(log->lines(),
                   (Lines{"Avisando que hay apps nuevas sendAppsUpdate", "appsUpdate:::: Error ",
-                         "null", "No topic is registered under key: appsUpdate"}));
+                         "null", unservedLine("appsUpdate")}));
         // The host need not serve "appsUpdate": nobody to tell is no fault.
         for (const auto& [level, text] : log->entries()) {
             EXPECT_EQ(level, platform::LogLevel::info) << text;
@@ -77,7 +87,7 @@ TEST_F(BusServiceTest, TokenOrTheEmptyText) {
         serve("getToken", std::nullopt);
         log.log().clear();
         EXPECT_EQ(values(service.getToken()), Lines{""});
-        EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", "no session"}));
+        EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", "Failure: no session"}));
     });
     onFreshBus([&] {
         serve("getToken", "tok-1");
@@ -109,7 +119,7 @@ TEST_F(BusServiceTest, BootInformationGathersRequestedProfileFieldsAndRequiredRe
         EXPECT_EQ(requests[1].id(), "id-getDataResources0");
         EXPECT_EQ(requests[2].id(), "id-getDataResources1");
         EXPECT_TRUE(log->contains("getDataResources:::: Error "));
-        EXPECT_TRUE(log->contains("No topic is registered under key: c"));
+        EXPECT_TRUE(log->contains(unservedLine("c")));
     });
 }
 

@@ -13,7 +13,6 @@
 
 #include "CatalogueScene.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement::scenario {
@@ -114,7 +113,8 @@ TEST_F(CatalogueScenarioTest, DefaultListHasItsOwnCacheBesideTheUsersList) {
 
 // A cached list is answered as the text stored with it, not read and written again: that text
 // must be the very answer the fresh list got, and the answer the records read back from it
-// would get, whatever the values hold. The lines still show the records when they print.
+// would get, whatever the values hold. The lines still show the list when they print, as
+// outside JSON: its shape and ids, never its names.
 TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
     App quoted = listed("app-\"quoted\"", "Tab\there, \\ back\\slash and \"quotes\"");
     quoted.category = "\x01\x1f control </script>";
@@ -140,7 +140,6 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
                 *fresh.result(), foundation::record::Mode::Lenient);
             EXPECT_EQ(foundation::record::write(records), *fresh.result());
 
-            for (App& app : records) app.physicalId = kOrganization;
             const auto lines = log->lines();
             auto printed = [&](const std::string& line) {
                 return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -148,19 +147,21 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
             EXPECT_TRUE(printed(user.empty()
                                     ? "tengo una respuesta GET_APPLICATIONS Default dentro del Single: 3"
                                     : "tengo una respuesta GET_APPLICATIONS dentro del Single: 3"));
-            // One line, the records' names and categories masked, the ids and addresses shown.
-            EXPECT_EQ(printed(platform::LogMask::oneLine(platform::LogMask::masked(
-                          "resultado:::: " + foundation::record::text(records)))),
+            const auto list = platform::json(*fresh.result());
+            EXPECT_EQ(printed(foundation::text::shownText("resultado:::: {}", list)),
                       !user.empty());
-            EXPECT_EQ(log->contains("AppImpl(id=app-unicode, "), !user.empty());
+            EXPECT_TRUE(printed(foundation::text::shownText("{}", list)));  // the answer's line
+            EXPECT_TRUE(log->contains(R"("id":"app-unicode")"));
+            EXPECT_FALSE(log->contains("Pagos"));
+            EXPECT_FALSE(log->contains("quotes"));
             scene.settle();
         }
     });
 }
 
-// A list whose lines are cut (its text form runs past the longest line) prints, request after
-// request from the cache, the lines its records printed whole would give; once the stored list
-// changes, those of the new one.
+// A list whose lines are cut (its text runs past the longest line) prints, request after
+// request from the cache, the lines its whole text gives; once the stored list changes, those
+// of the new one.
 TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime) {
     std::vector<App> apps;
     for (int i = 0; i < 150; ++i) {
@@ -181,17 +182,20 @@ TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime)
                 scene.settle();
             }
             platform::headless::ScopedLogCapture log;
-            scene.publish("GET_APPLICATIONS", "2", request("ana", kOrganization));
+            const auto answers =
+                scene.publish("GET_APPLICATIONS", "2", request("ana", kOrganization));
             const auto lines = log->lines();
+            ASSERT_EQ(answers->size(), 1u);
+            const std::string text = listJson(apps);
+            ASSERT_EQ(answers->front().result(), text);
 
-            std::vector<App> records = apps;
-            for (App& app : records) app.physicalId = kOrganization;
-            const std::string whole = "resultado:::: " + foundation::record::text(records);
-            ASSERT_GT(whole.size(), platform::kMaxLineBytes);
-            log.log().clear();
-            platform::printText(whole);  // as the line was printed when it was built whole
-            const std::string cut = log->lines().at(0);
-            EXPECT_NE(std::find(lines.begin(), lines.end(), cut), lines.end());
+            // As the lines were printed when the text was masked for each of them.
+            for (const std::string& line :
+                 {foundation::text::shownText("resultado:::: {}", platform::json(text)),
+                  foundation::text::shownText("{}", platform::json(text))}) {
+                EXPECT_TRUE(line.ends_with(" bytes)")) << line;  // cut
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
+            }
             const std::string count =
                 "tengo una respuesta GET_APPLICATIONS dentro del Single: " +
                 std::to_string(apps.size());
@@ -387,6 +391,32 @@ TEST_F(CatalogueScenarioTest, BootInformationGatheredBeforeThePageIsReady) {
     // The session token travels in the answers but never reaches a log line.
     EXPECT_TRUE(log->contains("tengo conf openApplication::: "));
     EXPECT_FALSE(log->contains(kToken));
+}
+
+// Opening one micro-app again and again prints the configuration it receives each time, masked
+// once while the answer stays the same; a changed one prints as itself.
+TEST_F(CatalogueScenarioTest, TheReceivedConfigurationsLineFollowsTheBackend) {
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration("app-recargas", configurationJson("app-recargas", "h1", "", ""));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        auto received = [&](const std::string& id) {
+            platform::headless::ScopedLogCapture log;
+            scene.ask("OPEN_APPLICATION", id, appRequest("app-recargas"));
+            for (const std::string& line : log->lines()) {
+                if (line.starts_with("tengo conf openApplication::: ")) return line;
+            }
+            return std::string();
+        };
+        EXPECT_NE(received("o1").find(R"("hash":"h1")"), std::string::npos);
+        // Nothing newer: the same answer each time.
+        catalogue.setConfiguration("app-recargas", R"({"id":"app-recargas","hash":""})");
+        const std::string unchanged = received("o2");
+        EXPECT_NE(unchanged.find(R"("hash":"<0 bytes>")"), std::string::npos) << unchanged;
+        EXPECT_EQ(received("o3"), unchanged);
+        catalogue.setConfiguration("app-recargas", configurationJson("app-recargas", "h2", "", ""));
+        EXPECT_NE(received("o4").find(R"("hash":"h2")"), std::string::npos);
+    });
 }
 
 TEST_F(CatalogueScenarioTest, BootInformationGatheredAfterThePageIsReady) {

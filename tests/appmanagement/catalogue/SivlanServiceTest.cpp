@@ -233,19 +233,26 @@ TEST_F(SivlanServiceTest, CallLogLinesNeverShowTheToken) {
     service->installApplication("u1", "a7", kToken);
     service->getConfiguration("a1", "h1");
     queue->runUntilIdle();
+    // The token, the addresses (they carry ids and hashes) and the bodies' values are outside
+    // text: their lengths and hashes show, and the bodies' shape.
     const std::string base = backend.baseUrl();
-    EXPECT_EQ(
-        log->lines(),
-        (std::vector<std::string>{
-            "debe llevar token::: ********", base + "/dev/sivlanID/getAppsByPersonAndOrganization",
-            body("<secret, 2 bytes>", "", "o1", ""), "debe llevar token::: ********",
-            base + "/dev/sivlanID/appSystemRole", "obteniendo getConfiguration",
-            base + "/development/configuration/a1?hash=h1&type=base64&response=<secret, 4 bytes>",
-            body("", "<secret, 2 bytes>", "", "a7"),  // the installation task's line
-        }));
+    using foundation::text::shownText;
+    const std::string token = shownText("debe llevar token::: {}", std::string(kToken));
+    EXPECT_EQ(log->lines(),
+              (std::vector<std::string>{
+                  token, shownText("{}", base + "/dev/sivlanID/getAppsByPersonAndOrganization"),
+                  shownText("{}", platform::json(body("u1", "", "o1", ""))), token,
+                  shownText("{}", base + "/dev/sivlanID/appSystemRole"),
+                  "obteniendo getConfiguration",
+                  shownText("{}", base + "/development/configuration/a1?hash=h1&type=base64"
+                                         "&response=json"),
+                  shownText("{}", platform::json(body("", "u1", "", "a7"))),  // the task's line
+              }));
+    EXPECT_FALSE(log->contains(kToken));
+    EXPECT_TRUE(log->contains(R"({"personSivlan":"<2 bytes #)"));
     log.log().clear();
     service->getAllAppsList("u1", "o1", "");
-    EXPECT_EQ(log->lines(), (std::vector<std::string>{"debe llevar token::: "}));
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"debe llevar token::: <0 bytes>"}));
 }
 
 TEST_F(SivlanServiceTest, AppConfigurationCarriesTheAnswersHashOrFallsBackEmpty) {
@@ -357,9 +364,22 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
         EXPECT_FALSE(result.data.has_value());
         EXPECT_FALSE(result.url.has_value());
     }
-    // Bodies that are no JSON show only their length.
-    EXPECT_TRUE(log->contains("BadResponse:<9 bytes>"));
-    EXPECT_TRUE(log->contains("BadResponse:<4 bytes>"));
+    // Bodies that are no JSON show only their length and hash; each failure line keeps its
+    // status.
+    EXPECT_TRUE(log->contains("BadResponse:<9 bytes #"));
+    EXPECT_TRUE(log->contains("BadResponse:<4 bytes #"));
+    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 400 for <"));
+    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 503 for <"));
+    EXPECT_TRUE(log->contains("UnexpectedContentType: Expected application/json but got <"));
+
+    // A refusal shows its error token; its sentence stays hidden.
+    answer("POST", path,
+           Answer::json(409, R"({"error":"E409","message":"Anacleta Zumarraga ya tiene cuenta"})"));
+    log.log().clear();
+    EXPECT_EQ(install(*service).message, "Service Temporarily Unavailabl");
+    EXPECT_TRUE(log->contains(R"(BadResponse:{"error":"E409","message":"<)"));
+    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 409 for <"));
+    EXPECT_FALSE(log->contains("Anacleta"));
 
     // A backend that echoes the request's headers in its error shows neither token nor key.
     answer("POST", path,
@@ -367,7 +387,7 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
                                  R"(","x-api-key":")" + kKey + R"("}})"));
     log.log().clear();
     EXPECT_EQ(install(*service).message, "Service Temporarily Unavailabl");
-    EXPECT_TRUE(log->contains(R"(BadResponse:{"headers":{"Auhtorization":"<secret, )"));
+    EXPECT_TRUE(log->contains(R"(BadResponse:{"headers":{"Auhtorization":"<)"));
     EXPECT_FALSE(log->contains(kToken));
     EXPECT_FALSE(log->contains(kKey));
 
@@ -525,7 +545,7 @@ TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
     const auto answered = values(limited->getDefaultAppsList("o1"));
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_TRUE(answered[0].empty());
-    EXPECT_TRUE(log->contains("Answer larger than 16 bytes"));
+    EXPECT_TRUE(log->contains("TransportFailure: <"));
 }
 
 TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {

@@ -10,6 +10,7 @@
 #include "appmanagement/model/adapter/State.hpp"
 #include "appmanagement/model/adapter/UserImpl.hpp"
 #include "appmanagement/model/core/domain/ApplicationList.hpp"
+#include "foundation/text/LineText.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
 
@@ -191,48 +192,54 @@ TEST(ApplicationList, ItsTextIsWrittenOnceAndSharedWithItsAnswers) {
     EXPECT_EQ(writes, 1);
 }
 
-// The log lines of a list known by its text print its outline: it must be what the records read
-// from that text would print, and be reused only for the very same text and physicalId.
-TEST(ApplicationList, OutlineOfATextIsThatOfItsRecordsAndReusedOnlyForTheSameText) {
+// What the lines print of a list: its count and its text as a line shows outside JSON. Lists
+// made of one kept text share it, so a list answered request after request is counted and
+// masked once; the records of a list in hand are written once for it.
+TEST(ApplicationList, ItsPrintedCountAndTextAreWorkedOutOncePerKeptText) {
     std::vector<AppImpl> apps;
     for (int i = 0; i < 300; ++i) {
         AppImpl app("app-" + std::to_string(i), "Pagos \xc3\xa9 \"" + std::to_string(i) + "\", x=y");
         app.category = "\x01 tab\t \xe2\x82\xac";
         apps.push_back(app);
     }
-    const std::string text = record::write(apps);
-    auto expected = [](std::vector<AppImpl> records, const std::string& physicalId) {
-        for (AppImpl& app : records) app.physicalId = physicalId;
-        return std::pair(records.size(), record::text(records));
+    const foundation::SharedText text(record::write(apps));
+    int writes = 0;
+    const auto write = [&writes](const std::vector<App>& records) {
+        ++writes;
+        return foundation::SharedText(record::write(records));
     };
-    auto check = [](const ApplicationList& list, const std::pair<std::size_t, std::string>& want) {
-        const auto& outline = list.outline();
-        EXPECT_EQ(list.size(), want.first);
-        EXPECT_EQ(outline.count, want.first);
-        EXPECT_EQ(outline.textSize, want.second.size());
-        EXPECT_EQ(outline.textHead,
-                  want.second.substr(0, ApplicationList::Outline::kHeadBytes));
+    // As a line shows the text, cut or not.
+    auto expectShownAs = [](const platform::ShownValue& shown, const std::string& json) {
+        foundation::text::LineText line;
+        line.json(json);
+        EXPECT_EQ(shown.size(), line.size());
+        EXPECT_EQ(shown.kept(), line.kept());
     };
-    const auto first = ApplicationList::ofText(text, "org");
-    check(first, expected(apps, "org"));
-    ASSERT_GT(first.outline().textSize, ApplicationList::Outline::kHeadBytes);
 
-    // The same text again: the outline made for the first list, records never read.
-    const auto again = ApplicationList::ofText(text, "org");
-    EXPECT_EQ(&again.outline(), &first.outline());
+    const auto printed = std::make_shared<ApplicationList::Printed>();
+    const auto first = ApplicationList::ofText(text, "org", printed);
+    EXPECT_EQ(first.size(), apps.size());
+    const platform::ShownValue& shown = first.shownJson(write);
+    expectShownAs(shown, *text);
+    ASSERT_GT(shown.size(), foundation::text::kMaxShownBytes);
+    EXPECT_EQ(shown.kept().find("Pagos"), std::string::npos);
+    EXPECT_NE(shown.kept().find(R"("id":"app-0")"), std::string::npos);
 
-    // Another physicalId, or a text one byte off, is outlined anew.
-    const auto elsewhere = ApplicationList::ofText(text, "other");
-    check(elsewhere, expected(apps, "other"));
-    EXPECT_NE(&elsewhere.outline(), &first.outline());
-    apps.back().name += "!";
-    const auto changed = ApplicationList::ofText(record::write(apps), "other");
-    check(changed, expected(apps, "other"));
+    // Another list of the same kept text: neither counted nor masked again.
+    const auto again = ApplicationList::ofText(text, "org", printed);
+    EXPECT_EQ(printed->count, apps.size());
+    EXPECT_EQ(again.size(), apps.size());
+    EXPECT_EQ(&again.shownJson(write), &shown);
+    EXPECT_EQ(writes, 0);
 
-    // A text that cannot be read outlines as no records, like the records it reads as.
-    check(ApplicationList::ofText("[{\"id\":]", "org"), {0u, "[]"});
-    // Records in hand are outlined from themselves.
-    check(ApplicationList(apps), expected(apps, ""));
+    // A text that cannot be read counts as no records.
+    EXPECT_EQ(ApplicationList::ofText("[{\"id\":]", "org").size(), 0u);
+    // Records in hand: counted from themselves, written once for the line and the answer.
+    const ApplicationList records(std::vector<App>(apps.begin(), apps.end()));
+    EXPECT_EQ(records.size(), apps.size());
+    expectShownAs(records.shownJson(write), *text);
+    EXPECT_EQ(*records.writtenJson(write), *text);
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(BackendExchange, RequestBodiesAndInstallAnswers) {

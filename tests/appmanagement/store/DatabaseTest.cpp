@@ -473,7 +473,7 @@ TEST(DateMultiplatform, WholeSecondsInMillisAndOneLinePerCall) {
     ScopedLogCapture log;
     EXPECT_EQ(date.getDate(), 1700000000000);
     EXPECT_EQ(date.getDate() % 1000, 0);
-    EXPECT_EQ(log->lines(), (std::vector<std::string>{"<secret, 14 bytes>", "<secret, 14 bytes>"}));
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"1700000000.789", "1700000000.789"}));
 }
 
 }  // namespace

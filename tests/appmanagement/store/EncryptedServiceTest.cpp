@@ -55,8 +55,8 @@ class ThrowingStore final : public platform::SecureKeyValueStore {
         throw foundation::Failure("IOException", std::string("read failed"));
     }
     bool put(std::string_view, std::string_view, std::string_view) override {
-        throw foundation::Failure("IOException", std::string("write failed"),
-                                  foundation::Failure("Errno", std::string("EIO")));
+        throw foundation::Failure("IOException", "write failed",
+                                  foundation::Failure("Errno", "EIO"));
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(EncryptedServiceTest, StoreFailuresBecomeFallbacks) {
     EXPECT_EQ(service.getStateEncrypted("tokenActual"), "");
     EXPECT_TRUE(log->lines().empty());
     EXPECT_FALSE(service.setStateEncrypted("tokenActual", "secret"));
-    EXPECT_EQ(log->lines(), (std::vector<std::string>{"Errno: EIO", "write failed"}));
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"Errno: EIO", "IOException: write failed"}));
 }
 
 TEST_F(EncryptedServiceTest, EntriesSurviveARestartInTheFileStore) {

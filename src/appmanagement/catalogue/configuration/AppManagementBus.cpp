@@ -79,8 +79,8 @@ AppManagementBus::Single AppManagementBus::command(
         [this, topic, onSuccess = std::move(onSuccess),
          id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
-            platform::printText(jsonDeserializerService_.booleanToJson(result.status));
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(
+                platform::shown(jsonDeserializerService_.booleanToJson(result.status)));
             if (result.status && onSuccess) onSuccess();
             return CatalogueTopic::commandAnswer(id, result,
                                                  jsonDeserializerService_.booleanToJson(true));

@@ -1,6 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
 #include "foundation/json/JsonEscape.hpp"
-#include "platform/LogMask.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -24,11 +23,8 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         request,
         [&] {
             topic.printArrival();
-            // The launch configuration carries the session token: never printed.
-            platform::printText(request.parameters()
-                                    ? CatalogueTopic::maskedTokenSession(*request.parameters())
-                                    : "null");
-            platform::printText("ya imprimi parametros");
+            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
+            platform::printLine("ya imprimi parametros");
             if (!request.parameters()) throw foundation::Failure();
             *configuration = jsonDeserializerService_.jsonToConfiguration(*request.parameters());
             return facade().bootInformation(configuration->profileInformation.profileInformation,
@@ -37,8 +33,9 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         [this, topic, configuration,
          id = topic.answerId(request)](const BootInformation& bootInformation) {
             topic.printResult();
-            platform::printText(platform::LogMask::maskedBootInformation(
-                jsonDeserializerService_.bootInformationToJson(bootInformation)));
+            platform::printLine(
+                "{}",
+                platform::json(jsonDeserializerService_.bootInformationToJson(bootInformation)));
             const std::string& idApp = configuration->idApp;
             CatalogueTopic::publishAndComplete(
                 "SEND_BOOT_INFORMATION",
@@ -55,18 +52,18 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         request,
         [&] {
             topic.printArrival();
-            platform::printText(request.parameters().value_or("null"));
-            platform::printText(request.headers().value_or("null"));
-            platform::printText("ya imprimi parametros");
+            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
+            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.headers()));
+            platform::printLine("ya imprimi parametros");
             if (!request.headers() || !request.parameters()) throw foundation::Failure();
             return facade().getBootInformation(*request.headers(), *request.parameters());
         },
         [request, id = topic.answerId(request)](const BootInformation& result) {
-            platform::printText("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
-            platform::printText("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
-            platform::printText(platform::LogMask::maskedBootInformation(result.info));
+            platform::printLine("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
+            platform::printLine("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
+            platform::printLine("{}", platform::json(result.info));
             if (!result.info.empty()) {
-                platform::printText(
+                platform::printLine(
                     "envío la petición para obtener datos de arranque a:::: MICROAPP_EVENTS");
                 CatalogueTopic::publishAndComplete(
                     "MICROAPP_EVENTS",
@@ -76,7 +73,7 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
             }
             return bus::ResponseMessage(id, "Se envió los datos!!");
         },
-        {std::nullopt, ""});
+        {.answer = std::nullopt});
 }
 
 }  // namespace tarvo::appmanagement

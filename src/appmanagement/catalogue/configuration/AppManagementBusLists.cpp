@@ -11,10 +11,34 @@ namespace {
 using AnswerId = CatalogueTopic::AnswerId;
 using foundation::json::escaped;
 
-// The parameters of a list refresh for a user (empty for the default list) and organization.
+// The parameters of a list refresh for a user (empty for the default list) and organization:
+// the same words make the request's text and its line.
+constexpr foundation::text::Format<std::string, std::string> kUpdateRequest =
+    R"({  "userId":"{}",  "organizationId":"{}"})";
+
 std::string updateRequestText(const std::string& userId, const std::string& organizationId) {
-    return "{  \"userId\":\"" + escaped(userId) + "\",  \"organizationId\":\"" +
-           escaped(organizationId) + "\"}";
+    return foundation::text::plainText<std::string, std::string>(kUpdateRequest, escaped(userId),
+                                                                 escaped(organizationId));
+}
+
+// "tengo una respuesta getApplications: <count>" for the refreshed list of GET_APPS_CACHE; a
+// list known by its text reads its records for the count only when the line prints.
+void printListCount(bool byDefault, const ApplicationList& apps) {
+    if (!platform::printsLines(platform::LogLevel::info)) return;
+    if (byDefault) {
+        platform::printLine("tengo una respuesta getDefaultApplications : {}", apps.size());
+    } else {
+        platform::printLine("tengo una respuesta getApplications: {}", apps.size());
+    }
+}
+
+// The line of a list topic's failure while answering, or in the refresh behind an answer,
+// then the failure's two lines.
+void printAnswerFailure(const std::string& topicName, bool byDefault,
+                        const foundation::Failure& failure) {
+    platform::printError("algo fallo en {} dentro del Single{}", platform::shown(topicName),
+                         platform::shown(byDefault ? " default" : ""));
+    printMessageAndCause(failure);
 }
 
 }  // namespace
@@ -22,13 +46,16 @@ std::string updateRequestText(const std::string& userId, const std::string& orga
 // A list's answer text: the text it carries (written by the same writer) or the writer's, then
 // the lines that print it. The answer shares the text, so a list kept in memory reaches each
 // caller without a copy. A list kept elsewhere (the backend client keeps the last one it read)
-// carries the text from then on, so an unchanged list is written once, not per refresh.
+// carries the text from then on, so an unchanged list is written once, not per refresh; and
+// its line shows the text as masked the first time, not masked again per request.
 foundation::SharedText AppManagementBus::listAnswer(const ApplicationList& list) const {
-    foundation::SharedText json = list.writtenJson([this](const std::vector<App>& apps) {
+    const auto write = [this](const std::vector<App>& apps) {
         return foundation::SharedText(jsonDeserializerService_.appListToJson(apps));
-    });
-    platform::printText(*json);
-    platform::printText("ya imprimi retorno");
+    };
+    foundation::SharedText json = list.writtenJson(write);
+    if (platform::printsLines(platform::LogLevel::info)) {
+        CatalogueTopic::printAnswer(list.shownJson(write));
+    }
     return json;
 }
 
@@ -62,26 +89,28 @@ AppManagementBus::Single AppManagementBus::applicationList(const Request& reques
             // The default branch names itself in its failure line too.
             try {
                 // A cached list's records are read only for the count, when it is printed.
-                platform::printText([&] {
-                    return "tengo una respuesta " + topicName +
-                           (byDefault ? " Default dentro del Single: " : " dentro del Single: ") +
-                           std::to_string(apps.size());
-                });
-                platform::printText(topicName + (byDefault
-                                                     ? " dentro del Single: serializo lista apps default"
-                                                     : " dentro del Single: serializo lista apps "));
+                if (platform::printsLines(platform::LogLevel::info)) {
+                    if (byDefault) {
+                        platform::printLine("tengo una respuesta {} Default dentro del Single: {}",
+                                            platform::shown(topicName), apps.size());
+                    } else {
+                        platform::printLine("tengo una respuesta {} dentro del Single: {}",
+                                            platform::shown(topicName), apps.size());
+                    }
+                }
+                platform::printLine("{} dentro del Single: serializo lista apps {}",
+                                    platform::shown(topicName),
+                                    platform::shown(byDefault ? "default" : ""));
                 foundation::SharedText json = listAnswer(apps);
                 if (announce) refreshAfterAnswer(topicName, *parameters);
                 return bus::ResponseMessage(id, std::move(json));
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printTextError("algo fallo en " + topicName + " dentro del Single" +
-                                    (byDefault ? " default" : ""));
-                printMessageAndCause(failure);
+                printAnswerFailure(topicName, byDefault, failure);
                 return bus::ResponseMessage(id, std::nullopt, failure);
             }
         },
-        {"algo fallo en " + topicName + " dentro de subscribe", std::nullopt});
+        {.request = "algo fallo en {} dentro de subscribe"});
 }
 
 // The refresh of a list just answered (its token trip and backend request) runs on a later turn
@@ -95,9 +124,7 @@ void AppManagementBus::refreshAfterAnswer(const std::string& topicName,
             CatalogueTopic::publishAndComplete(
                 "IS_APPS_UPDATE", bus::RequestMessage("IS_APPS_UPDATE", "", text), true);
         } catch (...) {
-            platform::printTextError("algo fallo en " + topicName + " dentro del Single" +
-                                 (byDefault ? " default" : ""));
-            printMessageAndCause(foundation::Failure::fromCurrentException());
+            printAnswerFailure(topicName, byDefault, foundation::Failure::fromCurrentException());
         }
     };
     if (environment_.mainQueue) {
@@ -121,20 +148,21 @@ AppManagementBus::Single AppManagementBus::getAllApplications(const Request& req
             return facade().getAllApplications(parameters->userId, parameters->organizationId);
         },
         [this, parameters, id = topic.answerId(request)](const std::vector<App>& apps) {
-            const std::string count = std::to_string(apps.size());
-            platform::printText(
-                parameters->userId.empty()
-                    ? "tengo una respuesta GET_ALL_APPLICATIONS dentro del Single: No default" +
-                          count
-                    : "tengo una respuesta GET_ALL_APPLICATIONS Default dentro del Single: " +
-                          count);
-            platform::printText("GET_APPLICATIONS dentro del Single: serializo lista apps");
+            if (parameters->userId.empty()) {
+                platform::printLine(
+                    "tengo una respuesta GET_ALL_APPLICATIONS dentro del Single: No default{}",
+                    apps.size());
+            } else {
+                platform::printLine(
+                    "tengo una respuesta GET_ALL_APPLICATIONS Default dentro del Single: {}",
+                    apps.size());
+            }
+            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps");
             const std::string json = jsonDeserializerService_.appListToJson(apps);
-            platform::printText(json);
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(platform::json(json));
             return bus::ResponseMessage(id, json);
         },
-        {"algo fallo en GET_ALL_APPLICATIONS dentro de subscribe", std::nullopt});
+        {.request = "algo fallo en {} dentro de subscribe"});
 }
 
 AppManagementBus::Single AppManagementBus::getApplicationsString(const Request& request) {
@@ -146,12 +174,12 @@ AppManagementBus::Single AppManagementBus::getApplicationsString(const Request& 
             return facade().getApplicationsString(CatalogueTopic::readRequestBus(request).userId);
         },
         [id = topic.answerId(request)](const std::string& text) {
-            platform::printText("tengo una respuesta GET_APPLICATIONS_STRING dentro del Single: ");
-            platform::printText("GET_APPLICATIONS dentro del Single: serializo lista apps ");
-            platform::printText("ya imprimi retorno");
+            platform::printLine("tengo una respuesta GET_APPLICATIONS_STRING dentro del Single: ");
+            platform::printLine("GET_APPLICATIONS dentro del Single: serializo lista apps ");
+            platform::printLine("ya imprimi retorno");
             return bus::ResponseMessage(id, text);
         },
-        {"algo fallo en GET_APPLICATIONS_STRING dentro de subscribe", std::nullopt});
+        {.request = "algo fallo en {} dentro de subscribe"});
 }
 
 }  // namespace tarvo::appmanagement
@@ -162,16 +190,18 @@ namespace tarvo::appmanagement {
 // "getUserInfo", possibly after the handler has returned, so the answer is given from there.
 AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) {
     const std::string errorId = "GET_APPS_CACHE" + request.id();
-    auto failed = [errorId](const std::string& line, const foundation::Failure& failure) {
-        platform::printTextError(line);
+    // Where it failed: `words` with the operation's name.
+    auto failed = [errorId](CatalogueTopic::TopicWords words, const std::string& operation,
+                            const foundation::Failure& failure) {
+        platform::printError(words, platform::shown(operation));
         printMessageAndCause(failure);
         return bus::ResponseMessage(errorId, std::nullopt, failure);
     };
     try {
-        platform::printText("llegando a GET_APPS_CACHE dentro de subscribe");
+        platform::printLine("llegando a GET_APPS_CACHE dentro de subscribe");
         auto [answer, emitter] = foundation::rx::Single<bus::ResponseMessage>::pending();
-        platform::printText(request.parameters().value_or("null"));
-        platform::printText("ya imprimi parametros");
+        platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
+        platform::printLine("ya imprimi parametros");
         const bus::RequestMessage userInfo("11111", "", std::nullopt);
         bus::Bus::bus()
             .publishAsync("getUserInfo", userInfo)
@@ -179,14 +209,19 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                 [this, emitter, failed, request, userInfo](const bus::ResponseMessage& r) {
                     userInfo.complete();
                     try {
-                        platform::printText(
+                        platform::printLine(
                             "ZuriRuvuvuziVuvazuza:::getUserInfo:::::::::::::::::::::::::::::: ");
-                        platform::printText(r.result().value_or("null"));
+                        platform::printLine("{}", CatalogueTopic::jsonOrNull(r.result()));
                         // An answer without a result (the login services' error) is unreadable.
                         if (!r.result()) throw r.error().value_or(foundation::Failure());
                         const User user = jsonDeserializerService_.jsonToUser(*r.result());
-                        platform::printText(foundation::record::text(user));
-                        platform::printText(updateRequestText(user.username, user.sub));
+                        if (platform::printsLines(platform::LogLevel::info)) {
+                            platform::printLine("{}",
+                                                platform::json(foundation::record::write(user)));
+                            // Both are the user's: the refresh names the user's subject where
+                            // the organization goes.
+                            platform::printLine(kUpdateRequest, user.username, user.sub);
+                        }
                         const bool byDefault = user.username.empty();
                         const std::string operation =
                             byDefault ? "getDefaultApplications" : "getApplications";
@@ -200,41 +235,39 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                             [this, emitter, failed, byDefault, operation,
                              id](const ApplicationList& apps) {
                                 try {
-                                    platform::printText([&] {
-                                        return (byDefault
-                                                    ? "tengo una respuesta getDefaultApplications : "
-                                                    : "tengo una respuesta getApplications: ") +
-                                               std::to_string(apps.size());
-                                    });
-                                    platform::printText(
-                                        byDefault
-                                            ? "getDefaultApplications: serializo lista apps default"
-                                            : "getApplications: serializo lista apps ");
+                                    printListCount(byDefault, apps);
+                                    if (byDefault) {
+                                        platform::printLine(
+                                            "getDefaultApplications: serializo lista apps default");
+                                    } else {
+                                        platform::printLine(
+                                            "getApplications: serializo lista apps ");
+                                    }
                                     emitter.onSuccess(bus::ResponseMessage(id, listAnswer(apps)));
                                 } catch (...) {
                                     emitter.onSuccess(
-                                        failed("algo fallo en " + operation,
+                                        failed("algo fallo en {}", operation,
                                                foundation::Failure::fromCurrentException()));
                                 }
                             },
                             [emitter, failed, operation](const foundation::Failure& failure) {
-                                emitter.onSuccess(failed("algo fallo en " + operation, failure));
+                                emitter.onSuccess(failed("algo fallo en {}", operation, failure));
                             });
                     } catch (...) {
-                        emitter.onSuccess(
-                            failed("algo fallo en GET_APPS_CACHE dentro del subscribe",
-                                   foundation::Failure::fromCurrentException()));
+                        emitter.onSuccess(failed("algo fallo en {} dentro del subscribe",
+                                                 "GET_APPS_CACHE",
+                                                 foundation::Failure::fromCurrentException()));
                     }
                 },
                 [emitter, errorId, userInfo](const foundation::Failure& failure) {
                     userInfo.complete();
-                    platform::printTextError("Error:" + failure.messageOrNull());
+                    platform::printError("Error:{}", failure);
                     emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
                 });
         return answer;
     } catch (...) {
         return foundation::rx::Single<bus::ResponseMessage>::just(
-            failed("algo fallo en GET_APPS_CACHE dentro del subscribe",
+            failed("algo fallo en {} dentro del subscribe", "GET_APPS_CACHE",
                    foundation::Failure::fromCurrentException()));
     }
 }

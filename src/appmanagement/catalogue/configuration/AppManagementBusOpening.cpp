@@ -1,6 +1,4 @@
-#include "appmanagement/catalogue/MaskedConfiguration.hpp"
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
-#include "platform/Secret.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -26,12 +24,9 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             const bool shortForm = !configuration.idOpen.empty();
             const std::string json =
                 jsonDeserializerService_.configurationToJson(configuration, shortForm);
-            platform::printText([&] {
-                return jsonDeserializerService_.configurationToJson(maskedForLog(configuration),
-                                                                    shortForm);
-            });
+            platform::printLine("{}", platform::json(json));
             if (!shortForm) {
-                platform::printText("envío la petición para obtener datos de arranque");
+                platform::printLine("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(
                     "BOOT_INFORMATION", bus::RequestMessage(request.id(), "", json), false);
             }
@@ -50,8 +45,7 @@ AppManagementBus::Single AppManagementBus::openMicrofront(const Request& request
         [this, topic, id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.responseBooleanToJson(result);
-            platform::printText(json);
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(platform::json(json));
             return bus::ResponseMessage(id, json);
         });
 }
@@ -67,7 +61,7 @@ AppManagementBus::Single AppManagementBus::getBasicConfiguration(const Request& 
         [this, topic, id = topic.answerId(request)](const BasicConfiguration& details) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.basicConfigurationToJson(details);
-            platform::printText(json);
+            platform::printLine("{}", platform::json(json));
             if (!details.message.empty()) {
                 return bus::ResponseMessage(id, std::nullopt, foundation::Failure(details.message));
             }

@@ -50,8 +50,8 @@ AppManagementBus::Single AppManagementBus::recordCommand(
         },
         [this, topic, id = topic.answerId(request)](const ResponseBoolean& result) {
             topic.printResult();
-            platform::printText(jsonDeserializerService_.booleanToJson(result.status));
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(
+                platform::shown(jsonDeserializerService_.booleanToJson(result.status)));
             return CatalogueTopic::commandAnswer(id, result,
                                                  jsonDeserializerService_.booleanToJson(true));
         });
@@ -73,8 +73,7 @@ AppManagementBus::Single AppManagementBus::recordList(
         [this, topic, id = topic.answerId(request)](const std::vector<RecordMA>& records) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.recordListToJson(records);
-            platform::printText(json);
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(platform::json(json));
             return bus::ResponseMessage(id, json);
         });
 }

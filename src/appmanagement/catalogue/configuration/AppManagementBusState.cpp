@@ -32,7 +32,7 @@ AppManagementBus::Single AppManagementBus::stateWrite(const Request& request,
         [&] {
             const RequestBus r = CatalogueTopic::readRequestBus(request);
             topic.printArrival();
-            platform::printText("ya imprimi parametros");
+            platform::printLine("ya imprimi parametros");
             return secure ? facade().setStateEncrypted(r.idState, r.state)
                           : facade().setState(r.idState, r.state);
         },
@@ -53,7 +53,7 @@ AppManagementBus::Single AppManagementBus::stateRead(const Request& request,
         request,
         [&] {
             topic.printArrival();
-            platform::printText("ya imprimi parametros");
+            platform::printLine("ya imprimi parametros");
             *idState = CatalogueTopic::readRequestBus(request).idState;
             return secure ? facade().getStateEncrypted(*idState) : facade().getState(*idState);
         },
@@ -61,7 +61,7 @@ AppManagementBus::Single AppManagementBus::stateRead(const Request& request,
             topic.printResult();
             return bus::ResponseMessage(id, foundation::record::write(State(*idState, data)));
         },
-        {std::nullopt, "algo fallo en " + topicName + "  dentro del Single"});
+        {.answer = CatalogueTopic::TopicWords("algo fallo en {}  dentro del Single")});
 }
 
 }  // namespace tarvo::appmanagement

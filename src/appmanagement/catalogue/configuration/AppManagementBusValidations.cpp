@@ -50,8 +50,7 @@ AppManagementBus::Single AppManagementBus::getApplicationsWithExposedFunctionali
         [this, topic, id = topic.answerId(request)](const std::vector<App>& apps) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.appListToJson(apps);
-            platform::printText(json);
-            platform::printText("ya imprimi retorno");
+            CatalogueTopic::printAnswer(platform::json(json));
             return bus::ResponseMessage(id, json);
         });
 }

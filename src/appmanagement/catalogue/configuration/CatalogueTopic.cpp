@@ -2,7 +2,6 @@
 
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/Secret.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -19,13 +18,13 @@ std::string CatalogueTopic::topicAndId(const bus::RequestMessage& request) const
 }
 
 void CatalogueTopic::printArrival() const {
-    platform::printText("llegando a " + name_ + " dentro de subscribe");
+    platform::printLine("llegando a {} dentro de subscribe", platform::shown(name_));
 }
 
 void CatalogueTopic::printRequest(const bus::RequestMessage& request) const {
     printArrival();
-    platform::printText(request.parameters().value_or("null"));
-    platform::printText("ya imprimi parametros");
+    platform::printLine("{}", jsonOrNull(request.parameters()));
+    platform::printLine("ya imprimi parametros");
 }
 
 RequestBus CatalogueTopic::readRequestBus(const bus::RequestMessage& request) {
@@ -35,8 +34,14 @@ RequestBus CatalogueTopic::readRequestBus(const bus::RequestMessage& request) {
 }
 
 void CatalogueTopic::printResult() const {
-    platform::printText("tengo una respuesta " + name_ + " dentro del Single: ");
-    platform::printText(name_ + " dentro del Single: serializo respuesta ");
+    platform::printLine("tengo una respuesta {} dentro del Single: ", platform::shown(name_));
+    platform::printLine("{} dentro del Single: serializo respuesta ", platform::shown(name_));
+}
+
+std::optional<foundation::text::Json> CatalogueTopic::jsonOrNull(
+    const std::optional<std::string>& json) {
+    if (!json) return std::nullopt;
+    return platform::json(*json);
 }
 
 bus::ResponseMessage CatalogueTopic::commandAnswer(std::string id, const ResponseBoolean& result,
@@ -53,33 +58,6 @@ void CatalogueTopic::publishAndComplete(const std::string& topic,
     } else {
         bus::Bus::bus().publishAsync(topic, request).subscribe(complete, complete);
     }
-}
-
-std::string CatalogueTopic::maskedTokenSession(std::string json) {
-    static constexpr std::string_view kKey = "\"tokenSession\"";
-    std::size_t at = 0;
-    while ((at = json.find(kKey, at)) != std::string::npos) {
-        std::size_t i = at + kKey.size();
-        while (i < json.size() && (json[i] == ' ' || json[i] == ':')) ++i;
-        at = i;
-        if (i >= json.size() || json[i] != '"') continue;
-        std::size_t end = i + 1;
-        while (end < json.size() && json[end] != '"') end += json[end] == '\\' ? 2 : 1;
-        if (end >= json.size()) break;
-        const std::string shown =
-            platform::masked(std::string_view(json).substr(i + 1, end - i - 1));
-        json.replace(i + 1, end - i - 1, shown);
-        at = i + 1 + shown.size() + 1;
-    }
-    return json;
-}
-
-std::string CatalogueTopic::defaultRequestLine() const {
-    return "algo fallo en " + name_ + " dentro del subscribe";
-}
-
-std::string CatalogueTopic::defaultAnswerLine() const {
-    return "algo fallo en " + name_ + " dentro del Single";
 }
 
 }  // namespace tarvo::appmanagement

@@ -29,6 +29,9 @@ class CatalogueTopic {
     // The topic's name followed directly by the request's id.
     std::string topicAndId(const bus::RequestMessage& request) const;
 
+    // The words of a line about a topic, with one value: the topic's name.
+    using TopicWords = foundation::text::Format<foundation::text::Shown>;
+
     // "llegando a <topic> dentro de subscribe".
     void printArrival() const;
     // The arrival line, the parameters (or "null") and "ya imprimi parametros".
@@ -39,6 +42,15 @@ class CatalogueTopic {
     // "tengo una respuesta <topic> dentro del Single: " and
     // "<topic> dentro del Single: serializo respuesta ".
     void printResult() const;
+    // An answer's line, the answer as its kind shows (json() for what came from the backend,
+    // the store or a page), then "ya imprimi retorno".
+    template <class Answer>
+    static void printAnswer(const Answer& answer) {
+        platform::printLine("{}", answer);
+        platform::printLine("ya imprimi retorno");
+    }
+    // Outside JSON that may be absent ("null").
+    static std::optional<foundation::text::Json> jsonOrNull(const std::optional<std::string>& json);
     // The answer of a command: the yes answer under `id` when the status is true, else an error
     // carrying the result's message (absent stays absent).
     static bus::ResponseMessage commandAnswer(std::string id, const ResponseBoolean& result,
@@ -49,15 +61,12 @@ class CatalogueTopic {
     static void publishAndComplete(const std::string& topic, const bus::RequestMessage& request,
                                    bool withoutResponse);
 
-    // `json` with the value of every "tokenSession" key masked, for log lines.
-    static std::string maskedTokenSession(std::string json);
-
-    // Where a failure was caught, when it is not the usual line.
+    // The line naming where a failure was caught, when it is not the usual one.
     struct FailureLines {
-        // Before the operation's stream; default "algo fallo en <topic> dentro del subscribe".
-        std::optional<std::string> request;
-        // While answering; default "algo fallo en <topic> dentro del Single"; "" prints none.
-        std::optional<std::string> answer;
+        // Before the operation's stream.
+        TopicWords request = "algo fallo en {} dentro del subscribe";
+        // While answering; none prints no line.
+        std::optional<TopicWords> answer = TopicWords("algo fallo en {} dentro del Single");
     };
 
     // Runs `requestStep` (lines, reading, facade call) and maps its one result through
@@ -75,9 +84,9 @@ class CatalogueTopic {
         const std::string errorId = answerId(request);
         try {
             Single<T> result = requestStep();
-            const std::string answerLine = lines.answer.value_or(defaultAnswerLine());
-            auto failed = [errorId, answerLine](const Failure& failure) {
-                if (!answerLine.empty()) platform::printTextError(answerLine);
+            auto failed = [errorId, name = name_,
+                           answerLine = lines.answer](const Failure& failure) {
+                if (answerLine) platform::printError(*answerLine, foundation::text::shown(name));
                 printMessageAndCause(failure);
                 return bus::ResponseMessage(errorId, std::nullopt, failure);
             };
@@ -100,7 +109,7 @@ class CatalogueTopic {
             return answer;
         } catch (...) {
             const Failure failure = Failure::fromCurrentException();
-            platform::printTextError(lines.request.value_or(defaultRequestLine()));
+            platform::printError(lines.request, foundation::text::shown(name_));
             printMessageAndCause(failure);
             return Single<bus::ResponseMessage>::just(
                 bus::ResponseMessage(errorId, std::nullopt, failure));
@@ -108,9 +117,6 @@ class CatalogueTopic {
     }
 
   private:
-    std::string defaultRequestLine() const;
-    std::string defaultAnswerLine() const;
-
     std::string name_;
     AnswerId form_;
 };

@@ -4,6 +4,7 @@
 
 #include "appmanagement/store/periphery/repository/data/SqliteDriver.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/DurableFiles.hpp"
 #include "platform/LogLine.hpp"
 #include "platform/SdkConfig.hpp"
@@ -32,15 +33,17 @@ std::shared_ptr<Database> DBHelper::createDb() const {
             for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
                 platform::narrowToOwner(path.string() + suffix);
             }
-            platform::printText("DBHelper: " + directory.string() +
-                                " could be read by other users; it is now its owner's alone "
-                                "(0700) and so are the database's files (0600)");
+            platform::printLine(
+                "DBHelper: {} could be read by other users; it is now its owner's alone (0700) "
+                "and so are the database's files (0600)",
+                directory.string());
             break;
         }
         case platform::PrivateDirectory::failed:
-            throw foundation::Failure("IOException", "Cannot create directory " +
-                                                         outcome.failedDirectory.string() + ": " +
-                                                         outcome.reason.message());
+            // The system's words for the reason; the directory is the host's.
+            throw foundation::madeFailure("IOException", "Cannot create directory {}: {}",
+                                          outcome.failedDirectory.string(),
+                                          platform::shown(outcome.reason.message()));
     }
     return createDatabase(SqliteDriver::open(path.string(), Schema::instance()));
 }

@@ -16,7 +16,7 @@ std::int64_t DateMultiplatform::getDate() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f",
                   static_cast<double>(clock_->nowMillis()) / 1000.0);
-    platform::printText(seconds);
+    platform::printLine("{}", platform::shown(seconds));
     return clock_->nowSeconds() * 1000;
 }
 

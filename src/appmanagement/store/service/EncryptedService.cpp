@@ -30,9 +30,8 @@ bool EncryptedService::putString(const std::string& key, const std::string& valu
 }
 
 void EncryptedService::printFailure(const foundation::Failure& failure) {
-    auto cause = failure.cause();
-    platform::printTextError(cause ? cause->text() : "null");
-    platform::printTextError(failure.messageOrNull());
+    platform::printError("{}", failure.cause());
+    platform::printError("{}", failure);
 }
 
 }  // namespace tarvo::appmanagement

@@ -22,9 +22,9 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
     } catch (...) {
         auto failure = foundation::Failure::fromCurrentException();
         const auto level = isNoRow(failure) ? platform::LogLevel::info : platform::LogLevel::error;
-        platform::printText(level, "SQLiterAppsRepositoryService: " + std::string(operation) +
-                                       ", Error DB");
-        platform::printText(level, failure.messageOrNull());
+        platform::printLine(level, "SQLiterAppsRepositoryService: {}, Error DB",
+                            platform::shown(operation));
+        platform::printLine(level, "{}", failure);
         return fallback;
     }
 }

@@ -47,7 +47,7 @@ std::optional<ApplicationList> ApplicationListCache::listOf(
     std::shared_ptr<const CachedAppList> stored, const std::string& organizationId) {
     const std::string& text = *stored->list;
     if (text.size() < 2 || text.front() != '[' || text.back() != ']') return std::nullopt;
-    return ApplicationList::ofText(stored->list, organizationId);  // shared, not copied
+    return ApplicationList::ofText(stored->list, organizationId, stored->printed);  // shared
 }
 
 foundation::SharedText ApplicationListCache::store(AppsRepositoryService& repository,

@@ -35,8 +35,8 @@ class ApplicationListCache {
     // The owner's stored hash; empty when nothing is stored.
     std::string storedHash(AppsRepositoryService& repository) const;
     // The list of a stored entry, answered as its stored text (which the list writer wrote),
-    // shared with the entry; its records, when read, get `physicalId` `organizationId`. None
-    // when the text is not a JSON array.
+    // shared with the entry, as is what its lines print; its records, when read, get
+    // `physicalId` `organizationId`. None when the text is not a JSON array.
     static std::optional<ApplicationList> listOf(std::shared_ptr<const CachedAppList> stored,
                                                  const std::string& organizationId);
     // Stores the list (written as the list topics answer it) with its hash and brings the

@@ -160,10 +160,20 @@ class ApplicationsUserHistory final : public ApplicationsService {
     // Gathered bundles not yet delivered, by PREFIX_MA_BOOT_INFO + idApp; a later launch of the
     // same micro-app replaces its bundle, a delivery removes it.
     std::unordered_map<std::string, std::string> bootBundles_;
+    // The backend's configuration printed last, with its line's form: a micro-app opened again
+    // and again while its configuration is unchanged receives the same answer (its hash alone),
+    // masked for its line once.
+    struct PrintedConfiguration {
+        Configuration received;
+        platform::ShownValue shown;
+    };
+    std::optional<PrintedConfiguration> lastPrinted_;
 
     // Lists, opening, boot information and installation.
     // The row as it is now; the one read before when it is gone.
     App currentRow(const std::string& idApp, const App& readBefore);
+    // "tengo conf openApplication::: " and the backend's configuration.
+    void printReceived(const Configuration& received);
     // The answer of an open once the backend's configuration came, from the row as it is now.
     Configuration openedConfiguration(const std::string& idApp, const App& read,
                                       const Configuration& received);

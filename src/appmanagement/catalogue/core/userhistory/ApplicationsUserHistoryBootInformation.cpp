@@ -6,7 +6,7 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-using platform::printText;
+using platform::printLine;
 
 }  // namespace
 
@@ -43,28 +43,28 @@ foundation::rx::Single<BootInformation> ApplicationsUserHistory::getBootInformat
     if (trigger == "BOOT_INFORMATION") {
         ready = !idOpen.empty();
         if (!ready) {
-            printText("aun no hay respuesta de MA a ready:: " + onShowKey);
-            printText("no se ha enviado informacion de arranque");
+            printLine("aun no hay respuesta de MA a ready:: {}", platform::token(onShowKey));
+            printLine("no se ha enviado informacion de arranque");
         }
     } else if (trigger == "SET_ID_OPEN_APPLICATION") {
         ready = !bundle.empty();
         if (!ready) {
-            printText("No hay estado con informacionn de BO:: " + bundleKey);
-            printText("no se ha enviado informacion de arranque");
+            printLine("No hay estado con informacionn de BO:: {}", platform::token(bundleKey));
+            printLine("no se ha enviado informacion de arranque");
         }
     } else {
-        printText("TOPIC trigger no encontrado, no se ha enviado informacion de arranque:: " +
-                  trigger);
+        printLine("TOPIC trigger no encontrado, no se ha enviado informacion de arranque:: {}",
+                  platform::token(trigger));
     }
     if (!ready) {
         return Single<BootInformation>::just(
             appTransformationService_->getBootInformation(false, "", ""));
     }
-    printText("eliminar state");
-    printText(bundleKey);
-    printText(bootBundles_.erase(bundleKey) > 0 ? "true" : "false");
-    printText(onShowKey);
-    printText(appsRepositoryService_->deleteState(onShowKey) ? "true" : "false");
+    printLine("eliminar state");
+    printLine("{}", platform::token(bundleKey));
+    printLine("{}", bootBundles_.erase(bundleKey) > 0);
+    printLine("{}", platform::token(onShowKey));
+    printLine("{}", appsRepositoryService_->deleteState(onShowKey));
     return Single<BootInformation>::just(
         appTransformationService_->getBootInformation(true, bundle, idOpen));
 }

@@ -6,7 +6,7 @@ namespace tarvo::appmanagement {
 
 namespace {
 
-using platform::printText;
+using platform::printLine;
 
 constexpr const char* kNoUser = "No cuenta con el usuario para instalar la aplicación.";
 constexpr const char* kInstalledWithoutConfiguration =
@@ -20,7 +20,7 @@ constexpr const char* kInstalledWithoutConfiguration =
 // an installation whatever the opening gives.
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::installApplication(
     const std::string& userId, const std::string& idApp) {
-    printText("agregar validacion del usuario");
+    printLine("agregar validacion del usuario");
     auto [result, emitter] = Single<ResponseBoolean>::pending();
     onFirstValue(busService_->getToken(), [this, userId, idApp, emitter](const std::string& token) {
         if (userId.empty() && token.empty()) {
@@ -37,7 +37,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::installApplicat
                 appsRepositoryService_->insert(idApp);
                 openApplication(idApp).subscribe(
                     [emitter, installed](const Configuration& configuration) {
-                        printText("message " + configuration.message);
+                        printLine("message {}", configuration.message);
                         if (configuration.message.empty()) {
                             emitter.onSuccess(installed);
                         } else {

@@ -10,21 +10,18 @@ namespace tarvo::appmanagement {
 namespace {
 
 namespace rx = foundation::rx;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 using AppList = std::vector<App>;
 
-// The whole list's text form, printed from the list's outline: neither the records nor their
-// whole text form are made again for a list outlined before, and nothing when the line is not
+// The whole list, as its JSON shows in a line: masked once per list, or once per stored text
+// for a list answered from the store request after request; nothing when the line is not
 // printed.
-void printResult(const ApplicationList& list) {
+void printResult(const ApplicationsUserHistory& self, const ApplicationList& list) {
     if (!platform::printsLines(platform::LogLevel::info)) return;
-    static constexpr std::string_view kPrefix = "resultado:::: ";
-    const ApplicationList::Outline& outline = list.outline();
-    std::string head;
-    head.reserve(kPrefix.size() + outline.textHead.size());
-    head.append(kPrefix).append(outline.textHead);
-    platform::printText(platform::LogLevel::info, head, kPrefix.size() + outline.textSize);
+    printLine("resultado:::: {}", list.shownJson([&](const AppList& records) {
+        return foundation::SharedText(self.appTransformationService()->appListToJson(records));
+    }));
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
@@ -38,16 +35,18 @@ void refresh(const ApplicationsUserHistory& self, const ApplicationListCache& ca
     // The backend client hands an unchanged answer on as the list it read before, which
     // worked its hash out already.
     const std::string hash = ApplicationListCache::hashText(fresh);
-    printText("comparando hash::: DB::: " + storedHash + " y hash del servicio:::: " + hash);
+    printLine("comparando hash::: DB::: {} y hash del servicio:::: {}", platform::shown(storedHash),
+              platform::shown(hash));
     const bool changed = storedHash != hash;
-    printText(changed ? "true" : "false");
+    printLine("{}", changed);
     if (!changed) {
         cache.confirm(*self.appsRepositoryService());
         return;
     }
     if (userList) {
-        printText(std::string("guardando hash::: ") + ApplicationsUserHistory::PREFIX_APPS_HASH +
-                  "= " + hash);
+        printLine("guardando hash::: {}= {}",
+                  platform::shown(ApplicationsUserHistory::PREFIX_APPS_HASH),
+                  platform::shown(hash));
     }
     AppList list = fresh.apps();  // the one copy: the stored records carry their organization
     for (App& app : list) app.physicalId = organizationId;
@@ -57,7 +56,7 @@ void refresh(const ApplicationsUserHistory& self, const ApplicationListCache& ca
         return cache.store(*self.appsRepositoryService(), *self.appTransformationService(), hash,
                            records);
     });
-    printText("avisar que hay version nueva.");
+    printLine("avisar que hay version nueva.");
     self.busService()->sendAppsUpdate();
 }
 
@@ -71,11 +70,11 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                            out](const ApplicationList& fresh) {
         ApplicationList answer = fresh;
         try {
-            if (userList) printResult(fresh);
+            if (userList) printResult(self, fresh);
             refresh(self, cache, storedHash, fresh, userList, organizationId, answer);
         } catch (...) {
             const auto failure = foundation::Failure::fromCurrentException();
-            printTextError("refresh of the application list failed:");
+            printError("refresh of the application list failed:");
             printMessageAndCause(failure);
         }
         out.onNext(answer);
@@ -108,15 +107,15 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplicat
     const std::string& userId, const std::string& organizationId, bool useCache) {
     rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofUser(userId, organizationId);
-    printText("obteniendo hash");
+    printLine("obteniendo hash");
     std::string storedHash;
     auto cached =
         cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
-    printText(storedHash);
-    printText("ya imprimi hash");
+    printLine("{}", platform::shown(storedHash));
+    printLine("ya imprimi hash");
     if (cached) {
-        printText("obteniendo apps de la base de datos");
-        printResult(*cached);
+        printLine("obteniendo apps de la base de datos");
+        printResult(*this, *cached);
         out.onNext(*cached);
         return rx::Observable<ApplicationList>::fromEmitter(out);
     }
@@ -126,7 +125,7 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplicat
                          out.onNext(ApplicationList());
                          return;
                      }
-                     printText("obteniendo apps del servicio");
+                     printLine("obteniendo apps del servicio");
                      pushWhenFetched(*this, true, cache, storedHash,
                                      usersService_->getAppsList(userId, organizationId, token),
                                      organizationId, out);
@@ -138,18 +137,18 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getDefaultA
     const std::string& organizationId, bool useCache) {
     rx::Emitter<ApplicationList> out;
     const auto cache = ApplicationListCache::ofDefault(organizationId);
-    printText("enviar token");
+    printLine("enviar token");
     std::string storedHash;
     auto cached =
         cachedList(*appsRepositoryService_, cache, useCache, organizationId, storedHash);
-    printText(storedHash);
+    printLine("{}", platform::shown(storedHash));
     if (cached) {
-        printText("debo de sacar solo de la base mientras haya hash...");
-        printText("aqui invocar el otro metodo para revisar si hay otra version.");
+        printLine("debo de sacar solo de la base mientras haya hash...");
+        printLine("aqui invocar el otro metodo para revisar si hay otra version.");
         out.onNext(*cached);
         return rx::Observable<ApplicationList>::fromEmitter(out);
     }
-    printText("obtener las aplicaciones normales...");
+    printLine("obtener las aplicaciones normales...");
     pushWhenFetched(*this, false, cache, storedHash,
                     usersService_->getDefaultAppsList(organizationId), organizationId, out);
     return rx::Observable<ApplicationList>::fromEmitter(out);

@@ -2,7 +2,6 @@
 #include <cctype>
 #include <memory>
 
-#include "appmanagement/catalogue/MaskedConfiguration.hpp"
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "appmanagement/catalogue/core/userhistory/FirstValue.hpp"
 #include "foundation/record/Record.hpp"
@@ -13,7 +12,7 @@ namespace tarvo::appmanagement {
 namespace {
 
 namespace rx = foundation::rx;
-using platform::printText;
+using platform::printLine;
 
 constexpr const char* kNoConfiguration = "No se encontró la configuración para la aplicación.";
 
@@ -49,16 +48,16 @@ void settleGuarded(const typename rx::Single<T>::Emitter& emitter, Body body) {
 
 foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     const std::string& idApp) {
-    printText("start openApplication: ");
+    printLine("start openApplication: ");
     auto [result, emitter] = Single<Configuration>::pending();
     auto read = std::make_shared<const App>(appsRepositoryService_->get(idApp));
     if (read->id.empty()) {
-        printText("no hay app ");
+        printLine("no hay app ");
         emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
         return result;
     }
     onFirstValue(busService_->getToken(), [this, idApp, read, emitter](const std::string& token) {
-        printText("voy por la conf openApplication: ");
+        printLine("voy por la conf openApplication: ");
         onFirstValue(usersService_->getAppConfiguration(idApp, read->hash, token),
                      [this, idApp, read, emitter](const Configuration& received) {
                          settleGuarded<Configuration>(emitter, [&] {
@@ -75,17 +74,24 @@ App ApplicationsUserHistory::currentRow(const std::string& idApp, const App& rea
     return row;
 }
 
+void ApplicationsUserHistory::printReceived(const Configuration& received) {
+    if (!platform::printsLines(platform::LogLevel::info)) return;
+    if (!lastPrinted_ || !(lastPrinted_->received == received)) {
+        lastPrinted_.emplace(PrintedConfiguration{
+            received, platform::ShownValue(platform::json(foundation::record::write(received)))});
+    }
+    printLine("tengo conf openApplication::: {}", lastPrinted_->shown);
+}
+
 Configuration ApplicationsUserHistory::openedConfiguration(const std::string& idApp,
                                                            const App& read,
                                                            const Configuration& received) {
-    printText([&] {
-        return "tengo conf openApplication::: " + foundation::record::text(maskedForLog(received));
-    });
+    printReceived(received);
     const bool hasHash = !received.hash.empty();
     const bool hasTopBar = received.topBar != nullptr;
     if (hasHash && hasTopBar) {
         App row = currentRow(idApp, read);
-        printText("configuracion del servicio y actualiza app con un hash");
+        printLine("configuracion del servicio y actualiza app con un hash");
         const std::string status = row.status;
         const auto& json = *appTransformationService_;
         row.status = "opening";
@@ -112,10 +118,10 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
         return proccessConfiguration(status, received, row.idOpen, row.url, idApp);
     }
     if (!hasHash && !hasTopBar) {
-        printText("obtener conf de la DB");
+        printLine("obtener conf de la DB");
         return configurationFromRow(currentRow(idApp, read));
     }
-    printText("no encontre conf");
+    printLine("no encontre conf");
     Configuration answer = received;
     answer.message = kNoConfiguration;
     return answer;
@@ -151,7 +157,7 @@ Configuration ApplicationsUserHistory::proccessConfiguration(const std::string& 
                                                              const std::string& idOpen,
                                                              const std::string& url,
                                                              const std::string& idApp) {
-    printText("idOpen: " + idOpen + " " + status);
+    printLine("idOpen: {} {}", platform::token(idOpen), platform::token(status));
     configuration.idOpen = idOpen;
     configuration.url = url;
     configuration.idApp = idApp;
@@ -160,32 +166,33 @@ Configuration ApplicationsUserHistory::proccessConfiguration(const std::string& 
 
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
     const std::string& idApp) {
-    printText("start openMicrofront: ");
+    printLine("start openMicrofront: ");
     auto [result, emitter] = Single<ResponseBoolean>::pending();
-    printText("consultando aplicacion::: " + idApp);
+    printLine("consultando aplicacion::: {}", platform::token(idApp));
     const App row = appsRepositoryService_->get(idApp);
     if (row.id.empty()) {
-        printText("no hay app ");
+        printLine("no hay app ");
         emitter.onSuccess(setResponseBoolean(false, kNotFound));
         return result;
     }
-    printText("voy por la conf openMicrofront: app:: " + idApp + " con hash " + row.hash);
+    printLine("voy por la conf openMicrofront: app:: {} con hash {}", platform::token(idApp),
+              platform::token(row.hash));
     onFirstValue(
         usersService_->getConfiguration(idApp, row.hash),
         [this, idApp, row, emitter](const DataConfigurationBase64& received) {
             settleGuarded<ResponseBoolean>(emitter, [&] {
                 App current = currentRow(idApp, row);
                 if (!received.data.empty()) {
-                    printText("configuracion del servicio y actualiza app con un hash nuevo");
+                    printLine("configuracion del servicio y actualiza app con un hash nuevo");
                     current.data = received.data;
                     current.hash = received.hash;
                     appsRepositoryService_->updateConfigurationApplication(current);
                     emitter.onSuccess(ResponseBoolean(true, "", received.data, current.url));
                 } else if (!received.id.empty()) {
-                    printText("obtener conf de db");
+                    printLine("obtener conf de db");
                     emitter.onSuccess(ResponseBoolean(true, "", current.data, current.url));
                 } else {
-                    printText("no encontre conf openMicrofront");
+                    printLine("no encontre conf openMicrofront");
                     emitter.onSuccess(
                         ResponseBoolean(false, kNoConfiguration, std::nullopt, current.url));
                 }
@@ -222,17 +229,18 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::closeApplicatio
 
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplication(
     const std::string& idApp, const std::string& idOpen) {
-    printText("llegando a setidOpen: " + idOpen);
+    printLine("llegando a setidOpen: {}", platform::token(idOpen));
     App row = appsRepositoryService_->get(idApp);
-    printText([&] {
-        return "encontre app en BD: " + idApp + ", res:: " + foundation::record::text(row);
-    });
+    if (platform::printsLines(platform::LogLevel::info)) {
+        printLine("encontre app en BD: {}, res:: {}", platform::token(idApp),
+                  platform::json(foundation::record::write(row)));
+    }
     if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
     if (!isBlank(row.idOpen)) {
         return Single<ResponseBoolean>::just(
             setResponseBoolean(false, "La aplicación ya se encuentra abierta."));
     }
-    printText("actualice id ");
+    printLine("actualice id ");
     row.idOpen = idOpen;
     row.status = "onShow";
     appsRepositoryService_->insertState(PREFIX_MA_ON_SHOW + idApp, idOpen);

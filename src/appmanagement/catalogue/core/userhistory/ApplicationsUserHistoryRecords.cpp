@@ -1,7 +1,6 @@
 #include "appmanagement/catalogue/core/userhistory/ApplicationsUserHistory.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -10,6 +9,13 @@ namespace {
 constexpr const char* kFavorite = "1";
 constexpr const char* kRecent = "2";
 constexpr std::int32_t kDefaultLimit = 5;
+
+// "init <operation>:: <the record>": the record came from a page.
+void printInit(const char* operation, const RecordMA& record) {
+    if (!platform::printsLines(platform::LogLevel::info)) return;
+    platform::printLine("init {}:: {}", platform::shown(operation),
+                        platform::json(foundation::record::write(record)));
+}
 
 }  // namespace
 
@@ -54,8 +60,7 @@ std::string ApplicationsUserHistory::validateRecord(const RecordMA& record, bool
 // The record is checked when the operation is called and stored while its stream is mapped.
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
-    platform::printText(std::string("init ") + operation +
-                        ":: " + foundation::record::text(record));
+    printInit(operation, record);
     record.type = type;
     record.date = appTransformationService_->getDate();
     return Single<std::string>::just(validateRecord(record, true))
@@ -68,10 +73,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
 
 foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
-    if (operation != nullptr) {
-        platform::printText(std::string("init ") + operation +
-                            ":: " + foundation::record::text(record));
-    }
+    if (operation != nullptr) printInit(operation, record);
     record.type = type;
     return Single<std::string>::just(validateRecord(record, false))
         .map([this, record, failureMessage](const std::string& message) {
@@ -84,8 +86,8 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
 foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::selectRecords(
     const char* operation, const std::string& idApp, const std::string& userId, std::int32_t limit,
     const char* type) {
-    platform::printText(std::string("init ") + operation + ":: idApp:" + idApp +
-                        " , userId:" + platform::LogMask::maskedValue(userId) + " , limit:" + std::to_string(limit));
+    platform::printLine("init {}:: idApp:{} , userId:{} , limit:{}", platform::shown(operation),
+                        platform::token(idApp), userId, limit);
     const std::int32_t bound = limit == 0 ? kDefaultLimit : limit;
     return Single<std::vector<RecordMA>>::just(
         appsRepositoryService_->selectRecordMA(idApp, userId, type, bound));

@@ -61,7 +61,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::validateResourc
                 resources = appTransformationService_->jsonToResourcesList(app.resourceAccess);
             } catch (...) {
                 const auto failure = foundation::Failure::fromCurrentException();
-                platform::printTextError("Error:: validateResources, ");
+                platform::printError("Error:: validateResources, ");
                 printMessageAndCause(failure);
             }
             const bool status = isResourceAccess(resources, idResources);
@@ -103,7 +103,7 @@ bool ApplicationsUserHistory::appWithExposedFunctionalities(
         });
     } catch (...) {
         const auto failure = foundation::Failure::fromCurrentException();
-        platform::printTextError("Error: " + failure.messageOrNull() + " " + causeOrNull(failure));
+        platform::printError("Error: {} {}", failure, failure.cause());
         return false;
     }
 }

@@ -3,12 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include "appmanagement/catalogue/FailureLines.hpp"
 #include "appmanagement/model/adapter/ResponseUserInfo.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -23,9 +21,9 @@ namespace {
 // The three lines of a failure caught in `operation`: where, the cause, the message.
 void printCaught(const std::string& operation, const Failure& failure,
                  platform::LogLevel level = platform::LogLevel::error) {
-    platform::printText(level, operation + ":::: Error ");
-    platform::printText(level, causeOrNull(failure));
-    platform::printText(level, failure.messageOrNull());
+    platform::printLine(level, "{}:::: Error ", platform::shown(operation));
+    platform::printLine(level, "{}", failure.cause());
+    platform::printLine(level, "{}", failure);
 }
 
 void printCaughtNow(const std::string& operation) {
@@ -39,13 +37,13 @@ const std::string& resultOf(const ResponseMessage& answer) {
 }
 
 void printStreamFailure(const Failure& failure) {
-    platform::printTextError("Error:" + platform::LogMask::masked(failure.messageOrNull()));
+    platform::printError("Error:{}", failure);
 }
 
 }  // namespace
 
 rx::Observable<std::string> BusService::sendAppsUpdate() {
-    platform::printText("Avisando que hay apps nuevas sendAppsUpdate");
+    platform::printLine("Avisando que hay apps nuevas sendAppsUpdate");
     rx::Emitter<std::string> emitter;
     RequestMessage request("appsUpdate", "", "{  \"appsUpdate\":true }");
     try {

@@ -9,13 +9,12 @@
 #include "appmanagement/model/adapter/DataConfiguration.hpp"
 #include "appmanagement/model/adapter/ResponseInstallImpl.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "foundation/record/Record.hpp"
 #include "foundation/rx/Emitter.hpp"
 #include "foundation/rx/PublishSubject.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "platform/LogLine.hpp"
-#include "platform/LogMask.hpp"
-#include "platform/Secret.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -25,8 +24,8 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using platform::HttpResponse;
 using platform::HttpResult;
-using platform::printTextError;
-using platform::printText;
+using platform::printError;
+using platform::printLine;
 
 constexpr char kJson[] = "application/json";
 
@@ -45,8 +44,8 @@ using Recover = std::function<T(const Failure&, const HttpResponse* rejected)>;
 class ResponseFailure : public Failure {
   public:
     ResponseFailure(const std::string& sent, HttpResponse response)
-        : Failure("ResponseFailure",
-                  "Unexpected status " + std::to_string(response.status) + " for " + sent),
+        : Failure(foundation::madeFailure("ResponseFailure", "Unexpected status {} for {}",
+                                          response.status, sent)),
           response_(std::make_shared<HttpResponse>(std::move(response))) {}
     const HttpResponse& response() const { return *response_; }
 
@@ -61,11 +60,13 @@ const HttpResponse& accepted(const std::string& sent, const HttpResult& result) 
 }
 
 void requireJson(const HttpResponse& response) {
-    if (!response.hasMediaType(kJson)) {
-        throw Failure("UnexpectedContentType",
-                      "Expected application/json but got " +
-                          response.header("Content-Type").value_or("no content type"));
+    if (response.hasMediaType(kJson)) return;
+    const auto type = response.header("Content-Type");
+    if (!type) {
+        throw Failure("UnexpectedContentType", "Expected application/json but got no content type");
     }
+    throw foundation::madeFailure("UnexpectedContentType", "Expected application/json but got {}",
+                                  platform::token(*type));
 }
 
 // The answer read leniently into R, when it is JSON.
@@ -87,26 +88,27 @@ std::pair<Observable<T>, Sink<T>> hotSubject() {
     return {subject.asObservable(), [subject](const T& v) { subject.onNext(v); }};
 }
 
-// The usual failure path: the operation's failure line (when it has one), the message, then
-// a fixed fallback value. Both are shared: the recovery is copied along with each request and
-// seldom used.
+// An operation's failure lines: which operation failed (none for an empty name), then the
+// failure.
+void printFailure(std::string_view operation, const Failure& failure) {
+    if (!operation.empty()) printError("SivlanService: {}, Error!", platform::shown(operation));
+    printError("{}", failure);
+}
+
+// The usual failure path: the failure's lines, then a fixed fallback value. Both are shared:
+// the recovery is copied along with each request and seldom used.
 template <class T>
-Recover<T> fallbackTo(std::string failureLine, T fallback) {
+Recover<T> fallbackTo(std::string operation, T fallback) {
     struct Fallback {
-        std::string failureLine;
+        std::string operation;
         T value;
     };
     return [shared = std::make_shared<const Fallback>(
-                Fallback{std::move(failureLine), std::move(fallback)})](const Failure& failure,
-                                                                         const HttpResponse*) {
-        if (!shared->failureLine.empty()) printTextError(shared->failureLine);
-        printTextError(failure.messageOrNull());
+                Fallback{std::move(operation), std::move(fallback)})](const Failure& failure,
+                                                                      const HttpResponse*) {
+        printFailure(shared->operation, failure);
         return shared->value;
     };
-}
-
-std::string failureLine(std::string_view operation) {
-    return "SivlanService: " + std::string(operation) + ", Error!";
 }
 
 // Reads the dispatcher first, which refuses any thread but the main thread before anything is
@@ -120,7 +122,7 @@ void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpC
     dispatcher.dispatch([client = std::move(client), request = std::move(request),
                          emit = std::move(emit), read = std::move(read),
                          recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
-        if (taskLine) printText(*taskLine);
+        if (taskLine) printLine("{}", platform::json(*taskLine));
         std::string sent = request.method + " " + request.url;
         client->send(std::move(request),
                      [sent = std::move(sent), emit, read, recover](HttpResult result) {
@@ -197,20 +199,20 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
             configuration.hash = std::move(answer.hash);
             return configuration;
         },
-        fallbackTo(failureLine("getAppConfiguration"), Configuration()));
+        fallbackTo("getAppConfiguration", Configuration()));
     return stream;
 }
 
 Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::string& idApp,
                                                                     const std::string& hash) {
-    printText("obteniendo getConfiguration");
+    printLine("obteniendo getConfiguration");
     auto url = configuration_.url("/configuration/" + platform::pathSegment(idApp) + "?hash=" +
                                   platform::percentEncode(hash) + "&type=base64&response=json");
-    printText(url);
+    printLine("{}", url);
     auto [stream, emit] = coldStream<DataConfigurationBase64>();
     launch<DataConfigurationBase64>(*dispatcher_, client_, request("GET", std::move(url), nullptr),
                                     emit, readJson<DataConfigurationBase64Impl>,
-                                    fallbackTo(std::string(), DataConfigurationBase64()));
+                                    fallbackTo("", DataConfigurationBase64()));
     return stream;
 }
 
@@ -223,16 +225,16 @@ Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
         [](const HttpResponse& response) {
             return readJson<DataBasicConfiguration>(response).data;
         },
-        fallbackTo(failureLine("getBasicConfiguration"), BasicConfiguration()));
+        fallbackTo("getBasicConfiguration", BasicConfiguration()));
     return stream;
 }
 
 Observable<ResponseBoolean> SivlanService::installApplication(const std::string& userId,
                                                               const std::string& idApp,
                                                               const std::string& token) {
-    printText("debe llevar token::: " + platform::masked(token));
+    printLine("debe llevar token::: {}", token);
     auto url = catalogue_.url("/sivlanID/appSystemRole");
-    printText(url);
+    printLine("{}", url);
     RequestApplication body;
     body.sivlanId = userId;
     body.appId = idApp;
@@ -250,10 +252,9 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             return ResponseBoolean(false, answer.error + ", " + answer.description);
         },
         [](const Failure& failure, const HttpResponse* rejected) {
-            printTextError(failureLine("installApplication"));
-            printTextError(failure.messageOrNull());
+            printFailure("installApplication", failure);
             if (rejected) {
-                printTextError("BadResponse:" + platform::LogMask::maskedBody(rejected->body));
+                printError("BadResponse:{}", platform::json(rejected->body));
                 return ResponseBoolean(false, "Service Temporarily Unavailabl");
             }
             return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
@@ -267,9 +268,9 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
                                          std::string_view path, const RequestApplication& body,
                                          const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
-    if (logRequest) printText(url);
+    if (logRequest) printLine("{}", url);
     std::string text = foundation::record::write(body);
-    if (logRequest) printText(text);
+    if (logRequest) printLine("{}", platform::json(text));
     auto post = request("POST", std::move(url), token);
     post.headers.push_back({"Content-Type", kJson});
     post.body = std::move(text);
@@ -284,14 +285,14 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
     }
     auto [out, emit] = stream == Stream::Cold ? coldStream<List>() : hotSubject<List>();
     launch<List>(*dispatcher_, client_, std::move(post), emit, std::move(read),
-                 fallbackTo(failureLine(operation), List()));
+                 fallbackTo(operation, List()));
     return out;
 }
 
 Observable<ApplicationList> SivlanService::getAppsList(const std::string& userId,
                                                        const std::string& organizationId,
                                                        const std::string& token) {
-    printText("debe llevar token::: " + platform::masked(token));
+    printLine("debe llevar token::: {}", token);
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;
@@ -317,8 +318,7 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
             return foundation::text::toWellFormedUtf8(response.body);
         },
         [](const Failure& failure, const HttpResponse*) {
-            printTextError(failureLine("getAppsListString"));
-            printTextError(failure.messageOrNull());
+            printFailure("getAppsListString", failure);
             return "Error:   " + failure.messageOrNull();
         });
     return stream;
@@ -327,7 +327,7 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
 Observable<std::vector<App>> SivlanService::getAllAppsList(const std::string& userId,
                                                            const std::string& organizationId,
                                                            const std::string& token) {
-    printText("debe llevar token::: " + platform::masked(token));
+    printLine("debe llevar token::: {}", token);
     RequestApplication body;
     body.personSivlan = userId;
     body.organizationSivlan = organizationId;

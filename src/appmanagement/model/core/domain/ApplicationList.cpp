@@ -3,8 +3,6 @@
 #include "foundation/Failure.hpp"
 #include "foundation/record/Record.hpp"
 
-#include <mutex>
-
 namespace tarvo::appmanagement {
 
 namespace record = foundation::record;
@@ -18,9 +16,10 @@ ApplicationList ApplicationList::ofText(std::string json, std::string physicalId
     return ofText(foundation::SharedText(std::move(json)), std::move(physicalId));
 }
 
-ApplicationList ApplicationList::ofText(foundation::SharedText json, std::string physicalId) {
-    return ApplicationList(
-        std::make_shared<State>(State{std::nullopt, std::move(json), std::move(physicalId)}));
+ApplicationList ApplicationList::ofText(foundation::SharedText json, std::string physicalId,
+                                        std::shared_ptr<Printed> printed) {
+    return ApplicationList(std::make_shared<State>(
+        State{std::nullopt, std::move(json), std::move(physicalId), std::move(printed)}));
 }
 
 const std::vector<App>& ApplicationList::apps() const {
@@ -36,78 +35,16 @@ const std::vector<App>& ApplicationList::apps() const {
     return *s.apps;
 }
 
-namespace {
-
-using Outline = ApplicationList::Outline;
-
-// The last list known by its text that was outlined, with its outline: the same cached list is
-// answered request after request, and its records would otherwise be read for every request
-// whose log lines are printed. Found by the text it shares (the one kept list answered again),
-// else compared by the whole text, so an outline is only ever reused for the very text it was
-// made of.
-struct Outlined {
-    foundation::SharedText json;
-    std::string physicalId;
-    std::shared_ptr<const Outline> outline;
-};
-
-class LastOutlined {
-  public:
-    std::shared_ptr<const Outline> find(const foundation::SharedText& json,
-                                        const std::string& physicalId) {
-        std::shared_ptr<const Outlined> last;
-        {
-            std::lock_guard lock(mutex_);
-            last = last_;
-        }
-        if (!last || last->physicalId != physicalId) return nullptr;
-        if (!last->json.sameAs(json) && *last->json != *json) return nullptr;
-        return last->outline;
-    }
-    void keep(std::shared_ptr<const Outlined> outlined) {
-        std::lock_guard lock(mutex_);
-        last_ = std::move(outlined);
-    }
-
-  private:
-    std::mutex mutex_;
-    std::shared_ptr<const Outlined> last_;
-};
-
-LastOutlined& lastOutlined() {
-    static LastOutlined* instance = new LastOutlined();  // never destroyed: lists may outlive it
-    return *instance;
+ApplicationList::Printed& ApplicationList::printed() const {
+    if (!state_->printed) state_->printed = std::make_shared<Printed>();
+    return *state_->printed;
 }
-
-std::shared_ptr<const Outline> outlineOf(const std::vector<App>& apps) {
-    auto outline = std::make_shared<Outline>();
-    outline->count = apps.size();
-    std::string text = record::text(apps);
-    outline->textSize = text.size();
-    if (text.size() > Outline::kHeadBytes) text.resize(Outline::kHeadBytes);
-    outline->textHead = std::move(text);
-    return outline;
-}
-
-}  // namespace
 
 std::size_t ApplicationList::size() const {
     if (state_->apps) return state_->apps->size();
-    return outline().count;
-}
-
-const ApplicationList::Outline& ApplicationList::outline() const {
-    State& s = *state_;
-    if (s.outline) return *s.outline;
-    if (!s.apps) s.outline = lastOutlined().find(s.json, s.physicalId);
-    if (s.outline) return *s.outline;
-    const bool fromText = !s.apps;
-    s.outline = outlineOf(apps());
-    if (fromText) {
-        lastOutlined().keep(
-            std::make_shared<const Outlined>(Outlined{s.json, s.physicalId, s.outline}));
-    }
-    return *s.outline;
+    auto& count = printed().count;
+    if (!count) count = apps().size();
+    return *count;
 }
 
 bool ApplicationList::empty() const {
@@ -125,6 +62,13 @@ const foundation::SharedText& ApplicationList::writtenJson(
     State& s = *state_;
     if (!s.json) s.json = write(apps());
     return s.json;
+}
+
+const platform::ShownValue& ApplicationList::shownJson(
+    const std::function<foundation::SharedText(const std::vector<App>&)>& write) const {
+    auto& shown = printed().json;
+    if (!shown) shown.emplace(platform::json(*writtenJson(write)));
+    return *shown;
 }
 
 std::int32_t ApplicationList::recordsHash() const {

@@ -23,36 +23,31 @@ namespace tarvo::appmanagement {
 // like the streams it travels in.
 class ApplicationList {
   public:
+    // What log lines print of a list, each part worked out the first time a line asks for
+    // it: the records' count and the shown form of the list's text. Every list made of one
+    // kept text may share one (see ofText), so that a list answered request after request is
+    // read and masked once, not per request.
+    struct Printed {
+        std::optional<std::size_t> count;
+        std::optional<platform::ShownValue> json;
+    };
+
     // The empty list.
     ApplicationList();
     explicit ApplicationList(std::vector<App> apps);
     // A list known by its text alone; its records, when read, get `physicalId`.
     static ApplicationList ofText(std::string json, std::string physicalId);
     // The same for a text kept elsewhere too: shared, not copied (a list kept in memory is
-    // answered request after request, each answer sharing its text).
-    static ApplicationList ofText(foundation::SharedText json, std::string physicalId);
-
-    // What the log lines print of a list: how many records it has, and the start of their text
-    // form (foundation::record::text of the records) with that form's full length in bytes.
-    struct Outline {
-        std::size_t count = 0;
-        // The whole text form, or its first kHeadBytes bytes when it is longer: enough for
-        // any log line that starts with a prefix and goes on with the text form to be cut as
-        // the log cuts lines.
-        std::string textHead;
-        std::size_t textSize = 0;
-        static constexpr std::size_t kHeadBytes = platform::kMaxLineBytes + 1;
-    };
+    // answered request after request, each answer sharing its text). `printed`, when given,
+    // is what the lines print of that text, kept with it.
+    static ApplicationList ofText(foundation::SharedText json, std::string physicalId,
+                                  std::shared_ptr<Printed> printed = nullptr);
 
     // The records; read from the text on first use (none when the text cannot be read).
     const std::vector<App>& apps() const;
     // The records' count; a list known by its text reads its records for it only when its
-    // outline is not known yet (see outline()).
+    // printed count is not known yet.
     std::size_t size() const;
-    // The outline, worked out on first use. For a list known by its text it comes from the last
-    // list outlined when that list had the same text and `physicalId` (a list answered from the
-    // cache request after request is read once, not per request); otherwise the records are read.
-    const Outline& outline() const;
     bool empty() const;
     // The writer's text of the list, when the list carries it.
     const std::string* json() const;
@@ -61,6 +56,9 @@ class ApplicationList {
     // and an answer carries the text without a copy).
     const foundation::SharedText& writtenJson(
         const std::function<foundation::SharedText(const std::vector<App>&)>& write) const;
+    // How a log line shows `writtenJson(write)` (outside JSON), masked on first use.
+    const platform::ShownValue& shownJson(
+        const std::function<foundation::SharedText(const std::vector<App>&)>& write) const;
     // foundation::record::hash of the records, worked out on first use.
     std::int32_t recordsHash() const;
 
@@ -68,10 +66,11 @@ class ApplicationList {
     struct State {
         std::optional<std::vector<App>> apps;
         foundation::SharedText json;
-        std::string physicalId;  // for records read from the text
-        std::shared_ptr<const Outline> outline = nullptr;
+        std::string physicalId;                      // for records read from the text
+        std::shared_ptr<Printed> printed = nullptr;  // made on first use when not shared
         std::optional<std::int32_t> recordsHash = std::nullopt;
     };
+    Printed& printed() const;
     explicit ApplicationList(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     std::shared_ptr<State> state_;

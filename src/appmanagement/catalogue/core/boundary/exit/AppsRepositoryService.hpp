@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "appmanagement/model/core/domain/App.hpp"
+#include "appmanagement/model/core/domain/ApplicationList.hpp"
 #include "appmanagement/model/core/domain/RecordMA.hpp"
 #include "foundation/SharedText.hpp"
 
 namespace tarvo::appmanagement {
 
 // An owner's cached application list: the backend's hash of it and the list's JSON text as
-// the list topics answer it, shared with the answers that carry it.
+// the list topics answer it, shared with the answers that carry it, and what the log lines
+// print of that text, worked out once for as long as the entry is kept.
 struct CachedAppList {
     CachedAppList(std::string hash, std::string list)
         : hash(std::move(hash)), list(std::move(list)) {}
@@ -22,6 +24,8 @@ struct CachedAppList {
 
     std::string hash;
     foundation::SharedText list;  // always holds a text
+    std::shared_ptr<ApplicationList::Printed> printed =
+        std::make_shared<ApplicationList::Printed>();
 };
 
 // The catalogue's local store: applications, favourite and recent records, and plain state.

@@ -6,12 +6,14 @@
 #include "appmanagement/store/periphery/repository/data/LiveQueryList.hpp"
 #include "appmanagement/store/periphery/repository/data/Query.hpp"
 #include "appmanagement/store/periphery/repository/data/SqlCursor.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
 foundation::Failure noRow(const std::string& queryText) {
-    return foundation::Failure("NullValueException", "Query " + queryText + " returned no row");
+    return foundation::madeFailure("NullValueException", "Query {} returned no row",
+                                   platform::shown(queryText));
 }
 
 bool isNoRow(const foundation::Failure& failure) {
@@ -67,8 +69,8 @@ void QueryBase::notifyDataChanged() const {
         try {
             listener->queryResultsChanged();
         } catch (...) {
-            platform::printTextError("Query " + label_ + ": a change listener failed: " +
-                                 foundation::Failure::fromCurrentException().text());
+            platform::printError("Query {}: a change listener failed: {}", platform::shown(label_),
+                                 foundation::Failure::fromCurrentException());
         }
         lock.lock();
         calls_.erase(std::find_if(calls_.begin(), calls_.end(), [&](const Call& call) {
@@ -91,8 +93,9 @@ bool QueryBase::readOne(const RowConsumer& row) const {
         found = true;
         row(cursor);
         if (cursor.next()) {
-            throw foundation::Failure("IllegalStateException",
-                                      "Query " + label_ + " returned more than one row");
+            throw foundation::madeFailure("IllegalStateException",
+                                          "Query {} returned more than one row",
+                                          platform::shown(label_));
         }
     });
     return found;

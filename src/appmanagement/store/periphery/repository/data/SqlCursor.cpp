@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include "appmanagement/store/periphery/repository/data/SqliteFailure.hpp"
+#include "foundation/MadeFailure.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -55,8 +57,8 @@ std::int64_t SqlCursor::requireLong(int index) const {
 
 void SqlCursor::throwNull(int index) const {
     const char* name = sqlite3_column_name(statement_, index);
-    throw foundation::Failure("NullValueException",
-                              "Column '" + std::string(name ? name : "?") + "' is NULL");
+    throw foundation::madeFailure("NullValueException", "Column '{}' is NULL",
+                                  platform::shown(name ? name : "?"));
 }
 
 }  // namespace tarvo::appmanagement

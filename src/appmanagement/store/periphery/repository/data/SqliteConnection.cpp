@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "appmanagement/store/periphery/repository/data/SqliteFailure.hpp"
+#include "foundation/MadeFailure.hpp"
+#include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
 
@@ -63,11 +65,13 @@ SqliteConnection::SqliteConnection(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
-        std::string message = "Cannot open database " + path + ": " +
-                              (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        // SQLite's words, as sqliteFailure shows them; the path is the host's.
+        auto failure = foundation::madeFailure(
+            "SQLiteException", "Cannot open database {}: {}", path,
+            platform::shown(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
         sqlite3_close_v2(db_);
         db_ = nullptr;
-        throw sqliteFailure(message);
+        throw failure;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMillis);
@@ -86,7 +90,10 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, bool persistent) {
     int code = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                   persistent ? SQLITE_PREPARE_PERSISTENT : 0, &statement, nullptr);
     if (code != SQLITE_OK) throw sqliteFailure(db_, code);
-    if (statement == nullptr) throw sqliteFailure("Empty statement: " + std::string(sql));
+    if (statement == nullptr) {
+        throw foundation::madeFailure("SQLiteException", "Empty statement: {}",
+                                      platform::shown(sql));
+    }
     return statement;
 }
 

@@ -11,6 +11,7 @@
 #include "appmanagement/store/periphery/repository/data/Schema.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/DurableFiles.hpp"
 #include "platform/LogLine.hpp"
 
@@ -70,7 +71,7 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
         // file at once do not both create the tables.
         driver->transaction([&] { driver->bringToVersion(schema); });
     } catch (...) {
-        platform::printTextError("attempted to run migration and failed. closing connection.");
+        platform::printError("attempted to run migration and failed. closing connection.");
         throw;
     }
     driver->statementConnection_ = std::make_unique<SqliteConnection>(path);
@@ -121,9 +122,9 @@ void SqliteDriver::bringToVersion(const Schema& schema) {
     std::int64_t version = connection.queryLong("PRAGMA user_version;");
     std::int64_t target = schema.version();
     if (version > target) {
-        throw foundation::Failure("IllegalStateException",
-                                  "Database version " + std::to_string(version) +
-                                      " newer than config version " + std::to_string(target));
+        throw foundation::madeFailure("IllegalStateException",
+                                      "Database version {} newer than config version {}", version,
+                                      target);
     }
     if (version != target) {
         if (version == 0) {

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "foundation/MadeFailure.hpp"
+#include "platform/LogLine.hpp"
+
 namespace tarvo::appmanagement {
 
 foundation::Failure sqliteFailure(sqlite3* db, int code) {
@@ -9,11 +12,13 @@ foundation::Failure sqliteFailure(sqlite3* db, int code) {
     // still describes this error.
     const char* text =
         db != nullptr && sqlite3_errcode(db) == code ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return sqliteFailure(std::string(text));
+    return sqliteFailure(text);
 }
 
-foundation::Failure sqliteFailure(const std::string& message) {
-    return foundation::Failure("SQLiteException", message);
+// SQLite's words name its error and the library's own tables, columns and statements; a
+// statement's bound values never appear in them.
+foundation::Failure sqliteFailure(std::string_view message) {
+    return foundation::madeFailure("SQLiteException", "{}", platform::shown(message));
 }
 
 }  // namespace tarvo::appmanagement

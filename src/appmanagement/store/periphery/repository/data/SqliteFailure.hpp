@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "foundation/Failure.hpp"
 
@@ -9,8 +9,9 @@ struct sqlite3;
 namespace tarvo::appmanagement {
 
 // The Failure thrown for an error code of SQLite: its type is "SQLiteException" and its
-// message SQLite's own text for the error (for example "UNIQUE constraint failed: ...").
+// message SQLite's own text for the error (for example "UNIQUE constraint failed: ..."),
+// which log lines show.
 foundation::Failure sqliteFailure(sqlite3* db, int code);
-foundation::Failure sqliteFailure(const std::string& message);
+foundation::Failure sqliteFailure(std::string_view message);
 
 }  // namespace tarvo::appmanagement
