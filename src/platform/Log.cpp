@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/ShownLines.hpp"
 
 namespace tarvo::platform {
 
@@ -69,19 +68,6 @@ void writeLine(LogLevel level, foundation::text::LineText&& line) {
         Log::current()->line(level, text);
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
-    }
-}
-
-void printText(LogLevel level, std::string_view text) { printText(level, text, text.size()); }
-
-void printText(LogLevel level, std::string_view head, std::size_t size) {
-    if (!printsLines(level)) return;
-    try {
-        const std::shared_ptr<const std::string> line = shownLine(head, size);
-        Log::current()->line(level, *line);
-    } catch (...) {
-        // A host's sink that throws loses its line, as does a line that cannot be made; the
-        // library goes on.
     }
 }
 

@@ -50,34 +50,4 @@ void printError(foundation::text::Format<std::type_identity_t<Args>...> words, c
     printLine<Args...>(LogLevel::error, words, args...);
 }
 
-// Lines made before lines had words: the whole text is masked by guessing. Every call goes to
-// printLine.
-// Writes one line of the level on the process-wide sink, when the threshold lets it through, its
-// control characters as escapes ("\n"). A line longer than kMaxLineBytes is cut to a prefix
-// followed by "... (N bytes)", N being its full length.
-void printText(LogLevel level, std::string_view text);
-// The same line known by its first bytes and its full length in bytes, so that a long line need
-// not be built whole to be cut: `head` is the whole line, or at least its first
-// kMaxLineBytes + 1 bytes when `size` is over kMaxLineBytes. Written exactly as printText writes
-// the whole line.
-void printText(LogLevel level, std::string_view head, std::size_t size);
-// An `info` line.
-inline void printText(std::string_view text) { printText(LogLevel::info, text); }
-
-// A line that costs something to build (a whole list's text form): `make` builds its text
-// only when the line would reach the sink.
-template <class Make>
-    requires std::is_invocable_v<Make&>
-void printText(LogLevel level, Make&& make) {
-    if (printsLines(level)) printText(level, std::string_view(make()));
-}
-template <class Make>
-    requires std::is_invocable_v<Make&>
-void printText(Make&& make) {
-    printText(LogLevel::info, std::forward<Make>(make));
-}
-// An `error` line: a failure, or a line that goes with one (its message, its cause).
-inline void printTextError(std::string_view text) { printText(LogLevel::error, text); }
-
-
 }  // namespace tarvo::platform

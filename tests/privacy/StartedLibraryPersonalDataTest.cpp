@@ -234,11 +234,11 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
     });
 
     // The lines that show the person, one or more for each path.
-    expectReached({R"({"sub":"<secret, 3 bytes>","username":"<secret, )",
+    expectReached({R"({"sub":"<3 bytes #)",
                    "test validate --sivlanid==<",
                    "llegando a GET_APPS_CACHE dentro de subscribe",
-                   "UserImpl(username=<secret, ",
-                   "init addFavorites:: RecordMAImpl(", "init addRecent:: RecordMAImpl(",
+                   R"({"username":"<)",
+                   "init addFavorites:: {", "init addRecent:: {",
                    "#### JsInteractor onResultSuccess cb-GET_FAVORITES #### [{",
                    "#### JsInteractor onResultSuccess cb-GET_RECENT #### [{",
                    "#### JsInteractor onResultSuccess cb-GET_STATE #### {\"id\":\"profile\"",

@@ -593,7 +593,7 @@ TEST_F(SivlanServiceTest, AnObserverThatThrowsGetsNoSecondFallbackValue) {
     EXPECT_TRUE(tarvo::testing::settle(*queue, *traffic));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(log->contains("SivlanService: getDefaultAppsList, Error!"));
-    EXPECT_TRUE(log->contains("observer broke"));
+    EXPECT_TRUE(log->contains(platform::headless::hidden("observer broke")));
 }
 
 TEST_F(SivlanServiceTest, TheDemoCatalogueReadsBack) {

@@ -23,7 +23,7 @@ AppManagementBus::Single AppManagementBus::bootInformation(const Request& reques
         request,
         [&] {
             topic.printArrival();
-            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
+            platform::printLine("{}", platform::jsonOrNull(request.parameters()));
             platform::printLine("ya imprimi parametros");
             if (!request.parameters()) throw foundation::Failure();
             *configuration = jsonDeserializerService_.jsonToConfiguration(*request.parameters());
@@ -52,8 +52,8 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         request,
         [&] {
             topic.printArrival();
-            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
-            platform::printLine("{}", CatalogueTopic::jsonOrNull(request.headers()));
+            platform::printLine("{}", platform::jsonOrNull(request.parameters()));
+            platform::printLine("{}", platform::jsonOrNull(request.headers()));
             platform::printLine("ya imprimi parametros");
             if (!request.headers() || !request.parameters()) throw foundation::Failure();
             return facade().getBootInformation(*request.headers(), *request.parameters());

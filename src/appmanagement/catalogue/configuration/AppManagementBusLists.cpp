@@ -200,7 +200,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
     try {
         platform::printLine("llegando a GET_APPS_CACHE dentro de subscribe");
         auto [answer, emitter] = foundation::rx::Single<bus::ResponseMessage>::pending();
-        platform::printLine("{}", CatalogueTopic::jsonOrNull(request.parameters()));
+        platform::printLine("{}", platform::jsonOrNull(request.parameters()));
         platform::printLine("ya imprimi parametros");
         const bus::RequestMessage userInfo("11111", "", std::nullopt);
         bus::Bus::bus()
@@ -211,7 +211,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                     try {
                         platform::printLine(
                             "ZuriRuvuvuziVuvazuza:::getUserInfo:::::::::::::::::::::::::::::: ");
-                        platform::printLine("{}", CatalogueTopic::jsonOrNull(r.result()));
+                        platform::printLine("{}", platform::jsonOrNull(r.result()));
                         // An answer without a result (the login services' error) is unreadable.
                         if (!r.result()) throw r.error().value_or(foundation::Failure());
                         const User user = jsonDeserializerService_.jsonToUser(*r.result());

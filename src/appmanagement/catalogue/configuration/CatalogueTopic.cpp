@@ -23,7 +23,7 @@ void CatalogueTopic::printArrival() const {
 
 void CatalogueTopic::printRequest(const bus::RequestMessage& request) const {
     printArrival();
-    platform::printLine("{}", jsonOrNull(request.parameters()));
+    platform::printLine("{}", platform::jsonOrNull(request.parameters()));
     platform::printLine("ya imprimi parametros");
 }
 
@@ -36,12 +36,6 @@ RequestBus CatalogueTopic::readRequestBus(const bus::RequestMessage& request) {
 void CatalogueTopic::printResult() const {
     platform::printLine("tengo una respuesta {} dentro del Single: ", platform::shown(name_));
     platform::printLine("{} dentro del Single: serializo respuesta ", platform::shown(name_));
-}
-
-std::optional<foundation::text::Json> CatalogueTopic::jsonOrNull(
-    const std::optional<std::string>& json) {
-    if (!json) return std::nullopt;
-    return platform::json(*json);
 }
 
 bus::ResponseMessage CatalogueTopic::commandAnswer(std::string id, const ResponseBoolean& result,

@@ -49,8 +49,6 @@ class CatalogueTopic {
         platform::printLine("{}", answer);
         platform::printLine("ya imprimi retorno");
     }
-    // Outside JSON that may be absent ("null").
-    static std::optional<foundation::text::Json> jsonOrNull(const std::optional<std::string>& json);
     // The answer of a command: the yes answer under `id` when the status is true, else an error
     // carrying the result's message (absent stays absent).
     static bus::ResponseMessage commandAnswer(std::string id, const ResponseBoolean& result,
