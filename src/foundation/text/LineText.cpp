@@ -114,14 +114,22 @@ void LineText::outside(std::string_view value) {
         return;
     }
     // "<N bytes #hhhh>": past the kept bytes only its length counts, and the hash is not made.
+    const std::size_t digits = decimalDigits(value.size());
+    constexpr std::string_view kRest = " bytes #hhhh>";
     if (out_.size() >= keep_) {
-        size_ += decimalDigits(value.size()) + std::string_view("< bytes #hhhh>").size();
+        size_ += 1 + digits + kRest.size();
         return;
     }
     char form[48];
-    const int n = std::snprintf(form, sizeof form, "<%zu bytes #%04x>", value.size(),
-                                static_cast<unsigned>(keyedHash(value) & 0xffffu));
-    put(std::string_view(form, static_cast<std::size_t>(n)));
+    char* at = form + 1 + digits;
+    form[0] = '<';
+    for (std::size_t n = value.size(); at != form + 1; n /= 10) *--at = static_cast<char>('0' + n % 10);
+    at = form + 1 + digits;
+    for (const char c : kRest) *at++ = c;
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto hash = static_cast<unsigned>(keyedHash(value) & 0xffffu);
+    for (int i = 0; i < 4; ++i) at[-2 - i] = kHex[(hash >> (4 * i)) & 0xf];
+    put(std::string_view(form, 1 + digits + kRest.size()));
 }
 
 void LineText::token(std::string_view text) {
