@@ -1,5 +1,7 @@
 #include "facade/StartUp.hpp"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ void printBanner() {
     for (int i = 0; i < 3; ++i) platform::printLine(stars);
 }
 
+// This thread's mark: a number drawn once per thread, never drawn again in the process.
+std::uint64_t threadMark() {
+    static std::atomic<std::uint64_t> drawn{0};
+    thread_local const std::uint64_t mark = drawn.fetch_add(1) + 1;
+    return mark;
+}
+
 }  // namespace
 
 bool passesStepGuard(const Failure& failure) {
@@ -44,7 +53,7 @@ InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<
     printBanner();
     {
         std::lock_guard lock(mutex_);
-        startedOn_ = std::this_thread::get_id();
+        startedOn_ = threadMark();
     }
     initialized_.store(true);
     InitResult outcome = runSteps(steps);
@@ -55,7 +64,7 @@ InitResult StartUp::run(const std::function<void()>& prepare, const std::vector<
 
 bool StartUp::startedOnThisThread() const {
     std::lock_guard lock(mutex_);
-    return startedOn_ == std::this_thread::get_id();
+    return startedOn_ == threadMark();
 }
 
 InitResult StartUp::runSteps(const std::vector<Step>& steps) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "facade/StartSettings.hpp"
@@ -52,7 +52,9 @@ class StartUp {
 
     std::atomic<bool> initialized_{false};
     mutable std::mutex mutex_;
-    std::thread::id startedOn_;
+    // The starting thread's mark (see StartUp.cpp): a thread's id is handed to a later thread
+    // once it has ended, its mark never is. 0 until the first run.
+    std::uint64_t startedOn_ = 0;
     InitResult outcome_;
 };
 

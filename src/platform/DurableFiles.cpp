@@ -23,10 +23,12 @@ bool syncAndClose(int fd) {
     return synced;
 }
 
-// The process id a file's name carries after `prefix`, followed by '-'.
-std::optional<pid_t> processInName(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix)) return std::nullopt;
-    name.remove_prefix(prefix.size());
+// The process id a file's name carries after its stem and `mark`, followed by '-'.
+std::optional<pid_t> processInName(std::string_view name, std::string_view mark,
+                                   const std::function<bool(std::string_view)>& ownStem) {
+    const auto at = name.find(mark);
+    if (at == std::string_view::npos || !ownStem(name.substr(0, at))) return std::nullopt;
+    name.remove_prefix(at + mark.size());
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     if (error != std::errc() || end == name.data() || pid <= 0) return std::nullopt;
@@ -86,12 +88,18 @@ int publishNewFile(const std::filesystem::path& temp, const std::filesystem::pat
 }
 
 int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix) {
+    return removeFilesOfEndedProcesses(directory, prefix,
+                                       [](std::string_view stem) { return stem.empty(); });
+}
+
+int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view mark,
+                                const std::function<bool(std::string_view stem)>& ownStem) {
     int removed = 0;
     std::error_code error;
     std::filesystem::directory_iterator entries(directory, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const std::string name = entries->path().filename().string();
-        const auto pid = processInName(name, prefix);
+        const auto pid = processInName(name, mark, ownStem);
         if (!pid || !processHasEnded(*pid)) continue;
         std::error_code ignored;
         if (std::filesystem::remove(entries->path(), ignored)) ++removed;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -31,6 +32,12 @@ int publishNewFile(const std::filesystem::path& temp, const std::filesystem::pat
 // process's own or is in use by any process (it may be reused by another program) is kept.
 // Best effort; answers how many were removed.
 int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix);
+
+// The same for names that differ before the process id: `<stem><mark><pid>-...` where
+// `ownStem` accepts the stem (the part before the first `mark`), as when each file a process
+// writes aside is named after the file it replaces.
+int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view mark,
+                                const std::function<bool(std::string_view stem)>& ownStem);
 
 // What ensurePrivateDirectory found and did.
 enum class PrivateDirectory { ready, narrowed, failed };

@@ -50,4 +50,24 @@ inline int subscriptionsSoFar() {
     return std::stoi(id.substr(1)) - 1;
 }
 
+// Takes back, when it goes, every subscription the calling thread's bus issued while it lived,
+// so that a test serving topics on a bus that outlives it (the main thread's) leaves that bus as
+// it found it. What the subscriptions kept alive (a catalogue, a handler's captures) goes with
+// them.
+class SubscriptionsTakenBack {
+  public:
+    SubscriptionsTakenBack() : first_(subscriptionsSoFar() + 1) {}
+    ~SubscriptionsTakenBack() {
+        auto& bus = Bus::bus();
+        for (int id = first_, last = subscriptionsSoFar(); id <= last; ++id) {
+            bus.unsubscribe("t" + std::to_string(id));
+        }
+    }
+    SubscriptionsTakenBack(const SubscriptionsTakenBack&) = delete;
+    SubscriptionsTakenBack& operator=(const SubscriptionsTakenBack&) = delete;
+
+  private:
+    int first_;
+};
+
 }  // namespace tarvo::bus::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GatewayFixture.hpp"
+#include "bus/BusTestSupport.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
@@ -136,6 +137,19 @@ TEST_F(CoreFunctionalityTopicsTest, RegistersOncePerBusSoOneRechargeReachesTheGa
         EXPECT_EQ(host.answer("recharge", kPayment).result(), kRechargeOk);
         EXPECT_EQ(host.tokenRequests.size(), 1u);
         EXPECT_EQ(requestsTo("/dev/microapps/pase/recharge"), 1u);
+    });
+    // The mark follows the bus: topics taken back from it are served again by the next start.
+    onOwnThread([&](Host& host) {
+        {
+            bus::testing::SubscriptionsTakenBack takenBack;
+            host.start();
+        }
+        log.log().clear();
+        host.start();
+        EXPECT_EQ(log->lines().size(), 4u);
+        host.serveToken("tok-2");
+        EXPECT_EQ(host.answer("recharge", kPayment).result(), kRechargeOk);
+        EXPECT_EQ(requestsTo("/dev/microapps/pase/recharge"), 2u);
     });
 }
 

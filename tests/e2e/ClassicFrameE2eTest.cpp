@@ -19,6 +19,7 @@
 #include "CatalogueScene.hpp"
 #include "ClassicPages.hpp"
 #include "WebKitHarness.hpp"
+#include "bus/BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "platform/ImageCodec.hpp"
@@ -102,9 +103,9 @@ std::string configurationOf(const std::string& idApp, const std::string& icon) {
     return nlohmann::json{{"id", idApp}, {"hash", "h-" + idApp}, {"data", data}}.dump();
 }
 
-// Everything a test process shares: the page and catalogue backend, the main queue, the
-// catalogue with its apps listed, and the screens' environment. The bus is the main thread's
-// for the whole process, so all of it is made once.
+// Everything the suite's tests share: the page and catalogue backend, the main queue, the
+// catalogue with its apps listed, and the screens' environment, served on the main thread's bus
+// (the screens publish there), so all of it is made once, and taken back with the suite.
 struct World {
     World() {
         prepareWebKitEnvironment();
@@ -147,6 +148,9 @@ struct World {
         };
     }
 
+    // What the world serves on the bus; made first, so it goes last.
+    bus::testing::SubscriptionsTakenBack servedHere;
+
     // Publishes on the main thread's bus and runs the main queue until the one answer.
     ResponseMessage ask(const std::string& topic, const std::string& id, const std::string& parameters) {
         auto answers = std::make_shared<std::vector<ResponseMessage>>();
@@ -167,16 +171,14 @@ struct World {
     PageReports reports;
 };
 
-World& world() {
-    static World instance;
-    return instance;
-}
-
 class ClassicFrameE2e : public ::testing::Test {
   protected:
+    static void TearDownTestSuite() { world.reset(); }
+
     void SetUp() override {
         if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
-        w = &world();
+        if (!world) world = std::make_unique<World>();
+        w = world.get();
         w->reports.all.clear();
         auto home = std::make_shared<ui::ViewController>(*ui::Coder::empty(), w->env);
         home->view()->backgroundColor = ui::Color{0.93, 0.95, 0.98, 1.0};
@@ -238,6 +240,7 @@ class ClassicFrameE2e : public ::testing::Test {
         writeWindowPng(inWindow(screen, "html"), kPageBackground, name);
     }
 
+    static inline std::unique_ptr<World> world;
     World* w = nullptr;
     std::shared_ptr<ui::NavigationController> navigation;
     std::weak_ptr<ui::ViewController> hostController;

@@ -11,6 +11,7 @@
 
 #include "CatalogueHarness.hpp"
 #include "WebKitHarness.hpp"
+#include "bus/BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/record/Record.hpp"
@@ -137,6 +138,9 @@ class MinimalBridgeE2e : public ::testing::Test {
     }
 
     platform::headless::ScopedLogCapture log;
+    // What a test serves on the main thread's bus (the catalogue, the login topics, its own
+    // handlers) is not served to the tests after it.
+    bus::testing::SubscriptionsTakenBack servedHere;
     std::unique_ptr<mockbackend::MockBackend> backend;
     std::shared_ptr<GLibMainQueue> queue;
     std::unique_ptr<WebKitGtkWebView> view;

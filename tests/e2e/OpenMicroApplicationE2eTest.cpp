@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CatalogueRoutes.hpp"
@@ -177,14 +178,16 @@ TEST(OpenMicroApplicationE2e, TheCataloguesMicroAppOpensInTheClassicFrameAndReop
         window, [](platform::WebView& v) { return platform::linux_impl::gtkWidgetOf(v); });
     windowHost.show();
 
-    // Every catalogue request of the opening and of the frame's handshake, in order.
-    Topics topics;
-    std::vector<std::string> instances;  // the parameters of each recorded instance
+    // Every catalogue request of the opening and of the frame's handshake, in order. The bus
+    // keeps its interceptors for the thread's life, so they hold what they record.
+    const auto recorded = std::make_shared<std::pair<Topics, std::vector<std::string>>>();
+    Topics& topics = recorded->first;
+    std::vector<std::string>& instances = recorded->second;  // each recorded instance's parameters
     for (const char* topic : {"OPEN_APPLICATION", "CLOSE_APPLICATION", "SET_ID_OPEN_APPLICATION"}) {
-        bus::Bus::bus().intercept(topic, 0, [&, topic](const bus::RequestMessage& request) {
-            topics.push_back(topic);
-            if (topics.back() == "SET_ID_OPEN_APPLICATION") {
-                instances.push_back(request.parameters().value_or(""));
+        bus::Bus::bus().intercept(topic, 0, [recorded, topic](const bus::RequestMessage& request) {
+            recorded->first.push_back(topic);
+            if (recorded->first.back() == "SET_ID_OPEN_APPLICATION") {
+                recorded->second.push_back(request.parameters().value_or(""));
             }
             return foundation::rx::Single<bus::ResponseMessage>::just(
                 bus::ResponseMessage(request.id()));

@@ -3,10 +3,15 @@
 // that the session token never reaches a line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "StartedLibrary.hpp"
 #include "foundation/record/Record.hpp"
+#include "platform/ChildProcesses.hpp"
+#include "platform/linux/FileSecureKeyValueStore.hpp"
 
 namespace tarvo::facade::testing {
 namespace {
@@ -142,6 +147,38 @@ TEST_F(SessionOperationsTest, RemoveTokenForgetsTheTokenAndOnlyLogs) {
                   lines.end());
 
         EXPECT_TRUE(await(api.getToken()).failure.has_value());
+    });
+}
+
+// Signing out removes the token, and with it every sealed copy a killed writer left aside for
+// it: afterwards no file under secure/ opens as the token.
+TEST_F(SessionOperationsTest, SignOutLeavesNoFileThatOpensAsTheToken) {
+    namespace fs = std::filesystem;
+    using platform::linux_impl::FileSecureKeyValueStore;
+    const fs::path secure = directory.path() / "secure";
+    auto store = std::make_shared<FileSecureKeyValueStore>(secure);
+    secureStore = store;
+    run([&] {
+        signIn();
+        const fs::path token = store->entryPath("appsEncrypted", "tokenActual");
+        ASSERT_NE(store->get("appsEncrypted", "tokenActual", ""), "");
+        const std::string ended = std::to_string(tarvo::testing::endedProcess());
+        fs::copy_file(token, token.string() + ".tmp-" + ended + "-5eed");
+
+        const auto out = await(api.logout());
+        EXPECT_EQ(out.value, true) << out.failureMessage();
+
+        // Each file, put in the token's place, opens as no token.
+        ASSERT_FALSE(fs::exists(token));
+        std::vector<fs::path> files;
+        for (const auto& file : fs::directory_iterator(secure)) files.push_back(file.path());
+        for (const fs::path& file : files) {
+            if (file.filename() == "key") continue;
+            fs::copy_file(file, token);
+            EXPECT_EQ(store->get("appsEncrypted", "tokenActual", "none"), "none")
+                << file.filename();
+            fs::remove(token);
+        }
     });
 }
 

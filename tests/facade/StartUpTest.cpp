@@ -211,9 +211,18 @@ TEST_F(StartUpTest, EveryStepRunsAfterAnEarlierOneFailedButARefusedPublishStopsT
     EXPECT_EQ(collected.failure->cause()->messageOrNull(), "uno");
 }
 
+// What the facade answers on a thread the library was not started on.
+void toldNotStartedHere() {
+    EXPECT_FALSE(StartUp::process().startedOnThisThread());
+    const auto refused = SDKTarvoApi::shared().login("ana", "secreta");
+    ASSERT_NE(refused.failure(), nullptr);
+    EXPECT_EQ(refused.failure()->messageOrNull(), "the library is not started on this thread");
+}
+
 TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerImageLimitsApplyAndTheFlagFollowsTheStart) {
     // The one test of the process's own start-up: the flag is false until it runs.
     EXPECT_FALSE(ValidateInitialized::shared().initialized());
+    std::thread::id startingThread;
     onOwnThread([&](StartSettings& settings) {
         Lines received;
         settings.log = LogSettings{[&](LogLevel, std::string_view text) {
@@ -234,14 +243,18 @@ TEST_F(StartUpTest, SettingsLogSinkReceivesTheBannerImageLimitsApplyAndTheFlagFo
 
         // The facade on another thread finds no library there, and says that.
         EXPECT_TRUE(StartUp::process().startedOnThisThread());
-        std::thread([] {
-            EXPECT_FALSE(StartUp::process().startedOnThisThread());
-            const auto refused = SDKTarvoApi::shared().login("ana", "secreta");
-            ASSERT_NE(refused.failure(), nullptr);
-            EXPECT_EQ(refused.failure()->messageOrNull(),
-                      "the library is not started on this thread");
-        }).join();
+        std::thread(toldNotStartedHere).join();
+        startingThread = std::this_thread::get_id();
     });
+    // Nor is any later thread taken for the starting one once that has ended, though the
+    // system hands its id on to later threads.
+    for (int later = 0; later < 3; ++later) {
+        std::thread([&] {
+            SCOPED_TRACE(std::this_thread::get_id() == startingThread ? "the ended thread's id"
+                                                                      : "an id of its own");
+            toldNotStartedHere();
+        }).join();
+    }
 }
 
 TEST_F(StartUpTest, MissingMainQueueFailsEachStepInsteadOfTheProcess) {

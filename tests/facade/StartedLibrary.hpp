@@ -2,9 +2,9 @@
 
 // The whole library started as a host starts it, on the bus of a fresh thread (a thread's bus
 // keeps its topics for the thread's life), over a temp database, with the in-memory secure
-// store, every backend on the loopback mock (identity, catalogue from the mock's data files,
-// payment gateways) and the log captured. Every request the facade publishes on the library's
-// own topics is recorded, as published.
+// store (or one the test sets), every backend on the loopback mock (identity, catalogue from
+// the mock's data files, payment gateways) and the log captured. Every request the facade
+// publishes on the library's own topics is recorded, as published.
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ class StartedLibrary : public ::testing::Test {
             settings.config.dataDirectory = directory.path();
             settings.config.organizationId = kOrganization;
             settings.mainQueue = queue;
-            settings.secureStore =
-                std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+            settings.secureStore = secureStore;
             settings.newHttpClient = [this, q = queue, t = traffic] {
                 ++httpClientsMade;
                 return std::make_shared<tarvo::testing::CountingHttpClient>(t, q);
@@ -173,6 +172,10 @@ class StartedLibrary : public ::testing::Test {
     }
 
     SDKTarvoApi& api = SDKTarvoApi::shared();
+
+    // The secure store the start-up is given; a test may set another before run().
+    std::shared_ptr<platform::SecureKeyValueStore> secureStore =
+        std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
 
     tarvo::testing::TempDirectory directory;
     mockbackend::MockBackend backend;

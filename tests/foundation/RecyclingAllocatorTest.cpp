@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,24 +19,36 @@ struct SameSizeOtherType {
     std::array<char, sizeof(Payload)> bytes{};
 };
 
+// Whether the next block of a size is the one of that size just freed on the thread. Recycled,
+// it is. Under AddressSanitizer, which keeps freed memory aside for a while, it never is; under
+// ThreadSanitizer, whose heap may hand the block just freed straight back, either may happen, so
+// the address shows nothing there.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::optional<bool> kFreedBlockComesBack = std::nullopt;
+#else
+constexpr std::optional<bool> kFreedBlockComesBack = detail::kRecycle;
+#endif
+
 template <class T, class... Args>
 std::shared_ptr<T> make(Args&&... args) {
     return std::allocate_shared<T>(RecyclingAllocator<T>(), std::forward<Args>(args)...);
 }
 
 TEST(RecyclingAllocator, AFreedBlockIsTakenBackByTheNextObjectOfItsSizeOnTheThread) {
-    if (!detail::kRecycle) GTEST_SKIP() << "the sanitizers see every block come from the heap";
     auto first = make<Payload>();
     first->text = std::string(40, 'x');  // a text of its own on the heap, freed with it
     const void* block = first.get();
     first.reset();
 
     auto second = make<Payload>();
-    EXPECT_EQ(static_cast<const void*>(second.get()), block);
     EXPECT_TRUE(second->text.empty());  // a new object, not the old one
+    const bool secondReused = static_cast<const void*>(second.get()) == block;
     second.reset();
     auto other = make<SameSizeOtherType>();  // blocks are kept by size, whatever their type
-    EXPECT_EQ(static_cast<const void*>(other.get()), block);
+    const bool otherReused = static_cast<const void*>(other.get()) == block;
+    if (!kFreedBlockComesBack) GTEST_SKIP() << "the thread sanitizer's heap may reuse a block";
+    EXPECT_EQ(secondReused, *kFreedBlockComesBack);
+    EXPECT_EQ(otherReused, *kFreedBlockComesBack);
 }
 
 TEST(RecyclingAllocator, ABlockFreedOnAnotherThreadServesThatThread) {
@@ -52,7 +65,9 @@ TEST(RecyclingAllocator, ABlockFreedOnAnotherThreadServesThatThread) {
     });
     worker.join();
     EXPECT_EQ(readThere, "made here");
-    EXPECT_EQ(reusedThere, detail::kRecycle);
+    if (kFreedBlockComesBack) {
+        EXPECT_EQ(reusedThere, *kFreedBlockComesBack);
+    }
 }
 
 }  // namespace

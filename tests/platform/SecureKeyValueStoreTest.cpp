@@ -13,6 +13,7 @@
 #include <random>
 #include <set>
 
+#include "platform/ChildProcesses.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/WriterReports.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -266,6 +267,89 @@ TEST_F(FileSecureStore, TornWriteLeavesTheOldValue) {
     EXPECT_EQ(store.get("s", "k", ""), "old");
     EXPECT_TRUE(store.put("s", "k", "new"));
     EXPECT_EQ(store.get("s", "k", ""), "new");
+}
+
+// What processes write aside in the directory: every name with the temp mark.
+std::set<std::string> writtenAside(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& file : fs::directory_iterator(directory)) {
+        const std::string name = file.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos) names.insert(name);
+    }
+    return names;
+}
+
+// A writer killed after it wrote the key or an entry aside and before it linked or renamed it
+// into place leaves a sealed copy. While the writer lives an open keeps it (it may yet be
+// renamed); the first open after the writer's end removes it.
+TEST_F(FileSecureStore, WhatAKilledWriterLeftAsideGoesAtTheNextOpen) {
+    for (const bool keyThere : {false, true}) {
+        SCOPED_TRACE(keyThere ? "an entry" : "the key");
+        testing::TempDirectory temp;
+        const fs::path directory = temp.path() / "secure";
+        std::string target = "key";
+        if (keyThere) {
+            FileSecureKeyValueStore store(directory);
+            ASSERT_TRUE(store.put("s", "k", "old"));
+            target = store.entryPath("s", "k").filename().string();
+        }
+
+        testing::HeldChild writer([&] { FileSecureKeyValueStore(directory).put("s", "k", "new"); },
+                                  testing::namingCalls());
+        ASSERT_TRUE(writer.held());
+        const auto left = writtenAside(directory);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left.begin()->rfind(target + ".tmp-", 0), 0u) << *left.begin();
+
+        FileSecureKeyValueStore whileItLives(directory);
+        EXPECT_EQ(writtenAside(directory), left);
+
+        writer.kill();
+        FileSecureKeyValueStore afterItsEnd(directory);
+        EXPECT_EQ(writtenAside(directory), std::set<std::string>{});
+        EXPECT_EQ(afterItsEnd.get("s", "k", "dflt"), keyThere ? "old" : "dflt");
+    }
+}
+
+// Only the store's own names of ended processes go: another name, this process's and a running
+// process's stay.
+TEST_F(FileSecureStore, AnOpenRemovesOnlyItsOwnNamesOfEndedProcesses) {
+    const std::string ended = std::to_string(testing::endedProcess());
+    const std::string entry(64, 'a');
+    const std::set<std::string> removed{"key.tmp-" + ended + "-00",
+                                        entry + ".entry.tmp-" + ended + "-0f"};
+    const std::set<std::string> kept{
+        entry + ".entry.tmp-" + std::to_string(::getpid()) + "-0f",
+        entry + ".entry.tmp-1-0f",  // the init process always runs
+        entry.substr(1) + ".entry.tmp-" + ended + "-0f",
+        "notes.tmp-" + ended + "-00",
+        "key.tmp-" + ended,
+    };
+    fs::create_directories(dir());
+    for (const auto* names : {&removed, &kept}) {
+        for (const auto& name : *names) write(dir() / name, "x");
+    }
+    FileSecureKeyValueStore store(dir());
+    EXPECT_EQ(writtenAside(dir()), kept);
+}
+
+// Removing an entry removes what ended writers left aside for it: no sealed copy of a removed
+// secret stays under another name. A running writer's copy stays (it may yet land).
+TEST_F(FileSecureStore, RemovingAnEntryRemovesItsCopiesLeftAside) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "secret"));
+    ASSERT_TRUE(store.put("s", "other", "kept"));
+    const std::string entry = store.entryPath("s", "k").filename().string();
+    const std::string other = store.entryPath("s", "other").filename().string();
+    const std::string ended = std::to_string(testing::endedProcess());
+    const std::string strayCopy = entry + ".tmp-" + ended + "-0a";
+    const std::set<std::string> kept{entry + ".tmp-1-0a", other + ".tmp-" + ended + "-0a"};
+    fs::copy_file(store.entryPath("s", "k"), dir() / strayCopy);
+    for (const auto& name : kept) fs::copy_file(store.entryPath("s", "k"), dir() / name);
+
+    EXPECT_TRUE(store.put("s", "k", ""));
+    EXPECT_EQ(writtenAside(dir()), kept);
+    EXPECT_EQ(store.get("s", "other", ""), "kept");
 }
 
 // A child rewrites one entry in a loop and is killed at a random moment: the entry then holds

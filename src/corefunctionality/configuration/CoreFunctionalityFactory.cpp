@@ -1,11 +1,13 @@
 #include "corefunctionality/configuration/CoreFunctionalityFactory.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "bus/service/Bus.hpp"
+#include "bus/service/HandlersMark.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
 #include "corefunctionality/model/GenerateObserver.hpp"
 #include "platform/LogLine.hpp"
@@ -65,9 +67,11 @@ const std::vector<Route>& textRoutes() {
     return routes;
 }
 
+// Holds the registration's mark.
 bus::Handler handlerOf(const Route& route,
-                       std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
-    return [&route, environment](const RequestMessage& request) -> Single<ResponseMessage> {
+                       std::shared_ptr<const CoreFunctionalityEnvironment> environment,
+                       const std::shared_ptr<const void>& mark) {
+    return [&route, environment, mark](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
             printLine(route.requestLine, request.id());
             auto [answer, emitter] = Single<ResponseMessage>::pending();
@@ -108,21 +112,21 @@ CoreFunctionalityFactory& CoreFunctionalityFactory::shared() {
 void CoreFunctionalityFactory::initCoreFunctionalityServiceFactory(
     std::shared_ptr<const CoreFunctionalityEnvironment> environment) {
     // The bus is one per thread, and so is this mark.
-    thread_local bool registered = false;
-    if (registered) return;
-    registered = true;
+    thread_local bus::HandlersMark registered;
+    if (registered.registered()) return;
+    const auto mark = registered.renew();
     platform::warnAboutEmptySettings(environment->config, "the core functions",
                                      {platform::Setting::ApiGatewayKey});
 
     const Route& qr = qrRoute();
     acknowledge(bus::Bus::bus().subscribe(
-                    qr.topic, handlerOf(qr, environment),
+                    qr.topic, handlerOf(qr, environment, mark),
                     [](const Failure& failure) {
                         printError("Error ocurrido en la subscripcion de generarQR:{}", failure);
                     }),
                 qr.topic);
     for (const Route& route : textRoutes()) {
-        acknowledge(bus::Bus::bus().subscribe(route.topic, handlerOf(route, environment)),
+        acknowledge(bus::Bus::bus().subscribe(route.topic, handlerOf(route, environment, mark)),
                     route.topic);
     }
 }

@@ -1,11 +1,13 @@
 #include "login/configuration/LoginFactory.hpp"
 #include "login/configuration/IdentityTopics.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bus/service/Bus.hpp"
+#include "bus/service/HandlersMark.hpp"
 #include "login/configuration/LoginParameters.hpp"
 #include "login/configuration/LoginService.hpp"
 #include "login/model/GenerateObserver.hpp"
@@ -88,9 +90,10 @@ std::string parameterText(Rule rule, const RequestMessage& request) {
 
 // Every topic's handler: the request line, the parameter rule, a fresh service graph and the
 // one answer under the request's id. Whatever fails before the operation's stream exists is
-// printed and answered at once; a later failure of the stream is answered when it comes.
-bus::Handler handlerOf(const Route& route) {
-    return [&route](const RequestMessage& request) -> Single<ResponseMessage> {
+// printed and answered at once; a later failure of the stream is answered when it comes. It
+// holds the registration's mark.
+bus::Handler handlerOf(const Route& route, const std::shared_ptr<const void>& mark) {
+    return [&route, mark](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
             printLine("Request id from subscriber to {}:{}", platform::shown(route.topic),
                       request.id());
@@ -114,10 +117,10 @@ bus::Handler handlerOf(const Route& route) {
     };
 }
 
-void subscribeRoutes() {
+void subscribeRoutes(const std::shared_ptr<const void>& mark) {
     for (const Route& route : routes()) {
         bus::Bus::bus()
-            .subscribe(route.topic, handlerOf(route))
+            .subscribe(route.topic, handlerOf(route, mark))
             .subscribe([&route](const ResponseMessage&) {
                 if (route.topic == "login")
                     printLine("Servicio de login suscrito correctamente");
@@ -142,11 +145,8 @@ LoginFactory& LoginFactory::shared() {
 
 void LoginFactory::initLoginServiceFactory() {
     // The bus is one per thread, and so is this mark.
-    thread_local bool registered = false;
-    if (!registered) {
-        registered = true;
-        subscribeRoutes();
-    }
+    thread_local bus::HandlersMark registered;
+    if (!registered.registered()) subscribeRoutes(registered.renew());
     SivlanEventBusClientService().initializeRepository();
 }
 

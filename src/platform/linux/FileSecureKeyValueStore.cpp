@@ -27,6 +27,10 @@ constexpr std::size_t kMaxFileSize = 64u << 20;
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "tarvoKVS";
 constexpr std::uint64_t kCipherKeyId = 1;
 constexpr std::uint64_t kNameKeyId = 2;
+constexpr std::string_view kKeyName = "key";
+constexpr std::string_view kEntrySuffix = ".entry";
+// What a file written aside carries after its target's name, before the writer's process id.
+constexpr std::string_view kTempMark = ".tmp-";
 
 using Bytes = std::vector<unsigned char>;
 
@@ -84,7 +88,7 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes
     char hex[sizeof tag * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, tag, sizeof tag);
     std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + hex;
+    temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + hex;
 
     Fd fd(openPrivateFile(temp, O_EXCL | O_NOFOLLOW));
     if (fd.get() < 0) return {};
@@ -93,6 +97,23 @@ std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes
         return {};
     }
     return temp;
+}
+
+// Whether `name` is one the store gives a file: the key, or an entry (a hash in hex).
+bool isStoreFileName(std::string_view name) {
+    if (name == kKeyName) return true;
+    if (!name.ends_with(kEntrySuffix)) return false;
+    name.remove_suffix(kEntrySuffix.size());
+    return name.size() == crypto_generichash_BYTES * 2 &&
+           std::all_of(name.begin(), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes what a process that has ended was still writing aside for `target` (kept while the
+// process runs: it may yet rename it into place).
+void removeTempsOfEndedProcesses(const std::filesystem::path& target) {
+    removeFilesOfEndedProcesses(target.parent_path(),
+                                target.filename().string() + std::string(kTempMark));
 }
 
 // Creates the directory (0700) and its parents when missing; a directory that others could
@@ -118,6 +139,9 @@ bool ensureDirectory(const std::filesystem::path& directory) {
 FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory)
     : directory_(std::move(directory)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
+    // A process killed between writing a file aside and renaming it left a sealed copy of an
+    // entry (or a key) that nothing else would ever remove.
+    removeFilesOfEndedProcesses(directory_, kTempMark, isStoreFileName);
 }
 
 FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory,
@@ -137,7 +161,7 @@ std::filesystem::path FileSecureKeyValueStore::defaultDirectory() {
 
 std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreateMasterKey() const {
     if (suppliedKey_) return suppliedKey_;
-    auto keyPath = directory_ / "key";
+    auto keyPath = directory_ / kKeyName;
     Key key;
     mode_t mode = 0;
     if (auto stored = readFile(keyPath, &mode)) {
@@ -201,11 +225,11 @@ std::filesystem::path FileSecureKeyValueStore::entryPath(std::string_view servic
     const Keys* k = keys();
     if (k == nullptr) return {};
     Bytes id = identity(service, key);
-    unsigned char hash[32];
+    unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash(hash, sizeof hash, id.data(), id.size(), k->names.data(), k->names.size());
     char hex[sizeof hash * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
-    return directory_ / (std::string(hex) + ".entry");
+    return directory_ / (std::string(hex) + std::string(kEntrySuffix));
 }
 
 std::string FileSecureKeyValueStore::get(std::string_view service, std::string_view key,
@@ -241,13 +265,15 @@ bool FileSecureKeyValueStore::put(std::string_view service, std::string_view key
         {
             std::lock_guard lock(mutex_);
             struct stat info {};
-            if (!suppliedKey_ && !keys_ && ::lstat((directory_ / "key").c_str(), &info) != 0 &&
+            if (!suppliedKey_ && !keys_ && ::lstat((directory_ / kKeyName).c_str(), &info) != 0 &&
                 errno == ENOENT) {
                 return true;
             }
         }
         auto target = entryPath(service, key);
         if (target.empty()) return false;
+        // A removed secret leaves no sealed copy behind (one a killed writer left aside).
+        removeTempsOfEndedProcesses(target);
         if (::unlink(target.c_str()) != 0) return errno == ENOENT;
         syncDirectory(directory_);
         return true;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "appmanagement/store/periphery/repository/data/DatabaseImpl.hpp"
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
+#include "platform/ChildProcesses.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualClock.hpp"
@@ -129,20 +129,11 @@ TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
               (std::set<std::string>{"appdbV3.db", "appdbV3.db-shm", "appdbV3.db-wal"}));
 }
 
-// The id of a process that has ended (and been waited for).
-pid_t endedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // What a crash in the middle of a build aside leaves (the file, and SQLite's log and index
 // beside it) is removed by the next open, whether that builds the file or finds it; names of a
 // running process, this one's, another file's and names not of that form stay.
 TEST(DBHelper, OpenRemovesWhatBuildsOfEndedProcessesLeftBehind) {
-    const std::string ended = std::to_string(endedProcess());
+    const std::string ended = std::to_string(tarvo::testing::endedProcess());
     const std::string self = std::to_string(::getpid());
     const std::set<std::string> leftovers{"appdbV3.db.new-" + ended + "-8142",
                                           "appdbV3.db.new-" + ended + "-8142-wal",

@@ -5,6 +5,7 @@
 
 #include "IdentityScene.hpp"
 #include "LoginBusFixture.hpp"
+#include "bus/BusTestSupport.hpp"
 #include "login/HiddenValue.hpp"
 
 namespace tarvo::login::testing {
@@ -122,6 +123,27 @@ TEST_F(LoginFactoryTest, ASecondStartUpAddsNoSubscriptionAndPrimesTheStoreAgain)
 
         EXPECT_EQ(answers("login", R"({"username":"ana","password":"Pw-secret-1"})").size(), 1u);
         EXPECT_EQ(backend.requests().size(), 1u);  // one sign-in reached the backend
+    });
+}
+
+// The mark follows the bus: topics taken back from it are served again by the next start-up,
+// once.
+TEST_F(LoginFactoryTest, TopicsTakenBackFromTheBusAreServedAgainByTheNextStartUp) {
+    backend.script("POST", "/dev/tarvoID/oauth2/token",
+                   mockbackend::Answer::json(200, tokenAnswer("ana", kFuture)));
+    run([&] {
+        {
+            bus::testing::SubscriptionsTakenBack takenBack;
+            LoginFactory::shared().initLoginServiceFactory();
+        }
+        log.log().clear();
+        LoginFactory::shared().initLoginServiceFactory();
+        const Lines lines = log->lines();
+        ASSERT_GT(lines.size(), 20u);
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + 20), acknowledgements());
+
+        EXPECT_EQ(answers("login", R"({"username":"ana","password":"Pw-secret-1"})").size(), 1u);
+        EXPECT_EQ(backend.requests().size(), 1u);
     });
 }
 

@@ -18,8 +18,9 @@ class SDKT_EXPORT CoreFunctionalityFactory {
     static CoreFunctionalityFactory& shared();
 
     // Registers the four topics on the calling thread's bus and prints one acknowledgement line
-    // for each. Once per bus: a later call on the same thread changes nothing, so a second
-    // start-up never runs one request twice (two recharges for one payment).
+    // for each. Once per bus: a later call on the same thread changes nothing while the bus
+    // still serves them, so a second start-up never runs one request twice (two recharges for
+    // one payment).
     void initCoreFunctionalityServiceFactory(
         std::shared_ptr<const CoreFunctionalityEnvironment> environment);
 

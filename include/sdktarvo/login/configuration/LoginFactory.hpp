@@ -16,8 +16,8 @@ class SDKT_EXPORT LoginFactory {
     // Registers the topics on the calling thread's bus, printing one acknowledgement line for
     // each, then primes the secure state store. Throws "No fué posible almacenar el token" when
     // the store's topic is not served; the topics stay registered. Topics are registered once
-    // per bus: a later call on the same thread only primes the store again, so a second
-    // start-up never runs one request twice (one sign-up, one PIN).
+    // per bus: a later call on the same thread only primes the store again while the bus still
+    // serves them, so a second start-up never runs one request twice (one sign-up, one PIN).
     void initLoginServiceFactory();
 
   private:

@@ -25,6 +25,8 @@ namespace tarvo::platform::linux_impl {
 //   reads as its default and writes fail until its mode is 0600 again (nothing is deleted).
 // - A write goes to a temp file that is fsynced and renamed over the entry, so a crash leaves
 //   the old or the new value. Files are 0600, a directory the store creates is 0700.
+// - A temp file a killed process left (a sealed copy) is removed by the next open, and an
+//   entry's by its removal, once its process has ended.
 // - An empty value reads as the default, as a missing entry does, so it is kept as no entry:
 //   its write removes the entry, and creates no key file where there is none yet.
 // - A missing, unreadable or tampered entry reads as the default; no value is ever logged.
