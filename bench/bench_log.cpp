@@ -131,24 +131,25 @@ void BM_LineCost(benchmark::State& state) {
     const auto which = static_cast<Case>(state.range(0));
     const auto answers = variants(2048, jsonOfBytes);
     const auto lists = variants(16384, jsonOfBytes);
+    std::vector<std::string> users, apps;
+    for (int v = 0; v < kVariants; ++v) {
+        users.push_back("ana" + std::to_string(v));
+        apps.push_back("app-" + std::to_string(v));
+    }
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
         const std::size_t v = i++ % kVariants;
         switch (which) {
-            case Case::status: {
-                const std::string user = "user-" + std::to_string(v);
+            case Case::status:
                 platform::printLine("HTTP {} on {} for {} in {} ms", 200 + static_cast<int>(v),
-                                    shown("GET_APPLICATIONS"), user, 12 + v);
+                                    shown("GET_APPLICATIONS"), users[v], 12 + v);
                 bytes += 40;
                 break;
-            }
-            case Case::pairs: {
-                const std::string user = "ana" + std::to_string(v), app = "app-" + std::to_string(v);
-                platform::printLine("user={} idApp={} phone={} status={}", user, token(app),
-                                    std::string("5512349876"), token("OK"));
+            case Case::pairs:
+                platform::printLine("user={} idApp={} phone={} status={}", users[v], token(apps[v]),
+                                    std::string_view("5512349876"), token("OK"));
                 bytes += 60;
                 break;
-            }
             case Case::answer:
                 platform::printLine("respuesta:{}", json(answers[v]));
                 bytes += answers[v].size();

@@ -104,7 +104,7 @@ bool isReadableKey(std::string_view member);
 // size costs its length and no more memory than it keeps.
 class LineText {
   public:
-    explicit LineText(std::size_t keep = kMaxShownBytes) : keep_(keep) {}
+    explicit LineText(std::size_t keep = kMaxShownBytes) : keep_(keep) { out_.reserve(160); }
 
     // The library's words or a value it made: control characters escaped.
     void words(std::string_view text);
