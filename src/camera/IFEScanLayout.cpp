@@ -1,6 +1,7 @@
 // The two faces of the ID-card scan screen, laid out with anchors for a 360 x 640 design screen:
 // horizontal constants scale by the width factor, vertical ones by the height factor, taken once
-// when the view loads. Every constraint is made and activated one at a time.
+// when the view loads. Every constraint is made and activated one at a time. The guide's corner
+// squares are drawn here too.
 #include "camera/IFEScanController.hpp"
 #include "platform/ui/LayoutConstraint.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -15,6 +16,8 @@ namespace {
 const ui::Color kAmber{1.0, 177 / 255.0, 54 / 255.0, 1.0};
 // Height of the card frames per unit of width: the card's own proportions.
 constexpr double kCardAspect = 0.6279;
+// Side of each corner square of the capture guide, in design points.
+constexpr double kGuideSquare = 30.0;
 
 void activate(const std::shared_ptr<ui::LayoutConstraint>& constraint) {
     constraint->setActive(true);
@@ -282,6 +285,19 @@ void IFEScanController::confirmationViewBuild() {
     activate(continueButton_->leftAnchor().constraintEqualTo(retryButton_->rightAnchor(), 10 * w));
     activate(continueButton_->rightAnchor().constraintEqualTo(root->rightAnchor(), -19 * w));
     activate(continueButton_->heightAnchor().constraintEqualToConstant(40 * h));
+}
+
+void IFEScanController::drawGuide(ui::View& containerView) {
+    const ui::Rect bounds = containerView.bounds();
+    const double w = bounds.width();
+    const double h = bounds.height();
+    const double s = kGuideSquare * widthViewFactor_;
+    containerView.layer.mask = std::vector<ui::Rect>{
+        {{w - s, 0.0}, {s, s}},      // top right
+        {{0.0, 0.0}, {s, s}},        // top left
+        {{0.0, h - s}, {s, s}},      // bottom left
+        {{w - s, h - s}, {s, s}},    // bottom right
+    };
 }
 
 }  // namespace tarvo::camera

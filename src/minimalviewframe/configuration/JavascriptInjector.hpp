@@ -166,6 +166,8 @@ public:
 
 private:
     class AnswerHandlers;
+    // What the operations publish through.
+    using Factory = MinimalFactory;
     // The line an operation prints first.
     using Banner = foundation::text::Format<>;
 

@@ -1,0 +1,72 @@
+// The operations that act on the screen or hand off to another app: closing the screen, the
+// host's view functionality and the map directions.
+#include "minimalviewframe/configuration/JavascriptInjector.hpp"
+
+#include "platform/LogLine.hpp"
+
+namespace tarvo::minimalviewframe {
+
+namespace {
+
+using foundation::Failure;
+using platform::printError;
+using platform::printLine;
+
+}  // namespace
+
+void JavascriptInjector::closeActivity(const std::string& operationId) {
+    printLine("---closeActivity nativo---");
+    printLine("Se va a cerrar el activity:{}", operationId);
+    executeReturnOperationSuccess(operationId, std::string("OK"));
+    try {
+        const auto root = root_.lock();
+        if (!root) {
+            printLine("#### uiViewController is null");
+        } else if (disableTopBar_) {
+            ports_.navigator->dismiss(*root);
+            printLine("---closeActivity con dismiss ...");
+        } else {
+            ports_.navigator->popToRoot(*root);
+            printLine("---closeActivity con popToRoot ...");
+        }
+    } catch (...) {
+        printError("#### {}", Failure::fromCurrentException());
+    }
+    if (!ports_.screenClosed) return;
+    try {
+        ports_.screenClosed();
+    } catch (...) {
+        printError("#### {}", Failure::fromCurrentException());
+    }
+}
+
+void JavascriptInjector::executeViewFunctionality(const std::string& args,
+                                                  const std::string& operationId) {
+    busOperation("---executeViewFunctionality---", "EXECUTE_Minimal_View", operationId,
+                 [&] { return Factory::executeViewFunctionality(args); });
+}
+
+void JavascriptInjector::openLocation(const std::string& appName,
+                                      const std::string& originLatitude,
+                                      const std::string& originLongitude,
+                                      const std::string& destinationLatitude,
+                                      const std::string& destinationLongitude,
+                                      const Text& travelmode, const std::string& operationId) {
+    mapOperation("---openLocation nativo---", "openLocation", operationId,
+                 [&](MapDirections& directions) {
+                     return directions.openLocation(appName, originLatitude, originLongitude,
+                                                    destinationLatitude, destinationLongitude,
+                                                    travelmode);
+                 });
+}
+
+void JavascriptInjector::openLocationInWaze(const std::string& latitude,
+                                            const std::string& longitude, const Text& navigate,
+                                            std::int32_t zoom, const std::string& operationId) {
+    mapOperation("---openLocationInWaze nativo---", "openLocationInWaze", operationId,
+                 [&](MapDirections& directions) {
+                     return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
+                 });
+}
+
+}  // namespace tarvo::minimalviewframe
