@@ -29,6 +29,12 @@ inline void setWebKitEnvironment() {
     // As root in a container, the web process sandbox (bubblewrap) may find no user
     // namespaces. The pages loaded here are our own, from the loopback mock.
     if (::getuid() == 0) ::setenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS", "1", 0);
+#if defined(__SANITIZE_THREAD__)
+    // Under ThreadSanitizer a program that runs many pages hung in a collection of
+    // JavaScriptCore's concurrent collector, which stops the other threads with a signal the
+    // sanitizer may hold back: the collector waited for the main thread, which waited for it.
+    ::setenv("JSC_useConcurrentGC", "0", 0);
+#endif
 }
 
 }  // namespace detail
