@@ -172,8 +172,7 @@ inline foundation::text::Json answerValue(const std::string& value) {
     return platform::json(value);
 }
 inline std::optional<foundation::text::Json> answerValue(const Text& value) {
-    if (!value) return std::nullopt;
-    return platform::json(*value);
+    return platform::jsonOrNull(value);
 }
 template <class T>
 using AnswerValue = decltype(answerValue(std::declval<const T&>()));

@@ -7,7 +7,7 @@ namespace tarvo::corefunctionality {
 void GenerateObserver::onNext(const std::optional<std::string>& value) const {
     const std::string text = value.value_or("null");
     platform::printLine("CoreFunctionality_GenerateObserver_onNext_Retorno:{}",
-                        value ? std::optional(platform::json(*value)) : std::nullopt);
+                        platform::jsonOrNull(value));
     singleEmitter_.onSuccess(bus::ResponseMessage(transactionID_, text));
 }
 

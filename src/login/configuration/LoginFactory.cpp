@@ -101,7 +101,7 @@ bus::Handler handlerOf(const Route& route, const std::shared_ptr<const void>& ma
             if (route.topic == "confirmForgotPassword") {
                 const auto& parameters = request.parameters();
                 printLine("s.parameters:{}",
-                          parameters ? std::optional(platform::json(*parameters)) : std::nullopt);
+                          platform::jsonOrNull(parameters));
             }
             const std::string text = parameterText(route.rule, request);
             LoginService service;

@@ -70,7 +70,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
         printLine("Request id from subscriber to {}:{}", shown(replyTopic), s.id());
         printLine("parameters en {}::{}", shown(replyTopic),
-                  s.parameters() ? std::optional(platform::json(*s.parameters())) : std::nullopt);
+                  platform::jsonOrNull(s.parameters()));
         std::optional<Failure> failure;
         if (s.parameters()) {
             try {
@@ -107,8 +107,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
             .subscribe(
                 [request, name](const bus::ResponseMessage& answer) {
                     printLine("respuesta {}:{}", shown(name),
-                              answer.result() ? std::optional(platform::json(*answer.result()))
-                                              : std::nullopt);
+                              platform::jsonOrNull(answer.result()));
                     request.complete();
                 },
                 [request, name](const Failure& failure) {
