@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MadeFailure.hpp"
 #include "platform/DeviceSettings.hpp"
 #include "platform/Guarded.hpp"
 #include "platform/ImageCodec.hpp"
@@ -54,8 +55,10 @@ void completeLater(MainQueue& mainQueue, std::vector<Camera::StillCompletion> st
         });
 }
 
-foundation::Failure cameraFailure(std::string message) {
-    return foundation::Failure("CameraFailure", std::move(message));
+// The camera's failures are its own words, shown on log lines as they stand.
+template <std::size_t N>
+foundation::Failure cameraFailure(const char (&words)[N]) {
+    return foundation::Failure("CameraFailure", words);
 }
 
 }  // namespace
@@ -106,8 +109,8 @@ void Camera::watchFrames() {
             const auto shared = weak.lock();
             if (!shared || !shared->running || shared->session.load() != session) return;
             if (std::exchange(shared->framesSeen, 0) > 0) return;
-            shared->camera->fail(cameraFailure("The camera gave no picture within " +
-                                               std::to_string(bound.count()) + " ms"));
+            shared->camera->fail(foundation::madeFailure(
+                "CameraFailure", "The camera gave no picture within {} ms", bound.count()));
         });
 }
 
@@ -220,7 +223,8 @@ void Camera::startGrabbing(std::function<CameraFrame()> grabFrame) {
             // The kind of failure only: a driver's or a library's text may run over lines.
             const auto kind = foundation::Failure::fromCurrentException().typeName();
             try {
-                deviceFailed(cameraFailure("The camera failed (" + kind + ")"));
+                deviceFailed(foundation::madeFailure("CameraFailure", "The camera failed ({})",
+                                                     foundation::text::shown(kind)));
             } catch (...) {
             }
         }

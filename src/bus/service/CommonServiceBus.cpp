@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bus/core/userstory/Topic.hpp"
+#include "foundation/MadeFailure.hpp"
 
 namespace tarvo::bus {
 
@@ -10,6 +11,11 @@ namespace {
 
 constexpr const char* kRejected =
     "Message was not delivered due to it does not satisfied some interceptors validations: ";
+
+// A topic is a name from the bus's own table, but the one asked for may come from a page.
+Failure noTopic(const std::string& topic) {
+    return foundation::madeFailure("Failure", "There is no topic {}", foundation::text::token(topic));
+}
 
 // Runs a handler on a delivered request and passes its answers into the request's stream.
 // A throwing handler is reported to `ex` (or dropped) so the other handlers still run; a
@@ -58,7 +64,7 @@ const CommonServiceBus::TopicEntry* CommonServiceBus::find(const std::string& to
 
 void CommonServiceBus::deliver(const std::string& topic, const RequestMessage& message) {
     const TopicEntry* entry = find(topic);
-    if (!entry) throw Failure("There is no topic " + topic);
+    if (!entry) throw noTopic(topic);
     ++delivering_;
     struct Delivering {
         CommonServiceBus& bus;
@@ -76,7 +82,7 @@ void CommonServiceBus::deliver(const std::string& topic, const RequestMessage& m
 rx::Single<ResponseMessage> CommonServiceBus::subscribe(const std::string& topic, Handler function,
                                                         ErrorHandler ex) {
     const TopicEntry* entry = find(topic);
-    if (!entry) throw Failure("There is no topic " + topic);
+    if (!entry) throw noTopic(topic);
     try {
         std::string id = getNextID();
         rx::Disposable handle =
@@ -113,7 +119,7 @@ bool CommonServiceBus::publishAsyncWithoutResponse(const std::string& topic,
 
 rx::Single<std::vector<ResponseMessage>> CommonServiceBus::publish(const std::string& topic,
                                                                    const RequestMessage& message) {
-    if (!find(topic)) throw Failure("There is no topic " + topic);
+    if (!find(topic)) throw noTopic(topic);
     // Collects what the handlers answer during this delivery, beside the publisher's own
     // stream (the request was released at construction, so this takes no backlog from it).
     std::vector<ResponseMessage> answers;
@@ -179,8 +185,9 @@ bool CommonServiceBus::unsubscribe(const std::string& subscriptionId) {
         handle.dispose();
     } catch (...) {
         Failure cause = Failure::fromCurrentException();
-        throw Failure("Unsubscribe process could not succeed due to : " + cause.messageOrNull(),
-                      cause);
+        throw foundation::madeFailureCausedBy("Failure", cause,
+                                  "Unsubscribe process could not succeed due to : {}",
+                                  foundation::text::messageOf(cause));
     }
     subscriptions_.erase(subscriptionId);
     auto topic = requestSubscriptions_.find(subscriptionId);

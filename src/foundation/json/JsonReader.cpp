@@ -9,6 +9,7 @@
 #endif
 
 #include "foundation/json/JsonDecodingFailure.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/text/Utf16.hpp"
 
 namespace tarvo::foundation::json {
@@ -87,8 +88,14 @@ void JsonReader::skipWhitespaceRun() {
 }
 
 void JsonReader::failAt(std::size_t bytePosition, std::string_view reason) const {
+    failAt(bytePosition, reason, reason);
+}
+
+void JsonReader::failAt(std::size_t bytePosition, std::string_view reason,
+                        std::string_view shownReason) const {
     const std::size_t clamped = bytePosition < input_.size() ? bytePosition : input_.size();
-    throw JsonDecodingFailure::at(text::utf16Length(input_.substr(0, clamped)), reason);
+    throw JsonDecodingFailure::at(text::utf16Length(input_.substr(0, clamped)), reason,
+                                  shownReason);
 }
 
 void JsonReader::failHere(std::string_view reason) {
@@ -215,16 +222,18 @@ void JsonReader::consumeToken() {
 void JsonReader::failUnknownKey(std::string_view key) {
     std::string name(key);
     consumeToken();
-    failAt(pos_, "Encountered an unknown key " + name);
+    failAt(pos_, "Encountered an unknown key " + name,
+           text::shownText("Encountered an unknown key {}", text::token(name)));
 }
 
 void JsonReader::expectEnd() {
     skipWhitespace();
     if (pos_ < input_.size()) {
-        throw JsonDecodingFailure(
+        const std::string message =
             "Reader has not consumed the whole input: stopped at offset " +
             std::to_string(text::utf16Length(input_.substr(0, pos_))) + " of " +
-            std::to_string(text::utf16Length(input_)));
+            std::to_string(text::utf16Length(input_));
+        throw JsonDecodingFailure("JsonDecodingFailure", message, message);
     }
 }
 
@@ -326,12 +335,12 @@ void JsonReader::appendEscape(std::string& scratch) {
             return;
         }
         default: {
-            std::string reason = "Invalid escaped char '";
+            std::string escaped;
             const auto [cp, length] = text::decodeUtf8(input_.substr(pos_));
-            text::appendUtf8(reason, cp);
-            reason.push_back('\'');
+            text::appendUtf8(escaped, cp);
             (void)length;
-            failAt(pos_, reason);
+            failAt(pos_, "Invalid escaped char '" + escaped + "'",
+                   text::shownText("Invalid escaped char '{}'", text::token(escaped)));
         }
     }
     ++pos_;

@@ -62,7 +62,10 @@ public:
 
     // Fails at the next token (after whitespace) or at a given byte position.
     [[noreturn]] void failHere(std::string_view reason);
+    // `reason` is the reader's own words; a reason holding outside text comes with its shown form.
     [[noreturn]] void failAt(std::size_t bytePosition, std::string_view reason) const;
+    [[noreturn]] void failAt(std::size_t bytePosition, std::string_view reason,
+                             std::string_view shownReason) const;
 
 private:
     // Compact texts have no whitespace: one look at the next byte mostly settles it.

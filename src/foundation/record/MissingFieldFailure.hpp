@@ -7,12 +7,16 @@
 
 namespace tarvo::foundation::record {
 
-// A required key was absent from the object read.
+// A required key was absent from the object read. The key is the record's own field name, so
+// log lines show the message whole.
 class MissingFieldFailure : public json::JsonDecodingFailure {
 public:
     explicit MissingFieldFailure(std::string_view key)
-        : JsonDecodingFailure("MissingFieldFailure",
-                              "Field '" + std::string(key) + "' is required, but it was missing") {}
+        : MissingFieldFailure("Field '" + std::string(key) + "' is required, but it was missing") {}
+
+private:
+    explicit MissingFieldFailure(std::string message)
+        : JsonDecodingFailure("MissingFieldFailure", message, message) {}
 };
 
 }  // namespace tarvo::foundation::record

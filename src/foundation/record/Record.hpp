@@ -22,6 +22,7 @@
 #include "foundation/record/Mode.hpp"
 #include "foundation/record/NumberFormatFailure.hpp"
 #include "foundation/record/TextMap.hpp"
+#include "foundation/text/LineText.hpp"
 #include "foundation/text/TextHash.hpp"
 
 // The generic side of the record mechanism. A record declares its fields once:
@@ -244,7 +245,9 @@ void readValue(json::JsonReader& reader, Mode mode, T& out) {
         } else if (mode == Mode::Lenient || detail::equalsIgnoreCase(text, "false")) {
             out = false;
         } else {
-            throw json::JsonDecodingFailure(std::string(text) + " does not represent a Boolean");
+            throw json::JsonDecodingFailure(
+                "JsonDecodingFailure", std::string(text) + " does not represent a Boolean",
+                foundation::text::shownText("{} does not represent a Boolean", text));
         }
     } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
         const std::string_view text = reader.readText();

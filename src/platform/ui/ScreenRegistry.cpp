@@ -1,9 +1,11 @@
 #include "platform/ui/ScreenRegistry.hpp"
 
-#include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 #include "platform/ui/ViewController.hpp"
 
 namespace tarvo::platform::ui {
+
+using foundation::text::token;
 
 void ScreenRegistry::registerScreen(std::string name, ScreenFactory factory) {
     screens_[std::move(name)] = std::move(factory);
@@ -23,10 +25,10 @@ std::shared_ptr<ViewController> ScreenRegistry::create(
     std::shared_ptr<const ScreenEnvironment> env) const {
     auto it = screens_.find(name);
     if (it == screens_.end()) {
-        throw foundation::Failure("ScreenFailure", "Unknown screen class " + name);
+        throw foundation::madeFailure("ScreenFailure", "Unknown screen class {}", token(name));
     }
     if (!it->second) {
-        throw foundation::Failure("ScreenFailure", name + " cannot be created by name");
+        throw foundation::madeFailure("ScreenFailure", "{} cannot be created by name", token(name));
     }
     return it->second(coder, std::move(env));
 }
@@ -44,15 +46,15 @@ std::shared_ptr<ViewController> ScreenRegistry::instantiate(
     std::shared_ptr<const ScreenEnvironment> env) const {
     auto board = storyboards_.find(storyboard);
     if (board == storyboards_.end()) {
-        throw foundation::Failure("ScreenFailure",
-                                  "Could not find a storyboard named '" + storyboard + "'");
+        throw foundation::madeFailure("ScreenFailure", "Could not find a storyboard named '{}'",
+                                      token(storyboard));
     }
     auto scene = board->second.find(identifier);
     if (scene == board->second.end()) {
-        throw foundation::Failure("ScreenFailure", "Storyboard (" + storyboard +
-                                                       ") doesn't contain a view controller "
-                                                       "with identifier '" +
-                                                       identifier + "'");
+        throw foundation::madeFailure(
+            "ScreenFailure",
+            "Storyboard ({}) doesn't contain a view controller with identifier '{}'",
+            token(storyboard), token(identifier));
     }
     return create(scene->second, *Coder::empty(), std::move(env));
 }

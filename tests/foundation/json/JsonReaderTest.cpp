@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "foundation/json/JsonDecodingFailure.hpp"
@@ -15,16 +16,18 @@ std::string textOf(std::string_view json) {
     return text;
 }
 
-std::string failureOf(std::string_view json) {
+JsonDecodingFailure caught(std::string_view json) {
     try {
         JsonReader reader(json);
         reader.skipValue();
         reader.expectEnd();
     } catch (const JsonDecodingFailure& failure) {
-        return failure.messageOrNull();
+        return failure;
     }
-    return "no failure";
+    return JsonDecodingFailure("no failure");
 }
+
+std::string failureOf(std::string_view json) { return caught(json).messageOrNull(); }
 
 TEST(JsonReader, DecodesStringsAndTakesBareLiteralsAsTheirCharacters) {
     EXPECT_EQ(textOf(R"("a\"b\\c\/d\b\f\n\r\t")"), "a\"b\\c/d\b\f\n\r\t");
@@ -63,7 +66,32 @@ TEST(JsonReader, SyntaxFailuresCarryTheirUtf16Offsets) {
         {"", "Invalid JSON at 0: Unexpected EOF"},
         {"[1] 2", "Reader has not consumed the whole input: stopped at offset 4 of 5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(failureOf(c.json), c.message) << c.json;
+    for (const auto& c : cases) {
+        const auto failure = caught(c.json);
+        EXPECT_EQ(failure.messageOrNull(), c.message) << c.json;
+        // The reader's own words: log lines show the cause as the host reads it.
+        EXPECT_EQ(failure.shownMessage(), c.message) << c.json;
+    }
+}
+
+TEST(JsonReader, OutsideTextInAFailureIsHiddenFromLogLinesButNotFromTheHost) {
+    const struct {
+        std::string json;
+        std::string message;
+        std::string shown;
+    } cases[] = {
+        {R"("\é")", "Invalid JSON at 2: Invalid escaped char 'é'",
+         "Invalid JSON at 2: Invalid escaped char '<2 bytes #hhhh>'"},
+    };
+    for (const auto& c : cases) {
+        const auto failure = caught(c.json);
+        EXPECT_EQ(failure.messageOrNull(), c.message) << c.json;
+        ASSERT_TRUE(failure.shownMessage()) << c.json;
+        EXPECT_EQ(std::regex_replace(*failure.shownMessage(), std::regex("#[0-9a-f]{4}>"),
+                                     "#hhhh>"),
+                  c.shown)
+            << c.json;
+    }
 }
 
 TEST(JsonReader, NestingIsBounded) {

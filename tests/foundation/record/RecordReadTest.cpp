@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "SampleRecords.hpp"
@@ -56,6 +57,32 @@ TEST(RecordRead, FailureTextsAndOffsets) {
     for (const auto& c : cases) {
         EXPECT_EQ(failureOf<Pair>(c.json, Mode::Strict), c.failure) << c.json;
     }
+}
+
+// What a log line shows of a read's failure: the reader's words and the record's own field
+// names as they stand, text from the input only when it is a short token.
+TEST(RecordRead, FailuresShowTheirCauseOnLogLinesWithoutTheInput) {
+    const auto shownOf = [](std::string_view json) {
+        try {
+            read<Everything>(json, Mode::Strict);
+        } catch (const Failure& failure) {
+            return std::regex_replace(failure.shownMessage().value_or("(hidden whole)"),
+                                      std::regex("#[0-9a-f]{4}>"), "#hhhh>");
+        }
+        return std::string("no failure");
+    };
+    const struct {
+        std::string json;
+        std::string shown;
+    } cases[] = {
+        {R"({})", "Field 'the_text' is required, but it was missing"},
+        {R"({"the_text":"","Ana":1})", "Invalid JSON at 22: Encountered an unknown key Ana"},
+        {R"({"the_text":"","Ana María":1})",
+         "Invalid JSON at 28: Encountered an unknown key <10 bytes #hhhh>"},
+        {R"({"the_text":"","flag":"Ana María"})", "<10 bytes #hhhh> does not represent a Boolean"},
+        {R"({"the_text":"" 1})", "Invalid JSON at 15: Expected end of the object or comma"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownOf(c.json), c.shown) << c.json;
 }
 
 TEST(RecordRead, LenientModeSkipsUndeclaredKeysOfAnyKind) {

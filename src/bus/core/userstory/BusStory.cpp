@@ -2,6 +2,7 @@
 
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/core/userstory/Topic.hpp"
+#include "foundation/MadeFailure.hpp"
 
 namespace tarvo::bus {
 
@@ -66,7 +67,8 @@ rx::Single<ResponseMessage> BusStory::unsubscribe(const std::string& subscriptio
     ResponseMessage answer;
     try {
         if (!subscribable_->isSubscribed(subscriptionId)) {
-            answer.setError(Failure("No subscription was found under id: " + subscriptionId));
+            answer.setError(foundation::madeFailure("Failure", "No subscription was found under id: {}",
+                                                    foundation::text::token(subscriptionId)));
         } else if (!subscribable_->unsubscribe(subscriptionId)) {
             answer.setError(Failure("Unsubscribe process could not succeed"));
         }
