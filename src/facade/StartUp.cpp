@@ -32,6 +32,13 @@ std::uint64_t threadMark() {
     return mark;
 }
 
+// `failure` with `cause` under it, its log lines showing what they showed of it before.
+Failure withCause(const Failure& failure, const Failure& cause) {
+    if (failure.message() && failure.shownMessage())
+        return Failure(failure.typeName(), *failure.message(), cause, *failure.shownMessage());
+    return Failure(failure.typeName(), failure.message(), cause);
+}
+
 }  // namespace
 
 bool passesStepGuard(const Failure& failure) {
@@ -78,13 +85,16 @@ InitResult StartUp::runSteps(const std::vector<Step>& steps) {
             const Failure failure = Failure::fromCurrentException();
             if (passesStepGuard(failure)) {
                 if (!first) return InitResult{failure};
-                return InitResult{Failure(failure.typeName(), failure.message(), first)};
+                return InitResult{withCause(failure, *first)};
             }
             platform::printError("{}", foundation::text::messageOf(failure));
             if (!first) first = failure;
         }
     }
-    if (first) return InitResult{Failure("Exception", std::string(kFailedMessage), first)};
+    if (first) {
+        return InitResult{
+            Failure("Exception", std::string(kFailedMessage), first, std::string(kFailedMessage))};
+    }
     return InitResult{};
 }
 

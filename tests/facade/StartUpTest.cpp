@@ -209,6 +209,9 @@ TEST_F(StartUpTest, EveryStepRunsAfterAnEarlierOneFailedButARefusedPublishStopsT
     EXPECT_EQ(later.failure->messageOrNull(), refusal.messageOrNull());
     EXPECT_EQ(later.failure->cause(), root);
     EXPECT_EQ(collected.failure->cause()->messageOrNull(), "uno");
+    // Both outcomes keep the library's words readable on log lines.
+    EXPECT_EQ(later.failure->shownMessage(), refusal.messageOrNull());
+    EXPECT_EQ(collected.failure->shownMessage(), StartUp::kFailedMessage);
 }
 
 // What the facade answers on a thread the library was not started on.
