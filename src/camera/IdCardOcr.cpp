@@ -6,6 +6,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/text/LineText.hpp"
 #include "foundation/json/JsonReader.hpp"
+#include "platform/BackendRefusal.hpp"
 #include "platform/LogLine.hpp"
 #include "sdktarvo/camera/ErrorModel.hpp"
 
@@ -103,7 +104,7 @@ void IdCardOcr::sendToOCR() {
     request.body = foundation::record::write(DatosRequestFrontal(screen().imageFront()));
     if (!environment_.httpClient) {
         // A host that gave the screen no client: as without a connection.
-        answerArrived(platform::HttpResult::transportFailure("no HTTP client"));
+        answerArrived(platform::HttpResult::transportFailure("no HTTP client", "no HTTP client"));
         return;
     }
     environment_.httpClient->send(
@@ -121,7 +122,8 @@ void IdCardOcr::sendToOCR() {
 
 void IdCardOcr::answerArrived(const platform::HttpResult& result) {
     if (!result.ok()) {
-        printError("sendToOCR: no answer from the OCR service: {}", result.failure);
+        printError("sendToOCR: no answer from the OCR service: {}",
+                   foundation::text::messageOf(platform::transportFailure(result)));
         offerRetry();
         return;
     }

@@ -52,4 +52,10 @@ foundation::Failure backendRefusal(const HttpResponse& response) {
                                    foundation::text::token(*message));
 }
 
+foundation::Failure transportFailure(const HttpResult& result) {
+    if (result.shownFailure.empty()) return foundation::Failure("TransportFailure", result.failure);
+    return foundation::Failure("TransportFailure", result.failure, std::nullopt,
+                               result.shownFailure);
+}
+
 }  // namespace tarvo::platform

@@ -12,4 +12,8 @@ namespace tarvo::platform {
 // of the API key (403 "Forbidden") says so. Type "BadResponse".
 foundation::Failure backendRefusal(const HttpResponse& response);
 
+// A transport failure (`result` has no response) as a Failure of type "TransportFailure": the
+// transport's message for the host, its shown form on log lines.
+foundation::Failure transportFailure(const HttpResult& result);
+
 }  // namespace tarvo::platform

@@ -149,7 +149,7 @@ TEST_F(IdCardOcrTest, EveryFailureLeavesAWayOn) {
         {"500", ocrAnswer(Answer::text(500, "boom")), true, true, false, true, false, {},
          "sendToOCR: the OCR service answered 500 " + shownText("{}", std::string("boom"))},
         {"refused", nullptr, true, true, true, true, false, {},
-         "sendToOCR: no answer from the OCR service: <"},
+         "sendToOCR: no answer from the OCR service: Couldn't connect to server"},
         {"not JSON", ocrAnswer(Answer::text(200, "<html>")), true, true, false, false, true, {},
          "converterStringToJsonObject: unreadable OCR answer (" +
              shownText("{}", std::string("<html>")) + "): "},

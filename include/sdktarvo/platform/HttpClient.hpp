@@ -46,11 +46,19 @@ struct SDKT_EXPORT HttpResponse {
 // connection, time-out, TLS refusal, refused URL) with its message.
 struct HttpResult {
     std::optional<HttpResponse> response;
+    // The transport failure's message for the caller; it may name the host or the request.
     std::string failure;
+    // How log lines show that failure: the transport's own words with whatever came from the
+    // request or the network hidden ("Couldn't connect to server"). Empty when the client gave
+    // none; lines then show the message only as its length and a hash.
+    std::string shownFailure;
 
-    static HttpResult of(HttpResponse response) { return {std::move(response), {}}; }
+    static HttpResult of(HttpResponse response) { return {std::move(response), {}, {}}; }
     static HttpResult transportFailure(std::string message) {
-        return {std::nullopt, std::move(message)};
+        return {std::nullopt, std::move(message), {}};
+    }
+    static HttpResult transportFailure(std::string message, std::string shownMessage) {
+        return {std::nullopt, std::move(message), std::move(shownMessage)};
     }
     bool ok() const { return response.has_value(); }
 };

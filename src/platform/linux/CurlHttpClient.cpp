@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -99,11 +100,21 @@ bool isLoopback(const std::string& host) {
 }
 
 // Empty when the URL may be requested, else the reason it may not.
-std::string refusal(const std::optional<Origin>& origin) {
-    if (!origin) return "Refused URL: it is not an absolute http(s) URL";
-    if (origin->scheme == "https") return {};
-    if (origin->scheme == "http" && isLoopback(origin->host)) return {};
-    return "Refused URL: scheme " + origin->scheme + " is allowed only as https (http to loopback)";
+// A transport failure in the client's own words: the caller reads each value as it is, log
+// lines show each as its type says.
+template <class... Args>
+HttpResult failed(foundation::text::Format<std::type_identity_t<Args>...> words,
+                  const Args&... args) {
+    return HttpResult::transportFailure(foundation::text::plainText<Args...>(words, args...),
+                                        foundation::text::shownText<Args...>(words, args...));
+}
+
+std::optional<HttpResult> refusal(const std::optional<Origin>& origin) {
+    if (!origin) return failed("Refused URL: it is not an absolute http(s) URL");
+    if (origin->scheme == "https") return std::nullopt;
+    if (origin->scheme == "http" && isLoopback(origin->host)) return std::nullopt;
+    return failed("Refused URL: scheme {} is allowed only as https (http to loopback)",
+                  foundation::text::token(origin->scheme));
 }
 
 bool hasLineBreak(const std::string& text) {
@@ -210,14 +221,13 @@ class CurlHttpClient::Worker {
     // Validates a new request and starts it.
     void begin(std::unique_ptr<Transfer> t) {
         auto origin = parseOrigin(t->request.url);
-        std::string reason = refusal(origin);
+        std::optional<HttpResult> refused = refusal(origin);
         for (const auto& h : t->request.headers) {
-            if (reason.empty() && (hasLineBreak(h.name) || hasLineBreak(h.value))) {
-                reason = "Refused header with a line break: " + h.name;
-            }
+            if (!refused && (hasLineBreak(h.name) || hasLineBreak(h.value)))
+                refused = failed("Refused header with a line break: {}", h.name);
         }
-        if (!reason.empty()) {
-            deliver(*t, HttpResult::transportFailure(reason));
+        if (refused) {
+            deliver(*t, std::move(*refused));
             return;
         }
         t->origin = *origin;
@@ -230,7 +240,7 @@ class CurlHttpClient::Worker {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(t->deadline - Clock::now());
         if (left.count() <= 0) {
-            deliver(*t, HttpResult::transportFailure("Operation timed out"));
+            deliver(*t, failed("Operation timed out"));
             return;
         }
         t->release();
@@ -240,12 +250,12 @@ class CurlHttpClient::Worker {
         t->error[0] = '\0';
         t->easy = curl_easy_init();
         if (!t->easy) {
-            deliver(*t, HttpResult::transportFailure("curl_easy_init failed"));
+            deliver(*t, failed("curl_easy_init failed"));
             return;
         }
         configure(*t, left);
         if (curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
-            deliver(*t, HttpResult::transportFailure("curl_multi_add_handle failed"));
+            deliver(*t, failed("curl_multi_add_handle failed"));
             return;
         }
         active_.insert(t->easy);
@@ -336,13 +346,14 @@ class CurlHttpClient::Worker {
 
     void finish(std::unique_ptr<Transfer> t, CURLcode code) {
         if (t->tooLarge) {
-            deliver(*t, HttpResult::transportFailure("Answer larger than " +
-                                                     std::to_string(t->maxBodyBytes) + " bytes"));
+            deliver(*t, failed("Answer larger than {} bytes", t->maxBodyBytes));
             return;
         }
         if (code != CURLE_OK) {
+            // The error buffer may name the host or the address; lines show curl's fixed words
+            // for the code instead.
             std::string message = t->error[0] ? t->error : curl_easy_strerror(code);
-            deliver(*t, HttpResult::transportFailure(std::move(message)));
+            deliver(*t, HttpResult::transportFailure(std::move(message), curl_easy_strerror(code)));
             return;
         }
         long status = 0;
@@ -367,7 +378,7 @@ class CurlHttpClient::Worker {
         if (!location) return std::nullopt;
         std::string target = location;
         auto origin = parseOrigin(target);
-        if (!refusal(origin).empty() || !origin->sameHost(t.origin)) return std::nullopt;
+        if (refusal(origin) || !origin->sameHost(t.origin)) return std::nullopt;
         return target;
     }
 

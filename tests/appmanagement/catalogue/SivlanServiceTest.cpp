@@ -545,7 +545,7 @@ TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
     const auto answered = values(limited->getDefaultAppsList("o1"));
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_TRUE(answered[0].empty());
-    EXPECT_TRUE(log->contains("TransportFailure: <"));
+    EXPECT_TRUE(log->contains("TransportFailure: Answer larger than 16 bytes"));
 }
 
 TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {

@@ -443,7 +443,9 @@ TEST_F(IdentityClientTest, FailuresWithoutAnAnswer) {
         token.accessToken = "x.y.z";
         EXPECT_THAT(failureOf(client.login("demo.user", "Secreto123", std::nullopt, nullptr)),
                     ::testing::Not(HasSubstr("Servicio")));
-        EXPECT_TRUE(log->contains("Estoy en catch de login:TransportFailure"));
+        // The line says why in curl's words, without the address it could not reach.
+        EXPECT_TRUE(
+            log->contains("Estoy en catch de login:TransportFailure: Couldn't connect to server"));
         // User info maps every failure through the error table.
         EXPECT_EQ(failureOf(client.userInfo(token, false)), "Ocurrió un error en el sistema");
         // The description is the failure's own text, which came from the transport.

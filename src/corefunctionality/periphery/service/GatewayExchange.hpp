@@ -11,6 +11,7 @@
 #include "foundation/Failure.hpp"
 #include "foundation/rx/Single.hpp"
 #include "platform/HttpClient.hpp"
+#include "platform/BackendRefusal.hpp"
 #include "platform/LogLine.hpp"
 #include "platform/NsQueueDispatcher.hpp"
 
@@ -82,7 +83,7 @@ class GatewayExchange {
 
     template <class T>
     static T read(const GatewayAnswer<T>& answer, const platform::HttpResult& result) {
-        if (!result.ok()) throw foundation::Failure("TransportFailure", result.failure);
+        if (!result.ok()) throw platform::transportFailure(result);
         if (result.response->status >= 300) return answer.rejected(*result.response);
         return answer.accepted(*result.response);
     }

@@ -38,12 +38,12 @@ constexpr std::array kGatewayFailures{
 
 // The transport's failure; an unresolvable host carries the marker that the failure mapping and
 // the error table look for.
-Failure transportFailure(const std::string& message) {
-    if (message.find("resolve host") != std::string::npos) {
+Failure noAnswerFailure(const platform::HttpResult& result) {
+    if (result.failure.find("resolve host") != std::string::npos) {
         return foundation::madeFailure("java.net.UnknownHostException", "Unable to resolve host {}",
-                                       message);
+                                       result.failure);
     }
-    return Failure("TransportFailure", message);
+    return platform::transportFailure(result);
 }
 
 // The user sentence for an error body. A body that is no error record (a gateway's own error
@@ -122,7 +122,7 @@ void IdentityRequestFrame::settle(const IdentityCall& call, const platform::Http
         return;
     }
     try {
-        if (!result.ok()) throw transportFailure(result.failure);
+        if (!result.ok()) throw noAnswerFailure(result);
         accept(*result.response);
     } catch (...) {
         failWithoutAnswer(call, Failure::fromCurrentException(), fail);

@@ -14,6 +14,7 @@
 #include "foundation/rx/Emitter.hpp"
 #include "foundation/rx/PublishSubject.hpp"
 #include "foundation/text/Utf16.hpp"
+#include "platform/BackendRefusal.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -54,7 +55,7 @@ class ResponseFailure : public Failure {
 };
 
 const HttpResponse& accepted(const std::string& sent, const HttpResult& result) {
-    if (!result.ok()) throw Failure("TransportFailure", result.failure);
+    if (!result.ok()) throw platform::transportFailure(result);
     if (result.response->status >= 300) throw ResponseFailure(sent, *result.response);
     return *result.response;
 }
