@@ -7,7 +7,9 @@
 #include "BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "bus/service/CommonServiceBus.hpp"
+#include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/core/userstory/Topic.hpp"
+#include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::bus {
 namespace {
@@ -78,6 +80,22 @@ TEST_F(BusStoryTest, PublishingOnAnUnservedTopicFailsWithTheCallersSpelling) {
     EXPECT_EQ(failureMessage([&] { story.publishAsyncWithoutResponse("GET_STATE_ENCRYPTED", request); }),
               expected);
     EXPECT_FALSE(request.emitter().isCompleted());  // nothing delivered, nothing finished
+
+    // Log lines show a topic that is a short token, as the library's are, and hide any other
+    // (a page may ask for anything); callers still recognise the refusal by the topic.
+    const auto refusalOf = [&](const std::string& topic) {
+        try {
+            story.publish(topic, request);
+        } catch (const Failure& f) {
+            return f;
+        }
+        return Failure("no failure");
+    };
+    EXPECT_EQ(refusalOf("GET_STATE_ENCRYPTED").shownMessage(), expected);
+    const std::string madeUp = "Ana María 5512349876";
+    EXPECT_EQ(refusalOf(madeUp).shownMessage(),
+              "No topic is registered under key: " + platform::headless::hidden(madeUp));
+    EXPECT_TRUE(isUnservedTopic(refusalOf(madeUp), madeUp));
 }
 
 // An engine that reads the topic it was handed again once the delivery is over, as any engine

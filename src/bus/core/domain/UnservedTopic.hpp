@@ -3,19 +3,22 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/Failure.hpp"
+#include "foundation/MadeFailure.hpp"
 
 namespace tarvo::bus {
 
 // The bus's refusal to publish on a topic nobody serves on the calling thread, made here and
 // recognised here by the callers that treat it apart from other failures (an optional topic
 // that no host serves, a library not started on the thread).
-inline constexpr std::string_view kUnservedTopicPrefix = "No topic is registered under key: ";
+inline constexpr char kUnservedTopicWords[] = "No topic is registered under key: {}";
+inline constexpr std::string_view kUnservedTopicPrefix(kUnservedTopicWords,
+                                                       sizeof kUnservedTopicWords - 3);
 
 // "No topic is registered under key: " and `topic` as passed (callers look for the text with
-// the topic in their own capitals).
+// the topic in their own capitals). Log lines show the topic when it is a short token, as the
+// library's topic names are; one a page made up may be anything.
 inline foundation::Failure unservedTopic(std::string_view topic) {
-    return foundation::Failure(std::string(kUnservedTopicPrefix).append(topic));
+    return foundation::madeFailure("Failure", kUnservedTopicWords, foundation::text::token(topic));
 }
 
 // Whether `failure` is that refusal, for any topic or for `topic` exactly as passed.
