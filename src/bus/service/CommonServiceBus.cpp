@@ -14,7 +14,8 @@ constexpr const char* kRejected =
 
 // A topic is a name from the bus's own table, but the one asked for may come from a page.
 Failure noTopic(const std::string& topic) {
-    return foundation::madeFailure("Failure", "There is no topic {}", foundation::text::token(topic));
+    return foundation::madeFailure("Failure", "There is no topic {}",
+                                   foundation::text::token(topic));
 }
 
 // Runs a handler on a delivered request and passes its answers into the request's stream.
@@ -186,8 +187,8 @@ bool CommonServiceBus::unsubscribe(const std::string& subscriptionId) {
     } catch (...) {
         Failure cause = Failure::fromCurrentException();
         throw foundation::madeFailureCausedBy("Failure", cause,
-                                  "Unsubscribe process could not succeed due to : {}",
-                                  foundation::text::messageOf(cause));
+                                              "Unsubscribe process could not succeed due to : {}",
+                                              foundation::text::messageOf(cause));
     }
     subscriptions_.erase(subscriptionId);
     auto topic = requestSubscriptions_.find(subscriptionId);

@@ -12,11 +12,12 @@ namespace tarvo::foundation::record {
 class MissingFieldFailure : public json::JsonDecodingFailure {
 public:
     explicit MissingFieldFailure(std::string_view key)
-        : MissingFieldFailure("Field '" + std::string(key) + "' is required, but it was missing") {}
+        : JsonDecodingFailure("MissingFieldFailure", messageFor(key), messageFor(key)) {}
 
 private:
-    explicit MissingFieldFailure(std::string message)
-        : JsonDecodingFailure("MissingFieldFailure", message, message) {}
+    static std::string messageFor(std::string_view key) {
+        return "Field '" + std::string(key) + "' is required, but it was missing";
+    }
 };
 
 }  // namespace tarvo::foundation::record

@@ -1,4 +1,6 @@
+#include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -6,6 +8,18 @@
 #include "foundation/text/LineText.hpp"
 
 namespace tarvo::foundation::text {
+
+namespace {
+
+// The bytes that end a bare literal: structure, quotes and white space.
+constexpr auto kLiteralEnd = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : std::string_view(",:]}{[\" \t\r\n"))
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
+}  // namespace
 
 // Outside JSON as a line shows it, in one pass: punctuation, layout and keys as written (a key
 // that is not a short token hidden like a value), every value hidden but the short tokens,
@@ -165,9 +179,7 @@ class JsonShape {
     // true, false, null or a number.
     bool literal(bool readable) {
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && std::string_view(",:]}{[\" \t\r\n").find(text_[pos_]) ==
-                                          std::string_view::npos)
-            ++pos_;
+        while (pos_ < text_.size() && !kLiteralEnd[static_cast<unsigned char>(text_[pos_])]) ++pos_;
         const std::string_view raw = text_.substr(start, pos_ - start);
         const bool word = raw == "true" || raw == "false" || raw == "null";
         const bool number = !raw.empty() &&

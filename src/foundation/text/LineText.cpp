@@ -14,15 +14,6 @@ void valueCountDiffersFromPlaceholders() {}
 
 namespace {
 
-// The bytes that may begin a control character: C0 controls, DEL and the lead bytes of the C1
-// controls (0xC2) and of the line and paragraph separators (0xE2).
-constexpr std::array<bool, 256> kMayBeginControl = [] {
-    std::array<bool, 256> table{};
-    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
-    table[0x7f] = table[0xC2] = table[0xE2] = true;
-    return table;
-}();
-
 // The length of the control character at `i`, 0 when there is none: C0 controls and DEL, the
 // C1 controls (U+0080..U+009F) and U+2028, U+2029.
 std::size_t controlAt(std::string_view text, std::size_t i) {
@@ -86,7 +77,7 @@ void LineText::words(std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length =
-            kMayBeginControl[static_cast<unsigned char>(text[i])] ? controlAt(text, i) : 0;
+            detail::kMayBeginControl[static_cast<unsigned char>(text[i])] ? controlAt(text, i) : 0;
         if (length == 0) {
             ++i;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -41,6 +42,21 @@ namespace detail {
 // Not constexpr: reaching it while checking a format at compile time is the compile error.
 void valueCountDiffersFromPlaceholders();
 
+// The bytes that may begin a control character: C0 controls, DEL and the lead bytes of the C1
+// controls (0xC2) and of the line and paragraph separators (0xE2).
+inline constexpr std::array<bool, 256> kMayBeginControl = [] {
+    std::array<bool, 256> table{};
+    for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
+    table[0x7f] = table[0xC2] = table[0xE2] = true;
+    return table;
+}();
+
+constexpr bool mayHoldControls(std::string_view words) {
+    for (const char c : words)
+        if (kMayBeginControl[static_cast<unsigned char>(c)]) return true;
+    return false;
+}
+
 constexpr std::size_t placeholders(std::string_view words) {
     std::size_t count = 0;
     for (std::size_t i = 0; i + 1 < words.size(); ++i)
@@ -57,14 +73,19 @@ class Format {
   public:
     template <class S>
         requires std::is_convertible_v<const S&, std::string_view>
-    consteval Format(const S& words) : words_(words) {  // NOLINT: implicit by design
+    consteval Format(const S& words)  // NOLINT: implicit by design
+        : words_(words), mayHoldControls_(detail::mayHoldControls(words_)) {
         if (detail::placeholders(words_) != sizeof...(Args))
             detail::valueCountDiffersFromPlaceholders();
     }
     constexpr std::string_view words() const { return words_; }
+    // False when the words hold no byte that could begin a control character, so a line can
+    // take them without looking for one (found when the library compiles).
+    constexpr bool mayHoldControls() const { return mayHoldControls_; }
 
   private:
     std::string_view words_;
+    bool mayHoldControls_;
 };
 
 // Text the library made and shows as it is.
@@ -108,6 +129,8 @@ class LineText {
 
     // The library's words or a value it made: control characters escaped.
     void words(std::string_view text);
+    // Words known to hold no control character.
+    void plainWords(std::string_view text) { put(text); }
     // An outside value: "<N bytes #hhhh>", or "<0 bytes>".
     void outside(std::string_view value);
     // Outside JSON keeping its shape; a text that is not JSON is one outside value.
@@ -207,13 +230,17 @@ template <class... Args>
 void appendLine(LineText& line, Format<std::type_identity_t<Args>...> format, const Args&... args) {
     std::size_t start = 0;
     auto words = format.words();
+    const auto put = [&](std::string_view piece) {
+        if (format.mayHoldControls()) line.words(piece);
+        else line.plainWords(piece);
+    };
     [[maybe_unused]] auto next = [&] {
         const auto at = words.find("{}", start);
-        line.words(words.substr(start, at - start));
+        put(words.substr(start, at - start));
         start = at + 2;
     };
     ((next(), appendShown(line, args)), ...);
-    line.words(words.substr(start));
+    put(words.substr(start));
 }
 
 // The words with each value in its shown form, cut at kMaxShownBytes.

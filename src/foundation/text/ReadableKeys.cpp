@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "foundation/text/LineText.hpp"
@@ -33,18 +36,39 @@ constexpr std::string_view kReadableKeys[] = {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// For texts of the same length.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
+
+// The keys by length: a member is compared only with the keys as long as it is, since every
+// member of every outside JSON text a line shows is looked up here.
+constexpr std::size_t kLongestKey = std::ranges::max(
+    kReadableKeys, {}, [](std::string_view key) { return key.size(); }).size();
+
+struct KeysOfLength {
+    std::array<std::string_view, std::size(kReadableKeys)> keys{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<KeysOfLength, kLongestKey + 1> kKeysByLength = [] {
+    std::array<KeysOfLength, kLongestKey + 1> byLength{};
+    for (const std::string_view key : kReadableKeys) {
+        auto& same = byLength[key.size()];
+        same.keys[same.count++] = key;
+    }
+    return byLength;
+}();
 
 }  // namespace
 
 bool isReadableKey(std::string_view member) {
     const auto dot = member.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? member : member.substr(dot + 1);
-    return std::any_of(std::begin(kReadableKeys), std::end(kReadableKeys),
+    if (last.size() > kLongestKey) return false;
+    const KeysOfLength& same = kKeysByLength[last.size()];
+    return std::any_of(same.keys.begin(), same.keys.begin() + same.count,
                        [&](std::string_view key) { return equalsIgnoringCase(key, last); });
 }
 

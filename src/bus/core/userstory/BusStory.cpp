@@ -67,7 +67,8 @@ rx::Single<ResponseMessage> BusStory::unsubscribe(const std::string& subscriptio
     ResponseMessage answer;
     try {
         if (!subscribable_->isSubscribed(subscriptionId)) {
-            answer.setError(foundation::madeFailure("Failure", "No subscription was found under id: {}",
+            answer.setError(foundation::madeFailure("Failure",
+                                                    "No subscription was found under id: {}",
                                                     foundation::text::token(subscriptionId)));
         } else if (!subscribable_->unsubscribe(subscriptionId)) {
             answer.setError(Failure("Unsubscribe process could not succeed"));
