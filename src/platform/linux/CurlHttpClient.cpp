@@ -99,7 +99,6 @@ bool isLoopback(const std::string& host) {
     return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
 }
 
-// Empty when the URL may be requested, else the reason it may not.
 // A transport failure in the client's own words: the caller reads each value as it is, log
 // lines show each as its type says.
 template <class... Args>
@@ -109,6 +108,7 @@ HttpResult failed(foundation::text::Format<std::type_identity_t<Args>...> words,
                                         foundation::text::shownText<Args...>(words, args...));
 }
 
+// Absent when the URL may be requested, else the failure that says why it may not.
 std::optional<HttpResult> refusal(const std::optional<Origin>& origin) {
     if (!origin) return failed("Refused URL: it is not an absolute http(s) URL");
     if (origin->scheme == "https") return std::nullopt;
