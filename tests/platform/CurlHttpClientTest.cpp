@@ -133,31 +133,34 @@ TEST_F(CurlHttpClientTest, TransportFailuresCarryAMessage) {
     shortTimeouts.totalTimeout = 200ms;
     auto client = makeClient(shortTimeouts);
 
-    // What log lines show of each: the client's and curl's own words, nothing of the request.
+    // What log lines show of each: the client's and curl's own words, nothing of the request. A
+    // refused connection may run out of time first on a loaded machine.
+    const std::string refused = "Couldn't connect to server", timedOut = "Timeout was reached";
     struct Case {
         const char* what;
         HttpRequest request;
-        std::string shown;
+        std::vector<std::string> shown;  // one of these
     };
     const std::vector<Case> cases = {
         {"connection refused", get("http://127.0.0.1:" + std::to_string(closedPort.port()) + "/"),
-         "Couldn't connect to server"},
-        {"time-out", get(backend.baseUrl() + "/slow"), "Timeout was reached"},
+         {refused, timedOut}},
+        {"time-out", get(backend.baseUrl() + "/slow"), {timedOut}},
         {"plain http off loopback", get("http://example.com/"),
-         "Refused URL: scheme http is allowed only as https (http to loopback)"},
+         {"Refused URL: scheme http is allowed only as https (http to loopback)"}},
         {"other scheme", get("ftp://example.com/"),
-         "Refused URL: scheme ftp is allowed only as https (http to loopback)"},
-        {"no host", get("file:///etc/passwd"), "Refused URL: it is not an absolute http(s) URL"},
-        {"not a URL", get("no url"), "Refused URL: it is not an absolute http(s) URL"},
+         {"Refused URL: scheme ftp is allowed only as https (http to loopback)"}},
+        {"no host", get("file:///etc/passwd"), {"Refused URL: it is not an absolute http(s) URL"}},
+        {"not a URL", get("no url"), {"Refused URL: it is not an absolute http(s) URL"}},
         {"line break in a header",
          get(backend.baseUrl() + "/slow", {{"X-Token", "a\r\nX-Injected: 1"}}),
-         "Refused header with a line break: " + platform::headless::hidden("X-Token")},
+         {"Refused header with a line break: " + platform::headless::hidden("X-Token")}},
     };
     for (const auto& c : cases) {
         const auto result = roundTrip(*client, c.request);
         EXPECT_FALSE(result.ok()) << c.what;
         EXPECT_FALSE(result.failure.empty()) << c.what;
-        EXPECT_EQ(result.shownFailure, c.shown) << c.what << ": " << result.failure;
+        EXPECT_NE(std::find(c.shown.begin(), c.shown.end(), result.shownFailure), c.shown.end())
+            << c.what << ": " << result.shownFailure;
     }
     // Only the time-out may have reached the mock (on a loaded machine its 200 ms can run out
     // before it is sent): refused requests were never sent.

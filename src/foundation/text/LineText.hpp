@@ -225,22 +225,31 @@ void appendPlain(std::string& text, const std::optional<T>& value) {
     else text += "null";
 }
 
+// Calls `onWords` with each run of the words between placeholders and `onValue` with each value,
+// in the order of the text.
+template <class OnWords, class OnValue, class... Args>
+void interleave(std::string_view words, OnWords onWords, [[maybe_unused]] OnValue onValue,
+                const Args&... args) {
+    std::size_t start = 0;
+    [[maybe_unused]] auto next = [&] {
+        const auto at = words.find("{}", start);
+        onWords(words.substr(start, at - start));
+        start = at + 2;
+    };
+    ((next(), onValue(args)), ...);
+    onWords(words.substr(start));
+}
+
 // Adds the words with each value in its shown form.
 template <class... Args>
 void appendLine(LineText& line, Format<std::type_identity_t<Args>...> format, const Args&... args) {
-    std::size_t start = 0;
-    auto words = format.words();
-    const auto put = [&](std::string_view piece) {
-        if (format.mayHoldControls()) line.words(piece);
-        else line.plainWords(piece);
-    };
-    [[maybe_unused]] auto next = [&] {
-        const auto at = words.find("{}", start);
-        put(words.substr(start, at - start));
-        start = at + 2;
-    };
-    ((next(), appendShown(line, args)), ...);
-    put(words.substr(start));
+    interleave(
+        format.words(),
+        [&](std::string_view piece) {
+            if (format.mayHoldControls()) line.words(piece);
+            else line.plainWords(piece);
+        },
+        [&](const auto& value) { appendShown(line, value); }, args...);
 }
 
 // The words with each value in its shown form, cut at kMaxShownBytes.
@@ -256,15 +265,9 @@ std::string shownText(Format<std::type_identity_t<Args>...> format, const Args&.
 template <class... Args>
 std::string plainText(Format<std::type_identity_t<Args>...> format, const Args&... args) {
     std::string text;
-    std::size_t start = 0;
-    auto words = format.words();
-    [[maybe_unused]] auto next = [&] {
-        const auto at = words.find("{}", start);
-        text += words.substr(start, at - start);
-        start = at + 2;
-    };
-    ((next(), appendPlain(text, args)), ...);
-    text += words.substr(start);
+    interleave(
+        format.words(), [&](std::string_view piece) { text += piece; },
+        [&](const auto& value) { appendPlain(text, value); }, args...);
     return text;
 }
 

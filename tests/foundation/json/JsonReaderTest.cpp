@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "foundation/json/JsonDecodingFailure.hpp"
 #include "foundation/json/JsonReader.hpp"
+#include "foundation/text/LineText.hpp"
 
 namespace tarvo::foundation::json {
 namespace {
@@ -75,23 +75,11 @@ TEST(JsonReader, SyntaxFailuresCarryTheirUtf16Offsets) {
 }
 
 TEST(JsonReader, OutsideTextInAFailureIsHiddenFromLogLinesButNotFromTheHost) {
-    const struct {
-        std::string json;
-        std::string message;
-        std::string shown;
-    } cases[] = {
-        {R"("\é")", "Invalid JSON at 2: Invalid escaped char 'é'",
-         "Invalid JSON at 2: Invalid escaped char '<2 bytes #hhhh>'"},
-    };
-    for (const auto& c : cases) {
-        const auto failure = caught(c.json);
-        EXPECT_EQ(failure.messageOrNull(), c.message) << c.json;
-        ASSERT_TRUE(failure.shownMessage()) << c.json;
-        EXPECT_EQ(std::regex_replace(*failure.shownMessage(), std::regex("#[0-9a-f]{4}>"),
-                                     "#hhhh>"),
-                  c.shown)
-            << c.json;
-    }
+    const auto failure = caught(R"("\é")");
+    EXPECT_EQ(failure.messageOrNull(), "Invalid JSON at 2: Invalid escaped char 'é'");
+    // The character shows as its length and hash, as any outside value on a line.
+    EXPECT_EQ(failure.shownMessage(), "Invalid JSON at 2: Invalid escaped char '" +
+                                          text::shownText("{}", std::string_view("é")) + "'");
 }
 
 TEST(JsonReader, NestingIsBounded) {

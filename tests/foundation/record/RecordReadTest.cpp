@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "SampleRecords.hpp"
+#include "foundation/text/LineText.hpp"
 
 namespace tarvo::foundation::record {
 namespace {
@@ -66,11 +66,12 @@ TEST(RecordRead, FailuresShowTheirCauseOnLogLinesWithoutTheInput) {
         try {
             read<Everything>(json, Mode::Strict);
         } catch (const Failure& failure) {
-            return std::regex_replace(failure.shownMessage().value_or("(hidden whole)"),
-                                      std::regex("#[0-9a-f]{4}>"), "#hhhh>");
+            return failure.shownMessage().value_or("(hidden whole)");
         }
         return std::string("no failure");
     };
+    // An outside value shows as its length and hash.
+    const auto hidden = [](std::string_view value) { return text::shownText("{}", value); };
     const struct {
         std::string json;
         std::string shown;
@@ -78,8 +79,9 @@ TEST(RecordRead, FailuresShowTheirCauseOnLogLinesWithoutTheInput) {
         {R"({})", "Field 'the_text' is required, but it was missing"},
         {R"({"the_text":"","Ana":1})", "Invalid JSON at 22: Encountered an unknown key Ana"},
         {R"({"the_text":"","Ana María":1})",
-         "Invalid JSON at 28: Encountered an unknown key <10 bytes #hhhh>"},
-        {R"({"the_text":"","flag":"Ana María"})", "<10 bytes #hhhh> does not represent a Boolean"},
+         "Invalid JSON at 28: Encountered an unknown key " + hidden("Ana María")},
+        {R"({"the_text":"","flag":"Ana María"})",
+         hidden("Ana María") + " does not represent a Boolean"},
         {R"({"the_text":"" 1})", "Invalid JSON at 15: Expected end of the object or comma"},
     };
     for (const auto& c : cases) EXPECT_EQ(shownOf(c.json), c.shown) << c.json;
