@@ -9,6 +9,8 @@
 #include "platform/ui/ViewController.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
+#include "foundation/text/Utf16.hpp"
+#include "foundation/text/WhiteSpace.hpp"
 #include "minimalviewframe/view/HostFrameScreen.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/LogLine.hpp"
@@ -39,42 +41,78 @@ bool isReservedWord(std::string_view name) {
     return std::find(std::begin(kWords), std::end(kWords), name) != std::end(kWords);
 }
 
-// Names whose call compiles a text argument as code: eval, Function (which every function
-// reaches as its `constructor`), the timers that take code text and the script loaders.
-// Anywhere in a path: `window.eval`, `eval.call` and `page.render.constructor` reach them all
-// the same.
-bool runsItsArgumentAsCode(std::string_view path) {
-    static constexpr std::string_view kNames[] = {
-        "eval",         "Function",   "constructor",  "setTimeout",
-        "setInterval",  "setImmediate", "execScript", "importScripts"};
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find('.', start), path.size());
-        const std::string_view name = path.substr(start, end - start);
-        if (std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames)) return true;
-        start = end + 1;
+// One name of a path as the page's script would write it: ASCII letters, digits, "_" and "$"
+// (no digit first), and any other character but a space or a line end. JavaScript's
+// non-ASCII letters are the engine's to know: the name is written into the script as code, so
+// a character JavaScript takes for no letter is a syntax error there and nothing runs. Spaces
+// and line ends are refused here because they would split the name into words.
+bool isNameCharacter(std::string_view rest, bool nameStart, std::size_t& length) {
+    const unsigned char c = static_cast<unsigned char>(rest.front());
+    length = 1;
+    if (c >= 0x80) {
+        length = foundation::text::wellFormedUtf8Length(rest);
+        if (length == 0) return false;
+        const char32_t codePoint = foundation::text::decodeUtf8(rest).codePoint;
+        return !foundation::text::isWhiteSpace(codePoint) && codePoint != 0xFEFF;
     }
-    return false;
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    const bool digit = c >= '0' && c <= '9';
+    return letter || (digit && !nameStart);
 }
 
-// A global name, not a reserved word, or a dotted path from one: letters, digits, "_" and "$",
-// no name starting with a digit, and nothing that runs its argument as code.
-bool isScriptName(const std::string& text) {
-    if (isReservedWord(std::string_view(text).substr(0, text.find('.')))) return false;
-    if (runsItsArgumentAsCode(text)) return false;
+// A global name, not a reserved word, or a dotted path from one.
+bool isScriptPath(std::string_view text) {
+    if (isReservedWord(text.substr(0, text.find('.')))) return false;
     bool nameStart = true;
-    for (const char c : text) {
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-        const bool digit = c >= '0' && c <= '9';
-        if (c == '.') {
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length) {
+        if (text[i] == '.') {
             if (nameStart) return false;
             nameStart = true;
-        } else if (letter || (digit && !nameStart)) {
+            length = 1;
+        } else if (isNameCharacter(text.substr(i), nameStart, length)) {
             nameStart = false;
         } else {
             return false;
         }
     }
     return !nameStart;
+}
+
+// Calls `fn` on `owner` when it is a function the page's own script made. A built-in prints as
+// "{ [native code] }" where a script function prints its source, which can never read so, and
+// the built-ins are where a text turns into code or markup (eval, Function, the timers,
+// document.write, location.assign, window.open, insertAdjacentHTML, and Reflect.apply or
+// `call` to reach them): each is refused, and nothing runs. A bound function prints the same
+// and may wrap any of them, so it is refused too. Only the page's own script could replace
+// Function.prototype.toString to pass a built-in off as its own, and that script can run any
+// text it is handed anyway: the check keeps the host's texts from the browser's code runners,
+// not the page from itself.
+constexpr std::string_view kCallOwnFunction =
+    "((owner, fn, args) => {"
+    " 'use strict';"
+    " if (typeof fn !== 'function' ||"
+    " /\\{\\s*\\[native code\\]\\s*\\}\\s*$/.test(Function.prototype.toString.call(fn)))"
+    " throw new TypeError('Not a function of the page');"
+    " Reflect.apply(fn, owner, args); })";
+
+// The script that calls the page's function at `path` with `arguments` as string literals.
+// The path is read as the page's code reads it (a global `const` or `class` included, a getter
+// on the way runs, never with the arguments); a method gets its object as `this`.
+std::string pageCallScript(std::string_view path, const std::vector<std::string>& arguments) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) list += ", ";
+        list += foundation::json::jsStringLiteral(arguments[i], foundation::json::JsQuote::Single);
+    }
+    list += "]";
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) {
+        return "void " + std::string(kCallOwnFunction) + "(void 0, " + std::string(path) + ", " +
+               list + ");";
+    }
+    return "void ((owner) => " + std::string(kCallOwnFunction) + "(owner, owner" +
+           std::string(path.substr(dot)) + ", " + list + "))(" + std::string(path.substr(0, dot)) +
+           ");";
 }
 
 void requireHost(const std::shared_ptr<ViewController>& uiVC) {
@@ -144,17 +182,12 @@ void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                       const std::string& function, const std::vector<std::string>& arguments,
                       std::function<void(bool ran)> done) {
     if (!webView) throw foundation::Failure("IllegalArgumentException", "No web view");
-    if (!isScriptName(function)) {
+    if (!isScriptPath(function)) {
         throw foundation::Failure("IllegalArgumentException", "Not a script function name");
     }
     // `void`: whatever the function returns (a promise, a node, a symbol) is not sent back, so
     // a call that ran is never reported as failed for a result that cannot cross.
-    std::string script = "void " + function + "(";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i > 0) script += ", ";
-        script += foundation::json::jsStringLiteral(arguments[i], foundation::json::JsQuote::Single);
-    }
-    script += ");";
+    std::string script = pageCallScript(function, arguments);
     platform::WebView::Completion completion;
     if (done) {
         completion = [done = std::move(done)](const std::optional<platform::JsValue>&,

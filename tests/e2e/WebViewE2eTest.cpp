@@ -502,15 +502,11 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
         ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
         EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
     }
-    // Refused before anything runs: `import` would load the argument as a module, the names
-    // after it would run it as code.
+    // Refused before anything runs: `import` would load the argument as a module, and the
+    // others are no names.
     for (const char* name :
          {"import", "new", "this", "import.meta", "new.target", "this.page", "super.x", "typeof",
-          "void", "page..node", "1page",
-          // Code runners, also through the global object, a method or a function's constructor.
-          "eval", "window.eval", "globalThis.eval", "eval.call", "Function", "window.Function",
-          "page.func.constructor", "setTimeout", "window.setInterval", "self.setTimeout",
-          "setImmediate", "execScript", "importScripts"}) {
+          "void", "page..node", "1page", "page.func()", "page node", "page\u2028node"}) {
         EXPECT_THROW(facade::callPageFunction(host, name, {"calls.code = 1; '/pages/echo.html'"},
                                               [&heard](bool ran) { heard.emplace_back("", ran); }),
                      foundation::Failure)
@@ -521,6 +517,77 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
               JsValue::string(
                   R"({"promise":1,"node":1,"func":1,"symbol":1,"delete":1,"thrower":1})"));
     EXPECT_EQ(heard.size(), std::size(cases));
+}
+
+TEST_F(WebViewE2e, OnlyThePagesOwnFunctionsAreCalledAndBuiltInsNeverRunTheirArgument) {
+    // The page's functions post their label and each argument to "args"; code run from a
+    // refused call's argument would post to "ran".
+    std::vector<std::string> args;
+    std::vector<std::string> probed;
+    view->addScriptMessageHandler("args",
+                                  [&](const ScriptMessage& m) { args.push_back(m.body.text()); });
+    view->addScriptMessageHandler("ran",
+                                  [&](const ScriptMessage& m) { probed.push_back(m.body.text()); });
+    load("page-functions.html");
+    const auto host = std::make_shared<platform::ui::WebViewHost>(
+        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
+    const auto call = [&](const std::string& function, const std::vector<std::string>& arguments) {
+        std::optional<bool> heard;
+        facade::callPageFunction(host, function, arguments, [&heard](bool ran) { heard = ran; });
+        EXPECT_TRUE(queue->runUntil([&] { return heard.has_value(); }, kBound)) << function;
+        return heard.value_or(true);
+    };
+
+    // Built-ins that run a text as code or markup, each handed a text that would post to the
+    // probe, and a function the page bound, which could wrap any of them.
+    const struct {
+        const char* function;
+        std::vector<std::string> arguments;
+    } builtIns[] = {
+        {"eval", {"ran('eval')"}},
+        {"window.eval", {"ran('window.eval')"}},
+        {"eval.call", {"", "ran('eval.call')"}},
+        {"Function", {"ran('Function')"}},
+        {"page.func.constructor", {"ran('constructor')"}},
+        {"setTimeout", {"ran('setTimeout')"}},
+        {"window.setInterval", {"ran('setInterval')"}},
+        {"document.write", {"<script>ran('write')</script>"}},
+        {"document.writeln", {"<script>ran('writeln')</script>"}},
+        {"location.assign", {"javascript:ran('assign')"}},
+        {"location.replace", {"javascript:ran('replace')"}},
+        {"window.open", {"javascript:ran('open')"}},
+        {"document.body.insertAdjacentHTML",
+         {"beforeend", "<img src=\"data:,\" onerror=\"ran('insertAdjacentHTML')\">"}},
+        {"Reflect.apply", {"ran('Reflect.apply')"}},
+        {"bound", {"ran('bound')"}},
+    };
+    for (const auto& c : builtIns) EXPECT_FALSE(call(c.function, c.arguments)) << c.function;
+    EXPECT_TRUE(args.empty());
+    // A timer set now fires after any the refused calls could have set.
+    evaluate("setTimeout(() => ran('after'), 0)");
+    ASSERT_TRUE(queue->runUntil([&] { return !probed.empty(); }, kBound));
+    EXPECT_EQ(probed, std::vector<std::string>{"after"});
+
+    // The page's own functions, on a path, by non-ASCII names and as a global `const`, get
+    // every argument as it was; a method gets its object as `this` (its label).
+    const std::vector<std::string> arguments = {"it's \"quoted\"", "back\\slash\\",
+                                                "line\u2028end\u2029", "中文 😀\n", ""};
+    const struct {
+        const char* function;
+        const char* label;
+    } own[] = {{"app.ui.show", "app.ui.show"},
+               {"ñ", "ñ"},
+               {"函数", "函数"},
+               {"lexical", "lexical"},
+               {"window.ñ", "ñ"}};
+    for (const auto& c : own) {
+        args.clear();
+        EXPECT_TRUE(call(c.function, arguments)) << c.function;
+        std::vector<std::string> expected = {c.label};
+        expected.insert(expected.end(), arguments.begin(), arguments.end());
+        ASSERT_TRUE(queue->runUntil([&] { return args.size() >= expected.size(); }, kBound));
+        EXPECT_EQ(args, expected);
+    }
 }
 
 }  // namespace

@@ -60,16 +60,19 @@ SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
     const std::shared_ptr<platform::ui::ViewController>& screen);
 
 // Answers the page in `webView` as the frames answer theirs: calls the page's function
-// `function` (a global name or a dotted path, such as "executeReturnOperationSuccess") with
-// `arguments` as JavaScript string literals, each escaped so that its text arrives unchanged.
-// The call runs only while the web view shows the origin of the page it opened; `done`, when
-// given, hears later whether the function was called and returned without throwing, whatever
-// it returned (its result is never read). Main thread. Throws a Failure
+// `function` (a global name or a dotted path, such as "executeReturnOperationSuccess" or
+// "app.ui.show"; any name JavaScript takes, "ñ" or "函数" included) with `arguments` as
+// JavaScript string literals, each escaped so that its text arrives unchanged. Only a function
+// the page's own script made is called: a browser built-in ("eval", "Function",
+// "setTimeout", "document.write", "location.assign", "window.open",
+// "document.body.insertAdjacentHTML", "Reflect.apply" and every other native function) is
+// refused in the page, as is a function made with `bind`, and nothing runs; `done` hears
+// false. The call runs only while the web view shows the origin of the page it opened; `done`,
+// when given, hears later whether the function was called and returned without throwing,
+// whatever it returned (its result is never read). Main thread. Throws a Failure
 // ("IllegalArgumentException"), and nothing runs, without a web view or for a name that is
 // neither a global name nor a dotted path from one ("import", "new", "this" and the language's
-// other reserved words are no global names), or whose path runs its argument as code: "eval",
-// "Function", "constructor", "setTimeout", "setInterval", "setImmediate", "execScript" or
-// "importScripts" anywhere in it ("window.eval", "eval.call", "page.render.constructor").
+// other reserved words are no global names; "a..b", "1a" and "f()" are no names).
 SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                                   const std::string& function,
                                   const std::vector<std::string>& arguments,

@@ -106,17 +106,24 @@ TEST_F(ExportedMinimalViewFrameTest, TheHostsScreenHearsItsOwnPageAndTheBarsButt
     EXPECT_EQ(heard, (Lines{"appLoadFinish app-recargas", "switchGoBackButton true"}));
     heard.clear();
 
-    // The host answers its page; every argument arrives as the text it was.
+    // The host answers its page; every argument arrives as the text it was. Whether the
+    // function is the page's own is checked in the page (the WebKit end-to-end tests).
     facade::callPageFunction(frame->webView(), "executeReturnOperationSuccess",
                              {"demo-1", "it's \"ok\"\n</script>"});
-    EXPECT_EQ(page->evaluatedScripts().back(),
-              R"(void executeReturnOperationSuccess('demo-1', 'it\'s "ok"\n</script>');)");
-    for (const std::string name : {"alert('x')//", "a..b", "1a", "", "window.ok."}) {
+    EXPECT_NE(page->evaluatedScripts().back().find(
+                  R"(executeReturnOperationSuccess, ['demo-1', 'it\'s "ok"\n</script>']);)"),
+              std::string::npos)
+        << page->evaluatedScripts().back();
+    for (const std::string name :
+         {"alert('x')//", "a..b", "1a", "", "window.ok.", "a b", "ñ\u00a0x", "a\u2028b", "a\xff"}) {
         EXPECT_THROW(facade::callPageFunction(frame->webView(), name, {}), foundation::Failure)
             << name;
     }
-    facade::callPageFunction(frame->webView(), "window.$tarvo_1.answer", {});
-    EXPECT_EQ(page->evaluatedScripts().back(), "void window.$tarvo_1.answer();");
+    const auto scripts = page->evaluatedScripts().size();
+    for (const std::string name : {"window.$tarvo_1.answer", "ñ", "函数.ñ", "page.delete"}) {
+        EXPECT_NO_THROW(facade::callPageFunction(frame->webView(), name, {})) << name;
+    }
+    EXPECT_EQ(page->evaluatedScripts().size(), scripts + 4);
 
     // The back arrow is hidden at first: a click there reaches the placeholder, which sends
     // nothing.
