@@ -307,9 +307,10 @@ class DemoHost {
                 details->value("description", std::string("?")) + ", version " +
                 details->value("version", std::string("?")));
         }
-        if (const auto image = answerOf("qr", "QR (generarQR)", false)) {
-            say("QR (generarQR): an image of " + std::to_string(image->get<std::string>().size()) +
-                " base64 characters");
+        // The mock's payload is the content asked for in base64, not a picture.
+        if (const auto payload = answerOf("qr", "QR (generarQR)", false)) {
+            say("QR (generarQR): a payload of " +
+                std::to_string(payload->get<std::string>().size()) + " base64 characters");
         }
         if (missing > 0) throw StepFailed(std::to_string(missing) + " of three answers missing");
     }

@@ -5,7 +5,8 @@
 // through the public Camera port) and waits for its page to show the library's answers,
 // opens the ID-card scan, takes the front's photo, closes the scan through the
 // window and checks that it was told of the close. It writes what the window showed at each
-// step as PNGs into OUTPUT_DIR.
+// step as PNGs into OUTPUT_DIR. The screens show the host's own images from images/: its logo
+// in the bars, its logo and hint icon on the scan.
 //   window-host BACKEND_URL OUTPUT_DIR [--verbose]
 // Needs a display (xvfb-run -a without one). Exits 1 naming the step that did not answer as a
 // working library answers.
@@ -115,6 +116,7 @@ class WindowHost {
         camera_ = std::make_shared<TestCardCamera>(queue_);
         HostWindow::Settings settings{375, 667, "SDKTarvo window host", queue_};
         settings.camera = camera_;
+        settings.imagesDirectory = WINDOW_HOST_IMAGES;
         settings.onScreenClosed = [this](const HostWindow::ClosedScreen& closed) {
             std::cout << "   told: " << closed.className << " closed\n";
             closed_.push_back(closed.className);
@@ -232,6 +234,7 @@ class WindowHost {
         runUntil([&] { return heard("_tarvoBridge_", "shown"); }, "page's report of the answers");
         window_->refresh();
         save("5-own-frame.png", examples::showsEveryAnswer);
+        if (!frame.titleView().image()) throw StepFailed("the bar shows no logo");
 
         step("Tap the bar's back arrow, then its close cross");
         // The frame is a frame view (SDKTOVMABBBaseViewFrameInterface) like the library's own.

@@ -3,10 +3,11 @@
 #include "sdktarvo/RequiresCxx20.hpp"
 
 // What the library takes from its host's platform: the main queue, the log, HTTP, the secure
-// store, the clock and the devices (camera, pictures, contacts, location), each a port with
-// the implementations a Linux host uses, and the window a Linux host shows the library's
-// screens in.
+// store, the clock, the devices (camera, pictures, contacts, location) and the host's images,
+// each a port with the implementations a Linux host uses, and the window a Linux host shows
+// the library's screens in.
 
+#include "sdktarvo/platform/AssetProvider.hpp"
 #include "sdktarvo/platform/Camera.hpp"
 #include "sdktarvo/platform/Clock.hpp"
 #include "sdktarvo/platform/ContactStore.hpp"

@@ -126,8 +126,10 @@ void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().i
 
 bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
     if (size <= limit) return true;
-    printLine("WebView: refused a script message to \"{}\" of {} bytes, over the limit of {} bytes",
-              shown(handler), size, limit);
+    // A refusal, so an error line like every refusal of the bridge.
+    printError(
+        "WebView: refused a script message to \"{}\" of {} bytes, over the limit of {} bytes",
+        shown(handler), size, limit);
     return false;
 }
 

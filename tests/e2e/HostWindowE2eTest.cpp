@@ -1,18 +1,23 @@
 // The host's window under Xvfb: screens laid out for the window's size, closes told to the host
-// whoever makes them, the window's widget in a host's own GTK tree, and captures that wait for
-// the pages' pictures of the last refresh.
+// whoever makes them, the window's widget in a host's own GTK tree, captures that wait for the
+// pages' pictures of the last refresh, and the host's images in the screens.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "WebKitHarness.hpp"
+#include "camera/InePhotoAlertViewController.hpp"
 #include "facade/ActivityWrapper.hpp"
 #include "facade/ScreenFactories.hpp"
+#include "facade/ScreenSettings.hpp"
+#include "platform/TempDirectory.hpp"
+#include "platform/headless/InMemoryAssetProvider.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/ui/HostWindow.hpp"
 #include "platform/ui/NavigationController.hpp"
@@ -231,6 +236,76 @@ TEST_F(HostWindowE2e, TheWidgetGoesIntoTheHostsTreeAndCapturesWaitForThePage) {
     EXPECT_EQ(pixelAt(*shot, centre), pageBackground);
     writePng("host-window-in-host-tree.png", platform::makePlatformImageCodec()->encodePng(*shot));
     gtk_box_remove(GTK_BOX(box), widget);
+}
+
+TEST_F(HostWindowE2e, TheHostsImagesReachTheScreensByTheNamesTheyAsk) {
+    // Each image a screen asks for, as a file of the host's directory of its own size.
+    struct Asked {
+        std::string name;
+        int width;
+    };
+    const std::vector<Asked> asked{{"LogoHeaderTarvoPay", 120},  // the bars' logo
+                                   {"splashLogo", 90},           // the ID-card scan's logo
+                                   {"infoAlertIcon", 40},        // no-internet dialog, scan hints
+                                   {"errorAlertIcon", 44}};      // unreadable-photo dialog
+    testing::TempDirectory images;
+    const auto codec = platform::makePlatformImageCodec();
+    for (const auto& [name, width] : asked) {
+        std::ofstream(images.path() / (name + ".png"), std::ios::binary)
+            << codec->encodePng(ui::Image::filled(width, 40, 200, 40, 40));
+    }
+    auto s = settings(375, 667);
+    s.imagesDirectory = images.path().string();
+    HostWindow window(s);
+    const auto host = window.viewController();
+    const auto screens = facade::screenEnvironmentFor(*host);
+    for (const auto& [name, width] : asked) {
+        const auto image = screens->assets->image(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->pixelWidth, width) << name;
+    }
+
+    // The dialogs show theirs on the icon button.
+    auto noInternet =
+        std::make_shared<toolscreens::AlertViewController>(*ui::Coder::empty(), screens);
+    auto unreadable =
+        std::make_shared<camera::InePhotoAlertViewController>(*ui::Coder::empty(), screens);
+    ASSERT_TRUE(host->present(noInternet, false));
+    window.refresh();
+    ASSERT_TRUE(noInternet->closeButton()->image);
+    EXPECT_EQ(noInternet->closeButton()->image->pixelWidth, 40);
+    unreadable->view();
+    ASSERT_TRUE(unreadable->closeButton()->image);
+    EXPECT_EQ(unreadable->closeButton()->image->pixelWidth, 44);
+    std::optional<ui::Image> shot;
+    ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
+    writePng("host-window-images-no-internet.png", codec->encodePng(*shot));
+    EXPECT_TRUE(window.closeTopScreen());
+}
+
+TEST_F(HostWindowE2e, TheHostsImagePortWinsAndAMissingImageLeavesItsSlotEmpty) {
+    testing::TempDirectory images;
+    std::ofstream(images.path() / "infoAlertIcon.png", std::ios::binary)
+        << platform::makePlatformImageCodec()->encodePng(ui::Image::filled(40, 40, 0, 0, 200));
+    auto own = std::make_shared<platform::headless::InMemoryAssetProvider>();
+    own->add("LogoHeaderTarvoPay", ui::Image::filled(100, 20, 0, 0, 0));
+    auto s = settings(375, 667);
+    s.imagesDirectory = images.path().string();
+    s.assets = own;
+    HostWindow withPort(s);
+    const auto& assets = *withPort.viewController()->environment().assets;
+    EXPECT_EQ(assets.image("LogoHeaderTarvoPay")->pixelWidth, 100);
+    EXPECT_EQ(assets.image("infoAlertIcon"), nullptr) << "the port alone answers";
+
+    // A directory without the icon: the dialog's button has no picture and still dismisses.
+    HostWindow without(settings(375, 667));
+    const auto host = without.viewController();
+    auto dialog = std::make_shared<toolscreens::AlertViewController>(*ui::Coder::empty(),
+                                                                     host->environmentPtr());
+    ASSERT_TRUE(host->present(dialog, false));
+    without.refresh();
+    EXPECT_EQ(dialog->closeButton()->image, nullptr);
+    EXPECT_TRUE(without.closeTopScreen());
 }
 
 }  // namespace

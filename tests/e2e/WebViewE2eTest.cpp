@@ -1,4 +1,5 @@
 // The WebKitGTK web view with real pages from the loopback mock, under Xvfb.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
@@ -397,6 +398,9 @@ TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess
 
     EXPECT_EQ(evaluate(postScript("big", limit)).result, tooLarge(size, limit));
     ASSERT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(size, limit)); }, kBound));
+    EXPECT_THAT(log->entries(), ::testing::Contains(::testing::Pair(platform::LogLevel::error,
+                                                                    refusedLine(size, limit))))
+        << "a refusal is an error line";
     // Generous: the text alone is 96 MiB, and handing it over cost this process several times
     // that.
     EXPECT_LT(memoryKib("VmHWM:") - before, 32 * 1024);

@@ -15,6 +15,7 @@
 #include "platform/LocationProvider.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/PlatformImagePicker.hpp"
+#include "platform/linux/DirectoryAssetProvider.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/GioUrlOpener.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
@@ -40,8 +41,8 @@ ui::ScreenMetrics metricsOf(int width, int height) {
 }
 
 // The environment of the host's screens: the window's metrics, WebKitGTK web views, GLib
-// timers, GIO for outside addresses, the host's main queue, and the devices the host gave or
-// else the machine's own.
+// timers, GIO for outside addresses, the host's main queue, the devices the host gave or
+// else the machine's own, and the host's images.
 std::shared_ptr<ui::ScreenEnvironment> linuxEnvironment(const HostWindow::Settings& settings) {
     auto environment = std::make_shared<ui::ScreenEnvironment>();
     environment->screen = metricsOf(settings.width, settings.height);
@@ -63,6 +64,12 @@ std::shared_ptr<ui::ScreenEnvironment> linuxEnvironment(const HostWindow::Settin
     environment->locationProvider =
         settings.locationProvider ? settings.locationProvider : makePlatformLocationProvider();
     environment->makePathMonitor = [queue] { return makePlatformPathMonitor(queue); };
+    if (settings.assets) {
+        environment->assets = settings.assets;
+    } else if (!settings.imagesDirectory.empty()) {
+        environment->assets = std::make_shared<DirectoryAssetProvider>(settings.imagesDirectory,
+                                                                       environment->imageCodec);
+    }
     return environment;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sdktarvo/Export.hpp"
+#include "sdktarvo/platform/AssetProvider.hpp"
 #include "sdktarvo/platform/Camera.hpp"
 #include "sdktarvo/platform/ContactStore.hpp"
 #include "sdktarvo/platform/ImagePicker.hpp"
@@ -29,9 +30,9 @@ namespace tarvo::platform::linux_impl {
 // content is a navigation controller holding one empty host controller. Screens the host
 // opens through an ActivityWrapper on viewController() show in it, their web views in
 // WebKitGTK, their timers on GLib's default main context, their work on `mainQueue` (the
-// host's GLibMainQueue) and their devices from the settings. The screens are laid out for the
-// window's size: the safe area leaves the top 20 points (the status bar's band) and the
-// application frame is the rest. GTK is initialised by the first window; it needs a display
+// host's GLibMainQueue), their devices and images from the settings. The screens are laid out
+// for the window's size: the safe area leaves the top 20 points (the status bar's band) and
+// the application frame is the rest. GTK is initialised by the first window; it needs a display
 // (under Xvfb too). Main thread only; the window closes when this object goes.
 class SDKT_EXPORT HostWindow {
   public:
@@ -66,6 +67,13 @@ class SDKT_EXPORT HostWindow {
         std::shared_ptr<ImagePicker> imagePicker{};
         std::shared_ptr<ContactStore> contactStore{};
         std::shared_ptr<LocationProvider> locationProvider{};
+
+        // The host's images the screens show, by the names they ask for (see AssetProvider):
+        // the host's own port; else the files of `imagesDirectory`, each image the PNG (or
+        // JPEG) named after it, "LogoHeaderTarvoPay.png" for the bars' logo. An image neither
+        // has leaves its slot empty, and nothing is logged. Both empty: no images.
+        std::shared_ptr<AssetProvider> assets{};
+        std::string imagesDirectory{};
 
         // Told of each screen that closes, on the main thread, after it has left; it may open
         // or close screens. What it throws is an error line.
