@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/ChildProcesses.hpp"
 #include "platform/DurableFiles.hpp"
@@ -414,6 +416,26 @@ TEST_F(FileSecureStore, RemovingAnEntryRemovesItsCopiesLeftAside) {
     EXPECT_TRUE(store.put("s", "k", ""));
     EXPECT_EQ(writtenAside(dir()), kept);
     EXPECT_EQ(store.get("s", "other", ""), "kept");
+}
+
+// Opens sweep while a writer of the same process writes: none takes a file still being
+// written, so every write lands, and none is left aside at the end.
+TEST_F(FileSecureStore, OpensWhileWritingTakeNoWritersFile) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "v0"));
+    std::atomic<bool> writing{true};
+    std::thread sweeper([&] {
+        while (writing.load()) FileSecureKeyValueStore sweeping(dir());
+    });
+    int failed = 0;
+    for (int i = 1; i <= 100; ++i) {
+        if (!store.put("s", "k", "v" + std::to_string(i))) ++failed;
+    }
+    writing.store(false);
+    sweeper.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(store.get("s", "k", ""), "v100");
+    EXPECT_EQ(writtenAside(dir()), std::set<std::string>{});
 }
 
 // A child rewrites one entry in a loop and is killed at a random moment: the entry then holds
