@@ -53,8 +53,8 @@ bool abandoned(const std::filesystem::path& file, int* held) {
     // Non-blocking, so that a pipe put under such a name cannot stall the open.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;
-    struct stat locked {
-    }, named{};
+    struct stat locked {};
+    struct stat named {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &locked) != 0) {
         ::close(fd);
         return false;
@@ -124,8 +124,8 @@ HeldNewFile::HeldNewFile(std::filesystem::path file) : path_(std::move(file)) {
         int locked = 0;
         while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
         }
-        struct stat made {
-        }, named{};
+        struct stat made {};
+        struct stat named {};
         if (locked != 0 || ::fstat(fd, &made) != 0) {
             const int error = errno;
             ::close(fd);
