@@ -1,7 +1,7 @@
 #include "platform/DurableFiles.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarvo::platform {
@@ -23,17 +24,47 @@ bool syncAndClose(int fd) {
     return synced;
 }
 
-// The process id a file's name carries after its stem and `mark`, followed by '-'.
-std::optional<pid_t> processInName(std::string_view name, std::string_view mark,
-                                   const std::function<bool(std::string_view)>& ownStem) {
+// The name of the file whose writer `name` belongs to: `<stem><mark><pid>-<tag>`, `name` cut at
+// the '-' that ends the tag, when `name` has that form and `ownStem` accepts its stem.
+std::optional<std::string_view> writersFileOf(
+    std::string_view name, std::string_view mark,
+    const std::function<bool(std::string_view)>& ownStem) {
     const auto at = name.find(mark);
     if (at == std::string_view::npos || !ownStem(name.substr(0, at))) return std::nullopt;
-    name.remove_prefix(at + mark.size());
+    const std::string_view rest = name.substr(at + mark.size());
     pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
-    if (error != std::errc() || end == name.data() || pid <= 0) return std::nullopt;
-    if (end == name.data() + name.size() || *end != '-') return std::nullopt;
-    return pid;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (error != std::errc() || end == rest.data() || pid <= 0) return std::nullopt;
+    if (end == rest.data() + rest.size() || *end != '-') return std::nullopt;
+    return name.substr(0, name.find('-', static_cast<std::size_t>(end - name.data()) + 1));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether no writer holds `file`, a HeldNewFile's name: it is missing, or its lock was free. Then
+// `*held` is the descriptor that now holds the lock (-1 when missing), to close once what the
+// writer left is removed, so that a writer that made the file a moment ago and locks it next
+// finds its name gone, not removed after it checked. A name that now belongs to another file
+// than the one locked (made anew by its writer) is held.
+bool abandoned(const std::filesystem::path& file, int* held) {
+    *held = -1;
+    // Non-blocking, so that a pipe put under such a name cannot stall the open.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat locked {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &locked) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (::lstat(file.c_str(), &named) == 0 ? !sameFile(locked, named) : errno != ENOENT) {
+        ::close(fd);
+        return false;
+    }
+    *held = fd;
+    return true;
 }
 
 PrivateDirectoryOutcome failedAt(const std::filesystem::path& directory, int error) {
@@ -59,11 +90,6 @@ PrivateDirectoryOutcome makeWithParents(const std::filesystem::path& directory) 
     return {};
 }
 
-bool processHasEnded(pid_t pid) {
-    // EPERM: it runs under another user.
-    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
-}
-
 }  // namespace
 
 bool syncFile(const std::filesystem::path& file) {
@@ -87,22 +113,61 @@ int publishNewFile(const std::filesystem::path& temp, const std::filesystem::pat
     return error;
 }
 
-int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix) {
-    return removeFilesOfEndedProcesses(directory, prefix,
-                                       [](std::string_view stem) { return stem.empty(); });
+HeldNewFile::HeldNewFile(std::filesystem::path file) : path_(std::move(file)) {
+    // A sweep may open the new file before it is locked, find its lock free and remove it. So
+    // the name is checked after the lock is taken, and made again when it no longer names the
+    // locked file. A sweep removes a name only while it holds the lock of the file that name
+    // still names, so once the check passes here no sweep removes the name.
+    for (;;) {
+        const int fd = openPrivateFile(path_, O_EXCL | O_NOFOLLOW);
+        if (fd < 0) return;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat made {};
+        struct stat named {};
+        if (locked != 0 || ::fstat(fd, &made) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path_.c_str());
+            errno = error;
+            return;
+        }
+        if (::lstat(path_.c_str(), &named) == 0) {
+            if (sameFile(made, named)) {
+                fd_ = fd;
+                return;
+            }
+            errno = EEXIST;  // another file took the name meanwhile
+        }
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        if (error != ENOENT) return;
+    }
 }
 
-int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view mark,
-                                const std::function<bool(std::string_view stem)>& ownStem) {
+HeldNewFile::~HeldNewFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int removeAbandonedFiles(const std::filesystem::path& directory, std::string_view prefix) {
+    return removeAbandonedFiles(directory, prefix,
+                                [](std::string_view stem) { return stem.empty(); });
+}
+
+int removeAbandonedFiles(const std::filesystem::path& directory, std::string_view mark,
+                         const std::function<bool(std::string_view stem)>& ownStem) {
     int removed = 0;
     std::error_code error;
     std::filesystem::directory_iterator entries(directory, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const std::string name = entries->path().filename().string();
-        const auto pid = processInName(name, mark, ownStem);
-        if (!pid || !processHasEnded(*pid)) continue;
-        std::error_code ignored;
-        if (std::filesystem::remove(entries->path(), ignored)) ++removed;
+        const auto writersFile = writersFileOf(name, mark, ownStem);
+        int held = -1;
+        if (!writersFile || !abandoned(directory / *writersFile, &held)) continue;
+        if (::unlink(entries->path().c_str()) == 0) ++removed;
+        if (held >= 0) ::close(held);
     }
     return removed;
 }
@@ -131,8 +196,8 @@ int openPrivateFile(const std::filesystem::path& file, int flags) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0600);
     if (fd < 0) return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 &&
-                                    ::fchmod(fd, info.st_mode & S_IRWXU) != 0)) {
+    if (::fstat(fd, &info) != 0 ||
+        ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, info.st_mode & S_IRWXU) != 0)) {
         const int error = errno;
         ::close(fd);
         errno = error;

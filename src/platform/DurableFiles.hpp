@@ -26,18 +26,43 @@ int linkNewFile(const std::filesystem::path& temp, const std::filesystem::path& 
 // `target` after a crash.
 int publishNewFile(const std::filesystem::path& temp, const std::filesystem::path& target);
 
-// Removes the files of `directory` named `prefix`, a process id, '-' and anything after it (the
-// names a process gives files it is still making) whose process has ended: a crash leaves them
-// behind, and nothing else ever removes them. Conservative: a name whose process id is this
-// process's own or is in use by any process (it may be reused by another program) is kept.
-// Best effort; answers how many were removed.
-int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view prefix);
+// A file made under a temporary name that its writer holds locked (flock, exclusive) from its
+// creation until this object closes it, however the writer ends: the kernel drops the lock with
+// the last descriptor, so a killed writer's file is left unheld. removeAbandonedFiles removes
+// only files no writer holds, whatever process id their names carry.
+class HeldNewFile {
+  public:
+    // Makes `file` new (O_EXCL, O_NOFOLLOW, its owner's alone as openPrivateFile makes it) and
+    // locks it. fd() is -1, with errno set, when it cannot be made.
+    explicit HeldNewFile(std::filesystem::path file);
+    // Closes the descriptor, which lets the lock go. The name is not removed: the caller links,
+    // renames or removes it first.
+    ~HeldNewFile();
+    HeldNewFile(const HeldNewFile&) = delete;
+    HeldNewFile& operator=(const HeldNewFile&) = delete;
+
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// Removes the files of `directory` named `prefix`, a process id, '-', a tag and anything after
+// it (the names a process gives files it is still making, and files beside them named after
+// them, as SQLite's "-wal") that no writer holds: the file named up to the end of the tag is
+// missing or its HeldNewFile lock can be taken. A crash leaves such files behind and nothing
+// else ever removes them. The process id in the name decides nothing: it may be this process's,
+// or a running one's after the writer's died (pids are reused, and a writer in a container may
+// run as pid 1 every time). Best effort; answers how many were removed.
+int removeAbandonedFiles(const std::filesystem::path& directory, std::string_view prefix);
 
 // The same for names that differ before the process id: `<stem><mark><pid>-...` where
 // `ownStem` accepts the stem (the part before the first `mark`), as when each file a process
 // writes aside is named after the file it replaces.
-int removeFilesOfEndedProcesses(const std::filesystem::path& directory, std::string_view mark,
-                                const std::function<bool(std::string_view stem)>& ownStem);
+int removeAbandonedFiles(const std::filesystem::path& directory, std::string_view mark,
+                         const std::function<bool(std::string_view stem)>& ownStem);
 
 // What ensurePrivateDirectory found and did.
 enum class PrivateDirectory { ready, narrowed, failed };

@@ -2,6 +2,7 @@
 // backend: the requests as published, the lines, the values handed to the host, escaping, and
 // that the session token never reaches a line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,6 @@
 
 #include "StartedLibrary.hpp"
 #include "foundation/record/Record.hpp"
-#include "platform/ChildProcesses.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
 
 namespace tarvo::facade::testing {
@@ -151,7 +151,8 @@ TEST_F(SessionOperationsTest, RemoveTokenForgetsTheTokenAndOnlyLogs) {
 }
 
 // Signing out removes the token, and with it every sealed copy a killed writer left aside for
-// it: afterwards no file under secure/ opens as the token.
+// it, whatever pid its name carries (pid 1, as in a container, or this process's own): afterwards
+// no file under secure/ opens as the token.
 TEST_F(SessionOperationsTest, SignOutLeavesNoFileThatOpensAsTheToken) {
     namespace fs = std::filesystem;
     using platform::linux_impl::FileSecureKeyValueStore;
@@ -162,8 +163,9 @@ TEST_F(SessionOperationsTest, SignOutLeavesNoFileThatOpensAsTheToken) {
         signIn();
         const fs::path token = store->entryPath("appsEncrypted", "tokenActual");
         ASSERT_NE(store->get("appsEncrypted", "tokenActual", ""), "");
-        const std::string ended = std::to_string(tarvo::testing::endedProcess());
-        fs::copy_file(token, token.string() + ".tmp-" + ended + "-5eed");
+        for (const std::string& pid : {std::string("1"), std::to_string(::getpid())}) {
+            fs::copy_file(token, token.string() + ".tmp-" + pid + "-5eed");
+        }
 
         const auto out = await(api.logout());
         EXPECT_EQ(out.value, true) << out.failureMessage();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -21,6 +22,15 @@ inline pid_t endedProcess() {
     return child;
 }
 
+// fork(), the child starting a pid namespace of its own where it runs as pid 1, as a program in a
+// container does; -1 when the system refuses one. This process stays in its namespace, and so do
+// the children it forks later. The child must not rely on what the C library keeps of its thread
+// (raise(), for one, signals the parent's thread id): a kill() of its own pid reaches it.
+inline pid_t forkAsInit() {
+    return static_cast<pid_t>(
+        ::syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+}
+
 // The system calls that give a file a new name (link, rename and their variants): a file written
 // aside is linked or renamed into place by one of them.
 inline std::vector<long> namingCalls() {
@@ -37,14 +47,18 @@ inline std::vector<long> namingCalls() {
 // A forked child that runs `work` traced by this process and is held, alive, as it enters its
 // first call of one of `calls` (system call numbers), before the call has any effect: a crash
 // test stops a writer exactly between two of its steps instead of at a random moment. The child
-// is killed (SIGKILL) by kill() or at the latest by the destructor.
+// is killed (SIGKILL) by kill() or at the latest by the destructor. With `asInit` the child runs
+// as pid 1 of its own pid namespace (forkAsInit); not held when that is refused.
 class HeldChild {
   public:
-    HeldChild(const std::function<void()>& work, const std::vector<long>& calls) {
-        pid_ = ::fork();
+    HeldChild(const std::function<void()>& work, const std::vector<long>& calls,
+              bool asInit = false) {
+        pid_ = asInit ? forkAsInit() : ::fork();
         if (pid_ == 0) {
             ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-            ::raise(SIGSTOP);
+            // Traced, it stops even as a namespace's init, which ignores signals it has no
+            // handler for.
+            ::kill(::getpid(), SIGSTOP);
             work();
             ::_exit(0);
         }

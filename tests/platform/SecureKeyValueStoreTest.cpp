@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "platform/ChildProcesses.hpp"
+#include "platform/DurableFiles.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/WriterReports.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -279,62 +282,118 @@ std::set<std::string> writtenAside(const fs::path& directory) {
     return names;
 }
 
-// A writer killed after it wrote the key or an entry aside and before it linked or renamed it
-// into place leaves a sealed copy. While the writer lives an open keeps it (it may yet be
-// renamed); the first open after the writer's end removes it.
-TEST_F(FileSecureStore, WhatAKilledWriterLeftAsideGoesAtTheNextOpen) {
-    for (const bool keyThere : {false, true}) {
-        SCOPED_TRACE(keyThere ? "an entry" : "the key");
+// Whether any file of the directory but the key, put in the place of `service`/`key`'s entry,
+// opens as a value. The entry's own file is checked first and is gone afterwards.
+bool anyFileOpensAs(FileSecureKeyValueStore& store, const fs::path& directory,
+                    std::string_view service, std::string_view key) {
+    const fs::path entry = store.entryPath(service, key);
+    std::vector<fs::path> files;
+    for (const auto& file : fs::directory_iterator(directory)) {
+        if (file.path().filename() != "key" && file.path() != entry) files.push_back(file.path());
+    }
+    bool opens = store.get(service, key, "") != "";
+    for (const fs::path& file : files) {
+        fs::copy_file(file, entry, fs::copy_options::overwrite_existing);
+        opens = opens || store.get(service, key, "") != "";
+        fs::remove(entry);
+    }
+    return opens;
+}
+
+// A writer killed after it wrote the key or the token aside and before it linked or renamed it
+// into place leaves a sealed copy. The writer runs as pid 1 of its own pid namespace, as a host
+// in a container does, so the copy's name carries a pid that always runs (where namespaces are
+// refused, the copy is renamed to carry this process's pid). While the writer lives an open and
+// removing the entry keep its copy (it may yet land); once it is killed, the next open removes
+// it, and so does removing the entry (signing out) from a store opened before the kill.
+TEST_F(FileSecureStore, WhatAKilledWriterLeftAsideGoesWhateverItsPid) {
+    struct Case {
+        const char* what;
+        bool entry;             // the token written aside; else the key
+        bool removedAfterKill;  // removing the entry, not the next open, is to remove the copy
+    };
+    for (const Case& c :
+         {Case{"the key, next open", false, false}, Case{"the token, next open", true, false},
+          Case{"the token, sign-out", true, true}}) {
+        SCOPED_TRACE(c.what);
         testing::TempDirectory temp;
         const fs::path directory = temp.path() / "secure";
+        auto signingOut = std::make_unique<FileSecureKeyValueStore>(directory);
         std::string target = "key";
-        if (keyThere) {
-            FileSecureKeyValueStore store(directory);
-            ASSERT_TRUE(store.put("s", "k", "old"));
-            target = store.entryPath("s", "k").filename().string();
+        if (c.entry) {
+            ASSERT_TRUE(signingOut->put("appsEncrypted", "tokenActual", "old"));
+            target = signingOut->entryPath("appsEncrypted", "tokenActual").filename().string();
         }
 
-        testing::HeldChild writer([&] { FileSecureKeyValueStore(directory).put("s", "k", "new"); },
-                                  testing::namingCalls());
-        ASSERT_TRUE(writer.held());
+        const auto write = [&] {
+            FileSecureKeyValueStore(directory).put("appsEncrypted", "tokenActual", "new");
+        };
+        auto writer = std::make_unique<testing::HeldChild>(write, testing::namingCalls(), true);
+        const bool asInit = writer->held();
+        if (!asInit) writer = std::make_unique<testing::HeldChild>(write, testing::namingCalls());
+        ASSERT_TRUE(writer->held());
         const auto left = writtenAside(directory);
         ASSERT_EQ(left.size(), 1u);
-        EXPECT_EQ(left.begin()->rfind(target + ".tmp-", 0), 0u) << *left.begin();
+        if (asInit) {
+            EXPECT_EQ(left.begin()->rfind(target + ".tmp-1-", 0), 0u) << *left.begin();
+        }
 
         FileSecureKeyValueStore whileItLives(directory);
+        if (c.entry) {
+            EXPECT_TRUE(whileItLives.put("appsEncrypted", "tokenActual", ""));
+        }
         EXPECT_EQ(writtenAside(directory), left);
 
-        writer.kill();
-        FileSecureKeyValueStore afterItsEnd(directory);
+        writer->kill();
+        if (!asInit) {
+            const std::string tag = left.begin()->substr(left.begin()->rfind('-'));
+            fs::rename(directory / *left.begin(),
+                       directory / (target + ".tmp-" + std::to_string(::getpid()) + tag));
+        }
+        if (c.removedAfterKill) {
+            EXPECT_TRUE(signingOut->put("appsEncrypted", "tokenActual", ""));
+        } else {
+            signingOut = std::make_unique<FileSecureKeyValueStore>(directory);
+        }
         EXPECT_EQ(writtenAside(directory), std::set<std::string>{});
-        EXPECT_EQ(afterItsEnd.get("s", "k", "dflt"), keyThere ? "old" : "dflt");
+        EXPECT_FALSE(anyFileOpensAs(*signingOut, directory, "appsEncrypted", "tokenActual"));
     }
 }
 
-// Only the store's own names of ended processes go: another name, this process's and a running
-// process's stay.
-TEST_F(FileSecureStore, AnOpenRemovesOnlyItsOwnNamesOfEndedProcesses) {
+// An open removes the store's own names that no writer holds, whatever pid they carry: an ended
+// process's, pid 1 (always running) and this process's. A name a writer of this process holds
+// stays, as do names of other forms.
+TEST_F(FileSecureStore, AnOpenRemovesItsOwnNamesNoWriterHolds) {
     const std::string ended = std::to_string(testing::endedProcess());
+    const std::string self = std::to_string(::getpid());
     const std::string entry(64, 'a');
-    const std::set<std::string> removed{"key.tmp-" + ended + "-00",
-                                        entry + ".entry.tmp-" + ended + "-0f"};
+    const std::set<std::string> removed{
+        "key.tmp-" + ended + "-00",
+        entry + ".entry.tmp-" + ended + "-0f",
+        entry + ".entry.tmp-" + self + "-0f",
+        entry + ".entry.tmp-1-0f",
+    };
     const std::set<std::string> kept{
-        entry + ".entry.tmp-" + std::to_string(::getpid()) + "-0f",
-        entry + ".entry.tmp-1-0f",  // the init process always runs
+        entry + ".entry.tmp-" + ended + "-1f",  // held below
         entry.substr(1) + ".entry.tmp-" + ended + "-0f",
         "notes.tmp-" + ended + "-00",
         "key.tmp-" + ended,
     };
     fs::create_directories(dir());
+    const HeldNewFile held(dir() / (entry + ".entry.tmp-" + ended + "-1f"));
+    ASSERT_GE(held.fd(), 0);
     for (const auto* names : {&removed, &kept}) {
-        for (const auto& name : *names) write(dir() / name, "x");
+        for (const auto& name : *names) {
+            if (name != held.path().filename()) write(dir() / name, "x");
+        }
     }
     FileSecureKeyValueStore store(dir());
     EXPECT_EQ(writtenAside(dir()), kept);
 }
 
-// Removing an entry removes what ended writers left aside for it: no sealed copy of a removed
-// secret stays under another name. A running writer's copy stays (it may yet land).
+// Removing an entry removes the copies left aside for it that no writer holds: no sealed copy of
+// a removed secret stays under another name. A held copy stays (it may yet land), and so do
+// another entry's.
 TEST_F(FileSecureStore, RemovingAnEntryRemovesItsCopiesLeftAside) {
     FileSecureKeyValueStore store(dir());
     ASSERT_TRUE(store.put("s", "k", "secret"));
@@ -342,14 +401,41 @@ TEST_F(FileSecureStore, RemovingAnEntryRemovesItsCopiesLeftAside) {
     const std::string entry = store.entryPath("s", "k").filename().string();
     const std::string other = store.entryPath("s", "other").filename().string();
     const std::string ended = std::to_string(testing::endedProcess());
-    const std::string strayCopy = entry + ".tmp-" + ended + "-0a";
-    const std::set<std::string> kept{entry + ".tmp-1-0a", other + ".tmp-" + ended + "-0a"};
-    fs::copy_file(store.entryPath("s", "k"), dir() / strayCopy);
-    for (const auto& name : kept) fs::copy_file(store.entryPath("s", "k"), dir() / name);
+    const std::set<std::string> strayCopies{entry + ".tmp-" + ended + "-0a", entry + ".tmp-1-0a"};
+    const HeldNewFile held(dir() / (entry + ".tmp-" + ended + "-0b"));
+    ASSERT_GE(held.fd(), 0);
+    const std::set<std::string> kept{held.path().filename().string(),
+                                     other + ".tmp-" + ended + "-0a"};
+    for (const auto* names : {&strayCopies, &kept}) {
+        for (const auto& name : *names) {
+            if (name != held.path().filename())
+                fs::copy_file(store.entryPath("s", "k"), dir() / name);
+        }
+    }
 
     EXPECT_TRUE(store.put("s", "k", ""));
     EXPECT_EQ(writtenAside(dir()), kept);
     EXPECT_EQ(store.get("s", "other", ""), "kept");
+}
+
+// Opens sweep while a writer of the same process writes: none takes a file still being
+// written, so every write lands, and none is left aside at the end.
+TEST_F(FileSecureStore, OpensWhileWritingTakeNoWritersFile) {
+    FileSecureKeyValueStore store(dir());
+    ASSERT_TRUE(store.put("s", "k", "v0"));
+    std::atomic<bool> writing{true};
+    std::thread sweeper([&] {
+        while (writing.load()) FileSecureKeyValueStore sweeping(dir());
+    });
+    int failed = 0;
+    for (int i = 1; i <= 100; ++i) {
+        if (!store.put("s", "k", "v" + std::to_string(i))) ++failed;
+    }
+    writing.store(false);
+    sweeper.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(store.get("s", "k", ""), "v100");
+    EXPECT_EQ(writtenAside(dir()), std::set<std::string>{});
 }
 
 // A child rewrites one entry in a loop and is killed at a random moment: the entry then holds

@@ -44,7 +44,6 @@ class Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
   private:
     int fd_;
@@ -81,22 +80,27 @@ std::optional<Bytes> readFile(const std::filesystem::path& path, mode_t* mode = 
     return data;
 }
 
-// Writes `data` to a new 0600 temp file beside `target`, fsynced; empty path on failure.
-std::filesystem::path writeTemp(const std::filesystem::path& target, const Bytes& data) {
+// The name a file written aside for `target` gets: the process id only makes it readable.
+std::filesystem::path tempNameFor(const std::filesystem::path& target) {
     unsigned char tag[8];
     randombytes_buf(tag, sizeof tag);
     char hex[sizeof tag * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, tag, sizeof tag);
     std::filesystem::path temp = target;
     temp += std::string(kTempMark) + std::to_string(::getpid()) + "-" + hex;
-
-    Fd fd(openPrivateFile(temp, O_EXCL | O_NOFOLLOW));
-    if (fd.get() < 0) return {};
-    if (!writeAll(fd.get(), data.data(), data.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
-        ::unlink(temp.c_str());
-        return {};
-    }
     return temp;
+}
+
+// Writes `data` to `temp`, a new 0600 file held until it goes out of scope, and flushes it; on
+// failure removes it and answers false. The caller renames or links it into place while it
+// still holds it, so that no sweep removes it first.
+bool writeTemp(const HeldNewFile& temp, const Bytes& data) {
+    if (temp.fd() < 0) return false;
+    if (!writeAll(temp.fd(), data.data(), data.size()) || ::fsync(temp.fd()) != 0) {
+        ::unlink(temp.path().c_str());
+        return false;
+    }
+    return true;
 }
 
 // Whether `name` is one the store gives a file: the key, or an entry (a hash in hex).
@@ -109,11 +113,10 @@ bool isStoreFileName(std::string_view name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes what a process that has ended was still writing aside for `target` (kept while the
-// process runs: it may yet rename it into place).
-void removeTempsOfEndedProcesses(const std::filesystem::path& target) {
-    removeFilesOfEndedProcesses(target.parent_path(),
-                                target.filename().string() + std::string(kTempMark));
+// Removes what writers that have ended were writing aside for `target` (a running writer's file
+// stays: it may yet rename it into place).
+void removeAbandonedTemps(const std::filesystem::path& target) {
+    removeAbandonedFiles(target.parent_path(), target.filename().string() + std::string(kTempMark));
 }
 
 // Creates the directory (0700) and its parents when missing; a directory that others could
@@ -139,9 +142,9 @@ bool ensureDirectory(const std::filesystem::path& directory) {
 FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory)
     : directory_(std::move(directory)) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium cannot be initialised");
-    // A process killed between writing a file aside and renaming it left a sealed copy of an
+    // A writer killed between writing a file aside and renaming it left a sealed copy of an
     // entry (or a key) that nothing else would ever remove.
-    removeFilesOfEndedProcesses(directory_, kTempMark, isStoreFileName);
+    removeAbandonedFiles(directory_, kTempMark, isStoreFileName);
 }
 
 FileSecureKeyValueStore::FileSecureKeyValueStore(std::filesystem::path directory,
@@ -188,9 +191,9 @@ std::optional<FileSecureKeyValueStore::Key> FileSecureKeyValueStore::loadOrCreat
     // Written aside and linked into place, so a reader never sees a partial key and a second
     // process that created one first wins.
     randombytes_buf(key.data(), key.size());
-    auto temp = writeTemp(keyPath, Bytes(key.begin(), key.end()));
-    if (temp.empty()) return std::nullopt;
-    const int linkError = publishNewFile(temp, keyPath);
+    const HeldNewFile temp(tempNameFor(keyPath));
+    if (!writeTemp(temp, Bytes(key.begin(), key.end()))) return std::nullopt;
+    const int linkError = publishNewFile(temp.path(), keyPath);
     if (linkError == 0) return key;
     if (linkError != EEXIST) return std::nullopt;
     auto winner = readFile(keyPath);
@@ -273,7 +276,7 @@ bool FileSecureKeyValueStore::put(std::string_view service, std::string_view key
         auto target = entryPath(service, key);
         if (target.empty()) return false;
         // A removed secret leaves no sealed copy behind (one a killed writer left aside).
-        removeTempsOfEndedProcesses(target);
+        removeAbandonedTemps(target);
         if (::unlink(target.c_str()) != 0) return errno == ENOENT;
         syncDirectory(directory_);
         return true;
@@ -291,10 +294,10 @@ bool FileSecureKeyValueStore::put(std::string_view service, std::string_view key
         value.size(), ad.data(), ad.size(), nullptr, nonce, k->cipher.data());
 
     auto target = entryPath(service, key);
-    auto temp = writeTemp(target, sealed);
-    if (temp.empty()) return false;
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    const HeldNewFile temp(tempNameFor(target));
+    if (!writeTemp(temp, sealed)) return false;
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) {
+        ::unlink(temp.path().c_str());
         return false;
     }
     syncDirectory(directory_);

@@ -23,6 +23,7 @@
 #include "appmanagement/store/periphery/repository/data/SqliteConnection.hpp"
 #include "foundation/Failure.hpp"
 #include "platform/ChildProcesses.hpp"
+#include "platform/DurableFiles.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualClock.hpp"
@@ -130,17 +131,25 @@ TEST(DBHelper, OpenersRacingOnANewFileShareIt) {
 }
 
 // What a crash in the middle of a build aside leaves (the file, and SQLite's log and index
-// beside it) is removed by the next open, whether that builds the file or finds it; names of a
-// running process, this one's, another file's and names not of that form stay.
-TEST(DBHelper, OpenRemovesWhatBuildsOfEndedProcessesLeftBehind) {
+// beside it) is removed by the next open, whether that builds the file or finds it, whatever pid
+// the names carry: an ended process's, pid 1 (always running) or this process's. A build that is
+// still going on keeps its file and what lies beside it, as do another file's names and names
+// not of that form.
+TEST(DBHelper, OpenRemovesWhatBuildsNoLongerGoingOnLeftBehind) {
     const std::string ended = std::to_string(tarvo::testing::endedProcess());
     const std::string self = std::to_string(::getpid());
-    const std::set<std::string> leftovers{"appdbV3.db.new-" + ended + "-8142",
-                                          "appdbV3.db.new-" + ended + "-8142-wal",
-                                          "appdbV3.db.new-" + ended + "-77-shm"};
-    const std::set<std::string> kept{
-        "appdbV3.db.new-1-5",  // the init process always runs
+    const std::set<std::string> leftovers{
+        "appdbV3.db.new-" + ended + "-8142",
+        "appdbV3.db.new-" + ended + "-8142-wal",
+        "appdbV3.db.new-" + ended + "-77-shm",
+        "appdbV3.db.new-1-5",
+        "appdbV3.db.new-1-5-wal",
         "appdbV3.db.new-" + self + "-5",
+    };
+    const std::string building = "appdbV3.db.new-" + ended + "-9";
+    const std::set<std::string> kept{
+        building,
+        building + "-wal",
         "other.db.new-" + ended + "-5",
         "appdbV3.db.new-" + ended,
         "appdbV3.db.new--" + ended + "-5",
@@ -152,11 +161,14 @@ TEST(DBHelper, OpenRemovesWhatBuildsOfEndedProcessesLeftBehind) {
         SCOPED_TRACE(fileFirst ? "database already there" : "database missing");
         tarvo::testing::TempDirectory dir;
         DBHelper helper(dir.path());
-        std::filesystem::create_directories(helper.databasePath().parent_path());
+        const auto directory = helper.databasePath().parent_path();
+        std::filesystem::create_directories(directory);
         if (fileFirst) helper.createDb();
+        const platform::HeldNewFile builder(directory / building);
+        ASSERT_GE(builder.fd(), 0);
         for (const auto* names : {&leftovers, &kept}) {
             for (const auto& name : *names) {
-                std::ofstream(helper.databasePath().parent_path() / name) << "x";
+                if (name != building) std::ofstream(directory / name) << "x";
             }
         }
 

@@ -55,8 +55,7 @@ std::shared_ptr<SqliteDriver> SqliteDriver::open(const std::string& path, const 
     std::error_code error;
     const std::filesystem::path file = std::filesystem::absolute(path, error);
     if (!error) {
-        platform::removeFilesOfEndedProcesses(file.parent_path(),
-                                              file.filename().string() + kAsideMark);
+        platform::removeAbandonedFiles(file.parent_path(), file.filename().string() + kAsideMark);
     }
     // An opener that found no file may have linked a new one, or opened the one another opener
     // linked; either way the name may not be durable yet.
@@ -90,6 +89,12 @@ void SqliteDriver::createAside(const std::string& path, const Schema& schema) {
     sqlite3_randomness(sizeof tag, &tag);
     const std::string temp =
         path + kAsideMark + std::to_string(::getpid()) + "-" + std::to_string(tag);
+    // Held from before SQLite opens it until its name is removed, so that no sweep takes it
+    // for a crashed build's. The lock is flock's, which SQLite's own (fcntl) locks on the file
+    // neither meet nor release. A sweep of this process that opens the file while it is built
+    // and closes it again drops SQLite's locks on it, but no other connection ever opens it.
+    const platform::HeldNewFile held(temp);
+    if (held.fd() < 0) return;  // the open below creates the file in place
     try {
         {
             std::shared_ptr<SqliteDriver> scratch(new SqliteDriver());

@@ -89,8 +89,8 @@ class SqliteDriver {
     // name beside `path` without syncs, flushed once and linked to `path` unless another
     // process created it meanwhile: a crash leaves no file or the whole schema, never a part.
     // The temporary name ("<path>.new-<pid>-<random>") is removed either way; one a crash left
-    // is removed by a later open, once its process has ended. Any failure leaves the file
-    // missing, for the ordinary open to create it in place and report what fails.
+    // is removed by a later open, once no builder holds it (platform::HeldNewFile). Any failure
+    // leaves the file missing, for the ordinary open to create it in place and report what fails.
     //
     // The directory is not flushed here: that waits on the disk about as long as the file's
     // own flush, and nothing before the first write needs the name to survive a crash (a crash
