@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "LogChecks.hpp"
 #include "PageCalls.hpp"
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
@@ -48,13 +47,12 @@ class MadeValuesInLog : public facade::testing::StartedLibrary,
     }
 
     // A classic page of micro-app "A1", its handshake done, calling `topic` under `id`.
-    void pageCalls(const std::string& id, const std::string& topic,
-                   const std::string& parameters = "") {
+    void pageCalls(const std::string& id, const std::string& topic) {
         platform::headless::HeadlessWebView view(*queue);
         viewframe::JavascriptInjector page(view, "A1");
         page.appLoadFinish("A1");
         settle();
-        page.jsToNative(classicEnvelope(id, topic, parameters));
+        page.jsToNative(classicEnvelope(id, topic, ""));
         settle();
     }
 
@@ -109,7 +107,7 @@ const std::vector<MadeCase>& madeCases() {
          }},
         {"OwnRefusalShows",
          // The page's app is not stored: the handshake is refused in the library's words.
-         [](MadeValuesInLog& t) { t.pageCalls("cb-3", "CLOSE_APPLICATION", "{}"); },
+         [](MadeValuesInLog& t) { t.pageCalls("cb-3", "getUserInfo"); },
          [](const MadeValuesInLog&) -> std::vector<std::string> {
              return {"#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... ResponseMessage("
                      "id=SET_ID_OPEN_APPLICATIONXXXXX0001, result=null, "
