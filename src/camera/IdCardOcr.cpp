@@ -1,5 +1,6 @@
 #include "camera/IdCardOcr.hpp"
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "camera/DatosRequestFrontal.hpp"
 #include "camera/OcrProfile.hpp"
@@ -186,7 +187,7 @@ void IdCardOcr::converterStringToJsonObject(std::string_view response) {
 void IdCardOcr::sendToBus(const std::string& profile) {
     printLine("sendToBus----- 1");
     printLine("sendToBus----- 2");
-    bus::RequestMessage request("xxxx-1", std::string(), profile);
+    auto request = bus::MadeRequest::make("xxxx-1", std::string(), profile);
     auto self = shared_from_this();
     try {
         bus::Bus::bus().publishAsync("createProfile", request).subscribe(
@@ -223,7 +224,7 @@ void IdCardOcr::sendToBus(const std::string& profile) {
 }
 
 void IdCardOcr::confirmToHost(const std::string& status) {
-    bus::RequestMessage request("xxxx-11", std::string(), status);
+    auto request = bus::MadeRequest::make("xxxx-11", std::string(), status);
     const bool told = publishToHost(
         "CONFIRMATION_PROFILE_UPDATE", request,
         {[](const bus::ResponseMessage&) {}, [](const foundation::Failure&) {},
@@ -235,7 +236,7 @@ void IdCardOcr::confirmToHost(const std::string& status) {
 }
 
 void IdCardOcr::cancelOCR() {
-    bus::RequestMessage request("xxxx-2", std::string(), std::string("true"));
+    auto request = bus::MadeRequest::make("xxxx-2", std::string(), std::string("true"));
     printLine("CANCEL_OCR-->>SendToBus----- 1");
     publishToHost("ocrRegresar", request,
                   {[request](const bus::ResponseMessage&) {

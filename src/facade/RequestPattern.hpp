@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
 #include "bus/core/domain/RequestMessage.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
@@ -112,7 +113,7 @@ void guarded(const Reply<T>& reply, Body&& body) noexcept {
 template <class T>
 Single<T> ask(const BusCall& call, AnswerHandlers<T> handlers) {
     auto pending = Single<T>::pending();
-    const bus::RequestMessage request(call.id, call.headers, call.parameters);
+    const auto request = bus::MadeRequest::make(call.id, call.headers, call.parameters);
     const Reply<T> reply(pending.second, bus::RequestFinisher(request));
     try {
         bus::Bus::bus()

@@ -1,6 +1,7 @@
 // Sign-in, session and user info: one identity topic per operation, the answer handed to the
 // host as it came.
 #include "facade/RequestPattern.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/LoginCredentialsChild.hpp"
@@ -51,7 +52,7 @@ void SDKTarvoApi::removeToken() {
     // Nobody waits for the outcome: it shows in the log only, and the request stays open.
     const BusCall call{"removeToken", "1", "{}", std::nullopt};
     try {
-        const bus::RequestMessage request(call.id, call.headers, call.parameters);
+        const auto request = bus::MadeRequest::make(call.id, call.headers, call.parameters);
         bus::Bus::bus().publishAsync(call.topic, request).subscribe(
             [](const ResponseMessage& answer) {
                 platform::printLine("onNext...........");

@@ -62,7 +62,7 @@ Failure Failure::fromCurrentException() {
     } catch (const std::exception& e) {
         return Failure(demangled(typeid(e)), std::string(e.what()));
     } catch (...) {
-        return Failure(std::string("unknown exception"));
+        return Failure("unknown exception");
     }
 }
 

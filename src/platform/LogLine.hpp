@@ -15,6 +15,7 @@ using foundation::text::json;
 using foundation::text::jsonOrNull;
 using foundation::text::messageOf;
 using foundation::text::shown;
+using foundation::text::shownWhenMade;
 using foundation::text::ShownValue;
 using foundation::text::token;
 

@@ -1,5 +1,6 @@
 #include "toolscreens/GalleryAndCameraController.hpp"
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "login/model/ProfileDataChild.hpp"
@@ -81,7 +82,7 @@ void GalleryAndCameraController::busGetProfile(const std::string& photo) {
     const auto self = std::static_pointer_cast<GalleryAndCameraController>(shared_from_this());
     // A topic nobody serves throws here; the caller logs it and nothing is answered.
     messages::Bus::bus()
-        .publishAsync("getProfile", messages::RequestMessage("2"))
+        .publishAsync("getProfile", bus::MadeRequest::make("2"))
         .subscribe(profileObserver([self, photo](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
                 printError("{}", answer.error());
@@ -111,7 +112,7 @@ void GalleryAndCameraController::jsonRequestPhoto(const std::string& photo,
 void GalleryAndCameraController::bus(const std::string& profileJson) {
     const auto self = std::static_pointer_cast<GalleryAndCameraController>(shared_from_this());
     messages::Bus::bus()
-        .publishAsync("createProfile", messages::RequestMessage("1", std::nullopt, profileJson))
+        .publishAsync("createProfile", bus::MadeRequest::make("1", std::nullopt, profileJson))
         .subscribe(profileObserver([self](const messages::ResponseMessage& answer) {
             if (!answer.isSuccess()) {
                 printError("{}", answer.error());

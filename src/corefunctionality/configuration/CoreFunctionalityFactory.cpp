@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "bus/service/HandlersMark.hpp"
 #include "corefunctionality/configuration/CoreFunctionalityService.hpp"
@@ -39,7 +40,7 @@ Method textMethod(Fn fn) {
 struct Route {
     std::string topic;
     // The words of the line that names the request's id.
-    foundation::text::Format<std::string> requestLine;
+    foundation::text::Format<foundation::text::ShownWhenMade> requestLine;
     Method method;
     // The result answered when the handler's own work fails; absent: the failure is answered.
     std::optional<std::string> fallback;
@@ -73,7 +74,7 @@ bus::Handler handlerOf(const Route& route,
                        const std::shared_ptr<const void>& mark) {
     return [&route, environment, mark](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
-            printLine(route.requestLine, request.id());
+            printLine(route.requestLine, bus::idOnLine(request));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (!request.parameters())
                 throw Failure(std::string("MissingParameters"), std::nullopt);

@@ -22,6 +22,7 @@ namespace tarvo::foundation::text {
 //   integers, floating-point numbers, bools   as written: counts, sizes, statuses, durations
 //   Shown (shown(text))                        as written: names from the library's own tables,
 //                                              ids and hashes it made, its measurements
+//   ShownWhenMade (shownWhenMade(made, text))  as written when `made`, else hidden
 //   Token (token(text))                        as written when a short token (at most 64 bytes
 //                                              of letters, digits and "_-.:", no more than
 //                                              four digits in a row), else hidden
@@ -104,7 +105,14 @@ struct Json {
 struct FailureMessage {
     const Failure& failure;
 };
+// Text one site prints whichever side chose it (a request's id): shown as written when the
+// library made it, else hidden like any outside text.
+struct ShownWhenMade {
+    std::string_view text;
+    bool made;
+};
 inline Shown shown(std::string_view text) { return {text}; }
+inline ShownWhenMade shownWhenMade(bool made, std::string_view text) { return {text, made}; }
 inline FailureMessage messageOf(const Failure& failure) { return {failure}; }
 inline Token token(std::string_view text) { return {text}; }
 inline Json json(std::string_view text) { return {text}; }
@@ -182,6 +190,10 @@ inline void appendShown(LineText& line, const char* value) {
     else line.words("null");
 }
 inline void appendShown(LineText& line, Shown value) { line.words(value.text); }
+inline void appendShown(LineText& line, ShownWhenMade value) {
+    if (value.made) line.words(value.text);
+    else line.outside(value.text);
+}
 inline void appendShown(LineText& line, Token value) { line.token(value.text); }
 inline void appendShown(LineText& line, Json value) { line.json(value.text); }
 inline void appendShown(LineText& line, bool value) { line.words(value ? "true" : "false"); }
@@ -205,6 +217,7 @@ void appendShown(LineText& line, const std::optional<T>& value) {
 inline void appendPlain(std::string& text, std::string_view value) { text += value; }
 inline void appendPlain(std::string& text, const char* value) { text += value ? value : "null"; }
 inline void appendPlain(std::string& text, Shown value) { text += value.text; }
+inline void appendPlain(std::string& text, ShownWhenMade value) { text += value.text; }
 inline void appendPlain(std::string& text, Token value) { text += value.text; }
 inline void appendPlain(std::string& text, Json value) { text += value.text; }
 inline void appendPlain(std::string& text, bool value) { text += value ? "true" : "false"; }

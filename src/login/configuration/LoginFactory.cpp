@@ -1,4 +1,5 @@
 #include "login/configuration/LoginFactory.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "login/configuration/IdentityTopics.hpp"
 
 #include <memory>
@@ -96,7 +97,7 @@ bus::Handler handlerOf(const Route& route, const std::shared_ptr<const void>& ma
     return [&route, mark](const RequestMessage& request) -> Single<ResponseMessage> {
         try {
             printLine("Request id from subscriber to {}:{}", platform::shown(route.topic),
-                      request.id());
+                      bus::idOnLine(request));
             auto [answer, emitter] = Single<ResponseMessage>::pending();
             if (route.topic == "confirmForgotPassword") {
                 const auto& parameters = request.parameters();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/json/NumberText.hpp"
@@ -66,7 +67,8 @@ Outcome handOver(const std::string& stored) {
             "REGISTERED_AND_VERIFIED");
         return Outcome::just(false);
     }
-    const bus::RequestMessage request(MinimalFactory::getUUID(), std::string(), write(*info));
+    const auto request =
+        bus::MadeRequest::make(MinimalFactory::getUUID(), std::string(), write(*info));
     auto [outcome, emitter] = Outcome::pending();
     const bus::RequestFinisher finisher(request);
     try {

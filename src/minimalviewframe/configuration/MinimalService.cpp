@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
 #include "platform/LogLine.hpp"
@@ -18,7 +19,7 @@ using Answer = MinimalService::Answer;
 // hosts that leave their request open.
 Answer firstAnswer(const std::string& topic, const char* id,
                    std::optional<std::string> parameters, bool completeOnAnswer = false) {
-    const RequestMessage request(id, std::nullopt, std::move(parameters));
+    const auto request = bus::MadeRequest::make(id, std::nullopt, std::move(parameters));
     const auto answers = bus::Bus::bus().publishAsync(topic, request);
     auto [first, emitter] = Answer::pending();
     const bus::RequestFinisher finisher =

@@ -1,5 +1,6 @@
 #include "minimalviewframe/util/LocalStorageService.hpp"
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -30,7 +31,7 @@ std::string stateParameters(const std::string& key) {
 foundation::rx::Single<std::string> LocalStorageService::getState(const std::string& key) const {
     using Stored = foundation::rx::Single<std::string>;
     return Stored::create([&key](Stored::Emitter emitter) {
-        const bus::RequestMessage request("3333", std::string(), stateParameters(key));
+        const auto request = bus::MadeRequest::make("3333", std::string(), stateParameters(key));
         // The observers finish the request without holding it: a request that nobody answers
         // goes with whoever could still answer it.
         const bus::RequestFinisher finisher(request);

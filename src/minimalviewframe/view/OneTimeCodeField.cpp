@@ -3,6 +3,7 @@
 // that topic reaches the page as the event "setOTP".
 
 #include "bus/service/Bus.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/text/Utf16.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
@@ -57,7 +58,7 @@ void MinimalViewFrameViewControllerLibrary::checkOTPMessage(const std::string& c
     // The code is a secret: the line shows its length only.
     printLine("Your OTP code is: {}", code);
     closeTextFieldKeyboard();
-    const RequestMessage request(kOtpRequestId, std::nullopt, codeParameters(code));
+    const auto request = bus::MadeRequest::make(kOtpRequestId, std::nullopt, codeParameters(code));
     try {
         bus::Bus::bus().publishAsync(kOtpTopic, request).subscribe(
             [](const ResponseMessage& answer) {
@@ -99,7 +100,8 @@ bus::Handler MinimalViewFrameViewControllerLibrary::otpHandler() {
         if (!screen) throw Failure("The minimal screen is gone");
         // The code is for the page the user sees: another screen's handler leaves it alone.
         if (!screen->answersRequests()) return foundation::rx::Single<ResponseMessage>::pending().first;
-        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:{}", request.id());
+        printLine("Request id from subscriber to OTP_CONFIRMATION_RESPONSE:{}",
+                  bus::idOnLine(request));
         // The parameters carry the code: the line shows their length only.
         const auto& parameters = request.parameters();
         printLine("OTP_CONFIRMATION_RESPONSE parameters:{}", parameters);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "foundation/record/Record.hpp"
@@ -163,7 +164,8 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
     printLine("#### BusFacade firstPublish {}", token(message.idApp));
     if (message.idApp.empty() || message.idOpen.empty()) return texts.asObservable();
     try {
-        const RequestMessage request("XXXXX0001", std::string(), handshakeParameters(message));
+        const auto request =
+            bus::MadeRequest::make("XXXXX0001", std::string(), handshakeParameters(message));
         bus::Bus::bus()
             .publishAsync("SET_ID_OPEN_APPLICATION", request)
             .subscribe(

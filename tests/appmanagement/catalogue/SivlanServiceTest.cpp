@@ -233,16 +233,17 @@ TEST_F(SivlanServiceTest, CallLogLinesNeverShowTheToken) {
     service->installApplication("u1", "a7", kToken);
     service->getConfiguration("a1", "h1");
     queue->runUntilIdle();
-    // The token, the addresses (they carry ids and hashes) and the bodies' values are outside
-    // text: their lengths and hashes show, and the bodies' shape.
+    // The token, the address that carries an app's id and a hash, and the bodies' values are
+    // outside text: their lengths and hashes show, and the bodies' shape. Addresses made of the
+    // host's settings and the library's own paths show as they are.
     const std::string base = backend.baseUrl();
     using foundation::text::shownText;
     const std::string token = shownText("debe llevar token::: {}", std::string(kToken));
     EXPECT_EQ(log->lines(),
               (std::vector<std::string>{
-                  token, shownText("{}", base + "/dev/sivlanID/getAppsByPersonAndOrganization"),
+                  token, base + "/dev/sivlanID/getAppsByPersonAndOrganization",
                   shownText("{}", platform::json(body("u1", "", "o1", ""))), token,
-                  shownText("{}", base + "/dev/sivlanID/appSystemRole"),
+                  base + "/dev/sivlanID/appSystemRole",
                   "obteniendo getConfiguration",
                   shownText("{}", base + "/development/configuration/a1?hash=h1&type=base64"
                                          "&response=json"),

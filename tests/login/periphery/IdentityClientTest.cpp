@@ -216,8 +216,9 @@ TEST_F(IdentityClientTest, SessionOperationsAnswerTheBackendsValues) {
         EXPECT_EQ(valueOf(client.refreshToken(token, nullptr)).refreshToken, token.refreshToken);
 
         EXPECT_THAT(valueOf(client.userInfo(token, true)), HasSubstr("XEXX010101HNEXXXA4"));
-        EXPECT_TRUE(log->contains(
-            "uri:" + hidden(backend.baseUrl() + "/dev/tarvoID/oauth2/userinfo?type=complete")));
+        // Made of the host's settings and the library's own path: the line shows it.
+        EXPECT_TRUE(log->contains("uri:" + backend.baseUrl() +
+                                  "/dev/tarvoID/oauth2/userinfo?type=complete"));
 
         EXPECT_EQ(valueOf(client.createNIP(NIPDataChild("id-demo.user", "8642"), token)).status,
                   "OK");

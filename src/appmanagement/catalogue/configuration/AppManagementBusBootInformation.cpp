@@ -14,6 +14,15 @@ std::string pageEventHeaders(const std::string& idOpen) {
            ",   \"eventName\":\"sendBootInformation\"}";
 }
 
+// The headers name the topic the request was sent from: the two the library sends it from show
+// as that topic, anything else as outside text.
+void printBootTrigger(const std::optional<std::string>& headers) {
+    for (const char* topic : {"BOOT_INFORMATION", "SET_ID_OPEN_APPLICATION"}) {
+        if (headers == topic) return platform::printLine("{}", platform::shown(topic));
+    }
+    platform::printLine("{}", platform::jsonOrNull(headers));
+}
+
 }  // namespace
 
 AppManagementBus::Single AppManagementBus::bootInformation(const Request& request) {
@@ -53,7 +62,7 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         [&] {
             topic.printArrival();
             platform::printLine("{}", platform::jsonOrNull(request.parameters()));
-            platform::printLine("{}", platform::jsonOrNull(request.headers()));
+            printBootTrigger(request.headers());
             platform::printLine("ya imprimi parametros");
             if (!request.headers() || !request.parameters()) throw foundation::Failure();
             return facade().getBootInformation(*request.headers(), *request.parameters());
@@ -61,7 +70,12 @@ AppManagementBus::Single AppManagementBus::sendBootInformation(const Request& re
         [request, id = topic.answerId(request)](const BootInformation& result) {
             platform::printLine("tengo una respuesta SEND_BOOT_INFORMATION dentro del Single: ");
             platform::printLine("SEND_BOOT_INFORMATION dentro del Single: respuesta ");
-            platform::printLine("{}", platform::json(result.info));
+            // Information not yet delivered is the library's own empty text.
+            if (!result.validate && result.info.empty()) {
+                platform::printLine("{}", platform::shown(""));
+            } else {
+                platform::printLine("{}", platform::json(result.info));
+            }
             if (!result.info.empty()) {
                 platform::printLine(
                     "envío la petición para obtener datos de arranque a:::: MICROAPP_EVENTS");

@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonEscape.hpp"
 #include "foundation/record/Record.hpp"
@@ -122,7 +123,7 @@ void AppManagementBus::refreshAfterAnswer(const std::string& topicName,
                     text = updateRequestText(parameters.userId, parameters.organizationId)] {
         try {
             CatalogueTopic::publishAndComplete(
-                "IS_APPS_UPDATE", bus::RequestMessage("IS_APPS_UPDATE", "", text), true);
+                "IS_APPS_UPDATE", bus::MadeRequest::make("IS_APPS_UPDATE", "", text), true);
         } catch (...) {
             printAnswerFailure(topicName, byDefault, foundation::Failure::fromCurrentException());
         }
@@ -202,7 +203,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
         auto [answer, emitter] = foundation::rx::Single<bus::ResponseMessage>::pending();
         platform::printLine("{}", platform::jsonOrNull(request.parameters()));
         platform::printLine("ya imprimi parametros");
-        const bus::RequestMessage userInfo("11111", "", std::nullopt);
+        const auto userInfo = bus::MadeRequest::make("11111", "", std::nullopt);
         bus::Bus::bus()
             .publishAsync("getUserInfo", userInfo)
             .subscribe(

@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -28,7 +29,7 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             if (!shortForm) {
                 platform::printLine("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(
-                    "BOOT_INFORMATION", bus::RequestMessage(request.id(), "", json), false);
+                    "BOOT_INFORMATION", bus::MadeRequest::sameId(request, "", json), false);
             }
             return bus::ResponseMessage(request.id(), json);
         });
@@ -92,7 +93,7 @@ AppManagementBus::Single AppManagementBus::setIdOpenApplication(const Request& r
         [idApp] {
             CatalogueTopic::publishAndComplete(
                 "SEND_BOOT_INFORMATION",
-                bus::RequestMessage("id-sendBootInformation", "SET_ID_OPEN_APPLICATION", *idApp),
+                bus::MadeRequest::make("id-sendBootInformation", "SET_ID_OPEN_APPLICATION", *idApp),
                 false);
         });
 }

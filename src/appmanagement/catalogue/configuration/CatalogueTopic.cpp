@@ -41,7 +41,7 @@ void CatalogueTopic::printResult() const {
 bus::ResponseMessage CatalogueTopic::commandAnswer(std::string id, const ResponseBoolean& result,
                                                    const std::string& yesAnswer) {
     if (result.status) return bus::ResponseMessage(std::move(id), yesAnswer);
-    return bus::ResponseMessage(std::move(id), std::nullopt, foundation::Failure(result.message));
+    return bus::ResponseMessage(std::move(id), std::nullopt, result.failure());
 }
 
 void CatalogueTopic::publishAndComplete(const std::string& topic,

@@ -1,3 +1,4 @@
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/RequestMessage.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
 #include "foundation/RecyclingAllocator.hpp"
@@ -134,6 +135,20 @@ std::int32_t RequestMessage::hashCode() const {
 std::string RequestMessage::toString() const {
     return "RequestMessage(id=" + id() + ", headers=" + textOrNull(headers()) +
            ", parameters=" + textOrNull(parameters()) + ")";
+}
+
+// The fields are the request's own (its block is not const): only their reader is const.
+RequestMessage MadeRequest::make(std::string id, std::optional<std::string> headers,
+                                 std::optional<std::string> parameters) {
+    RequestMessage request(std::move(id), std::move(headers), std::move(parameters));
+    const_cast<RequestMessage::Fields*>(request.fields_)->idMade = true;
+    return request;
+}
+
+RequestMessage MadeRequest::sameId(const RequestMessage& from, std::optional<std::string> headers,
+                                   std::optional<std::string> parameters) {
+    if (idMade(from)) return make(from.id(), std::move(headers), std::move(parameters));
+    return RequestMessage(from.id(), std::move(headers), std::move(parameters));
 }
 
 }  // namespace tarvo::bus

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/LogLine.hpp"
 
@@ -16,7 +17,7 @@ using platform::printLine;
 foundation::rx::Single<std::string> SivlanBusService::getToken() {
     auto [token, emitter] = foundation::rx::Single<std::string>::pending();
     try {
-        bus::RequestMessage request("getToken", "", "");
+        auto request = bus::MadeRequest::make("getToken", "", "");
         auto answers = bus::Bus::bus().publishAsync("getToken", request);
         // The observer holds the request until its answer has come (a request nobody holds
         // takes no answers); then the lookup completes the request and lets go of it. A later

@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
 #include "foundation/MadeFailure.hpp"
@@ -68,7 +69,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     const std::string replyTopic = exchange.replyTopic;
 
     bus::Handler reply = [emitter, subscriptionId, replyTopic](const bus::RequestMessage& s) {
-        printLine("Request id from subscriber to {}:{}", shown(replyTopic), s.id());
+        printLine("Request id from subscriber to {}:{}", shown(replyTopic), bus::idOnLine(s));
         printLine("parameters en {}::{}", shown(replyTopic),
                   platform::jsonOrNull(s.parameters()));
         std::optional<Failure> failure;
@@ -100,7 +101,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
     });
     printLine("subscriptionId:{}", shown(*subscriptionId));
 
-    bus::RequestMessage request(exchange.requestId, std::nullopt, parameters);
+    auto request = bus::MadeRequest::make(exchange.requestId, std::nullopt, parameters);
     const std::string name = exchange.name;
     try {
         bus.publishAsync(exchange.requestTopic, request)

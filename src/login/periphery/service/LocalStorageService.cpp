@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/RequestFinisher.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
@@ -30,7 +31,7 @@ std::string storedText(const bus::ResponseMessage& answer) {
 
 foundation::rx::Single<bool> LocalStorageService::setState(const std::string& idState,
                                                            const std::string& state) {
-    bus::RequestMessage request("2222", "", record::write(StateLocal(idState, state)));
+    auto request = bus::MadeRequest::make("2222", "", record::write(StateLocal(idState, state)));
     auto [single, emitter] = foundation::rx::Single<bool>::pending();
     const bus::RequestFinisher finisher(request);
     bus::Bus::bus()
@@ -48,7 +49,7 @@ foundation::rx::Single<bool> LocalStorageService::setState(const std::string& id
 }
 
 foundation::rx::Single<std::string> LocalStorageService::getState(const std::string& idState) {
-    bus::RequestMessage request("3333", "",
+    auto request = bus::MadeRequest::make("3333", "",
                                 R"({"idState":)" + foundation::json::jsonString(idState) + "}");
     auto [single, emitter] = foundation::rx::Single<std::string>::pending();
     // A failure met while the store answers during the publish is the call's own; a later one

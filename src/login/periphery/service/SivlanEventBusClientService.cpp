@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/Failure.hpp"
@@ -36,7 +37,7 @@ TokenData storedToken(const bus::ResponseMessage& answer) {
 }  // namespace
 
 foundation::rx::Single<TokenData> SivlanEventBusClientService::getToken() {
-    bus::RequestMessage request(kTokenState, "",
+    auto request = bus::MadeRequest::make(kTokenState, "",
                                 std::string(R"({"idState":")") + kTokenState + R"("})");
     try {
         auto pending = foundation::rx::Single<TokenData>::pending();
@@ -82,7 +83,7 @@ bool SivlanEventBusClientService::write(const std::string& requestId, const std:
                                         const std::string& state, Outcome outcome) {
     const std::string parameters = R"({"idState":)" + foundation::json::jsonString(idState) +
                                    R"(,"state":)" + foundation::json::jsonString(state) + "}";
-    bus::RequestMessage request(requestId, "", parameters);
+    auto request = bus::MadeRequest::make(requestId, "", parameters);
     auto done = std::make_shared<bool>(false);
     try {
         bus::Bus::bus()

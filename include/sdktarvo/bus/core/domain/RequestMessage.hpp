@@ -65,7 +65,10 @@ private:
         std::string id;
         std::optional<std::string> headers;
         std::optional<std::string> parameters;
+        // The library chose the id, so its log lines may show it (MadeRequest).
+        bool idMade = false;
     };
+    friend class MadeRequest;
     // One allocation holds the fields and both sides of the answer stream; the two handles
     // keep all of it alive, the fields are read through a plain pointer into it.
     const Fields* fields_;

@@ -14,9 +14,8 @@ ApplicationsUserHistory::ApplicationsUserHistory(
       busService_(std::move(busService)),
       appsRepositoryEncryptedService_(std::move(appsRepositoryEncryptedService)) {}
 
-ResponseBoolean ApplicationsUserHistory::setResponseBoolean(bool status,
-                                                            const std::string& message) {
-    return ResponseBoolean(status, message);
+ResponseBoolean ApplicationsUserHistory::setResponseBoolean(bool status, const char* message) {
+    return ResponseBoolean::made(status, message);
 }
 
 std::vector<std::string> ApplicationsUserHistory::storedStringList(const std::string& json) const {

@@ -121,8 +121,8 @@ class ApplicationsUserHistory final : public ApplicationsService {
     // The message of a command on an application the store does not hold.
     static constexpr const char* kNotFound = "No se encontró la aplicación.";
 
-    // The result of a command, without data or url.
-    static ResponseBoolean setResponseBoolean(bool status, const std::string& message);
+    // The result of a command, without data or url; its message is one of the library's own.
+    static ResponseBoolean setResponseBoolean(bool status, const char* message);
 
     // A list column of a stored application: "" (the column's default, before a launch
     // configuration was cached) reads as an empty list; other unreadable text throws.
@@ -137,7 +137,7 @@ class ApplicationsUserHistory final : public ApplicationsService {
                                  const std::string& idResources);
 
     // "" when the fields that adding (or removing) needs are all present, else the message.
-    static std::string validateRecord(const RecordMA& record, bool adding);
+    static const char* validateRecord(const RecordMA& record, bool adding);
     // `operation` names the first log line; nullptr prints none.
     Single<ResponseBoolean> addRecord(RecordMA record, const char* type, const char* operation,
                                       const char* failureMessage);

@@ -42,12 +42,13 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::installApplicat
                             emitter.onSuccess(installed);
                         } else {
                             emitter.onSuccess(
-                                ResponseBoolean(true, kInstalledWithoutConfiguration));
+                                ResponseBoolean::made(true, kInstalledWithoutConfiguration));
                         }
                     },
                     [emitter](const foundation::Failure&) {
                         // The cached configuration could not be read: installed all the same.
-                        emitter.onSuccess(ResponseBoolean(true, kInstalledWithoutConfiguration));
+                        emitter.onSuccess(
+                            ResponseBoolean::made(true, kInstalledWithoutConfiguration));
                     });
             });
     });

@@ -193,8 +193,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::openMicrofront(
                     emitter.onSuccess(ResponseBoolean(true, "", current.data, current.url));
                 } else {
                     printLine("no encontre conf openMicrofront");
-                    emitter.onSuccess(
-                        ResponseBoolean(false, kNoConfiguration, std::nullopt, current.url));
+                    auto refused = ResponseBoolean::made(false, kNoConfiguration);
+                    refused.url = current.url;
+                    emitter.onSuccess(std::move(refused));
                 }
             });
         });

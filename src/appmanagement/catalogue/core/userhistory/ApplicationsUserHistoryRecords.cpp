@@ -49,7 +49,7 @@ foundation::rx::Single<std::vector<RecordMA>> ApplicationsUserHistory::getRecent
     return selectRecords("getRecent", idApp, userId, limit, kRecent);
 }
 
-std::string ApplicationsUserHistory::validateRecord(const RecordMA& record, bool adding) {
+const char* ApplicationsUserHistory::validateRecord(const RecordMA& record, bool adding) {
     const bool missing = adding
                              ? (record.id.empty() || record.idApp.empty() ||
                                 record.userId.empty() || record.data.empty())
@@ -63,9 +63,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::addRecord(
     printInit(operation, record);
     record.type = type;
     record.date = appTransformationService_->getDate();
-    return Single<std::string>::just(validateRecord(record, true))
-        .map([this, record, failureMessage](const std::string& message) {
-            if (!message.empty()) return setResponseBoolean(false, message);
+    return Single<const char*>::just(validateRecord(record, true))
+        .map([this, record, failureMessage](const char* message) {
+            if (*message != '\0') return setResponseBoolean(false, message);
             const bool stored = appsRepositoryService_->insertRecordMA(record);
             return setResponseBoolean(stored, stored ? "" : failureMessage);
         });
@@ -75,9 +75,9 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::removeRecord(
     RecordMA record, const char* type, const char* operation, const char* failureMessage) {
     if (operation != nullptr) printInit(operation, record);
     record.type = type;
-    return Single<std::string>::just(validateRecord(record, false))
-        .map([this, record, failureMessage](const std::string& message) {
-            if (!message.empty()) return setResponseBoolean(false, message);
+    return Single<const char*>::just(validateRecord(record, false))
+        .map([this, record, failureMessage](const char* message) {
+            if (*message != '\0') return setResponseBoolean(false, message);
             const bool removed = appsRepositoryService_->deleteRecordMA(record);
             return setResponseBoolean(removed, removed ? "" : failureMessage);
         });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "appmanagement/model/adapter/ResponseUserInfo.hpp"
+#include "bus/core/domain/MadeRequest.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/LogLine.hpp"
@@ -45,7 +46,7 @@ void printStreamFailure(const Failure& failure) {
 rx::Observable<std::string> BusService::sendAppsUpdate() {
     platform::printLine("Avisando que hay apps nuevas sendAppsUpdate");
     rx::Emitter<std::string> emitter;
-    RequestMessage request("appsUpdate", "", "{  \"appsUpdate\":true }");
+    auto request = bus::MadeRequest::make("appsUpdate", "", "{  \"appsUpdate\":true }");
     try {
         bus::Bus::bus()
             .publishAsyncWithoutResponse("appsUpdate", request)
@@ -78,7 +79,7 @@ rx::Observable<std::string> BusService::sendAppsUpdate() {
 
 rx::Observable<std::string> BusService::getToken() {
     rx::Emitter<std::string> emitter;
-    RequestMessage request("getToken", "", "");
+    auto request = bus::MadeRequest::make("getToken", "", "");
     try {
         // The token may come after this call returns; the callbacks never throw.
         bus::Bus::bus()
@@ -138,7 +139,7 @@ rx::Observable<BootInformation> BusService::applicationBootInformation(
 rx::Observable<TextMap> BusService::getProfileInformation(
     const std::vector<std::string>& profileFields) {
     rx::Emitter<TextMap> emitter;
-    RequestMessage request("id-getUserInfo", "", "");
+    auto request = bus::MadeRequest::make("id-getUserInfo", "", "");
     try {
         bus::Bus::bus()
             .publishAsync("getUserInfo", request)
@@ -179,7 +180,8 @@ rx::Observable<TextMap> BusService::getDataResources(const std::vector<Resources
     int number = 0;
     for (const auto& resource : resources) {
         if (!resource.requiredLoad) continue;
-        RequestMessage request("id-getDataResources" + std::to_string(number++), "", "");
+        auto request =
+            bus::MadeRequest::make("id-getDataResources" + std::to_string(number++), "", "");
         sent.push_back(request);
         try {
             bus::Bus::bus()

@@ -235,7 +235,7 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
                                                               const std::string& token) {
     printLine("debe llevar token::: {}", token);
     auto url = catalogue_.url("/sivlanID/appSystemRole");
-    printLine("{}", url);
+    printLine("{}", platform::shown(url));
     RequestApplication body;
     body.sivlanId = userId;
     body.appId = idApp;
@@ -256,9 +256,9 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             printFailure("installApplication", failure);
             if (rejected) {
                 printError("BadResponse:{}", platform::json(rejected->body));
-                return ResponseBoolean(false, "Service Temporarily Unavailabl");
+                return ResponseBoolean::made(false, "Service Temporarily Unavailabl");
             }
-            return ResponseBoolean(false, "Ocurrio un error al instalar la aplicación.");
+            return ResponseBoolean::made(false, "Ocurrio un error al instalar la aplicación.");
         },
         std::move(text));
     return stream;
@@ -269,7 +269,8 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
                                          std::string_view path, const RequestApplication& body,
                                          const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
-    if (logRequest) printLine("{}", url);
+    // `path` is one of the library's own: the URL holds nothing of the user.
+    if (logRequest) printLine("{}", platform::shown(url));
     std::string text = foundation::record::write(body);
     if (logRequest) printLine("{}", platform::json(text));
     auto post = request("POST", std::move(url), token);

@@ -52,7 +52,8 @@ class SivlanService final : public UsersService {
     // GET or POST with the gateway key, the token when given, and JSON as the accepted type.
     platform::HttpRequest request(std::string method, std::string url,
                                   const std::string* token) const;
-    // The four list operations: POST `body` to the catalogue gateway, read an array of apps
+    // The four list operations: POST `body` to the catalogue gateway at `path`, one of the
+    // library's own paths, and read an array of apps
     // into a List (std::vector<App> or ApplicationList).
     template <class List>
     foundation::rx::Observable<List> appsList(const std::string& operation, Stream stream,
