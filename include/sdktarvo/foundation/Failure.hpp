@@ -58,7 +58,8 @@ public:
     template <class Message>
         requires OutsideMessage<Message>
     Failure(std::string typeName, Message&& message, std::optional<Failure> cause = std::nullopt)
-        : Failure(make(std::move(typeName), std::optional<std::string>(std::forward<Message>(message)),
+        : Failure(make(std::move(typeName),
+                       std::optional<std::string>(std::forward<Message>(message)),
                        std::move(cause), std::nullopt)) {}
     // A failure whose message is a literal: the library's own words, which its log lines show
     // as they stand.

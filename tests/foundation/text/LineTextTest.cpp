@@ -106,11 +106,11 @@ TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
 // tokens whose digits make no such number still show.
 TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
     const std::vector<std::vector<std::string>> numbers = {
-        {"55", "3322", "1100"},          // a phone
+        {"55", "3322", "1100"},            // a phone
         {"4024", "0071", "8899", "1234"},  // a card
-        {"15", "01", "1990"},            // a birth date
-        {"123", "45", "6789"},           // an identity number
-        {"1", "2", "3", "4", "5"},       // five single digits
+        {"15", "01", "1990"},              // a birth date
+        {"123", "45", "6789"},             // an identity number
+        {"1", "2", "3", "4", "5"},         // five single digits
     };
     std::vector<std::string> persons = {"tel-55-3322-1100", "id:15.01.1990", "2024-1"};
     for (const auto& groups : numbers) {
@@ -122,13 +122,13 @@ TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
     }
     for (const auto& person : persons) {
         EXPECT_FALSE(isShortToken(person)) << person;
-        EXPECT_TRUE(std::regex_match(shownText("{}", token(person)), std::regex(hidden(person.size()))))
-            << person;
+        const auto line = shownText("{}", token(person));
+        EXPECT_TRUE(std::regex_match(line, std::regex(hidden(person.size())))) << line;
         for (const std::string_view key : readableKeys()) {
             const std::string member = "{\"" + std::string(key) + "\":\"" + person + "\"}";
-            const auto line = shownText("{}", json(member));
-            EXPECT_EQ(line.find(person), std::string::npos) << line;
-            EXPECT_EQ(hashesIn(line).size(), 1u) << line;
+            const auto shape = shownText("{}", json(member));
+            EXPECT_EQ(shape.find(person), std::string::npos) << shape;
+            EXPECT_EQ(hashesIn(shape).size(), 1u) << shape;
         }
     }
     for (const std::string still : {"E500", "invalid_grant", "1.2.3", "app-recargas", "v10.2-rc1",
