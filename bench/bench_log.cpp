@@ -6,11 +6,15 @@
 // BM_LineCost/<case>: a short status line, a line of key=value pairs, a 2 KB JSON answer and a
 // 16 KB list, per input byte. BM_Growth/<shape>/<bytes>: one outside value of a shape from 1 KB
 // to 1 MB; the cost per byte stays flat (no shape costs more than its length).
+// BM_StatusLines/threads:<n>: the short status line printed on 1, 2, 4 and 8 threads at once
+// into a sink that takes no lock, real time per line of all threads: lines take no shared lock
+// on their way, so four threads print close to four times the lines of one.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/LogLine.hpp"
@@ -51,6 +55,18 @@ class Sink {
 };
 
 constexpr int kVariants = 64;
+
+// The short status line: an outside value, a name, three numbers.
+void printStatusLine(std::size_t v, const std::vector<std::string>& users) {
+    platform::printLine("HTTP {} on {} for {} in {} ms", 200 + static_cast<int>(v),
+                        shown("GET_APPLICATIONS"), users[v], 12 + v);
+}
+
+std::vector<std::string> variantsOf(const std::string& prefix) {
+    std::vector<std::string> all;
+    for (int v = 0; v < kVariants; ++v) all.push_back(prefix + std::to_string(v));
+    return all;
+}
 
 std::string appRecord(int i) {
     return R"({"idApp":"app-)" + std::to_string(i) + R"(","name":"Recargas )" + std::to_string(i) +
@@ -131,18 +147,14 @@ void BM_LineCost(benchmark::State& state) {
     const auto which = static_cast<Case>(state.range(0));
     const auto answers = variants(2048, jsonOfBytes);
     const auto lists = variants(16384, jsonOfBytes);
-    std::vector<std::string> users, apps;
-    for (int v = 0; v < kVariants; ++v) {
-        users.push_back("ana" + std::to_string(v));
-        apps.push_back("app-" + std::to_string(v));
-    }
+    const auto users = variantsOf("ana");
+    const auto apps = variantsOf("app-");
     std::size_t i = 0, bytes = 0;
     for (auto _ : state) {
         const std::size_t v = i++ % kVariants;
         switch (which) {
             case Case::status:
-                platform::printLine("HTTP {} on {} for {} in {} ms", 200 + static_cast<int>(v),
-                                    shown("GET_APPLICATIONS"), users[v], 12 + v);
+                printStatusLine(v, users);
                 bytes += 40;
                 break;
             case Case::pairs:
@@ -170,6 +182,31 @@ BENCHMARK(BM_LineCost)
     ->Arg(static_cast<int>(Case::pairs))
     ->Arg(static_cast<int>(Case::answer))
     ->Arg(static_cast<int>(Case::list));
+
+// Takes each line and writes nothing anywhere: no lock, no shared counter, so what threads
+// printing at once share is only the library's path.
+class NoLockLog final : public platform::Log {
+  public:
+    void line(platform::LogLevel, std::string_view text) override {
+        benchmark::DoNotOptimize(text.data());
+    }
+};
+
+void BM_StatusLines(benchmark::State& state) {
+    // The first thread installs the sink before the threads start their loops together and puts
+    // the previous one back after they all stop.
+    static std::shared_ptr<platform::Log> previous;
+    if (state.thread_index() == 0) {
+        previous = platform::Log::setCurrent(std::make_shared<NoLockLog>());
+        platform::Log::setThreshold(platform::LogThreshold::info);
+    }
+    const auto users = variantsOf("ana");
+    std::size_t i = 0;
+    for (auto _ : state) printStatusLine(i++ % kVariants, users);
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0) platform::Log::setCurrent(std::exchange(previous, nullptr));
+}
+BENCHMARK(BM_StatusLines)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
 enum class Shape { json, prose, spacedNumbers, pairThenSeparators, tinyValues, deepThenBroken };
 

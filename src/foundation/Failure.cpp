@@ -18,20 +18,19 @@ std::string demangled(const std::type_info& type) {
 
 }  // namespace
 
-Failure::Failure(std::optional<std::string> message, std::optional<Failure> cause)
-    : Failure("Failure", std::move(message), std::move(cause)) {}
-
-Failure::Failure(std::string typeName, std::optional<std::string> message,
-                 std::optional<Failure> cause)
-    : state_(std::make_shared<const State>(
-          State{std::move(typeName), std::move(message),
-                cause ? cause->state_ : std::shared_ptr<const State>(), std::nullopt})) {}
-
 Failure::Failure(std::string typeName, std::string message, std::optional<Failure> cause,
                  std::string shownMessage)
-    : state_(std::make_shared<const State>(
-          State{std::move(typeName), std::move(message),
-                cause ? cause->state_ : std::shared_ptr<const State>(), std::move(shownMessage)})) {}
+    : Failure(make(std::move(typeName), std::move(message), std::move(cause),
+                   std::move(shownMessage))) {}
+
+std::shared_ptr<const Failure::State> Failure::make(std::string typeName,
+                                                    std::optional<std::string> message,
+                                                    std::optional<Failure> cause,
+                                                    std::optional<std::string> shownMessage) {
+    return std::make_shared<const State>(State{std::move(typeName), std::move(message),
+                                               cause ? cause->state_ : nullptr,
+                                               std::move(shownMessage)});
+}
 
 const char* Failure::what() const noexcept {
     return state_->message ? state_->message->c_str() : "";

@@ -56,8 +56,7 @@ void completeLater(MainQueue& mainQueue, std::vector<Camera::StillCompletion> st
 }
 
 // The camera's failures are its own words, shown on log lines as they stand.
-template <std::size_t N>
-foundation::Failure cameraFailure(const char (&words)[N]) {
+foundation::Failure cameraFailure(foundation::LiteralWords words) {
     return foundation::Failure("CameraFailure", words);
 }
 

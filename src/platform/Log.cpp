@@ -1,19 +1,27 @@
 #include "platform/LogLine.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 
 namespace tarvo::platform {
 
 namespace {
 
+// Lines reach the sink without a lock or a reference count: each reads the sink's address with
+// one load and calls it. That is sound only while no swap can free a sink a line still uses, so
+// every sink ever installed is kept until the process ends. Swaps are rare (a host sets its
+// sink once, a test once per capture), and a sink put back is kept once.
 struct Current {
-    std::mutex mutex;
-    std::shared_ptr<Log> sink = std::make_shared<StderrLog>();
+    std::mutex mutex;  // serialises swaps; lines never take it
+    std::vector<std::shared_ptr<Log>> installed{std::make_shared<StderrLog>()};
+    std::shared_ptr<Log> sink = installed.front();
+    std::atomic<Log*> lineSink{sink.get()};
     std::atomic<LogThreshold> threshold{LogThreshold::info};
 };
 
@@ -46,8 +54,11 @@ std::shared_ptr<Log> Log::current() {
 
 std::shared_ptr<Log> Log::setCurrent(std::shared_ptr<Log> sink) {
     auto& c = platform::current();
-    if (!sink) sink = std::make_shared<StderrLog>();
     std::lock_guard lock(c.mutex);
+    if (!sink) sink = c.installed.front();  // standard error
+    if (std::find(c.installed.begin(), c.installed.end(), sink) == c.installed.end())
+        c.installed.push_back(sink);
+    c.lineSink.store(sink.get(), std::memory_order_release);
     return std::exchange(c.sink, std::move(sink));
 }
 
@@ -65,7 +76,7 @@ static_assert(kMaxLineBytes == foundation::text::kMaxShownBytes);
 void writeLine(LogLevel level, foundation::text::LineText&& line) {
     try {
         const std::string text = std::move(line).finish();
-        Log::current()->line(level, text);
+        platform::current().lineSink.load(std::memory_order_acquire)->line(level, text);
     } catch (...) {
         // A host's sink that throws loses its line; the library goes on.
     }

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +128,37 @@ TEST_F(LogTest, ASinkThatThrowsLosesItsLineAndTheCallerGoesOn) {
     setLogSink([](LogLevel, std::string_view) { throw std::runtime_error("sink down"); },
                LogThreshold::info);
     EXPECT_NO_THROW(printError("HttpClient: a completion failed: {}", std::string("x")));
+}
+
+// Lines take no lock to reach the sink: sinks swapped while threads print each see whole lines,
+// and together every line once (the thread sanitizer checks the swap).
+TEST_F(LogTest, SinksSwappedWhileThreadsPrintTogetherSeeEveryLineOnce) {
+    class CountingLog final : public Log {
+    public:
+        void line(LogLevel, std::string_view text) override {
+            if (text == "linea 7 de un hilo") lines.fetch_add(1, std::memory_order_relaxed);
+        }
+        std::atomic<int> lines{0};
+    };
+    std::vector<std::shared_ptr<CountingLog>> sinks;
+    for (int i = 0; i < 3; ++i) sinks.push_back(std::make_shared<CountingLog>());
+    Log::setCurrent(sinks[0]);
+    constexpr int kThreads = 4, kLinesEach = 2000;
+    std::atomic<int> printing{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kLinesEach; ++i) printLine("linea {} de un hilo", 7);
+            printing.fetch_sub(1);
+        });
+    }
+    // At least one swap per sink, and swaps for as long as any thread prints.
+    for (std::size_t swaps = 0; swaps < sinks.size() || printing.load() > 0; ++swaps)
+        Log::setCurrent(sinks[swaps % sinks.size()]);
+    for (auto& thread : threads) thread.join();
+    int total = 0;
+    for (const auto& sink : sinks) total += sink->lines.load();
+    EXPECT_EQ(total, kThreads * kLinesEach);
 }
 
 TEST_F(LogTest, ACaptureSeesEveryLevelAndPutsTheHostsThresholdBack) {

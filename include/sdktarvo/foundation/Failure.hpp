@@ -2,6 +2,7 @@
 
 #include "sdktarvo/RequiresCxx20.hpp"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -9,10 +10,31 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "sdktarvo/Export.hpp"
 
 namespace tarvo::foundation {
+
+// A failure's message written in the library's source: only a constant can be one, so a
+// runtime array (a buffer holding a name) does not compile as a literal message.
+class LiteralWords {
+public:
+    template <std::size_t N>
+    consteval LiteralWords(const char (&words)[N])  // NOLINT: implicit by design
+        : text_(words) {}  // reads every byte, which only a constant allows here
+    constexpr std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
+// A message from outside, or made at run time: anything an optional string can be made from
+// but a char array, which is a literal message.
+template <class Message>
+concept OutsideMessage = std::constructible_from<std::optional<std::string>, Message> &&
+                         !std::is_array_v<std::remove_cvref_t<Message>>;
 
 // An error object: a type name, an optional message and an optional cause.
 //
@@ -22,20 +44,30 @@ namespace tarvo::foundation {
 // and storing the copy keeps its identity.
 class SDKT_EXPORT Failure : public std::exception {
 public:
-    // A failure of the generic type "Failure".
-    explicit Failure(std::optional<std::string> message = std::nullopt,
-                     std::optional<Failure> cause = std::nullopt);
+    // A failure of the generic type "Failure" without a message, or with one that came from
+    // outside or was made at run time (a std::string, a const char*, an optional one): log
+    // lines show such a message only as its length. A char array is no such message: see the
+    // literal form below.
+    explicit Failure() : Failure(make("Failure", std::nullopt, std::nullopt, std::nullopt)) {}
+    template <class Message>
+        requires OutsideMessage<Message>
+    explicit Failure(Message&& message, std::optional<Failure> cause = std::nullopt)
+        : Failure(make("Failure", std::optional<std::string>(std::forward<Message>(message)),
+                       std::move(cause), std::nullopt)) {}
     // A failure of a named type (the name shows in text forms and log lines).
-    Failure(std::string typeName, std::optional<std::string> message,
-            std::optional<Failure> cause = std::nullopt);
+    template <class Message>
+        requires OutsideMessage<Message>
+    Failure(std::string typeName, Message&& message, std::optional<Failure> cause = std::nullopt)
+        : Failure(make(std::move(typeName),
+                       std::optional<std::string>(std::forward<Message>(message)),
+                       std::move(cause), std::nullopt)) {}
     // A failure whose message is a literal: the library's own words, which its log lines show
-    // as they stand. Any other message is shown in log lines only as its length.
-    template <std::size_t N>
-    explicit Failure(const char (&words)[N], std::optional<Failure> cause = std::nullopt)
-        : Failure("Failure", std::string(words), std::move(cause), std::string(words)) {}
-    template <std::size_t N>
-    Failure(std::string typeName, const char (&words)[N], std::optional<Failure> cause = std::nullopt)
-        : Failure(std::move(typeName), std::string(words), std::move(cause), std::string(words)) {}
+    // as they stand.
+    explicit Failure(LiteralWords words, std::optional<Failure> cause = std::nullopt)
+        : Failure("Failure", words, std::move(cause)) {}
+    Failure(std::string typeName, LiteralWords words, std::optional<Failure> cause = std::nullopt)
+        : Failure(make(std::move(typeName), std::string(words.text()), std::move(cause),
+                       std::string(words.text()))) {}
     // A failure whose message the library made, with how its log lines show that message:
     // the same words with every outside value in it as its length and a keyed hash.
     Failure(std::string typeName, std::string message, std::optional<Failure> cause,
@@ -75,6 +107,10 @@ private:
         std::optional<std::string> shownMessage;
     };
     explicit Failure(std::shared_ptr<const State> state) : state_(std::move(state)) {}
+    static std::shared_ptr<const State> make(std::string typeName,
+                                             std::optional<std::string> message,
+                                             std::optional<Failure> cause,
+                                             std::optional<std::string> shownMessage);
 
     std::shared_ptr<const State> state_;
 };

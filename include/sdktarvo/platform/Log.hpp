@@ -38,7 +38,8 @@ public:
     // The process-wide sink, standard error unless replaced.
     static std::shared_ptr<Log> current();
     // Replaces the process-wide sink and returns the previous one; nullptr restores standard
-    // error.
+    // error. Lines take no lock to reach the sink, so one begun on another thread may still
+    // reach the previous sink: the library keeps every sink installed until the process ends.
     static std::shared_ptr<Log> setCurrent(std::shared_ptr<Log> sink);
 
     // Lines of a level the threshold leaves out never reach the sink. `info` unless changed.

@@ -52,13 +52,24 @@ std::size_t decimalDigits(std::size_t n) {
 
 bool isShortToken(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
-    // More than four digits in a row may be a person's number (a phone, a date, an identity or
-    // card number), whatever the key or the letters around them say.
+    // More than four digits may be a person's number (a phone, a date, an identity or card
+    // number), whatever the key or the letters around them say, and however it is punctuated:
+    // one separator between two digits ("55-3322-1100", "15.01.1990") does not end the run.
+    // Of the separators numbers are written with, "/" and " " are no token bytes at all.
     std::size_t digits = 0;
+    bool afterDigit = false, afterSeparatedDigit = false;
     for (const char c : text) {
-        if (!kTokenByte[static_cast<unsigned char>(c)]) return false;
-        digits = c >= '0' && c <= '9' ? digits + 1 : 0;
-        if (digits > 4) return false;
+        const auto byte = static_cast<unsigned char>(c);
+        if (!kTokenByte[byte]) return false;
+        if (c >= '0' && c <= '9') {
+            digits = afterDigit || afterSeparatedDigit ? digits + 1 : 1;
+            if (digits > 4) return false;
+            afterDigit = true;
+            afterSeparatedDigit = false;
+        } else {
+            afterSeparatedDigit = afterDigit && (c == '-' || c == '.' || c == ':');
+            afterDigit = false;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,7 +26,8 @@ namespace tarvo::foundation::text {
 //   ShownWhenMade (shownWhenMade(made, text))  as written when `made`, else hidden
 //   Token (token(text))                        as written when a short token (at most 64 bytes
 //                                              of letters, digits and "_-.:", no more than
-//                                              four digits in a row), else hidden
+//                                              four digits in a row, one separator between
+//                                              two digits not ending the row), else hidden
 //   Json (json(text))                          outside JSON with its keys and layout; values
 //                                              hidden but short tokens, true, false and null
 //                                              under keys known to carry no personal data
@@ -123,11 +125,14 @@ inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
 }
 
 // Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:", with no
-// more than four digits in a row.
+// more than four digits in a row, counted across one separator between two digits
+// ("55-3322-1100" is ten).
 bool isShortToken(std::string_view text);
 // Whether a JSON member of this name may show a short token: the last dot-separated part of
 // the name, without regard to case, is one of the few keys known to carry no personal data.
 bool isReadableKey(std::string_view member);
+// The keys whose members may show a short token.
+std::span<const std::string_view> readableKeys();
 
 // A text being made: the first `keep` bytes are kept, the rest only counted, so a text of any
 // size costs its length and no more memory than it keeps.

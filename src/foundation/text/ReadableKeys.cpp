@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "foundation/text/LineText.hpp"
@@ -62,6 +63,8 @@ constexpr std::array<KeysOfLength, kLongestKey + 1> kKeysByLength = [] {
 }();
 
 }  // namespace
+
+std::span<const std::string_view> readableKeys() { return kReadableKeys; }
 
 bool isReadableKey(std::string_view member) {
     const auto dot = member.rfind('.');

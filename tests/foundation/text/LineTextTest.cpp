@@ -102,6 +102,44 @@ TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
     EXPECT_EQ(a, b);
 }
 
+// A person's number is hidden however it is punctuated, as a token and under every readable key;
+// tokens whose digits make no such number still show.
+TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
+    const std::vector<std::vector<std::string>> numbers = {
+        {"55", "3322", "1100"},            // a phone
+        {"4024", "0071", "8899", "1234"},  // a card
+        {"15", "01", "1990"},              // a birth date
+        {"123", "45", "6789"},             // an identity number
+        {"1", "2", "3", "4", "5"},         // five single digits
+    };
+    std::vector<std::string> persons = {"tel-55-3322-1100", "id:15.01.1990", "2024-1"};
+    for (const auto& groups : numbers) {
+        for (const char separator : {'-', '.', ':', '/', ' '}) {
+            std::string written = groups[0];
+            for (std::size_t i = 1; i < groups.size(); ++i) written += separator + groups[i];
+            persons.push_back(written);
+        }
+    }
+    for (const auto& person : persons) {
+        EXPECT_FALSE(isShortToken(person)) << person;
+        const auto line = shownText("{}", token(person));
+        EXPECT_TRUE(std::regex_match(line, std::regex(hidden(person.size())))) << line;
+        for (const std::string_view key : readableKeys()) {
+            const std::string member = "{\"" + std::string(key) + "\":\"" + person + "\"}";
+            const auto shape = shownText("{}", json(member));
+            EXPECT_EQ(shape.find(person), std::string::npos) << shape;
+            EXPECT_EQ(hashesIn(shape).size(), 1u) << shape;
+        }
+    }
+    for (const std::string still : {"E500", "invalid_grant", "1.2.3", "app-recargas", "v10.2-rc1",
+                                    "a1-b2-c3-d4-e5", "12--34-56", "2024"}) {
+        EXPECT_TRUE(isShortToken(still)) << still;
+        EXPECT_EQ(shownText("{}", token(still)), still);
+        EXPECT_EQ(shownText("{}", json(R"({"status":")" + still + R"("})")),
+                  R"({"status":")" + still + R"("})");
+    }
+}
+
 TEST(LineTextTest, ControlCharactersInShownTextAreEscaped) {
     EXPECT_EQ(shownText("a{}b", shown("x\ny\r\tz\x1b\xe2\x80\xa8")), "ax\\ny\\r\\tz\\u001b\\u2028b");
     EXPECT_EQ(shownText("line\nforged"), "line\\nforged");
@@ -114,12 +152,13 @@ TEST(LineTextTest, ALongTextIsCutAfterMaskingWithItsFullLength) {
     names += "]";
     const auto line = shownText("list {}", json(names));
     EXPECT_EQ(line.find("Anacleta"), std::string::npos);
-    const std::regex note(R"(.*\.\.\. \((\d+) bytes\)$)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, note));
+    // The note is found at the line's end: a regular expression over the whole 16 KB line
+    // recurses past what a thread sanitizer allows.
     // The full length is that of the masked text: 5 + 3000 masks of 20 bytes, commas, brackets.
     const std::size_t maskBytes = std::string("\"<18 bytes #hhhh>\"").size();
-    EXPECT_EQ(std::stoul(m[1]), 5 + 3000 * maskBytes + 2999 + 2);
+    const std::string note = "... (" + std::to_string(5 + 3000 * maskBytes + 2999 + 2) + " bytes)";
+    ASSERT_GT(line.size(), note.size());
+    EXPECT_EQ(line.substr(line.size() - note.size()), note);
     EXPECT_LE(line.size(), kMaxShownBytes + 32);
 
     // A cut never splits a UTF-8 character and never loses the note.

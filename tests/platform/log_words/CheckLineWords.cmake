@@ -1,5 +1,6 @@
-# Run with -DCXX=<compiler> -DSOURCE=<LineWords.cpp> -DINCLUDES=<dir|dir|...>: the literal form
-# compiles, and each form whose words are not a literal with one "{}" per value does not.
+# Run with -DCXX=<compiler> -DSOURCE=<file.cpp> -DINCLUDES=<dir|dir|...> -DFORMS=<NAME|NAME|...>:
+# the source as it stands compiles, and with each form defined it does not (words that are not
+# a checked literal).
 set(flags -std=c++20 -fsyntax-only)
 string(REPLACE "|" ";" include_dirs "${INCLUDES}")
 foreach(dir IN LISTS include_dirs)
@@ -10,11 +11,12 @@ execute_process(COMMAND ${CXX} ${flags} ${SOURCE} RESULT_VARIABLE result ERROR_V
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the literal form does not compile:\n${errors}")
 endif()
-foreach(form RUNTIME_WORDS RUNTIME_ERROR_WORDS MISSING_VALUE EXTRA_VALUE)
+string(REPLACE "|" ";" forms "${FORMS}")
+foreach(form IN LISTS forms)
     execute_process(COMMAND ${CXX} ${flags} -D${form} ${SOURCE}
                     RESULT_VARIABLE result ERROR_VARIABLE errors)
     if(result EQUAL 0)
-        message(FATAL_ERROR "${form}: a line's words that are not a checked literal compiled")
+        message(FATAL_ERROR "${form}: words that are not a checked literal compiled")
     endif()
 endforeach()
-message(STATUS "only literal words with one {} per value compile")
+message(STATUS "only checked literal words compile")

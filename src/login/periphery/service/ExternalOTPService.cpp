@@ -85,7 +85,7 @@ foundation::rx::Single<R> exchange(const Exchange& exchange, const std::string& 
             }
         } else {
             printError("Se recibió null en el s.parameters del {}", shown(replyTopic));
-            failure.emplace("Ocurrió un error interno");
+            failure = Failure("Ocurrió un error interno");
         }
         printError("Ocurrió un error en {} dentro del subscribe", shown(replyTopic));
         printError("{}", *failure);
