@@ -238,7 +238,7 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
                    "test validate --sivlanid==<",
                    "llegando a GET_APPS_CACHE dentro de subscribe",
                    R"({"username":"<)",
-                   "init addFavorites:: {", "init addRecent:: {",
+                   "init addFavorites:: RecordMAImpl(", "init addRecent:: RecordMAImpl(",
                    "#### JsInteractor onResultSuccess cb-GET_FAVORITES #### [{",
                    "#### JsInteractor onResultSuccess cb-GET_RECENT #### [{",
                    "#### JsInteractor onResultSuccess cb-GET_STATE #### {\"id\":\"profile\"",
