@@ -237,7 +237,7 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
     expectReached({R"({"sub":"<3 bytes #)",
                    "test validate --sivlanid==<",
                    "llegando a GET_APPS_CACHE dentro de subscribe",
-                   R"({"username":"<)",
+                   R"({"username":"<)", "UserImpl(username=<",
                    "init addFavorites:: RecordMAImpl(", "init addRecent:: RecordMAImpl(",
                    "#### JsInteractor onResultSuccess cb-GET_FAVORITES #### [{",
                    "#### JsInteractor onResultSuccess cb-GET_RECENT #### [{",
