@@ -270,7 +270,7 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
                                     call('minimal', 'getQueryBalance', {key: 'k', tagJsonArrayString: ''}, 'b1'))",
                                  6);
     EXPECT_EQ(after, (Values{"ok", "b1", R"({"status":"Ok"})"}));
-    EXPECT_TRUE(log->contains("##### minimal -> Failure: La funcion 'Login' no esta soportada"));
+    EXPECT_TRUE(log->contains("##### minimal -> La funcion 'Login' no esta soportada"));
     writeSnapshot("minimal-bridge-services.png");
 
     login::LoginModule::install(nullptr);

@@ -157,9 +157,9 @@ TEST(PhotoPickerUpdate, FailedStepsAndUnservedTopicsAnswerNothing) {
         {"store fails", success(kProfile), failure("No guardado"), true, true, 1,
          "Failure: <11 bytes #"},
         {"nobody serves getProfile", std::nullopt, std::nullopt, false, false, 0,
-         "#### Exception Failure: "},
+         "#### Exception No topic is registered under key: getProfile"},
         {"nobody serves createProfile", success(kProfile), std::nullopt, true, false, 0,
-         "#### Exception Failure: "},
+         "#### Exception No topic is registered under key: createProfile"},
     };
     for (const auto& c : cases) {
         onFreshThread([&] {
@@ -342,7 +342,7 @@ TEST(PhotoPickerLayout, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages) {
     EXPECT_EQ(screen->titleView()->image, nullptr);
     EXPECT_THROW(screen->back64ToImage(), Failure);
     EXPECT_THROW(screen->jsonresponse(), Failure);
-    EXPECT_TRUE(world.log->contains("#### Exception NullPointerException"))
+    EXPECT_TRUE(world.log->contains("#### Exception null"))
         << ::testing::PrintToString(world.log->lines());
     EXPECT_EQ(constraintsOf(*screen->view()).size(), 28u);
     EXPECT_TRUE(screen->closeButton()->tap());

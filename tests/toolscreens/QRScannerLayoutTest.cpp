@@ -230,7 +230,7 @@ TEST(ScannerLayoutSettings, IconsThatFailToDecodeLeaveTheirButtonsWithoutImages)
     EXPECT_EQ(find<ui::ImageView>(root, "logo")->image, nullptr);
     // One line: the close icon failed and the back icon was not tried.
     const auto lines = world.log->lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception NullPointerException"), 1)
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception null"), 1)
         << ::testing::PrintToString(lines);
     EXPECT_THROW(scanner->back64ToImage(), foundation::Failure);
     EXPECT_EQ(find(root, "backButton")->frame.size, (ui::Size{40, 40}));

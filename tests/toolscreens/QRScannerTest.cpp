@@ -10,6 +10,8 @@
 
 #include "../viewframe/LineForms.hpp"
 #include "ScannerWorld.hpp"
+#include "foundation/LateInit.hpp"
+#include "foundation/text/LineText.hpp"
 #include "platform/CodeFrames.hpp"
 #include "platform/DeviceSettings.hpp"
 #include "platform/headless/ScriptedCodeDecoder.hpp"
@@ -297,14 +299,18 @@ TEST(ScannerCallbacks, NothingThrownInACallbackLeavesIt) {
     EXPECT_NO_THROW(bare->captureOutput({}));
     EXPECT_NO_THROW(bare->actionFinish());
     // One line each for the preview layer, the code's frame view and the parent controller.
-    const Lines lines = world.log->lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) {
-                                return line.starts_with(
-                                    "#### Exception UninitializedPropertyAccessException: ");
-                            }),
-              3)
-        << ::testing::PrintToString(lines);
+    // Each line is the unset property's failure message, as a line shows it.
+    for (const char* property : {"videoPreviewLayer", "qrCodeFrameView", "parentController"}) {
+        std::string line;
+        try {
+            (void)foundation::LateInit<int>(property).get();
+        } catch (const foundation::Failure& unset) {
+            line = "#### Exception " +
+                   foundation::text::shownText("{}", foundation::text::messageOf(unset));
+        }
+        EXPECT_TRUE(world.log->contains(line)) << line << "\n"
+                                               << ::testing::PrintToString(world.log->lines());
+    }
 }
 
 }  // namespace

@@ -61,15 +61,15 @@ TEST(BaseColor, TokensGiveColoursComponentByComponent) {
         {"RGBA(1.0, 1.0, 1.0)/#ffffff",
          {0.0, 0.0, 0.0, 1.0},
          {"hexColor value " + hidden("RGBA(1.0, 1.0, 1.0)"),
-          "Exception IndexOutOfBoundsException: Index 3 out of bounds for length 3"}},
+          "Exception Index 3 out of bounds for length 3"}},
         {"RGBA(1.0, 0.5, x, 1.0)/#ffffff",
          {1.0, 0.5, 0.0, 1.0},
          {"hexColor value " + hidden("RGBA(1.0, 0.5, x, 1.0)"),
-          "Exception NumberFormatException: Invalid number format: '" + hidden("x") + "'"}},
+          "Exception Invalid number format: '" + hidden("x") + "'"}},
         {"RGBA(1.0, 1.0, 1.0, 1.0) /#ffffff",
          {0.0, 0.0, 0.0, 1.0},
          {"hexColor value " + hidden("RGBA(1.0, 1.0, 1.0, 1.0) "),
-          "Exception NumberFormatException: Invalid number format: '" + hidden("(1.0") + "'"}},
+          "Exception Invalid number format: '" + hidden("(1.0") + "'"}},
         {"RGBA(1,5, 0.5, 0.5, 1.0)/#ffffff", {1.0, 5.0, 0.5, 0.5}, {}},  // no locale commas
     };
     for (const auto& c : cases) {

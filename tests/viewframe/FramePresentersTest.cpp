@@ -91,7 +91,7 @@ TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandler
                            {R"({"url":"not a url"})",
                             {"#### WebViewPresenter init...",
                              "#### checkAndLoadUrlOnWebView " + testing::hidden("not a url"),
-                             "#### checkAndLoadUrlOnWebView NullPointerException"}}}) {
+                             "#### checkAndLoadUrlOnWebView null"}}}) {
         SCOPED_TRACE(c.text);
         log.log().clear();
         webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
@@ -155,7 +155,9 @@ TEST_F(FramePresentersTest, AFailureInsideTheFrameSkipsLayoutAndIsPrinted) {
     const auto again = present(R"({"url":"https://apps.example.test/"})");
     EXPECT_EQ(frame->calls, Lines{"setActivityConfig https://apps.example.test/"});
     ASSERT_FALSE(log->lines().empty());
-    EXPECT_EQ(log->lines().back().rfind("IllegalArgumentException: ", 0), 0u)
+    // The failure's message alone, which names the handler.
+    const std::string message = "A script message handler is already registered under _tarvoBridge_";
+    EXPECT_TRUE(log->lines().back() == message || log->lines().back() == testing::hidden(message))
         << log->lines().back();
 
     // Without a frame nothing is driven and nothing fails.

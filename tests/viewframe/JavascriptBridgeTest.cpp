@@ -9,6 +9,7 @@
 #include "BridgeWorld.hpp"
 #include "LineForms.hpp"
 #include "foundation/MadeFailure.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::viewframe::testing {
 namespace {
@@ -121,12 +122,12 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
         EXPECT_TRUE(world.requests.empty());
         EXPECT_TRUE(world.scripts().empty());
 
-        // The bus's refusal shows its type (and its words once the bus makes them readable).
+        // The bus's refusal shows its message.
         world.log.log().clear();
         world.injector->jsToNative(envelope("cb9", "nobodyServesThis", "{}"));
-        EXPECT_EQ(world.log->lines().back().rfind("#### BusFacade publish exception Failure: ", 0),
-                  0u)
-            << world.log->lines().back();
+        EXPECT_EQ(world.log->lines().back(),
+                  "#### BusFacade publish exception No topic is registered under key: "
+                  "nobodyServesThis");
         EXPECT_TRUE(world.scripts().empty());
     });
 }
@@ -147,7 +148,7 @@ TEST(JavascriptBridge, TheHandshakeDeliversTheBootEventInsideItAndEachEventOnce)
                   R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
         EXPECT_EQ(world.scripts(), Lines{R"(_onEvent_('sendBootInformation', '{"a":1}'))"});
         EXPECT_TRUE(world.log->contains(
-            R"(#### JavascriptInjector appLoadFinish {"idApp":"app1","idOpen":"xxx"})"));
+            "#### JavascriptInjector appLoadFinish AppLoadFinishMsg(idApp=app1, idOpen=xxx)"));
         EXPECT_TRUE(world.log->contains(
             R"(#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... ResponseMessage(id=SET_ID_OPEN_APPLICATIONXXXXX0001, result={"response":)" +
             hidden("true") + "}, error=null)"));
@@ -302,30 +303,32 @@ TEST(JavascriptBridge, AnEventsPayloadReachesNoLine) {
     });
 }
 
-// A failed call's line keeps its cause readable: the failure's type, the library's own words
-// and the topic; what a backend wrote stays hidden.
-TEST(JavascriptBridge, AFailedCallShowsItsCauseAndHidesTheBackendsWords) {
+// A failed call's line shows the failure's message ("null" without one): the library's own
+// words as written, what a backend wrote only as its length and hash.
+TEST(JavascriptBridge, AFailedCallShowsTheFailuresMessage) {
     onFreshBus([] {
         BridgeWorld world;
         // A handler's failure that its subscriber passes on fails the page's call at once.
-        const auto failing = [](const std::string& topic, const foundation::Failure& failure) {
-            bus::Bus::bus().subscribe(
-                topic,
-                [failure](const RequestMessage&) -> Single<ResponseMessage> { throw failure; },
-                [](const foundation::Failure& thrown) { throw thrown; });
-        };
-        failing("createUser", foundation::madeFailure(
-                                  "BadResponse", "HTTP {} on {}: {}", 409, token("createUser"),
-                                  json(R"({"error":"E409","message":"Ana ya tiene cuenta"})")));
-        failing("miTopico",
-                foundation::Failure("BadResponse", std::string("Ana Perez ya tiene cuenta")));
-        world.injector->jsToNative(envelope("cb1", "createUser", "{}"));
-        world.injector->jsToNative(envelope("cb2", "miTopico", "{}"));
-        EXPECT_TRUE(world.log->contains(
-            R"(#### BusFacade publish exception BadResponse: HTTP 409 on createUser: {"error":"E409","message":")" +
-            hidden("Ana ya tiene cuenta") + "\"}"));
-        EXPECT_TRUE(world.log->contains("#### BusFacade publish exception BadResponse: " +
-                                        hidden("Ana Perez ya tiene cuenta")));
+        foundation::Failure refusal;
+        bus::Bus::bus().subscribe(
+            "miTopico",
+            [&refusal](const RequestMessage&) -> Single<ResponseMessage> { throw refusal; },
+            [](const foundation::Failure& thrown) { throw thrown; });
+        auto forms = privacy::testing::failureForms();
+        forms.push_back(
+            {"WithAMadeMessage",
+             foundation::madeFailure("BadResponse", "HTTP {} on {}: {}", 409, token("createUser"),
+                                     json(R"({"error":"E409","message":"Ana ya tiene cuenta"})")),
+             R"(HTTP 409 on createUser: {"error":"E409","message":")" +
+                 hidden("Ana ya tiene cuenta") + "\"}",
+             ""});
+        for (const auto& form : forms) {
+            refusal = form.failure;
+            world.log.log().clear();
+            world.injector->jsToNative(envelope("cb1", "miTopico", "{}"));
+            EXPECT_EQ(world.log->lines().back(), "#### BusFacade publish exception " + form.message)
+                << form.what;
+        }
         EXPECT_FALSE(world.log->contains("Ana"));
         EXPECT_TRUE(world.scripts().empty());
     });

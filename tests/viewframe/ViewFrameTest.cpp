@@ -128,7 +128,7 @@ TEST_F(ViewFrameTest, ALogoTakesTheTitlesPlaceAndABadOneLeavesAnEmptyImageView) 
     EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(bad->stackView()->arrangedSubviews()[2])
                      ->image);
     const Lines lines = log->lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception NullPointerException"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "#### Exception null"), 1);
 }
 
 TEST_F(ViewFrameTest, ALogoOfAnySizeIsDecodedOffTheMainThreadAndShownWhenReady) {
@@ -170,7 +170,7 @@ TEST_F(ViewFrameTest, ALogoOfAnySizeIsDecodedOffTheMainThreadAndShownWhenReady) 
     webView = std::make_shared<ui::WebViewHost>(page);
     const auto refused = frameFor(R"({"icon":")" + encodeBase64(huge) + R"(",)" + kBar + "}");
     ASSERT_TRUE(
-        mainQueue->runUntil([&] { return log->contains("#### Exception NullPointerException"); },
+        mainQueue->runUntil([&] { return log->contains("#### Exception null"); },
                             std::chrono::seconds(60)));
     EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(
                      refused->stackView()->arrangedSubviews()[2])
@@ -201,8 +201,7 @@ TEST_F(ViewFrameTest, NoConfigurationOrAHostThatHandlesNoMessagesLeavesTheFrameB
     EXPECT_FALSE(plain->topBar()->superview());
     EXPECT_TRUE(page->loadedUrls().empty());
     EXPECT_EQ(log->lines().front(),
-              "ClassCastException: the hosting controller does not handle the page's script "
-              "messages");
+              "the hosting controller does not handle the page's script messages");
 }
 
 // The bar's title and buttons stay inside their places on narrow and wide phones, with a

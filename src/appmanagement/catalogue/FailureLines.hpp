@@ -6,10 +6,10 @@
 namespace tarvo::appmanagement {
 
 // The two lines that follow the catalogue's line naming where a failure was caught: the
-// failure, then its cause ("null" when it has none). Each shows its type, and its message when
-// the library made it.
+// failure's message, then its cause with its type ("null" for either when absent). A message
+// shows when the library made it.
 inline void printMessageAndCause(const foundation::Failure& failure) {
-    platform::printError("{}", failure);
+    platform::printError("{}", platform::messageOf(failure));
     platform::printError("{}", failure.cause());
 }
 

@@ -19,6 +19,8 @@ template <class T>
 void writeValue(json::JsonWriter& writer, const T& value);
 template <class T>
 void appendText(std::string& out, const T& value);
+template <class Out, class T>
+void writeText(Out& out, const T& value);
 template <class T>
 std::int32_t hashOf(const T& value);
 template <class T>

@@ -185,25 +185,36 @@ void writeRecord(json::JsonWriter& writer, const R& value) {
     writer.endObject();
 }
 
-template <class R>
-void appendRecordText(std::string& out, const R& value) {
+// Where a text form is written: `words` the record's own words (names, brackets, separators),
+// `name` a declared field's name, `key` a map's key, `value` the value of the field or key last
+// written. The whole text takes each piece as it stands.
+struct WholeText {
+    std::string& out;
+    void words(std::string_view text) { out.append(text); }
+    void name(std::string_view text) { out.append(text); }
+    void key(std::string_view text) { out.append(text); }
+    void value(std::string_view text) { out.append(text); }
+};
+
+template <class Out, class R>
+void writeRecordText(Out& out, const R& value) {
     constexpr auto declaration = R::fields();
-    out.append(declaration.simpleName());
-    out.push_back('(');
+    out.words(declaration.simpleName());
+    out.words("(");
     bool first = true;
     std::apply(
         [&](const auto&... field) {
             (([&] {
-                 if (!first) out.append(", ");
+                 if (!first) out.words(", ");
                  first = false;
-                 out.append(field.name);
-                 out.push_back('=');
-                 appendText(out, value.*(field.member));
+                 out.name(field.name);
+                 out.words("=");
+                 writeText(out, value.*(field.member));
              }()),
              ...);
         },
         declaration.list);
-    out.push_back(')');
+    out.words(")");
 }
 
 template <class R>
@@ -348,51 +359,57 @@ void writeValue(json::JsonWriter& writer, const T& value) {
     }
 }
 
-template <class T>
-void appendText(std::string& out, const T& value) {
+template <class Out, class T>
+void writeText(Out& out, const T& value) {
     if constexpr (std::is_same_v<T, std::string>) {
-        out.append(value);
+        out.value(value);
     } else if constexpr (std::is_same_v<T, bool>) {
-        out.append(value ? "true" : "false");
-    } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::int64_t>) {
-        detail::appendInteger(out, value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        json::appendFloat(out, value);
-    } else if constexpr (std::is_same_v<T, double>) {
-        json::appendDouble(out, value);
+        out.value(value ? "true" : "false");
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        std::string number;
+        if constexpr (std::is_same_v<T, float>) json::appendFloat(number, value);
+        else if constexpr (std::is_same_v<T, double>) json::appendDouble(number, value);
+        else detail::appendInteger(number, value);
+        out.value(number);
     } else if constexpr (std::is_same_v<T, TextMap>) {
-        out.push_back('{');
+        out.words("{");
         bool first = true;
         for (const auto& [key, text] : value) {
-            if (!first) out.append(", ");
+            if (!first) out.words(", ");
             first = false;
-            out.append(key);
-            out.push_back('=');
-            out.append(text);
+            out.key(key);
+            out.words("=");
+            out.value(text);
         }
-        out.push_back('}');
+        out.words("}");
     } else if constexpr (detail::IsOptional<T>::value || detail::IsShared<T>::value) {
         if (value) {
-            appendText(out, *value);
+            writeText(out, *value);
         } else {
-            out.append("null");
+            out.value("null");
         }
     } else if constexpr (detail::IsVector<T>::value) {
-        out.push_back('[');
+        out.words("[");
         bool first = true;
         for (const auto& element : value) {
-            if (!first) out.append(", ");
+            if (!first) out.words(", ");
             first = false;
-            appendText(out, element);
+            writeText(out, element);
         }
-        out.push_back(']');
+        out.words("]");
     } else if constexpr (ByIdentity<T>) {
-        out.append(value.toString());
+        out.words(value.toString());
     } else if constexpr (Declared<T>) {
-        detail::appendRecordText(out, value);
+        detail::writeRecordText(out, value);
     } else {
         static_assert(detail::kAlwaysFalse<T>, "no text form for this field type");
     }
+}
+
+template <class T>
+void appendText(std::string& out, const T& value) {
+    detail::WholeText whole{out};
+    writeText(whole, value);
 }
 
 template <class T>
@@ -499,6 +516,23 @@ std::int32_t hash(const T& value) {
 template <class T>
 bool equal(const T& a, const T& b) {
     return equalValues(a, b);
+}
+
+// A value in its text form on a log line ("User(sub=<36 bytes #3fa9>, username=...)"):
+// the record's words as written, each field's value shown as the value of a JSON member of the
+// field's name shows (text::json).
+template <class T>
+struct TextForm {
+    const T& value;
+};
+template <class T>
+TextForm<T> textForm(const T& value) {
+    return {value};
+}
+template <class T>
+void appendShown(text::LineText& line, TextForm<T> form) {
+    text::MemberText out(line);
+    writeText(out, form.value);
 }
 
 }  // namespace tarvo::foundation::record

@@ -149,13 +149,9 @@ class JsonShape {
         std::string decoded;
         std::string_view value;
         if (raw.empty() || !content(raw, escaped, decoded, value)) return false;
-        if (readable && !escaped && isShortToken(value)) {
-            line_.put(raw);
-        } else {
-            line_.put('"');
-            line_.outside(value);
-            line_.put('"');
-        }
+        line_.put('"');
+        appendMemberValue(line_, readable && !escaped, value);
+        line_.put('"');
         return true;
     }
 
@@ -186,8 +182,7 @@ class JsonShape {
                             (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9')) &&
                             raw.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
         if (!word && !number) return false;
-        if (readable && (word || isShortToken(raw))) line_.put(raw);
-        else line_.outside(raw);
+        appendMemberValue(line_, readable, raw);
         return true;
     }
 

@@ -297,4 +297,37 @@ ShownValue::ShownValue(const T& value) {
     kept_ = line.kept();
 }
 
+// The value of a member of outside data, a JSON member's or a record field's: as written when
+// the member's name is readable and the value a short token (true, false and null are), else
+// hidden.
+inline void appendMemberValue(LineText& line, bool readable, std::string_view value) {
+    if (readable && isShortToken(value)) line.plainWords(value);
+    else line.outside(value);
+}
+
+// Outside data written member by member, as a record's text form is ("Name(f=v, ...)"): each
+// member's value shows as the value of a JSON member of that name shows in json().
+class MemberText {
+  public:
+    explicit MemberText(LineText& line) : line_(line) {}
+    // The library's words around the members: record names, brackets, separators.
+    void words(std::string_view text) { line_.words(text); }
+    // A member name the library declared.
+    void name(std::string_view member) {
+        readable_ = isReadableKey(member);
+        line_.words(member);
+    }
+    // A member name from outside (a map's key): shown when a short token, as JSON keys are.
+    void key(std::string_view member) {
+        readable_ = isReadableKey(member);
+        line_.token(member);
+    }
+    // The value of the member named last.
+    void value(std::string_view text) { appendMemberValue(line_, readable_, text); }
+
+  private:
+    LineText& line_;
+    bool readable_ = false;
+};
+
 }  // namespace tarvo::foundation::text

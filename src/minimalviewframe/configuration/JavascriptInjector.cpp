@@ -43,23 +43,22 @@ std::string failureObject(const Failure& failure) {
 // operation id. They hold the injector weakly, and nothing thrown leaves them.
 class JavascriptInjector::AnswerHandlers {
 public:
-    AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId,
-                   const char* topic)
-        : injector_(std::move(injector)), operationId_(std::move(operationId)), topic_(topic) {}
+    AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId)
+        : injector_(std::move(injector)), operationId_(std::move(operationId)) {}
 
     void operator()(const bus::ResponseMessage& answer) const {
         deliver([&](JavascriptInjector& injector) {
             if (answer.isSuccess()) {
                 injector.executeReturnOperationSuccess(operationId_, answer.result());
             } else {
-                injector.executeReturnOperationFailed(operationId_, *answer.error(), topic_);
+                injector.executeReturnOperationFailed(operationId_, *answer.error());
             }
         });
     }
 
     void operator()(const Failure& failure) const {
         deliver([&](JavascriptInjector& injector) {
-            injector.executeReturnOperationFailed(operationId_, failure, topic_);
+            injector.executeReturnOperationFailed(operationId_, failure);
         });
     }
 
@@ -81,7 +80,6 @@ private:
 
     std::weak_ptr<JavascriptInjector*> injector_;
     std::string operationId_;
-    const char* topic_;
 };
 
 JavascriptInjector::JavascriptInjector(platform::WebView& webView,
@@ -135,9 +133,8 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 }
 
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
-                                                      const Failure& failure,
-                                                      std::string_view operation) {
-    printError("#### executeReturnOperationFailed **** {} {}", shown(operation), failure);
+                                                      const Failure& failure) {
+    printError("#### executeReturnOperationFailed ****");
     webView_.evaluateJavaScript("executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
                                 pageArgument(failureObject(failure)) + "');");
 }
@@ -172,8 +169,7 @@ void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId
     // The host's payment data is shown only by its length, here and in the answer's line.
     printLine("#### getpaymentServicesConfig IOS {}", dataPayment);
     if (!dataPayment || dataPayment->empty()) {
-        executeReturnOperationFailed(operationId, Failure(R"({"msg":"404"})"),
-                                     "getpaymentServicesConfig");
+        executeReturnOperationFailed(operationId, Failure(R"({"msg":"404"})"));
         return;
     }
     std::string data;
@@ -187,20 +183,18 @@ void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId
 
 // --- the paths operations answer by ---
 
-void JavascriptInjector::busOperation(Banner banner, const char* topic,
-                                      const std::string& operationId,
+void JavascriptInjector::busOperation(Banner banner, const std::string& operationId,
                                       const std::function<MinimalFactory::Answer()>& publish) {
     if (!banner.words().empty()) printLine(banner);
     try {
-        const AnswerHandlers handlers(self_, operationId, topic);
+        const AnswerHandlers handlers(self_, operationId);
         publish().subscribe(handlers, handlers);
     } catch (...) {
-        executeReturnOperationFailed(operationId, Failure::fromCurrentException(), topic);
+        executeReturnOperationFailed(operationId, Failure::fromCurrentException());
     }
 }
 
-void JavascriptInjector::mapOperation(Banner banner, const char* operation,
-                                      const std::string& operationId,
+void JavascriptInjector::mapOperation(Banner banner, const std::string& operationId,
                                       const std::function<bool(MapDirections&)>& open) {
     printLine(banner);
     try {
@@ -209,7 +203,7 @@ void JavascriptInjector::mapOperation(Banner banner, const char* operation,
         executeReturnOperationSuccess(
             operationId, std::string(opened ? R"({"status":"OK"})" : R"({"status":"ERROR"})"));
     } catch (...) {
-        executeReturnOperationFailed(operationId, Failure::fromCurrentException(), operation);
+        executeReturnOperationFailed(operationId, Failure::fromCurrentException());
     }
 }
 

@@ -72,12 +72,10 @@ public:
                                        const std::string& result) override;
     // The success call of the answer handlers: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
-    // The failure call; its reason is the failure's message, or the word null. Its line shows
-    // `operation`, the library's own name of the operation that failed (the topic it published
-    // on, or the bridge's name for it when nothing was published), and the failure.
+    // The failure call; its reason is the failure's message, or the word null. Its line is the
+    // call's name alone: the reason reaches the page, not the log.
     void executeReturnOperationFailed(const std::string& operationId,
-                                      const foundation::Failure& failure,
-                                      std::string_view operation);
+                                      const foundation::Failure& failure);
     // nativeToJavascript('<text>'): the text as a string, never as code.
     void jsToNative(const std::string& text) override;
     bool nativeToJs(const std::string& text) override;
@@ -173,10 +171,10 @@ private:
 
     // Prints the banner (none when empty), publishes, and answers the page from the topic's
     // first answer; a publish the bus refuses is answered with its failure.
-    void busOperation(Banner banner, const char* topic, const std::string& operationId,
+    void busOperation(Banner banner, const std::string& operationId,
                       const std::function<MinimalFactory::Answer()>& publish);
-    // The success call with the map directions' answer, or the failure call naming `operation`.
-    void mapOperation(Banner banner, const char* operation, const std::string& operationId,
+    // The success call with the map directions' answer, or the failure call.
+    void mapOperation(Banner banner, const std::string& operationId,
                       const std::function<bool(MapDirections&)>& open);
 
     platform::WebView& webView_;

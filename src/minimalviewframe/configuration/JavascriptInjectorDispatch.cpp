@@ -60,7 +60,7 @@ void parsed(JavascriptInjector& injector, const MinimalRequest& request, Start s
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         printError("{}", failure);
-        injector.executeReturnOperationFailed(request.operationId, failure, operationName(request));
+        injector.executeReturnOperationFailed(request.operationId, failure);
     }
 }
 

@@ -15,14 +15,14 @@ void JavascriptInjector::payment(const std::string& transactionId, const std::st
                                  const Text& reference, const Text& refNumber,
                                  const Text& paymentConcept, const std::string& merchantId,
                                  const std::string& operationId) {
-    busOperation("---payment nativo---", "payment", operationId, [&] {
+    busOperation("---payment nativo---", operationId, [&] {
         return Factory::payment(transactionId, amount, reference, refNumber, paymentConcept,
                                 merchantId);
     });
 }
 
 void JavascriptInjector::paymentService(const std::string& args, const std::string& operationId) {
-    busOperation("---paymentService nativo---", "PAYMENT_SERVICE", operationId,
+    busOperation("---paymentService nativo---", operationId,
                  [&] { return Factory::paymentService(args, operationId); });
 }
 

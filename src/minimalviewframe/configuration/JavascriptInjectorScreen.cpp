@@ -30,7 +30,7 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
             printLine("---closeActivity con popToRoot ...");
         }
     } catch (...) {
-        printError("#### {}", Failure::fromCurrentException());
+        printError("#### {}", platform::messageOf(Failure::fromCurrentException()));
     }
     if (!ports_.screenClosed) return;
     try {
@@ -42,7 +42,7 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
 
 void JavascriptInjector::executeViewFunctionality(const std::string& args,
                                                   const std::string& operationId) {
-    busOperation("---executeViewFunctionality---", "EXECUTE_Minimal_View", operationId,
+    busOperation("---executeViewFunctionality---", operationId,
                  [&] { return Factory::executeViewFunctionality(args); });
 }
 
@@ -52,7 +52,7 @@ void JavascriptInjector::openLocation(const std::string& appName,
                                       const std::string& destinationLatitude,
                                       const std::string& destinationLongitude,
                                       const Text& travelmode, const std::string& operationId) {
-    mapOperation("---openLocation nativo---", "openLocation", operationId,
+    mapOperation("---openLocation nativo---", operationId,
                  [&](MapDirections& directions) {
                      return directions.openLocation(appName, originLatitude, originLongitude,
                                                     destinationLatitude, destinationLongitude,
@@ -63,7 +63,7 @@ void JavascriptInjector::openLocation(const std::string& appName,
 void JavascriptInjector::openLocationInWaze(const std::string& latitude,
                                             const std::string& longitude, const Text& navigate,
                                             std::int32_t zoom, const std::string& operationId) {
-    mapOperation("---openLocationInWaze nativo---", "openLocationInWaze", operationId,
+    mapOperation("---openLocationInWaze nativo---", operationId,
                  [&](MapDirections& directions) {
                      return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
                  });

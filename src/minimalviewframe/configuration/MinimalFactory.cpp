@@ -53,7 +53,7 @@ bool isTrue(std::string_view part) {
 }
 
 void notHandedOver(const foundation::Failure& reason) {
-    platform::printError("{}", reason);
+    platform::printError("{}", platform::messageOf(reason));
     platform::printLine("No se logró enviar a REGISTERED_AND_VERIFIED");
 }
 

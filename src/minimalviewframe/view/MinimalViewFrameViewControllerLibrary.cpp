@@ -22,6 +22,7 @@ namespace tarvo::minimalviewframe {
 
 namespace ui = platform::ui;
 using foundation::Failure;
+using platform::messageOf;
 using platform::printError;
 using platform::printLine;
 using platform::shown;
@@ -41,7 +42,7 @@ void unsubscribeLogged(const std::string& id, const std::string& topic) {
             printLine("SubscriptionObserver:::unsubscribe {}", shown(topic));
         },
         [topic](const Failure& failure) {
-            printError("Error::::unsubscribe {}:{}", shown(topic), failure);
+            printError("Error::::unsubscribe {}:{}", shown(topic), messageOf(failure));
         });
 }
 
@@ -160,7 +161,7 @@ void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::str
         config = foundation::record::read<viewframe::ConfigurationImpl>(
             payload(), foundation::record::Mode::Lenient);
     } catch (...) {
-        printError("{}", Failure::fromCurrentException());
+        printError("{}", messageOf(Failure::fromCurrentException()));
         return;
     }
     guarded("##### getpaymentServicesConfig 3, ", [&] {

@@ -119,7 +119,7 @@ void NativeOperations::executeFunctionalView() {
             },
             [this, alive](const Failure& error) {
                 if (alive.expired()) return;
-                printLine("Error::::subscribe EXECUTE_Minimal_View:{}", error);
+                printLine("Error::::subscribe EXECUTE_Minimal_View:{}", platform::messageOf(error));
                 subscriptionId_.clear();
             });
 }
@@ -218,7 +218,7 @@ bool NativeOperations::requestLocation(const AnswerEmitter& emitter) {
         return true;
     } catch (...) {
         const Failure error = Failure::fromCurrentException();
-        printLine("#### IOS getGeolocation .... {}", error);
+        printLine("#### IOS getGeolocation .... {}", platform::messageOf(error));
         emitter.onSuccess(failure(error));
         return false;
     }

@@ -88,7 +88,8 @@ void MinimalViewFrameViewControllerLibrary::executeOTPConfirmationResponse() {
                 }
             },
             [weak, topic](const Failure& failure) {
-                printError("Error::::subscribe {}:{}", platform::shown(topic), failure);
+                printError("Error::::subscribe {}:{}", platform::shown(topic),
+                           platform::messageOf(failure));
                 if (const auto screen = weak.lock()) screen->subscriptionIdOTPResponse_.set("");
             });
 }

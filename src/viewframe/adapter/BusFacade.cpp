@@ -23,6 +23,7 @@ using foundation::Failure;
 using foundation::rx::Observable;
 using foundation::rx::PublishSubject;
 using foundation::rx::Single;
+using platform::messageOf;
 using platform::printError;
 using platform::printLine;
 using platform::token;
@@ -101,10 +102,11 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                 },
                 [alive](const Failure& failure) {
                     if (alive.expired()) return;
-                    printError("#### BusFacade publish error {}", failure);
+                    printError("#### BusFacade publish error {}", messageOf(failure));
                 });
     } catch (...) {
-        printError("#### BusFacade publish exception {}", Failure::fromCurrentException());
+        printError("#### BusFacade publish exception {}",
+                   messageOf(Failure::fromCurrentException()));
     }
     return results.asObservable();
 }
@@ -178,7 +180,7 @@ Observable<std::string> BusFacade::firstPublish(const AppLoadFinishMsg& message)
                         texts.onNext("#### " + answer.toString());
                     });
                 },
-                [](const Failure& failure) { printError("Error:{}", failure); });
+                [](const Failure& failure) { printError("Error:{}", messageOf(failure)); });
     } catch (...) {
         printError("#### {}", Failure::fromCurrentException());
     }

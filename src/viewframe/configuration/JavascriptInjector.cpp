@@ -57,8 +57,7 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
         }
         message.setIdApp(idApp);
         message.setIdOpen(type_);
-        printLine("#### JavascriptInjector appLoadFinish {}",
-                  json(foundation::record::write(message)));
+        printLine("#### JavascriptInjector appLoadFinish {}", foundation::record::textForm(message));
         presenter_->appLoadFinish(message);
     });
 }

@@ -55,7 +55,7 @@ std::optional<std::string> NativeImage::bytesOf(std::string_view text) {
     } catch (...) {
         const Failure failure = Failure::fromCurrentException();
         platform::printError("Error: getImage:ByteArray.toNativeImage:::");
-        platform::printError("{}", failure);
+        platform::printError("{}", platform::messageOf(failure));
         platform::printError("{}", failure.cause());
         return std::nullopt;
     }

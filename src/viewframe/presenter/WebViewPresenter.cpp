@@ -48,7 +48,7 @@ bool WebViewPresenter::checkAndLoadUrlOnWebView() {
         return true;
     } catch (...) {
         platform::printError("#### checkAndLoadUrlOnWebView {}",
-                             foundation::Failure::fromCurrentException());
+                             platform::messageOf(foundation::Failure::fromCurrentException()));
         return false;
     }
 }

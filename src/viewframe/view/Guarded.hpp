@@ -19,19 +19,21 @@ class LinePrefix {
     std::string_view words_;
 };
 
-// Runs `step`; what it throws is printed as "#### Exception " and the failure, and goes no
-// further. Answers whether the step finished.
+// Runs `step`; what it throws is printed as "#### Exception " and the failure's message ("null"
+// when it has none), and goes no further. Answers whether the step finished.
 inline bool guarded(const std::function<void()>& step) {
     try {
         step();
         return true;
     } catch (...) {
-        platform::printError("#### Exception {}", foundation::Failure::fromCurrentException());
+        platform::printError("#### Exception {}",
+                             platform::messageOf(foundation::Failure::fromCurrentException()));
         return false;
     }
 }
 
-// Runs `step`; what it throws is printed as `prefix` and the failure, and goes no further.
+// Runs `step`; what it throws is printed as `prefix` and the failure's message, and goes no
+// further.
 // Answers whether the step finished.
 inline bool guarded(LinePrefix prefix, const std::function<void()>& step) {
     try {
@@ -39,7 +41,7 @@ inline bool guarded(LinePrefix prefix, const std::function<void()>& step) {
         return true;
     } catch (...) {
         platform::printError("{}{}", platform::shown(prefix.words()),
-                             foundation::Failure::fromCurrentException());
+                             platform::messageOf(foundation::Failure::fromCurrentException()));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CatalogueBusFixture.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -24,8 +25,8 @@ TEST_F(AppManagementBusTest, RequestWithoutParametersAnswersAnErrorWithoutMessag
         EXPECT_EQ(log->lines(),
                   (Lines{"llegando a VALIDATE_FUNCTIONAL_ACCESS dentro de subscribe", "null",
                          "ya imprimi parametros",
-                         "algo fallo en VALIDATE_FUNCTIONAL_ACCESS dentro del subscribe",
-                         "Failure", "null"}));
+                         "algo fallo en VALIDATE_FUNCTIONAL_ACCESS dentro del subscribe", "null",
+                         "null"}));
         // The request's three lines are information, the failure's three are errors.
         const auto entries = log->entries();
         ASSERT_EQ(entries.size(), 6u);
@@ -128,7 +129,7 @@ TEST_F(AppManagementBusTest, UnreadableStoredListsAreLoggedOrAnsweredAsErrors) {
         auto exposed = ask("VALIDATE_EXPOSED_FUNCTIONALITIES", "1",
                            R"({"idApp":"X","idExposedFunctionalities":"f1"})");
         EXPECT_EQ(errorMessage(exposed), "La aplicación, No cuenta con esta funcionalidad.");
-        EXPECT_TRUE(log->contains("Error: JsonDecodingFailure: "));
+        EXPECT_TRUE(log->contains("Error: Invalid JSON"));
 
         log.log().clear();
         auto resources = ask("VALIDATE_RESOURCES_ACCESS", "2", R"({"idApp":"E"})");
@@ -252,11 +253,12 @@ TEST_F(AppManagementBusTest, FavouritesAndRecentsAreKeptPerTypeAndListedWithinTh
         EXPECT_NE(recents.result()->find(R"("id":"i0","data":"d","date":)"), std::string::npos);
         EXPECT_NE(recents.result()->find(R"("limit":0})"), std::string::npos);
         EXPECT_EQ(ask("GET_RECENT", "l", R"({"idApp":"A","userId":"nobody"})").result(), "[]");
-        // The page's record keeps its shape, its ids and counts; the user and the data are
-        // hidden, the same user as the same hash.
+        // The page's record in its text form keeps its ids and counts; the user and the data
+        // are hidden, the same user as the same hash.
         const std::string user = foundation::text::shownText("{}", std::string("u"));
-        EXPECT_TRUE(log->contains(R"(init addFavorites:: {"idApp":"A","userId":")" + user +
-                                  R"(","id":"i0","data":"<1 bytes #)"));
+        EXPECT_TRUE(log->contains("init addFavorites:: RecordMAImpl(idApp=A, userId=" + user +
+                                  ", id=i0, data=" + platform::headless::hidden("d") +
+                                  ", type=<0 bytes>, date="));
         EXPECT_TRUE(log->contains("init getFavorites:: idApp:A , userId:" + user + " , limit:0"));
     });
 }
@@ -292,6 +294,39 @@ TEST_F(AppManagementBusTest, AppsCacheAnswersAnErrorWhenTheUserCannotBeRead) {
         auto unreadable = ask("GET_APPS_CACHE", "c2", "{}");
         EXPECT_EQ(unreadable.id(), "GET_APPS_CACHEc2");
         EXPECT_EQ(errorMessage(unreadable), "Field 'username' is required, but it was missing");
+    });
+}
+
+// The catalogue's failure lines: where, the failure's message ("null" without one), then its
+// cause whole.
+TEST_F(AppManagementBusTest, FailureLinesShowTheMessageAloneAndTheCauseWhole) {
+    run([&] {
+        foundation::Failure refusal;
+        bus::Bus::bus().subscribe("getUserInfo", [&refusal](const bus::RequestMessage& r) {
+            return foundation::rx::Single<bus::ResponseMessage>::just(
+                bus::ResponseMessage(r.id(), std::nullopt, refusal));
+        });
+        for (const auto& form : privacy::testing::failureForms()) {
+            refusal = form.failure;
+            log.log().clear();
+            EXPECT_TRUE(ask("GET_APPS_CACHE", "c1", "{}").error());
+            Lines lines = log->lines();
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+                      (Lines{"algo fallo en GET_APPS_CACHE dentro del subscribe", form.message,
+                             "null"}))
+                << form.what;
+
+            refusal = foundation::Failure("IOException", "read failed", form.failure);
+            log.log().clear();
+            (void)ask("GET_APPS_CACHE", "c2", "{}");
+            lines = log->lines();
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
+                      (Lines{"algo fallo en GET_APPS_CACHE dentro del subscribe", "read failed",
+                             form.text}))
+                << form.what;
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "bus/service/Bus.hpp"
 #include "platform/headless/CapturedLog.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -25,13 +26,13 @@ class BusServiceTest : public ::testing::Test {
     // A thread's bus keeps its topics for the thread's life: each test gets a fresh one.
     static void onFreshBus(const std::function<void()>& body) { std::thread(body).join(); }
 
-    // Serves `topic` with `answer` (a result, or an error when absent) and records requests.
-    void serve(const std::string& topic, std::optional<std::string> answer) {
-        bus::Bus::bus().subscribe(topic, [this, answer](const RequestMessage& request) {
+    // Serves `topic` with `answer` (a result, or `error` when absent) and records requests.
+    void serve(const std::string& topic, std::optional<std::string> answer,
+               foundation::Failure error = foundation::Failure("no session")) {
+        bus::Bus::bus().subscribe(topic, [this, answer, error](const RequestMessage& request) {
             requests.push_back(request);
             if (answer) return Single<ResponseMessage>::just(ResponseMessage(request.id(), answer));
-            return Single<ResponseMessage>::just(
-                ResponseMessage(request.id(), std::nullopt, foundation::Failure("no session")));
+            return Single<ResponseMessage>::just(ResponseMessage(request.id(), std::nullopt, error));
         });
     }
 
@@ -40,7 +41,8 @@ class BusServiceTest : public ::testing::Test {
         try {
             bus::Bus::bus().publishAsync(topic, RequestMessage("x", "", ""));
         } catch (...) {
-            return foundation::text::shownText("{}", foundation::Failure::fromCurrentException());
+            return foundation::text::shownText(
+                "{}", foundation::text::messageOf(foundation::Failure::fromCurrentException()));
         }
         return "served";
     }
@@ -81,13 +83,34 @@ TEST_F(BusServiceTest, AppsUpdateReachesTheHostAsACompletedRequest) {
     });
 }
 
+// The three failure lines: where, the cause whole ("null" without one), then the message alone.
+TEST_F(BusServiceTest, FailureLinesShowTheCauseWholeAndTheMessageAlone) {
+    for (const auto& form : privacy::testing::failureForms()) {
+        onFreshBus([&] {
+            serve("getToken", std::nullopt, form.failure);
+            EXPECT_EQ(values(service.getToken()), Lines{""});
+            EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", form.message}))
+                << form.what;
+        });
+        log.log().clear();
+        onFreshBus([&] {
+            serve("getToken", std::nullopt,
+                  foundation::Failure("IOException", "read failed", form.failure));
+            EXPECT_EQ(values(service.getToken()), Lines{""});
+            EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", form.text, "read failed"}))
+                << form.what;
+        });
+        log.log().clear();
+    }
+}
+
 TEST_F(BusServiceTest, TokenOrTheEmptyText) {
     onFreshBus([&] {
         EXPECT_EQ(values(service.getToken()), Lines{""});
         serve("getToken", std::nullopt);
         log.log().clear();
         EXPECT_EQ(values(service.getToken()), Lines{""});
-        EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", "Failure: no session"}));
+        EXPECT_EQ(log->lines(), (Lines{"getToken:::: Error ", "null", "no session"}));
     });
     onFreshBus([&] {
         serve("getToken", "tok-1");

@@ -139,6 +139,8 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
             auto records = foundation::record::read<std::vector<App>>(
                 *fresh.result(), foundation::record::Mode::Lenient);
             EXPECT_EQ(foundation::record::write(records), *fresh.result());
+            // The stored records belong to their organization.
+            for (App& app : records) app.physicalId = kOrganization;
 
             const auto lines = log->lines();
             auto printed = [&](const std::string& line) {
@@ -148,8 +150,10 @@ TEST_F(CatalogueScenarioTest, CachedAnswerIsByteForByteTheFreshOne) {
                                     ? "tengo una respuesta GET_APPLICATIONS Default dentro del Single: 3"
                                     : "tengo una respuesta GET_APPLICATIONS dentro del Single: 3"));
             const auto list = platform::json(*fresh.result());
-            EXPECT_EQ(printed(foundation::text::shownText("resultado:::: {}", list)),
-                      !user.empty());
+            EXPECT_EQ(printed(foundation::text::shownText("resultado:::: {}",
+                                                          foundation::record::textForm(records))),
+                      !user.empty())
+                << ::testing::PrintToString(lines);
             EXPECT_TRUE(printed(foundation::text::shownText("{}", list)));  // the answer's line
             EXPECT_TRUE(log->contains(R"("id":"app-unicode")"));
             EXPECT_FALSE(log->contains("Pagos"));
@@ -189,9 +193,14 @@ TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime)
             const std::string text = listJson(apps);
             ASSERT_EQ(answers->front().result(), text);
 
-            // As the lines were printed when the text was masked for each of them.
+            // As the lines were printed when the list was masked for each of them: its records'
+            // text form, then its text.
+            auto records = foundation::record::read<std::vector<App>>(
+                text, foundation::record::Mode::Lenient);
+            for (App& app : records) app.physicalId = kOrganization;
             for (const std::string& line :
-                 {foundation::text::shownText("resultado:::: {}", platform::json(text)),
+                 {foundation::text::shownText("resultado:::: {}",
+                                              foundation::record::textForm(records)),
                   foundation::text::shownText("{}", platform::json(text))}) {
                 EXPECT_TRUE(line.ends_with(" bytes)")) << line;  // cut
                 EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());

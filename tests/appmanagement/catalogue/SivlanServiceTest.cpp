@@ -369,9 +369,9 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
     // status.
     EXPECT_TRUE(log->contains("BadResponse:<9 bytes #"));
     EXPECT_TRUE(log->contains("BadResponse:<4 bytes #"));
-    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 400 for <"));
-    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 503 for <"));
-    EXPECT_TRUE(log->contains("UnexpectedContentType: Expected application/json but got <"));
+    EXPECT_TRUE(log->contains("Unexpected status 400 for <"));
+    EXPECT_TRUE(log->contains("Unexpected status 503 for <"));
+    EXPECT_TRUE(log->contains("Expected application/json but got <"));
 
     // A refusal shows its error token; its sentence stays hidden.
     answer("POST", path,
@@ -379,7 +379,7 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
     log.log().clear();
     EXPECT_EQ(install(*service).message, "Service Temporarily Unavailabl");
     EXPECT_TRUE(log->contains(R"(BadResponse:{"error":"E409","message":"<)"));
-    EXPECT_TRUE(log->contains("ResponseFailure: Unexpected status 409 for <"));
+    EXPECT_TRUE(log->contains("Unexpected status 409 for <"));
     EXPECT_FALSE(log->contains("Anacleta"));
 
     // A backend that echoes the request's headers in its error shows neither token nor key.
@@ -546,7 +546,7 @@ TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
     const auto answered = values(limited->getDefaultAppsList("o1"));
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_TRUE(answered[0].empty());
-    EXPECT_TRUE(log->contains("TransportFailure: Answer larger than 16 bytes"));
+    EXPECT_TRUE(log->contains("Answer larger than 16 bytes"));
 }
 
 TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {

@@ -5,6 +5,7 @@
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/FileSecureKeyValueStore.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::appmanagement {
 namespace {
@@ -48,16 +49,21 @@ TEST_F(EncryptedServiceTest, AWriteTheStoreRefusesAnswersFalse) {
     EXPECT_EQ(service_.getStateEncrypted("tokenActual"), "old");
 }
 
-// A store that fails the way a broken platform layer might.
+// A store that fails the way a broken platform layer might; its writes fail with `writeFailure`.
 class ThrowingStore final : public platform::SecureKeyValueStore {
   public:
+    explicit ThrowingStore(foundation::Failure writeFailure = foundation::Failure(
+                               "IOException", "write failed", foundation::Failure("Errno", "EIO")))
+        : writeFailure_(std::move(writeFailure)) {}
     std::string get(std::string_view, std::string_view, std::string_view) const override {
         throw foundation::Failure("IOException", std::string("read failed"));
     }
     bool put(std::string_view, std::string_view, std::string_view) override {
-        throw foundation::Failure("IOException", "write failed",
-                                  foundation::Failure("Errno", "EIO"));
+        throw writeFailure_;
     }
+
+  private:
+    foundation::Failure writeFailure_;
 };
 
 TEST_F(EncryptedServiceTest, StoreFailuresBecomeFallbacks) {
@@ -66,7 +72,24 @@ TEST_F(EncryptedServiceTest, StoreFailuresBecomeFallbacks) {
     EXPECT_EQ(service.getStateEncrypted("tokenActual"), "");
     EXPECT_TRUE(log->lines().empty());
     EXPECT_FALSE(service.setStateEncrypted("tokenActual", "secret"));
-    EXPECT_EQ(log->lines(), (std::vector<std::string>{"Errno: EIO", "IOException: write failed"}));
+    EXPECT_EQ(log->lines(), (std::vector<std::string>{"Errno: EIO", "write failed"}));
+}
+
+// A failed write's two lines: the cause whole ("null" without one), then the message alone.
+TEST_F(EncryptedServiceTest, AFailedWritePrintsTheCauseWholeAndTheMessageAlone) {
+    using Lines = std::vector<std::string>;
+    for (const auto& form : privacy::testing::failureForms()) {
+        const auto linesOf = [&](const foundation::Failure& failure) {
+            AppsRepositoryEncryptedServiceImpl service(db_, std::make_shared<ThrowingStore>(failure));
+            ScopedLogCapture log;
+            EXPECT_FALSE(service.setStateEncrypted("tokenActual", "secret"));
+            return log->lines();
+        };
+        EXPECT_EQ(linesOf(form.failure), (Lines{"null", form.message})) << form.what;
+        EXPECT_EQ(linesOf(foundation::Failure("IOException", "write failed", form.failure)),
+                  (Lines{form.text, "write failed"}))
+            << form.what;
+    }
 }
 
 TEST_F(EncryptedServiceTest, EntriesSurviveARestartInTheFileStore) {

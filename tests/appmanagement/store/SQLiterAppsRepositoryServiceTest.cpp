@@ -350,7 +350,7 @@ TEST_F(RepositoryTest, UpdateRecordThatBreaksTheKeyAnswersFalse) {
     EXPECT_FALSE(repo_.updateRecordMA(record("same", 3000)));
     ASSERT_EQ(log->lines().size(), 2u);
     EXPECT_EQ(log->lines()[0], "SQLiterAppsRepositoryService: updateRecordMA, Error DB");
-    EXPECT_EQ(log->lines()[1].rfind("SQLiteException: UNIQUE constraint failed", 0), 0u)
+    EXPECT_EQ(log->lines()[1].rfind("UNIQUE constraint failed", 0), 0u)
         << log->lines()[1];
 }
 
@@ -462,7 +462,7 @@ TEST_F(RepositoryTest, EveryOperationCatchesItsFailure) {
         auto lines = log->lines();
         ASSERT_EQ(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[0], "SQLiterAppsRepositoryService: " + std::string(c.name) + ", Error DB");
-        EXPECT_EQ(lines[1].rfind("SQLiteException: no such table: ", 0), 0u)
+        EXPECT_EQ(lines[1].rfind("no such table: ", 0), 0u)
             << c.name << ": " << lines[1];
     }
 }

@@ -5,6 +5,7 @@
 
 #include "SampleRecords.hpp"
 #include "foundation/text/TextHash.hpp"
+#include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::foundation::record {
 namespace {
@@ -71,6 +72,28 @@ TEST(RecordValue, TextForm) {
               "Everything(text=, maybe=null, big=0, small=0, ratio=0.0, precise=0.0, "
               "flag=false, names=[], attributes={}, rows=[], pair=null, pairs=[], badge=null, "
               "hidden=, quoted=false)");
+}
+
+// On a log line a value keeps its text form's words, and each field's value shows as the value
+// of a JSON member of the field's name would: short tokens under readable names, else hidden.
+TEST(RecordValue, TextFormOnALineShowsValuesByTheJsonRule) {
+    using platform::headless::hidden;
+    const auto line = [](const auto& value) { return text::shownText("{}", textForm(value)); };
+    EXPECT_EQ(line(Pair("app-1", "Ana")), "Pair(id=app-1, data=" + hidden("Ana") + ")");
+    EXPECT_EQ(line(Pair("5512345678", "")), "Pair(id=" + hidden("5512345678") + ", data=<0 bytes>)");
+    EXPECT_EQ(line(std::vector<Pair>{Pair("a", "b"), Pair("c\n", "d")}),
+              "[Pair(id=a, data=" + hidden("b") + "), Pair(id=" + hidden("c\n") + ", data=" +
+                  hidden("d") + ")]");
+
+    const std::string everything = line(filled());
+    for (const std::string& part :
+         {"Everything(text=" + hidden("t") + ", maybe=" + hidden("m") + ", big=" + hidden("-5"),
+          ", flag=" + hidden("true") + ", names=[" + hidden("a") + ", " + hidden("b") + "]",
+          ", attributes={k=" + hidden("v\"1") + ", j=<0 bytes>}",
+          ", pair=Pair(id=x, data=" + hidden("y") + ")"}) {
+        EXPECT_NE(everything.find(part), std::string::npos) << part << "\n" << everything;
+    }
+    EXPECT_NE(line(Everything{}).find(", maybe=" + hidden("null") + ","), std::string::npos);
 }
 
 TEST(RecordValue, HashFoldsFieldsWithTheirOwnRules) {

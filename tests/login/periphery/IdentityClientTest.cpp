@@ -317,23 +317,23 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
          "Servicio no disponible",
-         "BadResponse:" + hidden(IdentityRoutes::kServiceUnavailable) + " (HTTP 503, login)",
+         "BadResponse:" + hidden(IdentityRoutes::kServiceUnavailable),
          "BadResponse: HTTP 503"},
         {"resource not found page",
          {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
          "Servicio no disponible",
-         "BadResponse:" + hidden(IdentityRoutes::kResourceNotFound) + " (HTTP 404, login)",
+         "BadResponse:" + hidden(IdentityRoutes::kResourceNotFound),
          "BadResponse: HTTP 404"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
          "Servicio no disponible",
          R"(BadResponse:{"message": ")" + hidden("Endpoint request timed out") +
-             R"("} (HTTP 504, login))",
+             R"("})",
          "BadResponse: HTTP 504: Endpoint request timed out"},
         {"error record",
          Answer::json(400, IdentityRoutes::errorRecord("NotAuthorizedException", "x", description)),
          "Incorrect username or password",
          R"(BadResponse:{"code":")" + hidden("NotAuthorizedException") +
-             R"(","error":"x","description":")" + hidden(description) + R"("} (HTTP 400, login))",
+             R"(","error":"x","description":")" + hidden(description) + R"("})",
          "BadResponse: HTTP 400: NotAuthorizedException: Incorrect username or password."},
         {"unknown description",
          Answer::json(400, IdentityRoutes::errorRecord("E", "x", "Otra cosa")),
@@ -341,21 +341,21 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          "BadResponse: HTTP 400: Otra cosa"},
         {"record without description", Answer::json(400, R"({"code":"E"})"),
          "No es posible obtener la causa del error",
-         R"(BadResponse:{"code":")" + hidden("E") + R"("} (HTTP 400, login))",
+         R"(BadResponse:{"code":")" + hidden("E") + R"("})",
          "BadResponse: HTTP 400"},
         {"gateway's own error object", Answer::json(403, R"({"message":"Forbidden"})"),
          "Ocurrió un error en el sistema",
-         R"(BadResponse:{"message":"Forbidden"} (HTTP 403, login))",
+         R"(BadResponse:{"message":"Forbidden"})",
          "BadResponse: HTTP 403: Forbidden (the API gateway refused the key, "
          "SdkConfig::apiGatewayKey)"},
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",
-         "BadResponse:" + hidden("boom") + " (HTTP 500, login)", "BadResponse: HTTP 500"},
+         "BadResponse:" + hidden("boom"), "BadResponse: HTTP 500"},
         {"error body that echoes the request",
          Answer::json(400, R"({"message":"bad","request":{"username":"demo.user",)"
                            R"("password":"Secreto123"}})"),
          "Ocurrió un error en el sistema",
          R"(BadResponse:{"message":"bad","request":{"username":")" + hidden("demo.user") +
-             R"(","password":")" + hidden("Secreto123") + R"("}} (HTTP 400, login))",
+             R"(","password":")" + hidden("Secreto123") + R"("}})",
          "BadResponse: HTTP 400: bad"},
         {"token with an undeclared key",
          Answer::json(
@@ -403,17 +403,17 @@ TEST_F(IdentityClientTest, RefusalLinesShowStatusTokenAndOperationButNoSentence)
                                  "Secreto123", "anacleta", {}, "true"));
          },
          409, R"({"message":")" + taken + R"("})",
-         R"(BadResponse:{"message":")" + hidden(taken) + R"("} (HTTP 409, createUser))"},
+         R"(BadResponse:{"message":")" + hidden(taken) + R"("})"},
         {"/dev/tarvoID/oauth2/token",
          [&](auto& c) { settle(c.login("anacleta", "Secreto123", std::nullopt, nullptr)); }, 401,
          R"({"error":"invalid_grant","error_description":")" + locked + R"("})",
          R"(BadResponse:{"error":"invalid_grant","error_description":")" + hidden(locked) +
-             R"("} (HTTP 401, login))"},
+             R"("})"},
         {"/dev/forgotPassword",
          [&](auto& c) { settle(c.forgotPassword("anacleta", std::nullopt, std::nullopt)); }, 404,
          R"({"errorCode":"E404","error":")" + unknown + R"(","mensaje":")" + unknown + R"("})",
          R"(BadResponse:{"errorCode":"E404","error":")" + hidden(unknown) + R"(","mensaje":")" +
-             hidden(unknown) + R"("} (HTTP 404, forgotPassword))"},
+             hidden(unknown) + R"("})"},
     };
     run([&] {
         SivlanAuthenticateService client;

@@ -13,6 +13,7 @@
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
+#include "privacy/FailureForms.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
 
 namespace tarvo::minimalviewframe::testing {
@@ -50,7 +51,8 @@ TEST(MinimalHandOver, TheStoredTextSplitsAtEverySpaceAndOnlyTrueInAnyCaseIsTrue)
 struct HandOverWorld : MinimalWorld {
     enum class Host { Success, Error, Silent, Unserved };
 
-    HandOverWorld(bool validated, std::optional<std::string> stored, Host host) {
+    HandOverWorld(bool validated, std::optional<std::string> stored, Host host,
+                  Failure hostError = Failure(std::string("host says no"))) {
         serve("validateOTPT", validated ? answering(R"({"valid":true})")
                                         : answering(std::nullopt, "Código incorrecto"));
         if (stored) {
@@ -61,12 +63,11 @@ struct HandOverWorld : MinimalWorld {
             });
         }
         if (host == Host::Unserved) return;
-        serve("REGISTERED_AND_VERIFIED", [this, host](const RequestMessage& request) {
+        serve("REGISTERED_AND_VERIFIED", [this, host, hostError](const RequestMessage& request) {
             handOvers.push_back(request);
             if (host == Host::Success) request.emitter().onNext(ResponseMessage(request.id()));
             if (host == Host::Error) {
-                request.emitter().onNext(
-                    ResponseMessage(request.id(), std::nullopt, Failure(std::string("host says no"))));
+                request.emitter().onNext(ResponseMessage(request.id(), std::nullopt, hostError));
             }
             return Single<ResponseMessage>::pending().first;
         });
@@ -111,11 +112,11 @@ TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
          {"Se envió correctamente a REGISTERED_AND_VERIFIED", "Verificando:true"}},
         {"host refuses", true, kStored, Host::Error,
          {"validateOTPT", "GET_STATE_ENCRYPTED", "REGISTERED_AND_VERIFIED"}, kPageSuccess,
-         {shown(Failure(std::string("host says no"))), "No se logró enviar a REGISTERED_AND_VERIFIED",
+         {hidden("host says no"), "No se logró enviar a REGISTERED_AND_VERIFIED",
           "Verificando:false"}},
         {"host not there", true, kStored, Host::Unserved,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
-         {shown(bus::unservedTopic("REGISTERED_AND_VERIFIED")),
+         {"No topic is registered under key: REGISTERED_AND_VERIFIED",
           "No se logró enviar a REGISTERED_AND_VERIFIED", "Verificando:false"}},
         {"nothing stored", true, std::string(), Host::Success,
          {"validateOTPT", "GET_STATE_ENCRYPTED"}, kPageSuccess,
@@ -145,6 +146,22 @@ TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
                 EXPECT_EQ(line.find("Otp-7364"), std::string::npos) << line;
                 EXPECT_EQ(line.find("5512345678"), std::string::npos) << line;
             }
+        });
+    }
+}
+
+// The host's refusal prints its message alone ("null" without one), then the hand-over's end.
+TEST(MinimalHandOver, AHostsRefusalPrintsItsMessage) {
+    for (const auto& form : privacy::testing::failureForms()) {
+        onFreshBus([&] {
+            HandOverWorld world(true, "true 52 5512345678 false", HandOverWorld::Host::Error,
+                                form.failure);
+            world.validate();
+            const Lines lines = world.log->lines();
+            const auto at = std::find(lines.begin(), lines.end(), form.message);
+            ASSERT_NE(at, lines.end()) << form.what << "\n" << ::testing::PrintToString(lines);
+            ASSERT_NE(at + 1, lines.end());
+            EXPECT_EQ(at[1], "No se logró enviar a REGISTERED_AND_VERIFIED") << form.what;
         });
     }
 }

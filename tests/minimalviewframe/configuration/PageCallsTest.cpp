@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "MinimalWorld.hpp"
-#include "bus/core/domain/UnservedTopic.hpp"
 #include "foundation/MadeFailure.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::minimalviewframe::testing {
 namespace {
@@ -30,9 +30,8 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
         bridge.appLoadFinish("app-1");
         EXPECT_TRUE(bridge.executeReturnOperationSuccess("7", std::string("OK")));
         bridge.executeReturnOperationSuccess("7", std::optional<std::string>());
-        bridge.executeReturnOperationFailed("7", Failure(std::nullopt), "getProfile");
-        bridge.executeReturnOperationFailed("o'1", Failure(std::string("línea\nnueva \u2028")),
-                                            "login");
+        bridge.executeReturnOperationFailed("7", Failure(std::nullopt));
+        bridge.executeReturnOperationFailed("o'1", Failure(std::string("línea\nnueva \u2028")));
         EXPECT_TRUE(bridge.nativeToJs("setOTP", "null"));
         EXPECT_FALSE(bridge.nativeToJs("setOTP", ""));
         EXPECT_FALSE(bridge.nativeToJs("", "x"));
@@ -62,9 +61,7 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
                                        hidden(R"(/start?a='1'&b="2"\)")));
         EXPECT_TRUE(hasLine(world, "#### executeReturnOperationSuccess ****"
                                    "#### executeReturnOperationSuccess  " + hidden("OK")));
-        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed **** getProfile Failure"));
-        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed **** login Failure: " +
-                                       hidden("línea\nnueva \u2028")));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed ****"));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  eventName isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  payload isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "--- getpaymentServicesConfig IOS---"));
@@ -194,7 +191,7 @@ TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
         {true, false, std::nullopt, {"popToRoot"}, "---closeActivity con popToRoot ..."},
         {false, true, std::nullopt, {}, "#### uiViewController is null"},
         {false, false, std::nullopt, {}, "#### uiViewController is null"},
-        {true, true, "no presenter", {}, "#### Failure: " + hidden("no presenter")},
+        {true, true, "no presenter", {}, "#### " + hidden("no presenter")},
     };
     onFreshBus([&] {
         for (const Case& c : cases) {
@@ -269,39 +266,37 @@ TEST(MinimalPageCalls, LinesKeepTheirMarkersButNoSecret) {
     });
 }
 
-TEST(MinimalPageCalls, AFailedOperationsLineNamesTheOperationAndKeepsOnlyTheLibrarysReason) {
+// The failure call's line is its name alone, whatever failed and however: the reason goes to
+// the page.
+TEST(MinimalPageCalls, AFailedOperationsLineIsTheCallsNameAlone) {
     const auto refusing = [](Failure reason) -> bus::Handler {
         return [reason](const RequestMessage& request) {
             return Single<ResponseMessage>::just(ResponseMessage(request.id(), std::nullopt, reason));
         };
     };
     struct Case {
-        const char* what;
+        std::string what;
         const char* served;  // null: nobody serves the topic
         bus::Handler handler;
         std::string envelope;
-        std::string line;  // after "#### executeReturnOperationFailed **** "
     };
-    const std::string sentence = "Ana Gómez ya tiene cuenta";
-    const std::vector<Case> cases = {
+    const std::string login = MinimalWorld::envelope("login", R"({"user":"ana","password":"p"})");
+    std::vector<Case> cases = {
         {"a backend's status and token", "login",
          refusing(foundation::madeFailure("BadResponse", "HTTP {} {}", 409,
                                           foundation::text::token("user_exists"))),
-         MinimalWorld::envelope("login", R"({"user":"ana","password":"p"})"),
-         "login BadResponse: HTTP 409 user_exists"},
-        {"a backend's sentence", "login", refusing(Failure(sentence)),
-         MinimalWorld::envelope("login", R"({"user":"ana","password":"p"})"),
-         "login Failure: " + hidden(sentence)},
-        {"a topic nobody serves", nullptr, {}, MinimalWorld::envelope("getProfile", "{}"),
-         "getProfile " + shown(bus::unservedTopic("getProfile"))},
+         login},
+        {"a topic nobody serves", nullptr, {}, MinimalWorld::envelope("getProfile", "{}")},
         {"arguments that do not read", nullptr, {},
-         MinimalWorld::envelope("getFavorites", R"({"userId":"u"})"), "getFavorites "},
+         MinimalWorld::envelope("getFavorites", R"({"userId":"u"})")},
         {"map directions that fail", nullptr, {},
          MinimalWorld::envelope("openLocation", R"({"appName":"MAPS","originLatitude":"1",)"
                                                 R"("originLongitude":"2","destinationLatitude":"3",)"
-                                                R"("destinationLongitude":"4","travelmode":null})"),
-         "openLocation Failure: " + hidden("bad address")},
+                                                R"("destinationLongitude":"4","travelmode":null})")},
     };
+    for (const auto& form : privacy::testing::failureForms()) {
+        cases.push_back({std::string("a refusal ") + form.what, "login", refusing(form.failure), login});
+    }
     for (const Case& c : cases) {
         onFreshBus([&] {
             SCOPED_TRACE(c.what);
@@ -311,16 +306,16 @@ TEST(MinimalPageCalls, AFailedOperationsLineNamesTheOperationAndKeepsOnlyTheLibr
             world.post(c.envelope);
             ASSERT_EQ(world.scripts().size(), 1u);
             EXPECT_TRUE(world.scripts()[0].starts_with("executeReturnOperationFailed('op-7',"));
-            const std::string head = "#### executeReturnOperationFailed **** " + c.line;
             std::size_t found = 0;
             for (const auto& [level, line] : world.log.log().entries()) {
-                if (!line.starts_with(head)) continue;
+                if (!line.starts_with("#### executeReturnOperationFailed")) continue;
                 ++found;
+                EXPECT_EQ(line, "#### executeReturnOperationFailed ****");
                 EXPECT_EQ(level, platform::LogLevel::error) << line;
             }
-            EXPECT_EQ(found, 1u) << head << "\n" << ::testing::PrintToString(world.log->lines());
+            EXPECT_EQ(found, 1u) << ::testing::PrintToString(world.log->lines());
             for (const auto& line : world.log->lines()) {
-                EXPECT_EQ(line.find("Gómez"), std::string::npos) << line;
+                EXPECT_EQ(line.find("Perez"), std::string::npos) << line;
             }
         });
     }

@@ -169,11 +169,8 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
         log.log().clear();
         screen->didReceiveScriptMessage(
             {"minimal", JsValue::string(R"({"functionName":"nope","args":"{}","operationId":"1"})")});
-        const Lines lines = log->lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.starts_with("##### minimal -> ") &&
-                   line.ends_with("La funcion 'nope' no esta soportada");
-        })) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(log->contains("##### minimal -> La funcion 'nope' no esta soportada"))
+            << ::testing::PrintToString(log->lines());
         screen->didReceiveScriptMessage({"_tarvoBridge_", JsValue::string("not json")});
         EXPECT_TRUE(log->contains("##### _tarvoBridge_ -> "));
 

@@ -217,8 +217,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                         if (!r.result()) throw r.error().value_or(foundation::Failure());
                         const User user = jsonDeserializerService_.jsonToUser(*r.result());
                         if (platform::printsLines(platform::LogLevel::info)) {
-                            platform::printLine("{}",
-                                                platform::json(foundation::record::write(user)));
+                            platform::printLine("{}", foundation::record::textForm(user));
                             // Both are the user's: the refresh names the user's subject where
                             // the organization goes.
                             platform::printLine(kUpdateRequest, user.username, user.sub);
@@ -262,7 +261,7 @@ AppManagementBus::Single AppManagementBus::getAppsCache(const Request& request) 
                 },
                 [emitter, errorId, userInfo](const foundation::Failure& failure) {
                     userInfo.complete();
-                    platform::printError("Error:{}", failure);
+                    platform::printError("Error:{}", platform::messageOf(failure));
                     emitter.onSuccess(bus::ResponseMessage(errorId, std::nullopt, failure));
                 });
         return answer;

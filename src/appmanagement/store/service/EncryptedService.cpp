@@ -31,7 +31,7 @@ bool EncryptedService::putString(const std::string& key, const std::string& valu
 
 void EncryptedService::printFailure(const foundation::Failure& failure) {
     platform::printError("{}", failure.cause());
-    platform::printError("{}", failure);
+    platform::printError("{}", platform::messageOf(failure));
 }
 
 }  // namespace tarvo::appmanagement

@@ -24,7 +24,7 @@ Result guarded(std::string_view operation, Result fallback, Body&& body) {
         const auto level = isNoRow(failure) ? platform::LogLevel::info : platform::LogLevel::error;
         platform::printLine(level, "SQLiterAppsRepositoryService: {}, Error DB",
                             platform::shown(operation));
-        platform::printLine(level, "{}", failure);
+        platform::printLine(level, "{}", platform::messageOf(failure));
         return fallback;
     }
 }

@@ -119,13 +119,11 @@ class GatewayExchange {
 };
 
 // The answer of the clients whose stream never fails: the body of an accepted answer; for a
-// rejected one "BadResponse:", its body, its status and `operation` (a name of the client's own)
-// on the log, then `rejectedText` (the body itself when absent); for any other failure
-// `failureLine` with the failure, then `unexpectedText`. A rejected body that cannot be read
+// rejected one "BadResponse:" and its body on the log, then `rejectedText` (the body itself
+// when absent); for any other failure `failureLine` with the failure, then `unexpectedText`. A rejected body that cannot be read
 // counts as any other failure.
 template <class T>
-GatewayAnswer<T> answerAsText(std::string_view operation,
-                              foundation::text::Format<foundation::Failure> failureLine,
+GatewayAnswer<T> answerAsText(foundation::text::Format<foundation::Failure> failureLine,
                               std::optional<std::string> rejectedText, std::string unexpectedText) {
     return GatewayAnswer<T>{
         .accepted =
@@ -133,11 +131,9 @@ GatewayAnswer<T> answerAsText(std::string_view operation,
                 return T(GatewayExchange::bodyText(response));
             },
         .rejected =
-            [operation,
-             rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
+            [rejectedText = std::move(rejectedText)](const platform::HttpResponse& response) {
                 std::string body = GatewayExchange::bodyText(response);
-                platform::printError("BadResponse:{} (HTTP {}, {})", platform::json(body),
-                                     response.status, platform::shown(operation));
+                platform::printError("BadResponse:{}", platform::json(body));
                 return T(rejectedText.value_or(std::move(body)));
             },
         .failed =

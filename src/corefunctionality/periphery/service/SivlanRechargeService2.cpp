@@ -27,7 +27,7 @@ foundation::rx::Single<RechargeResponse> SivlanRechargeService2::recharge(
             if (!json) throw foundation::Failure("MissingPayment", "The recharge body is absent");
             return GatewayRequest{"POST", url, {{"Authorization", token}}, *json};
         },
-        answerAsText<RechargeResponse>("recharge", "Estoy en catch de recharge:{}",
+        answerAsText<RechargeResponse>("Estoy en catch de recharge:{}",
                                        kRechargeRemoteError, kRechargeUnexpected));
 }
 

@@ -34,8 +34,7 @@ foundation::rx::Single<ExternalValidationResponse> SivlanValidateService::extern
             }
             return GatewayRequest{"POST", url, {{"Config-Id", std::move(id)}}, *json};
         },
-        answerAsText<ExternalValidationResponse>("externalValidation",
-                                                 "Estoy en catch de externalValidation:{}",
+        answerAsText<ExternalValidationResponse>("Estoy en catch de externalValidation:{}",
                                                  kValidateRemoteError, kValidateUnexpected));
 }
 

@@ -115,8 +115,7 @@ void IdentityRequestFrame::run(IdentityCall call, Accept accept, Fail fail) cons
 void IdentityRequestFrame::settle(const IdentityCall& call, const platform::HttpResult& result,
                                   const Accept& accept, const Fail& fail) {
     if (result.ok() && result.response->status >= 300) {
-        platform::printError("BadResponse:{} (HTTP {}, {})", platform::json(result.response->body),
-                             result.response->status, platform::shown(call.operation));
+        platform::printError("BadResponse:{}", platform::json(result.response->body));
         failWithCause(gatewayRewritten(result.response->body),
                       platform::backendRefusal(*result.response), fail);
         return;

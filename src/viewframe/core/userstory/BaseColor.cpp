@@ -85,7 +85,7 @@ platform::ui::Color BaseColor::colorOf(std::string_view token) {
         color.alpha = component(rgba[3]);
     } catch (...) {
         platform::printError("hexColor value {}", first);
-        platform::printError("Exception {}", Failure::fromCurrentException());
+        platform::printError("Exception {}", platform::messageOf(Failure::fromCurrentException()));
     }
     return color;
 }

@@ -14,14 +14,12 @@ using platform::printError;
 using platform::printLine;
 using AppList = std::vector<App>;
 
-// The whole list, as its JSON shows in a line: masked once per list, or once per stored text
-// for a list answered from the store request after request; nothing when the line is not
-// printed.
-void printResult(const ApplicationsUserHistory& self, const ApplicationList& list) {
+// The whole list in its records' text form, as a line shows it: masked once per list, or once
+// per stored text for a list answered from the store request after request; nothing when the
+// line is not printed.
+void printResult(const ApplicationList& list) {
     if (!platform::printsLines(platform::LogLevel::info)) return;
-    printLine("resultado:::: {}", list.shownJson([&](const AppList& records) {
-        return foundation::SharedText(self.appTransformationService()->appListToJson(records));
-    }));
+    printLine("resultado:::: {}", list.shownText());
 }
 
 // A fresh list has come from the backend: when it hashes differently from the stored hash it
@@ -70,7 +68,7 @@ void pushWhenFetched(const ApplicationsUserHistory& self, bool userList,
                            out](const ApplicationList& fresh) {
         ApplicationList answer = fresh;
         try {
-            if (userList) printResult(self, fresh);
+            if (userList) printResult(fresh);
             refresh(self, cache, storedHash, fresh, userList, organizationId, answer);
         } catch (...) {
             const auto failure = foundation::Failure::fromCurrentException();
@@ -115,7 +113,7 @@ foundation::rx::Observable<ApplicationList> ApplicationsUserHistory::getApplicat
     printLine("ya imprimi hash");
     if (cached) {
         printLine("obteniendo apps de la base de datos");
-        printResult(*this, *cached);
+        printResult(*cached);
         out.onNext(*cached);
         return rx::Observable<ApplicationList>::fromEmitter(out);
     }

@@ -14,7 +14,7 @@ constexpr std::int32_t kDefaultLimit = 5;
 void printInit(const char* operation, const RecordMA& record) {
     if (!platform::printsLines(platform::LogLevel::info)) return;
     platform::printLine("init {}:: {}", platform::shown(operation),
-                        platform::json(foundation::record::write(record)));
+                        foundation::record::textForm(record));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ bool ApplicationsUserHistory::appWithExposedFunctionalities(
         });
     } catch (...) {
         const auto failure = foundation::Failure::fromCurrentException();
-        platform::printError("Error: {} {}", failure, failure.cause());
+        platform::printError("Error: {} {}", platform::messageOf(failure), failure.cause());
         return false;
     }
 }

@@ -19,12 +19,13 @@ using foundation::record::TextMap;
 
 namespace {
 
-// The three lines of a failure caught in `operation`: where, the cause, the message.
+// The three lines of a failure caught in `operation`: where, the cause with its type, the
+// message ("null" for either when absent).
 void printCaught(const std::string& operation, const Failure& failure,
                  platform::LogLevel level = platform::LogLevel::error) {
     platform::printLine(level, "{}:::: Error ", platform::shown(operation));
     platform::printLine(level, "{}", failure.cause());
-    platform::printLine(level, "{}", failure);
+    platform::printLine(level, "{}", platform::messageOf(failure));
 }
 
 void printCaughtNow(const std::string& operation) {
@@ -38,7 +39,7 @@ const std::string& resultOf(const ResponseMessage& answer) {
 }
 
 void printStreamFailure(const Failure& failure) {
-    platform::printError("Error:{}", failure);
+    platform::printError("Error:{}", platform::messageOf(failure));
 }
 
 }  // namespace

@@ -90,10 +90,10 @@ std::pair<Observable<T>, Sink<T>> hotSubject() {
 }
 
 // An operation's failure lines: which operation failed (none for an empty name), then the
-// failure.
+// failure's message ("null" when it has none).
 void printFailure(std::string_view operation, const Failure& failure) {
     if (!operation.empty()) printError("SivlanService: {}, Error!", platform::shown(operation));
-    printError("{}", failure);
+    printError("{}", platform::messageOf(failure));
 }
 
 // The usual failure path: the failure's lines, then a fixed fallback value. Both are shared:

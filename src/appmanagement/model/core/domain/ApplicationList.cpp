@@ -71,6 +71,12 @@ const platform::ShownValue& ApplicationList::shownJson(
     return *shown;
 }
 
+const platform::ShownValue& ApplicationList::shownText() const {
+    auto& shown = printed().text;
+    if (!shown) shown.emplace(record::textForm(apps()));
+    return *shown;
+}
+
 std::int32_t ApplicationList::recordsHash() const {
     State& s = *state_;
     if (!s.recordsHash) s.recordsHash = record::hash(apps());

@@ -24,12 +24,13 @@ namespace tarvo::appmanagement {
 class ApplicationList {
   public:
     // What log lines print of a list, each part worked out the first time a line asks for
-    // it: the records' count and the shown form of the list's text. Every list made of one
-    // kept text may share one (see ofText), so that a list answered request after request is
-    // read and masked once, not per request.
+    // it: the records' count, the shown form of the list's text and of its records' text form.
+    // Every list made of one kept text may share one (see ofText), so that a list answered
+    // request after request is read and masked once, not per request.
     struct Printed {
         std::optional<std::size_t> count;
         std::optional<platform::ShownValue> json;
+        std::optional<platform::ShownValue> text;
     };
 
     // The empty list.
@@ -59,6 +60,8 @@ class ApplicationList {
     // How a log line shows `writtenJson(write)` (outside JSON), masked on first use.
     const platform::ShownValue& shownJson(
         const std::function<foundation::SharedText(const std::vector<App>&)>& write) const;
+    // How a log line shows the records' text form ("[App(...), ...]"), made on first use.
+    const platform::ShownValue& shownText() const;
     // foundation::record::hash of the records, worked out on first use.
     std::int32_t recordsHash() const;
 
