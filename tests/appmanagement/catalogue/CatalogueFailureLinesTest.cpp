@@ -32,8 +32,7 @@ TEST(CatalogueFailureLines, EachStepPrintsWhereThenTheMessageThenTheCause) {
     };
     using Answer = std::function<std::string(const std::string&)>;
     const auto serveWith = [](const CatalogueTopic& topic, const bus::RequestMessage& request,
-                              std::function<Single<std::string>()> requestStep,
-                              Answer answerStep) {
+                              std::function<Single<std::string>()> requestStep, Answer answerStep) {
         return topic.serve<std::string>(request, requestStep, [answerStep](const std::string& v) {
             return bus::ResponseMessage("ok", answerStep(v));
         });
