@@ -87,7 +87,7 @@ class MinimalBridgeE2e : public ::testing::Test {
     }
 
     // The screen's side: the two bridge handlers hand their body to the injector and print
-    // what it refuses.
+    // the message of what it refuses.
     void openScreen(std::optional<std::string> path = std::nullopt) {
         injector = std::make_unique<JavascriptInjector>(*view, std::weak_ptr<platform::ui::ViewController>(),
                                                         true, std::move(path));
@@ -96,7 +96,8 @@ class MinimalBridgeE2e : public ::testing::Test {
                 try {
                     injector->manager(m.body.text());
                 } catch (const Failure& failure) {
-                    platform::printError("##### {} -> {}", platform::shown(name), failure);
+                    platform::printError("##### {} -> {}", platform::shown(name),
+                                         platform::messageOf(failure));
                 }
             });
         }

@@ -23,9 +23,9 @@ TEST(Guarded, AFailureIsItsWordsAndItsMessage) {
         EXPECT_FALSE(guarded("##### minimal -> ", fail));
         EXPECT_FALSE(guarded("#### viewDidAppear customInit ", fail));
         EXPECT_TRUE(guarded("#### ", [] {}));
-        EXPECT_EQ(log->lines(), (Lines{"#### Exception " + form.message,
-                                       "##### minimal -> " + form.message,
-                                       "#### viewDidAppear customInit " + form.message}))
+        EXPECT_EQ(log->lines(),
+                  (Lines{"#### Exception " + form.message, "##### minimal -> " + form.message,
+                         "#### viewDidAppear customInit " + form.message}))
             << form.what;
         for (const auto& [level, line] : log->entries()) {
             EXPECT_EQ(level, platform::LogLevel::error) << line;

@@ -169,9 +169,8 @@ TEST_F(ViewFrameTest, ALogoOfAnySizeIsDecodedOffTheMainThreadAndShownWhenReady) 
     page = std::make_shared<platform::headless::HeadlessWebView>(queue);
     webView = std::make_shared<ui::WebViewHost>(page);
     const auto refused = frameFor(R"({"icon":")" + encodeBase64(huge) + R"(",)" + kBar + "}");
-    ASSERT_TRUE(
-        mainQueue->runUntil([&] { return log->contains("#### Exception null"); },
-                            std::chrono::seconds(60)));
+    ASSERT_TRUE(mainQueue->runUntil([&] { return log->contains("#### Exception null"); },
+                                    std::chrono::seconds(60)));
     EXPECT_FALSE(std::dynamic_pointer_cast<ui::ImageView>(
                      refused->stackView()->arrangedSubviews()[2])
                      ->image);

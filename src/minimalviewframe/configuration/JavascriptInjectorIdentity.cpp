@@ -21,8 +21,7 @@ void JavascriptInjector::login(const std::string& user, const std::string& passw
 }
 
 void JavascriptInjector::getUserInfo(const std::string& operationId) {
-    busOperation("---getUserInfo nativo---", operationId,
-                 [] { return Factory::getUserInfo(); });
+    busOperation("---getUserInfo nativo---", operationId, [] { return Factory::getUserInfo(); });
 }
 
 void JavascriptInjector::createUser(const std::string& phoneNumber, const std::string& password,
@@ -64,8 +63,7 @@ void JavascriptInjector::createProfile(IOSCreateProfile profile, const std::stri
     printLine("birthDate:{}", profile.birthDate);
     // The factory refuses a birth date that is no whole number before publishing anything, so
     // the page gets that one failure call and no second answer.
-    busOperation("", operationId,
-                 [&] { return Factory::createProfile(std::move(profile)); });
+    busOperation("", operationId, [&] { return Factory::createProfile(std::move(profile)); });
 }
 
 void JavascriptInjector::addMetadata(const std::string& key, const std::string& tagJsonArrayString,
@@ -80,8 +78,7 @@ void JavascriptInjector::queryMetadata(const Text& key, const std::string& opera
 }
 
 void JavascriptInjector::getProfile(const std::string& operationId) {
-    busOperation("---getProfile nativo---", operationId,
-                 [] { return Factory::getProfile(); });
+    busOperation("---getProfile nativo---", operationId, [] { return Factory::getProfile(); });
 }
 
 void JavascriptInjector::sendVerificationCode(const std::string& username,

@@ -52,21 +52,18 @@ void JavascriptInjector::openLocation(const std::string& appName,
                                       const std::string& destinationLatitude,
                                       const std::string& destinationLongitude,
                                       const Text& travelmode, const std::string& operationId) {
-    mapOperation("---openLocation nativo---", operationId,
-                 [&](MapDirections& directions) {
-                     return directions.openLocation(appName, originLatitude, originLongitude,
-                                                    destinationLatitude, destinationLongitude,
-                                                    travelmode);
-                 });
+    mapOperation("---openLocation nativo---", operationId, [&](MapDirections& directions) {
+        return directions.openLocation(appName, originLatitude, originLongitude,
+                                       destinationLatitude, destinationLongitude, travelmode);
+    });
 }
 
 void JavascriptInjector::openLocationInWaze(const std::string& latitude,
                                             const std::string& longitude, const Text& navigate,
                                             std::int32_t zoom, const std::string& operationId) {
-    mapOperation("---openLocationInWaze nativo---", operationId,
-                 [&](MapDirections& directions) {
-                     return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
-                 });
+    mapOperation("---openLocationInWaze nativo---", operationId, [&](MapDirections& directions) {
+        return directions.openLocationInWaze(latitude, longitude, navigate, zoom);
+    });
 }
 
 }  // namespace tarvo::minimalviewframe

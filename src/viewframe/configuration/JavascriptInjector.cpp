@@ -57,7 +57,8 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
         }
         message.setIdApp(idApp);
         message.setIdOpen(type_);
-        printLine("#### JavascriptInjector appLoadFinish {}", foundation::record::textForm(message));
+        printLine("#### JavascriptInjector appLoadFinish {}",
+                  foundation::record::textForm(message));
         presenter_->appLoadFinish(message);
     });
 }

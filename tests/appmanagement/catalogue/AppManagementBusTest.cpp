@@ -312,9 +312,9 @@ TEST_F(AppManagementBusTest, FailureLinesShowTheMessageAloneAndTheCauseWhole) {
             EXPECT_TRUE(ask("GET_APPS_CACHE", "c1", "{}").error());
             Lines lines = log->lines();
             ASSERT_GE(lines.size(), 3u);
-            EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
-                      (Lines{"algo fallo en GET_APPS_CACHE dentro del subscribe", form.message,
-                             "null"}))
+            EXPECT_EQ(
+                Lines(lines.end() - 3, lines.end()),
+                (Lines{"algo fallo en GET_APPS_CACHE dentro del subscribe", form.message, "null"}))
                 << form.what;
 
             refusal = foundation::Failure("IOException", "read failed", form.failure);

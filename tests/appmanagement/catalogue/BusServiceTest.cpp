@@ -32,7 +32,8 @@ class BusServiceTest : public ::testing::Test {
         bus::Bus::bus().subscribe(topic, [this, answer, error](const RequestMessage& request) {
             requests.push_back(request);
             if (answer) return Single<ResponseMessage>::just(ResponseMessage(request.id(), answer));
-            return Single<ResponseMessage>::just(ResponseMessage(request.id(), std::nullopt, error));
+            return Single<ResponseMessage>::just(
+                ResponseMessage(request.id(), std::nullopt, error));
         });
     }
 

@@ -195,8 +195,8 @@ TEST_F(CatalogueScenarioTest, LongCachedListPrintsTheLinesOfItsRecordsEveryTime)
 
             // As the lines were printed when the list was masked for each of them: its records'
             // text form, then its text.
-            auto records = foundation::record::read<std::vector<App>>(
-                text, foundation::record::Mode::Lenient);
+            auto records =
+                foundation::record::read<std::vector<App>>(text, foundation::record::Mode::Lenient);
             for (App& app : records) app.physicalId = kOrganization;
             for (const std::string& line :
                  {foundation::text::shownText("resultado:::: {}",

@@ -58,9 +58,7 @@ class ThrowingStore final : public platform::SecureKeyValueStore {
     std::string get(std::string_view, std::string_view, std::string_view) const override {
         throw foundation::Failure("IOException", std::string("read failed"));
     }
-    bool put(std::string_view, std::string_view, std::string_view) override {
-        throw writeFailure_;
-    }
+    bool put(std::string_view, std::string_view, std::string_view) override { throw writeFailure_; }
 
   private:
     foundation::Failure writeFailure_;
@@ -80,7 +78,8 @@ TEST_F(EncryptedServiceTest, AFailedWritePrintsTheCauseWholeAndTheMessageAlone) 
     using Lines = std::vector<std::string>;
     for (const auto& form : privacy::testing::failureForms()) {
         const auto linesOf = [&](const foundation::Failure& failure) {
-            AppsRepositoryEncryptedServiceImpl service(db_, std::make_shared<ThrowingStore>(failure));
+            AppsRepositoryEncryptedServiceImpl service(db_,
+                                                       std::make_shared<ThrowingStore>(failure));
             ScopedLogCapture log;
             EXPECT_FALSE(service.setStateEncrypted("tokenActual", "secret"));
             return log->lines();

@@ -350,8 +350,7 @@ TEST_F(RepositoryTest, UpdateRecordThatBreaksTheKeyAnswersFalse) {
     EXPECT_FALSE(repo_.updateRecordMA(record("same", 3000)));
     ASSERT_EQ(log->lines().size(), 2u);
     EXPECT_EQ(log->lines()[0], "SQLiterAppsRepositoryService: updateRecordMA, Error DB");
-    EXPECT_EQ(log->lines()[1].rfind("UNIQUE constraint failed", 0), 0u)
-        << log->lines()[1];
+    EXPECT_EQ(log->lines()[1].rfind("UNIQUE constraint failed", 0), 0u) << log->lines()[1];
 }
 
 // With the tables gone every operation fails inside SQLite: each answers its fallback and
@@ -462,8 +461,7 @@ TEST_F(RepositoryTest, EveryOperationCatchesItsFailure) {
         auto lines = log->lines();
         ASSERT_EQ(lines.size(), 2u) << c.name;
         EXPECT_EQ(lines[0], "SQLiterAppsRepositoryService: " + std::string(c.name) + ", Error DB");
-        EXPECT_EQ(lines[1].rfind("no such table: ", 0), 0u)
-            << c.name << ": " << lines[1];
+        EXPECT_EQ(lines[1].rfind("no such table: ", 0), 0u) << c.name << ": " << lines[1];
     }
 }
 

@@ -80,10 +80,11 @@ TEST(RecordValue, TextFormOnALineShowsValuesByTheJsonRule) {
     using platform::headless::hidden;
     const auto line = [](const auto& value) { return text::shownText("{}", textForm(value)); };
     EXPECT_EQ(line(Pair("app-1", "Ana")), "Pair(id=app-1, data=" + hidden("Ana") + ")");
-    EXPECT_EQ(line(Pair("5512345678", "")), "Pair(id=" + hidden("5512345678") + ", data=<0 bytes>)");
+    EXPECT_EQ(line(Pair("5512345678", "")),
+              "Pair(id=" + hidden("5512345678") + ", data=<0 bytes>)");
     EXPECT_EQ(line(std::vector<Pair>{Pair("a", "b"), Pair("c\n", "d")}),
-              "[Pair(id=a, data=" + hidden("b") + "), Pair(id=" + hidden("c\n") + ", data=" +
-                  hidden("d") + ")]");
+              "[Pair(id=a, data=" + hidden("b") + "), Pair(id=" + hidden("c\n") +
+                  ", data=" + hidden("d") + ")]");
 
     const std::string everything = line(filled());
     for (const std::string& part :

@@ -316,8 +316,7 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::string description = "NotAuthorizedException: Incorrect username or password.";
     const std::vector<FailureCase> cases = {
         {"gateway 503 page", Answer::text(503, IdentityRoutes::kServiceUnavailable),
-         "Servicio no disponible",
-         "BadResponse:" + hidden(IdentityRoutes::kServiceUnavailable),
+         "Servicio no disponible", "BadResponse:" + hidden(IdentityRoutes::kServiceUnavailable),
          "BadResponse: HTTP 503"},
         {"resource not found page",
          {404, "text/html", IdentityRoutes::kResourceNotFound, {}, {}},
@@ -326,8 +325,7 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          "BadResponse: HTTP 404"},
         {"endpoint timed out", Answer::json(504, IdentityRoutes::kEndpointTimedOut),
          "Servicio no disponible",
-         R"(BadResponse:{"message": ")" + hidden("Endpoint request timed out") +
-             R"("})",
+         R"(BadResponse:{"message": ")" + hidden("Endpoint request timed out") + R"("})",
          "BadResponse: HTTP 504: Endpoint request timed out"},
         {"error record",
          Answer::json(400, IdentityRoutes::errorRecord("NotAuthorizedException", "x", description)),
@@ -341,11 +339,9 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          "BadResponse: HTTP 400: Otra cosa"},
         {"record without description", Answer::json(400, R"({"code":"E"})"),
          "No es posible obtener la causa del error",
-         R"(BadResponse:{"code":")" + hidden("E") + R"("})",
-         "BadResponse: HTTP 400"},
+         R"(BadResponse:{"code":")" + hidden("E") + R"("})", "BadResponse: HTTP 400"},
         {"gateway's own error object", Answer::json(403, R"({"message":"Forbidden"})"),
-         "Ocurrió un error en el sistema",
-         R"(BadResponse:{"message":"Forbidden"})",
+         "Ocurrió un error en el sistema", R"(BadResponse:{"message":"Forbidden"})",
          "BadResponse: HTTP 403: Forbidden (the API gateway refused the key, "
          "SdkConfig::apiGatewayKey)"},
         {"error body that is no JSON", Answer::text(500, "boom"), "Ocurrió un error en el sistema",

@@ -13,8 +13,8 @@
 #include "foundation/json/NumberText.hpp"
 #include "foundation/record/Record.hpp"
 #include "bus/core/domain/UnservedTopic.hpp"
-#include "privacy/FailureForms.hpp"
 #include "minimalviewframe/util/LocalStorageService.hpp"
+#include "privacy/FailureForms.hpp"
 
 namespace tarvo::minimalviewframe::testing {
 namespace {

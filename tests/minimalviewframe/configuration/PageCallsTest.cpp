@@ -295,7 +295,8 @@ TEST(MinimalPageCalls, AFailedOperationsLineIsTheCallsNameAlone) {
                                                 R"("destinationLongitude":"4","travelmode":null})")},
     };
     for (const auto& form : privacy::testing::failureForms()) {
-        cases.push_back({std::string("a refusal ") + form.what, "login", refusing(form.failure), login});
+        cases.push_back(
+            {std::string("a refusal ") + form.what, "login", refusing(form.failure), login});
     }
     for (const Case& c : cases) {
         onFreshBus([&] {

@@ -120,8 +120,8 @@ class GatewayExchange {
 
 // The answer of the clients whose stream never fails: the body of an accepted answer; for a
 // rejected one "BadResponse:" and its body on the log, then `rejectedText` (the body itself
-// when absent); for any other failure `failureLine` with the failure, then `unexpectedText`. A rejected body that cannot be read
-// counts as any other failure.
+// when absent); for any other failure `failureLine` with the failure, then `unexpectedText`. A
+// rejected body that cannot be read counts as any other failure.
 template <class T>
 GatewayAnswer<T> answerAsText(foundation::text::Format<foundation::Failure> failureLine,
                               std::optional<std::string> rejectedText, std::string unexpectedText) {

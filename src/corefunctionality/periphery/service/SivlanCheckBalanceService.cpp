@@ -39,8 +39,7 @@ foundation::rx::Single<CheckBalanceResponse> SivlanCheckBalanceService::checkBal
         [url = std::move(url), token] {
             return GatewayRequest{"GET", url, {{"Authorization", "Bearer " + token}}, std::nullopt};
         },
-        answerAsText<CheckBalanceResponse>("{}", std::nullopt,
-                                           kCheckBalanceUnexpected));
+        answerAsText<CheckBalanceResponse>("{}", std::nullopt, kCheckBalanceUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality

@@ -27,8 +27,8 @@ foundation::rx::Single<RechargeResponse> SivlanRechargeService2::recharge(
             if (!json) throw foundation::Failure("MissingPayment", "The recharge body is absent");
             return GatewayRequest{"POST", url, {{"Authorization", token}}, *json};
         },
-        answerAsText<RechargeResponse>("Estoy en catch de recharge:{}",
-                                       kRechargeRemoteError, kRechargeUnexpected));
+        answerAsText<RechargeResponse>("Estoy en catch de recharge:{}", kRechargeRemoteError,
+                                       kRechargeUnexpected));
 }
 
 }  // namespace tarvo::corefunctionality
