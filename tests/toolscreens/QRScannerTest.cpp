@@ -299,15 +299,11 @@ TEST(ScannerCallbacks, NothingThrownInACallbackLeavesIt) {
     EXPECT_NO_THROW(bare->captureOutput({}));
     EXPECT_NO_THROW(bare->actionFinish());
     // One line each for the preview layer, the code's frame view and the parent controller.
-    // Each line is the unset property's failure message, as a line shows it.
+    // Each line is the unset property's failure message: the property's name is the
+    // library's own, so it shows.
     for (const char* property : {"videoPreviewLayer", "qrCodeFrameView", "parentController"}) {
-        std::string line;
-        try {
-            (void)foundation::LateInit<int>(property).get();
-        } catch (const foundation::Failure& unset) {
-            line = "#### Exception " +
-                   foundation::text::shownText("{}", foundation::text::messageOf(unset));
-        }
+        const std::string line = std::string("#### Exception lateinit property ") + property +
+                                 " has not been initialized";
         EXPECT_TRUE(world.log->contains(line)) << line << "\n"
                                                << ::testing::PrintToString(world.log->lines());
     }

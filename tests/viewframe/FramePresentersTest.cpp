@@ -156,10 +156,8 @@ TEST_F(FramePresentersTest, AFailureInsideTheFrameSkipsLayoutAndIsPrinted) {
     EXPECT_EQ(frame->calls, Lines{"setActivityConfig https://apps.example.test/"});
     ASSERT_FALSE(log->lines().empty());
     // The failure's message alone, which names the handler.
-    const std::string message =
-        "A script message handler is already registered under _tarvoBridge_";
-    EXPECT_TRUE(log->lines().back() == message || log->lines().back() == testing::hidden(message))
-        << log->lines().back();
+    EXPECT_EQ(log->lines().back(),
+              "A script message handler is already registered under _tarvoBridge_");
 
     // Without a frame nothing is driven and nothing fails.
     EXPECT_TRUE(ViewFramePresenter({}, std::make_shared<ViewFrameInteractor>(), "{}")

@@ -12,16 +12,18 @@
 namespace tarvo::foundation {
 
 // A property set after construction (or never). Reading it before it is set fails with
-// "lateinit property NAME has not been initialized", naming the property.
+// "lateinit property NAME has not been initialized", naming the property. The name is a
+// constant of the source, so log lines show the whole message.
 template <class T>
 class LateInit {
 public:
-    explicit LateInit(std::string_view name) : name_(name) {}
+    explicit LateInit(LiteralWords name) : name_(name.text()) {}
 
     const T& get() const {
         if (!value_) {
-            throw Failure("UninitializedPropertyAccessException",
-                          "lateinit property " + std::string(name_) + " has not been initialized");
+            std::string message =
+                "lateinit property " + std::string(name_) + " has not been initialized";
+            throw Failure("UninitializedPropertyAccessException", message, std::nullopt, message);
         }
         return *value_;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/MadeFailure.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/PageOrigins.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 
@@ -89,8 +91,9 @@ void HeadlessWebView::evaluateJavaScript(std::string script, Completion completi
 
 void HeadlessWebView::addScriptMessageHandler(std::string name, MessageHandler handler) {
     if (state_->handler(name)) {
-        throw foundation::Failure("IllegalArgumentException",
-                                  "A script message handler is already registered under " + name);
+        throw foundation::madeFailure("IllegalArgumentException",
+                                      "A script message handler is already registered under {}",
+                                      platform::token(name));
     }
     state_->handlers.emplace_back(std::move(name), std::move(handler));
 }

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/MadeFailure.hpp"
 #include "foundation/json/NumberText.hpp"
 
+#include "platform/LogLine.hpp"
 #include "platform/PageOrigins.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 
@@ -393,8 +395,9 @@ void WebKitGtkWebView::addScriptMessageHandler(std::string name, MessageHandler 
     if (s.find(name) || name == kScrollChannel ||
         !webkit_user_content_manager_register_script_message_handler(s.content, name.c_str(),
                                                                      kWorld)) {
-        throw foundation::Failure("IllegalArgumentException",
-                                  "A script message handler is already registered under " + name);
+        throw foundation::madeFailure("IllegalArgumentException",
+                                      "A script message handler is already registered under {}",
+                                      platform::token(name));
     }
     const gulong signal = g_signal_connect_data(
         s.content, ("script-message-received::" + name).c_str(), G_CALLBACK(deliverMessage),
