@@ -157,8 +157,10 @@ class JsonShape {
         std::string_view value;
         if (raw.empty() || !content(raw, escaped, decoded, value)) return false;
         line_.put('"');
-        if (made) line_.words(value);
-        else appendMemberValue(line_, readable && !escaped, value);
+        if (made)
+            line_.words(value);
+        else
+            appendMemberValue(line_, readable && !escaped, value);
         line_.put('"');
         return true;
     }
@@ -198,8 +200,10 @@ class JsonShape {
                             (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9')) &&
                             raw.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
         if (!word && !number) return false;
-        if (made) line_.words(raw);
-        else appendMemberValue(line_, readable, raw);
+        if (made)
+            line_.words(raw);
+        else
+            appendMemberValue(line_, readable, raw);
         return true;
     }
 
