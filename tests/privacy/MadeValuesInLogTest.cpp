@@ -1,10 +1,13 @@
 // What the library makes shows on its lines, and what came from outside at the same sites stays
 // hidden: request ids it chose (a constant, the facade's drawn number, one forwarded from such a
 // request) beside ids a host or a page chose, URLs made of the host's settings and the library's
-// own paths, the library's own refusal messages, and the failure of an exception it cannot name.
+// own paths, the library's own refusal messages and answers, the reason it gives for a launch it
+// refuses, the dates it stamps on the records it keeps, and the failure of an exception it cannot
+// name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -13,8 +16,10 @@
 #include "PageCalls.hpp"
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/core/domain/ResponseBoolean.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "bus/core/domain/MadeRequest.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
+#include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/configuration/JavascriptInjector.hpp"
 
 namespace tarvo::privacy {
@@ -113,6 +118,18 @@ const std::vector<MadeCase>& madeCases() {
                      "id=SET_ID_OPEN_APPLICATIONXXXXX0001, result=null, "
                      "error=Failure: No se encontró la aplicación.)"};
          }},
+        {"OwnAnswerShows",
+         // The page's app is stored: the catalogue itself answers the handshake.
+         [](MadeValuesInLog& t) {
+             t.signIn();
+             (void)t.await(t.api.installApplication("A1"));
+             t.pageCalls("cb-4", "getUserInfo");
+         },
+         [](const MadeValuesInLog&) -> std::vector<std::string> {
+             return {"#### SET_ID_OPEN_APPLICATION ZuriRuvuvuziVuvazuza... ResponseMessage("
+                     "id=SET_ID_OPEN_APPLICATIONXXXXX0001, result={\"response\":true}, "
+                     "error=null)"};
+         }},
         {"BootTriggerShowsWhenItIsTheLibrarysTopic",
          // Nothing waits for the app: each request answers the library's own empty text.
          [](MadeValuesInLog&) {
@@ -155,6 +172,76 @@ TEST_P(MadeValuesInLog, LinesShowWhatTheLibraryMade) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MadeValuesInLog, ::testing::ValuesIn(madeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Catalogue traffic published straight on the bus, read from the lines it printed.
+class MadeJsonInLog : public facade::testing::StartedLibrary {
+  protected:
+    void publish(const std::string& topic, const std::string& parameters) {
+        bus::Bus::bus().publish(topic, bus::RequestMessage("r-1", "", parameters));
+        settle();
+    }
+};
+
+// Opening an app that is not stored prints the library's reason; a backend's message stays
+// hidden at the same place.
+TEST_F(MadeJsonInLog, RefusedLaunchShowsItsReason) {
+    run([&] {
+        publish("OPEN_APPLICATION", R"({"idApp":"Z9"})");
+        EXPECT_TRUE(logged(R"("message": "No se encontró la aplicación.")"));
+
+        signIn();
+        (void)await(api.installApplication("A1"));
+        publish("OPEN_APPLICATION", R"({"idApp":"A1"})");
+        EXPECT_TRUE(logged(R"({"tokenSession": ")" + hiddenForm("") + R"(","message": ")" +
+                           hiddenForm("") + "\""));
+    });
+}
+
+// A kept record's date is the library's stamp and shows when the list is read back; the date a
+// page sent, and the record's data, stay hidden.
+TEST_F(MadeJsonInLog, StampedDatesOfKeptRecordsShow) {
+    run([&] {
+        signIn();
+        (void)await(api.installApplication("A1"));
+        publish("ADD_FAVORITES",
+                R"({"idApp":"A1","userId":"u-1","id":"f-1","data":"Ana Ruiz","date":1700000000001})");
+        EXPECT_FALSE(logged("1700000000001"));
+        publish("GET_FAVORITES", R"({"idApp":"A1","userId":"u-1"})");
+        const auto printed = lines();
+        const auto list = std::find_if(printed.begin(), printed.end(), [](const auto& line) {
+            return line.rfind(R"([{"idApp":"A1")", 0) == 0;
+        });
+        ASSERT_NE(list, printed.end());
+        const auto date = list->find(R"("date":)");
+        ASSERT_NE(date, std::string::npos) << *list;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>((*list)[date + 7]))) << *list;
+        EXPECT_NE(list->find(hiddenForm("Ana Ruiz")), std::string::npos) << *list;
+    });
+}
+
+// Only an answer the library made shows its result: the same text from any other handler, or
+// a copy made field by field, stays hidden.
+TEST(MadeAnswer, ResultShowsOnlyWhenTheLibraryWroteIt) {
+    using Privacy = viewframe::BridgeLogPrivacy;
+    using foundation::text::shownText;
+    const std::string yes = R"({"response":true})";
+    const auto made = bus::MadeAnswer::make("T1", yes);
+    const auto copied = made;
+    const bus::ResponseMessage outside("T1", yes);
+    const bus::ResponseMessage shared("T1", foundation::SharedText(yes));
+    const auto rebuilt = made.copy(made.id(), made.result(), made.error());
+    EXPECT_EQ(*made.result(), yes);
+    for (const auto* answer : {&made, &copied}) {
+        EXPECT_EQ(shownText("{}", Privacy::traffic(*answer->result(),
+                                                   bus::MadeAnswer::resultMade(*answer))),
+                  yes);
+    }
+    for (const auto* answer : {&outside, &shared, &rebuilt}) {
+        EXPECT_FALSE(bus::MadeAnswer::resultMade(*answer));
+        EXPECT_EQ(shownText("{}", Privacy::traffic(*answer->result(), false)),
+                  R"({"response":)" + hiddenForm("true") + "}");
+    }
+}
 
 // A forwarded request keeps its id's origin: the library's stays shown, an outside one hidden.
 TEST(MadeRequestId, ForwardedIdKeepsItsOrigin) {

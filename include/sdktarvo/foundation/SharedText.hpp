@@ -29,6 +29,7 @@ class SharedText {
     bool sameAs(const SharedText& other) const { return text_ == other.text_; }
 
   private:
+    friend class MadeText;  // marks texts the library wrote, inside their allocation
     std::shared_ptr<const std::optional<std::string>> text_;
 };
 

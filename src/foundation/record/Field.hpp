@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <tuple>
@@ -30,8 +31,9 @@ struct OwnRules {
     }
 };
 
-// One field of a record: its name (text form), its JSON key, the member, its presence and its
-// JSON rules.
+// One field of a record: its name (text form), its JSON key, the member, its presence, its
+// JSON rules and whether the library writes its value whenever it keeps the record (a stamp of
+// its own clock): lines of records it kept show such a field (madeKeys).
 template <class R, class T, class Rules = OwnRules>
 struct Field {
     using Record = R;
@@ -42,6 +44,7 @@ struct Field {
     T R::*member;
     Presence presence;
     Rules rules{};
+    bool stamped = false;
 
     // The same field under another JSON key ("access_token" for accessToken).
     constexpr Field key(std::string_view newKey) const {
@@ -52,7 +55,13 @@ struct Field {
     // The same field read and written by other rules (a named field serializer).
     template <class Other>
     constexpr Field<R, T, Other> with(Other other) const {
-        return {name, jsonKey, member, presence, other};
+        return {name, jsonKey, member, presence, other, stamped};
+    }
+    // The same field, its value written by the library whenever it keeps the record.
+    constexpr Field stampedByLibrary() const {
+        Field copy = *this;
+        copy.stamped = true;
+        return copy;
     }
     constexpr bool inJson() const { return presence != Presence::StoredOnly; }
 };
@@ -88,6 +97,27 @@ struct Declaration {
 template <class... F>
 constexpr Declaration<F...> fields(std::string_view serialName, F... list) {
     return {serialName, {list...}};
+}
+
+// The JSON keys of a record's fields stamped by the library, for the JSON of records it kept
+// (text::json(text, made)).
+template <class R>
+constexpr auto madeKeys() {
+    constexpr auto declaration = R::fields();
+    constexpr std::size_t count = std::apply(
+        [](const auto&... field) {
+            return (std::size_t{0} + ... + (field.stamped && field.inJson() ? 1 : 0));
+        },
+        declaration.list);
+    std::array<std::string_view, count> keys{};
+    std::size_t next = 0;
+    std::apply(
+        [&](const auto&... field) {
+            ((field.stamped && field.inJson() ? (void)(keys[next++] = field.jsonKey) : void()),
+             ...);
+        },
+        declaration.list);
+    return keys;
 }
 
 }  // namespace tarvo::foundation::record

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,16 +25,19 @@ constexpr auto kLiteralEnd = [] {
 
 // Outside JSON as a line shows it, in one pass: punctuation, layout and keys as written (a key
 // that is not a short token hidden like a value), every value hidden but the short tokens,
-// true, false and null of members whose key is readable. Nothing is recursed into, so a text of
-// any depth costs its length.
+// true, false and null of members whose key is readable. Members the library wrote (`made`: keys
+// of the outermost object, or of the objects of the outermost array) show as written. Nothing is
+// recursed into, so a text of any depth costs its length.
 class JsonShape {
   public:
-    JsonShape(LineText& line, std::string_view text) : line_(line), text_(text) {}
+    JsonShape(LineText& line, std::string_view text, std::span<const std::string_view> made)
+        : line_(line), text_(text), made_(made) {}
 
     // False when the text is not JSON; what was added then is for the caller to take back.
     bool run() {
         Expect expect = Expect::Value;
         bool readable = false;  // whether the value about to be read may show
+        bool made = false;      // whether the library wrote it
         while (true) {
             space();
             if (pos_ == text_.size()) return expect == Expect::End;
@@ -47,12 +52,14 @@ class JsonShape {
                 case Expect::Value:
                     if (c == '{' || c == '[') {
                         open_.push_back({c, readable});
+                        made = false;
                         line_.put(c);
                         ++pos_;
                         expect = c == '{' ? Expect::KeyOrClose : Expect::ValueOrClose;
                         break;
                     }
-                    if (!(c == '"' ? string(readable) : literal(readable))) return false;
+                    if (!(c == '"' ? string(readable, made) : literal(readable, made)))
+                        return false;
                     expect = open_.empty() ? Expect::End : Expect::CommaOrClose;
                     break;
                 case Expect::KeyOrClose:
@@ -62,7 +69,7 @@ class JsonShape {
                     }
                     [[fallthrough]];
                 case Expect::Key:
-                    if (c != '"' || !key(readable)) return false;
+                    if (c != '"' || !key(readable, made)) return false;
                     expect = Expect::Colon;
                     break;
                 case Expect::Colon:
@@ -143,25 +150,36 @@ class JsonShape {
         return true;
     }
 
-    bool string(bool readable) {
+    bool string(bool readable, bool made) {
         bool escaped = false;
         const std::string_view raw = quoted(escaped);
         std::string decoded;
         std::string_view value;
         if (raw.empty() || !content(raw, escaped, decoded, value)) return false;
         line_.put('"');
-        appendMemberValue(line_, readable && !escaped, value);
+        if (made)
+            line_.words(value);
+        else
+            appendMemberValue(line_, readable && !escaped, value);
         line_.put('"');
         return true;
     }
 
-    bool key(bool& readable) {
+    // Whether the member about to be read is one of a record's own (see the class).
+    bool recordMember() const {
+        return (open_.size() == 1 && open_[0].kind == '{') ||
+               (open_.size() == 2 && open_[0].kind == '[' && open_[1].kind == '{');
+    }
+
+    bool key(bool& readable, bool& made) {
         bool escaped = false;
         const std::string_view raw = quoted(escaped);
         std::string decoded;
         std::string_view name;
         if (raw.empty() || !content(raw, escaped, decoded, name)) return false;
         readable = isReadableKey(name);
+        made = !made_.empty() && recordMember() &&
+               std::find(made_.begin(), made_.end(), name) != made_.end();
         if (!escaped && isShortToken(name)) {
             line_.put(raw);
         } else {
@@ -173,7 +191,7 @@ class JsonShape {
     }
 
     // true, false, null or a number.
-    bool literal(bool readable) {
+    bool literal(bool readable, bool made) {
         const std::size_t start = pos_;
         while (pos_ < text_.size() && !kLiteralEnd[static_cast<unsigned char>(text_[pos_])]) ++pos_;
         const std::string_view raw = text_.substr(start, pos_ - start);
@@ -182,20 +200,24 @@ class JsonShape {
                             (raw.front() == '-' || (raw.front() >= '0' && raw.front() <= '9')) &&
                             raw.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
         if (!word && !number) return false;
-        appendMemberValue(line_, readable, raw);
+        if (made)
+            line_.words(raw);
+        else
+            appendMemberValue(line_, readable, raw);
         return true;
     }
 
     LineText& line_;
     std::string_view text_;
+    std::span<const std::string_view> made_;
     std::size_t pos_ = 0;
     std::vector<Open> open_;
 };
 
-void LineText::json(std::string_view text) {
+void LineText::json(std::string_view text, std::span<const std::string_view> made) {
     const std::size_t kept = out_.size();
     const std::size_t size = size_;
-    if (JsonShape(*this, text).run()) return;
+    if (JsonShape(*this, text, made).run()) return;
     out_.resize(kept);
     size_ = size;
     outside(text);

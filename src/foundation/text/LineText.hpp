@@ -31,6 +31,10 @@ namespace tarvo::foundation::text {
 //   Json (json(text))                          outside JSON with its keys and layout; values
 //                                              hidden but short tokens, true, false and null
 //                                              under keys known to carry no personal data
+//   Json (json(text, made))                    JSON the library wrote of its records: the
+//                                              same, but the members it made itself (keys
+//                                              `made`, of the outermost object or of the
+//                                              outermost array's objects) shown as written
 //   Failure                                    its type, then its shown message if the library
 //                                              made one, else its message hidden
 //   FailureMessage (messageOf(failure))        the same without the type; "null" for none
@@ -99,9 +103,11 @@ struct Shown {
 struct Token {
     std::string_view text;
 };
-// Outside JSON: keys and layout shown, values hidden but readable short tokens.
+// Outside JSON: keys and layout shown, values hidden but readable short tokens and the
+// members named in `made`.
 struct Json {
     std::string_view text;
+    std::span<const std::string_view> made;
 };
 // A failure's message alone ("null" when it has none), shown as the failure shows it.
 struct FailureMessage {
@@ -117,7 +123,11 @@ inline Shown shown(std::string_view text) { return {text}; }
 inline ShownWhenMade shownWhenMade(bool made, std::string_view text) { return {text, made}; }
 inline FailureMessage messageOf(const Failure& failure) { return {failure}; }
 inline Token token(std::string_view text) { return {text}; }
-inline Json json(std::string_view text) { return {text}; }
+inline Json json(std::string_view text) { return {text, {}}; }
+// JSON the library wrote whose records' members named in `made` hold only values it made.
+inline Json json(std::string_view text, std::span<const std::string_view> made) {
+    return {text, made};
+}
 // Outside JSON that may be absent: its shape, or "null".
 inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -146,8 +156,9 @@ class LineText {
     void plainWords(std::string_view text) { put(text); }
     // An outside value: "<N bytes #hhhh>", or "<0 bytes>".
     void outside(std::string_view value);
-    // Outside JSON keeping its shape; a text that is not JSON is one outside value.
-    void json(std::string_view text);
+    // Outside JSON keeping its shape; a text that is not JSON is one outside value. Members
+    // named in `made` show as written (see Json).
+    void json(std::string_view text, std::span<const std::string_view> made = {});
     // An outside token, shown when it is a short token.
     void token(std::string_view text);
     // Text already in its shown form: `kept` its first bytes, `size` its full length.
@@ -200,7 +211,7 @@ inline void appendShown(LineText& line, ShownWhenMade value) {
     else line.outside(value.text);
 }
 inline void appendShown(LineText& line, Token value) { line.token(value.text); }
-inline void appendShown(LineText& line, Json value) { line.json(value.text); }
+inline void appendShown(LineText& line, Json value) { line.json(value.text, value.made); }
 inline void appendShown(LineText& line, bool value) { line.words(value ? "true" : "false"); }
 template <class T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)

@@ -48,12 +48,18 @@ bool BridgeLogPrivacy::isPrivateEvent(std::string_view eventName) {
 }
 
 BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text) {
-    return {text, privateTraffic};
+    return {text, privateTraffic, false};
+}
+
+BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text, bool made) {
+    return {text, privateTraffic, made};
 }
 
 void appendShown(foundation::text::LineText& line, BridgeLogPrivacy::Traffic value) {
     if (value.isPrivate)
         line.outside(value.text);
+    else if (value.made)
+        line.words(value.text);
     else
         line.json(value.text);
 }

@@ -30,8 +30,11 @@ public:
     struct Traffic {
         std::string_view text;
         bool isPrivate;
+        bool made;  // the library wrote it: shown as written outside a private scope
     };
     static Traffic traffic(std::string_view text);
+    // A result the library may have written (bus::MadeAnswer): as traffic() unless `made`.
+    static Traffic traffic(std::string_view text, bool made);
 
     // Marks the lines printed during its lifetime private when `isPrivate`; scopes nest.
     class PrivateTraffic {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "bus/core/domain/MadeRequest.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -45,7 +46,7 @@ std::optional<foundation::text::Token> idOf(const ResponseMessage& answer) {
 }
 std::optional<Privacy::Traffic> resultOf(const ResponseMessage& answer) {
     if (!answer.result()) return std::nullopt;
-    return Privacy::traffic(*answer.result());
+    return Privacy::traffic(*answer.result(), bus::MadeAnswer::resultMade(answer));
 }
 
 // The handshake's parameters: {"idApp":...,"idOpen":...}, the ids escaped as JSON strings.

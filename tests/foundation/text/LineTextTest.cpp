@@ -102,6 +102,32 @@ TEST(LineTextTest, OutsideJsonKeepsItsShapeAndShowsOnlyReadableShortTokens) {
     EXPECT_EQ(a, b);
 }
 
+// Members the library names as its own show as written, but only as a record's own members
+// (of the outermost object, or of the outermost array's objects): the same key nested deeper is
+// outside data.
+TEST(LineTextTest, MadeMembersOfJsonShowAtTheRecordsLevelOnly) {
+    static constexpr std::string_view made[] = {"date", "message"};
+    struct Case {
+        const char* json;
+        std::string shown;  // a regular expression
+    };
+    const std::vector<Case> cases = {
+        {R"({"message":"No se encontró la aplicación.","topBar":{"message":"Ana Ruiz"}})",
+         R"(\{"message":"No se encontró la aplicación.","topBar":\{"message":)" +
+             quotedHidden(8) + R"(\}\})"},
+        {R"([{"id":"f-1","data":"Ana","date":1700000000000},{"date":1700000000001}])",
+         R"(\[\{"id":"f-1","data":)" + quotedHidden(3) +
+             R"(,"date":1700000000000\},\{"date":1700000000001\}\])"},
+        // Arrays under a made key are not records of their own.
+        {R"({"date":[1700000000000]})", R"(\{"date":\[)" + hidden(13) + R"(\]\})"},
+        {R"([[{"date":1700000000000}]])", R"(\[\[\{"date":)" + hidden(13) + R"(\}\]\])"},
+    };
+    for (const auto& c : cases) {
+        const auto line = shownText("{}", json(c.json, made));
+        EXPECT_TRUE(std::regex_match(line, std::regex(c.shown))) << c.json << "\n  -> " << line;
+    }
+}
+
 // A person's number is hidden however it is punctuated, as a token and under every readable key;
 // tokens whose digits make no such number still show.
 TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {

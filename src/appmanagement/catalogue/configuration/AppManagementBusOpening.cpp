@@ -1,4 +1,8 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+
+#include <span>
+#include <string_view>
+
 #include "bus/core/domain/MadeRequest.hpp"
 #include "platform/LogLine.hpp"
 
@@ -7,6 +11,8 @@ namespace tarvo::appmanagement {
 namespace {
 
 using AnswerId = CatalogueTopic::AnswerId;
+
+constexpr std::string_view kMessageMember[] = {"message"};
 
 }  // namespace
 
@@ -25,7 +31,10 @@ AppManagementBus::Single AppManagementBus::openApplication(const Request& reques
             const bool shortForm = !configuration.idOpen.empty();
             const std::string json =
                 jsonDeserializerService_.configurationToJson(configuration, shortForm);
-            platform::printLine("{}", platform::json(json));
+            // The reason of a refusal the library decided shows; the rest stays hidden.
+            std::span<const std::string_view> made;
+            if (configuration.messageMade) made = kMessageMember;
+            platform::printLine("{}", platform::json(json, made));
             if (!shortForm) {
                 platform::printLine("envío la petición para obtener datos de arranque");
                 CatalogueTopic::publishAndComplete(

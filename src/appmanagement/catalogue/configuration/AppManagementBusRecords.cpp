@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "foundation/record/Field.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::appmanagement {
@@ -73,7 +74,9 @@ AppManagementBus::Single AppManagementBus::recordList(
         [this, topic, id = topic.answerId(request)](const std::vector<RecordMA>& records) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.recordListToJson(records);
-            CatalogueTopic::printAnswer(platform::json(json));
+            // The records come from the store, where the library stamped their dates.
+            static constexpr auto kStamped = foundation::record::madeKeys<RecordMA>();
+            CatalogueTopic::printAnswer(platform::json(json, kStamped));
             return bus::ResponseMessage(id, json);
         });
 }

@@ -1,5 +1,6 @@
 #include "appmanagement/catalogue/configuration/CatalogueTopic.hpp"
 
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "platform/LogLine.hpp"
@@ -40,7 +41,7 @@ void CatalogueTopic::printResult() const {
 
 bus::ResponseMessage CatalogueTopic::commandAnswer(std::string id, const ResponseBoolean& result,
                                                    const std::string& yesAnswer) {
-    if (result.status) return bus::ResponseMessage(std::move(id), yesAnswer);
+    if (result.status) return bus::MadeAnswer::make(std::move(id), yesAnswer);
     return bus::ResponseMessage(std::move(id), std::nullopt, result.failure());
 }
 

@@ -49,8 +49,8 @@ class CatalogueTopic {
         platform::printLine("{}", answer);
         platform::printLine("ya imprimi retorno");
     }
-    // The answer of a command: the yes answer under `id` when the status is true, else an error
-    // carrying the result's message (absent stays absent).
+    // The answer of a command: the yes answer (the library's own words) under `id` when the
+    // status is true, else an error carrying the result's message (absent stays absent).
     static bus::ResponseMessage commandAnswer(std::string id, const ResponseBoolean& result,
                                               const std::string& yesAnswer);
 

@@ -36,6 +36,8 @@ struct ConfigurationImpl : record::Value<ConfigurationImpl> {
     std::string message;
     std::string idApp;
     std::string hash;
+    // The library wrote `message` (one of its constants, or none), so lines may show it.
+    bool messageMade = false;
 
     ConfigurationImpl() = default;
     explicit ConfigurationImpl(std::shared_ptr<TopBarImpl> topBar) : topBar(std::move(topBar)) {}

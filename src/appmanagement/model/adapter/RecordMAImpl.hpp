@@ -11,6 +11,7 @@ namespace record = foundation::record;
 
 // One favourite (type "1") or recent (type "2") entry of a user in a micro-app. `type` is
 // kept by the store but never travels in JSON; `limit` is only meaningful in listing requests.
+// `date` is stamped by the library's clock when it stores an entry, whatever a page sent.
 struct RecordMAImpl : record::Value<RecordMAImpl> {
     std::string idApp;
     std::string userId;
@@ -31,7 +32,7 @@ struct RecordMAImpl : record::Value<RecordMAImpl> {
                               optional("id", &RecordMAImpl::id),
                               optional("data", &RecordMAImpl::data),
                               record::stored("type", &RecordMAImpl::type),
-                              optional("date", &RecordMAImpl::date),
+                              optional("date", &RecordMAImpl::date).stampedByLibrary(),
                               optional("limit", &RecordMAImpl::limit));
     }
 };

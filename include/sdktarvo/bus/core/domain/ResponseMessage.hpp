@@ -56,6 +56,7 @@ public:
     std::string toString() const;
 
 private:
+    friend class MadeAnswer;  // reads whether the library wrote the shared result
     std::optional<std::string> id_;
     std::optional<std::string> result_;
     foundation::SharedText sharedResult_;  // when it holds a text, the result instead of result_

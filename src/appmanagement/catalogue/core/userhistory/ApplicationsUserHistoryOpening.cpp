@@ -53,7 +53,9 @@ foundation::rx::Single<Configuration> ApplicationsUserHistory::openApplication(
     auto read = std::make_shared<const App>(appsRepositoryService_->get(idApp));
     if (read->id.empty()) {
         printLine("no hay app ");
-        emitter.onSuccess(appTransformationService_->getConfigurationFail(kNotFound));
+        Configuration refused = appTransformationService_->getConfigurationFail(kNotFound);
+        refused.messageMade = true;
+        emitter.onSuccess(std::move(refused));
         return result;
     }
     onFirstValue(busService_->getToken(), [this, idApp, read, emitter](const std::string& token) {
@@ -124,6 +126,7 @@ Configuration ApplicationsUserHistory::openedConfiguration(const std::string& id
     printLine("no encontre conf");
     Configuration answer = received;
     answer.message = kNoConfiguration;
+    answer.messageMade = true;
     return answer;
 }
 
@@ -149,6 +152,7 @@ Configuration ApplicationsUserHistory::configurationFromRow(const App& row) cons
         row.topBar.empty() ? nullptr : std::make_shared<TopBarImpl>(json.jsonToTopBar(row.topBar));
     configuration.url = row.url;
     configuration.message = "";
+    configuration.messageMade = true;
     return configuration;
 }
 
