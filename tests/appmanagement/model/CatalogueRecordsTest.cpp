@@ -232,6 +232,15 @@ TEST(ApplicationList, ItsPrintedCountAndTextAreWorkedOutOncePerKeptText) {
     EXPECT_EQ(&again.shownJson(write), &shown);
     EXPECT_EQ(writes, 0);
 
+    // The result line reads the records before any line counts them: the next list of that
+    // text reads them neither for its count nor for their text form.
+    const auto readFirst = std::make_shared<ApplicationList::Printed>();
+    const auto reader = ApplicationList::ofText(text, "org", readFirst);
+    const platform::ShownValue& textForm = reader.shownText();
+    EXPECT_EQ(reader.size(), apps.size());
+    EXPECT_EQ(readFirst->count, apps.size());
+    EXPECT_EQ(&ApplicationList::ofText(text, "org", readFirst).shownText(), &textForm);
+
     // A text that cannot be read counts as no records.
     EXPECT_EQ(ApplicationList::ofText("[{\"id\":]", "org").size(), 0u);
     // Records in hand: counted from themselves, written once for the line and the answer.

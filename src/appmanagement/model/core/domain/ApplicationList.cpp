@@ -31,6 +31,9 @@ const std::vector<App>& ApplicationList::apps() const {
             s.apps.emplace();  // only the log lines read these records; the answer is the text
         }
         for (App& app : *s.apps) app.physicalId = s.physicalId;
+        // Lists of the same kept text share their printed count: once one of them has read
+        // the records, the next one's count line must not read the text again.
+        printed().count = s.apps->size();
     }
     return *s.apps;
 }
