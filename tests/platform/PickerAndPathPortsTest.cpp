@@ -25,6 +25,8 @@
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 
+#include "HeadlessWebKit.hpp"
+
 namespace tarvo::platform {
 namespace {
 
@@ -141,6 +143,9 @@ TEST(LinuxImagePicker, ACameraThatGivesNoFrameEndsThePickWithItsFailure) {
 }
 
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+// GTK's settings under Xvfb (no accessibility bus, no GL), made before main while the process
+// has one thread.
+const bool kDisplayEnvironmentPreparedBeforeMain = (headless::prepareWebKitEnvironment(), true);
 
 // The file chooser the picker shows, once GTK has made it.
 GtkWidget* openChooser() {
@@ -155,7 +160,6 @@ GtkWidget* openChooser() {
 
 TEST(LinuxImagePicker, TheLibraryIsGtksFileChooserForImages) {
     if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a";
-    ::setenv("GTK_A11Y", "none", 0);
     ::setenv("GTK_USE_PORTAL", "0", 1);
     ::setenv("GSETTINGS_BACKEND", "memory", 0);  // no session bus for dconf
     ASSERT_TRUE(gtk_init_check());

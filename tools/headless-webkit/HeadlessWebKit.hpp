@@ -23,6 +23,12 @@ inline void setWebKitEnvironment() {
     // Xvfb has no GPU: no DMA-BUF buffers between the web process and the UI, software GL.
     ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // GTK draws with cairo, not GL: a software GL driver gains nothing there, and opening one
+    // at display open loads the driver into this process, whose own allocations (kept in a
+    // once-only initialiser, the driver unloaded before exit) would reach a leak check as ours.
+    // GTK 4.8 reads GDK_DEBUG; later releases read GDK_DISABLE.
+    ::setenv("GDK_DEBUG", "gl-disable", 0);
+    ::setenv("GDK_DISABLE", "gl", 0);
     // No accessibility bus and no session bus in a container: keep GTK from looking for them.
     ::setenv("GTK_A11Y", "none", 0);
     ::setenv("NO_AT_BRIDGE", "1", 0);
