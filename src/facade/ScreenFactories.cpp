@@ -78,27 +78,15 @@ bool isScriptPath(std::string_view text) {
     return !nameStart;
 }
 
-// Calls `fn` on `owner` when it is a function the page's own script made. A built-in prints as
-// "{ [native code] }" where a script function prints its source, which can never read so, and
-// the built-ins are where a text turns into code or markup (eval, Function, the timers,
+// The script that calls the page's function at `path` with `arguments` as string literals,
+// through the web view's page caller: only a function the page's own script made is called.
+// A built-in is where a text turns into code or markup (eval, Function, the timers,
 // document.write, location.assign, window.open, insertAdjacentHTML, and Reflect.apply or
-// `call` to reach them): each is refused, and nothing runs. A bound function prints the same
-// and may wrap any of them, so it is refused too. Only the page's own script could replace
-// Function.prototype.toString to pass a built-in off as its own, and that script can run any
-// text it is handed anyway: the check keeps the host's texts from the browser's code runners,
-// not the page from itself.
-constexpr std::string_view kCallOwnFunction =
-    "((owner, fn, args) => {"
-    " 'use strict';"
-    " if (typeof fn !== 'function' ||"
-    " /\\{\\s*\\[native code\\]\\s*\\}\\s*$/.test(Function.prototype.toString.call(fn)))"
-    " throw new TypeError('Not a function of the page');"
-    " Reflect.apply(fn, owner, args); })";
-
-// The script that calls the page's function at `path` with `arguments` as string literals.
-// The path is read as the page's code reads it (a global `const` or `class` included, a getter
-// on the way runs, never with the arguments); a method gets its object as `this`.
+// `call` to reach them), and a bound function may wrap one. The path is read as the page's
+// code reads it (a global `const` or `class` included, a getter on the way runs, never with
+// the arguments); a method gets its object as `this`.
 std::string pageCallScript(std::string_view path, const std::vector<std::string>& arguments) {
+    const std::string caller(platform::WebView::pageCallerName);
     std::string list = "[";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) list += ", ";
@@ -107,12 +95,10 @@ std::string pageCallScript(std::string_view path, const std::vector<std::string>
     list += "]";
     const std::size_t dot = path.rfind('.');
     if (dot == std::string_view::npos) {
-        return "void " + std::string(kCallOwnFunction) + "(void 0, " + std::string(path) + ", " +
-               list + ");";
+        return "void " + caller + "(void 0, " + std::string(path) + ", " + list + ");";
     }
-    return "void ((owner) => " + std::string(kCallOwnFunction) + "(owner, owner" +
-           std::string(path.substr(dot)) + ", " + list + "))(" + std::string(path.substr(0, dot)) +
-           ");";
+    return "void ((owner) => " + caller + "(owner, owner" + std::string(path.substr(dot)) + ", " +
+           list + "))(" + std::string(path.substr(0, dot)) + ");";
 }
 
 void requireHost(const std::shared_ptr<ViewController>& uiVC) {

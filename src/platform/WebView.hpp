@@ -139,6 +139,19 @@ class WebView {
     // Takes an image of what the web view shows.
     virtual void snapshot(SnapshotCompletion completion) = 0;
 
+    // The global name of the function, `NAME(owner, fn, args)`, that a web view defines in every
+    // document before the page's own first script, for evaluated scripts that call a function
+    // of the page's: it calls `fn` with `owner` as `this` and the array `args` when `fn` is a
+    // function the page's own script made, and otherwise throws and calls nothing (a built-in,
+    // a bound function, a proxy; anything not a function). It judges with the browser's own
+    // built-ins as they were before the page's script ran, so a page that replaced
+    // Function.prototype.toString, call, apply, bind, Reflect.apply or a RegExp or String method
+    // can neither pass a built-in off as its own nor see the call. The name is a non-writable,
+    // non-configurable property of the page's global object, so no page script replaces or
+    // shadows it; it returns nothing, and what it throws is a text, whose message no page
+    // method is asked for.
+    static constexpr std::string_view pageCallerName = "__tarvoCallPageFunction__";
+
     // Whether `url` is an absolute URL that loadUrl accepts.
     static bool isAbsoluteUrl(std::string_view url);
 

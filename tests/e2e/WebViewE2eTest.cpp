@@ -594,5 +594,99 @@ TEST_F(WebViewE2e, OnlyThePagesOwnFunctionsAreCalledAndBuiltInsNeverRunTheirArgu
     }
 }
 
+
+TEST_F(WebViewE2e, APageThatReplacedBuiltInsNeitherSwitchesTheRefusalOffNorSeesTheCall) {
+    std::vector<std::string> args;
+    std::vector<std::string> probed;
+    view->addScriptMessageHandler("args",
+                                  [&](const ScriptMessage& m) { args.push_back(m.body.text()); });
+    view->addScriptMessageHandler("ran",
+                                  [&](const ScriptMessage& m) { probed.push_back(m.body.text()); });
+    const auto host = std::make_shared<platform::ui::WebViewHost>(
+        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
+    const auto call = [&](const std::string& function, const std::vector<std::string>& arguments) {
+        std::optional<bool> heard;
+        facade::callPageFunction(host, function, arguments, [&heard](bool ran) { heard = ran; });
+        EXPECT_TRUE(queue->runUntil([&] { return heard.has_value(); }, kBound)) << function;
+        return heard.value_or(true);
+    };
+    const std::vector<std::string> arguments = {"it's \"quoted\"", "back\\slash\\", "中文 😀\n"};
+    std::vector<std::string> expected = {"app.ui.show"};
+    expected.insert(expected.end(), arguments.begin(), arguments.end());
+
+    // What the page replaced before the host's first call (tests/e2e/pages/replaced-builtins.html):
+    // each replacement would have passed a built-in off as the page's own, or seen the call.
+    for (const char* replaced : {"toString", "call", "apply", "bind", "Reflect.apply", "exec",
+                                 "RegExp", "String", "Array", "Error", "window", "caller"}) {
+        SCOPED_TRACE(replaced);
+        args.clear();
+        probed.clear();
+        load("replaced-builtins.html?" + std::string(replaced));
+
+        EXPECT_FALSE(call("eval", {"ran('eval')"}));
+        EXPECT_FALSE(call("document.write", {"<script>ran('write')</script>"}));
+        EXPECT_FALSE(call("location.assign", {"javascript:ran('assign')"}));
+        EXPECT_TRUE(call("app.ui.show", arguments));
+        ASSERT_TRUE(queue->runUntil([&] { return args.size() >= expected.size(); }, kBound));
+        EXPECT_EQ(args, expected);
+        // A timer set now fires after any the refused calls could have set.
+        evaluate("setTimeout(() => ran('after'), 0)");
+        ASSERT_TRUE(queue->runUntil([&] { return !probed.empty(); }, kBound));
+        EXPECT_EQ(probed, std::vector<std::string>{"after"});
+        // No replacement ran: the host's calls were made with the browser's own built-ins.
+        EXPECT_EQ(evaluate("'' + seen.length + (seen.length ? ' ' + seen[0] : '')")
+                      .result.value_or(JsValue::null())
+                      .text(),
+                  "0");
+    }
+}
+
+TEST_F(WebViewE2e, NamesEveryObjectInheritsAreNoMessageHandlers) {
+    platform::headless::ScopedLogCapture log;
+    int delivered = 0;
+    view->addScriptMessageHandler("args", [&](const ScriptMessage&) { ++delivered; });
+    load("echo.html");
+    const auto lines = log->entries().size();
+    const auto inPage = [&](const std::string& script) {
+        return evaluate(script).result.value_or(JsValue::null()).text();
+    };
+
+    // As on WebKit's own object: an inherited name reads as on any object, with no postMessage,
+    // and neither the page's object nor the bridge's world takes a message to it.
+    for (const std::string name :
+         {"toString", "constructor", "__proto__", "valueOf", "hasOwnProperty", "isPrototypeOf",
+          "propertyIsEnumerable", "toLocaleString", "__defineGetter__", "__lookupGetter__"}) {
+        SCOPED_TRACE(name);
+        const std::string handler =
+            "window.webkit.messageHandlers[" + jsStringLiteral(name, JsQuote::Single) + "]";
+        EXPECT_EQ(inPage("typeof " + handler + ".postMessage"), "undefined");
+        EXPECT_EQ(inPage("try { " + handler +
+                         ".postMessage('x'); 'posted' } catch (e) { "
+                         "e instanceof TypeError ? 'TypeError' : 'other' }"),
+                  "TypeError");
+        // Straight to the world's listeners, past the page's object: not a handler, not taken.
+        for (const char* event : {"tarvo-bridge-handler", "tarvo-bridge-message"}) {
+            const std::string detail =
+                std::string(event) == "tarvo-bridge-handler"
+                    ? jsStringLiteral(name, JsQuote::Single)
+                    : "{name: " + jsStringLiteral(name, JsQuote::Single) + ", body: 'x'}";
+            EXPECT_EQ(inPage("document.dispatchEvent(new CustomEvent('" + std::string(event) +
+                             "', {detail: " + detail + ", cancelable: true}))"),
+                      "true")
+                << event;
+        }
+    }
+    EXPECT_EQ(inPage("String(window.webkit.messageHandlers)"), "[object Object]");
+    EXPECT_EQ(inPage("['args' in window.webkit.messageHandlers, 'nope' in "
+                     "window.webkit.messageHandlers, typeof window.webkit.messageHandlers.nope]"
+                     ".join()"),
+              "true,false,undefined");
+
+    // A registered name still delivers; nothing else reached this process or its log.
+    inPage("window.webkit.messageHandlers.args.postMessage('x')");
+    ASSERT_TRUE(queue->runUntil([&] { return delivered == 1; }, kBound));
+    EXPECT_EQ(log->entries().size(), lines);
+}
+
 }  // namespace
 }  // namespace tarvo::e2e

@@ -66,13 +66,17 @@ SDKT_EXPORT std::shared_ptr<platform::ui::WebViewHost> makeWebView(
 // the page's own script made is called: a browser built-in ("eval", "Function",
 // "setTimeout", "document.write", "location.assign", "window.open",
 // "document.body.insertAdjacentHTML", "Reflect.apply" and every other native function) is
-// refused in the page, as is a function made with `bind`, and nothing runs; `done` hears
-// false. The call runs only while the web view shows the origin of the page it opened; `done`,
-// when given, hears later whether the function was called and returned without throwing,
-// whatever it returned (its result is never read). Main thread. Throws a Failure
-// ("IllegalArgumentException"), and nothing runs, without a web view or for a name that is
-// neither a global name nor a dotted path from one ("import", "new", "this" and the language's
-// other reserved words are no global names; "a..b", "1a" and "f()" are no names).
+// refused in the page, as is a function made with `bind` or a proxy, and nothing runs; `done`
+// hears false. The page judges with the browser's built-ins as they were before its own
+// script ran: a page that replaced Function.prototype.toString, call, apply or bind,
+// Reflect.apply, or a RegExp, String or Array method can neither switch the refusal off nor
+// see the call (only the path's own getters run, never with the arguments). The call runs only
+// while the web view shows the origin of the page it opened; `done`, when given, hears later
+// whether the function was called and returned without throwing, whatever it returned (its
+// result is never read). Main thread. Throws a Failure ("IllegalArgumentException"), and
+// nothing runs, without a web view or for a name that is neither a global name nor a dotted
+// path from one ("import", "new", "this" and the language's other reserved words are no global
+// names; "a..b", "1a" and "f()" are no names).
 SDKT_EXPORT void callPageFunction(const std::shared_ptr<platform::ui::WebViewHost>& webView,
                                   const std::string& function,
                                   const std::vector<std::string>& arguments,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/MadeFailure.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/json/NumberText.hpp"
 
 #include "platform/LogLine.hpp"
@@ -52,12 +53,63 @@ constexpr const char* kPageSide = R"JS((function () {
       }
     }}));
   }
-  var handlers = new Proxy(Object.create(null), {
-    get: function (_, name) { return exists(name) ? handler(name) : undefined; },
-    has: function (_, name) { return exists(name); }
+  // A handler is found by its registered name alone; any other name reads as on a plain object
+  // (`toString` is Object.prototype's, with no postMessage), as on WebKit's own object.
+  var handlers = new Proxy({}, {
+    __proto__: null,
+    get: function (target, name) { return exists(name) ? handler(name) : target[name]; },
+    has: function (target, name) { return exists(name) || name in target; }
   });
   Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: handlers})});
 })();)JS";
+
+// The page's caller (WebView::pageCallerName), in every frame, called with its name. It runs
+// in the page's world, because the function it calls and that function's `this` live there;
+// it keeps what it uses from before the page's first script, in this closure. At call time it
+// reads nothing the page can replace or wrap: no method of a prototype or global (a primitive
+// text's in-range characters and its length are the text's own), no Array or String method, no
+// property of an object the page made but the array of arguments the host's script wrote, and
+// an Error would have its text asked of the page's Error.prototype, so a refusal throws a text.
+// A built-in, a bound function and a proxy print as "{ [native code] }"; a script function
+// prints its source, which can never end so (a bracketed `native code` is no expression).
+constexpr const char* kPageCaller = R"JS((function (name) {
+  'use strict';
+  var apply = Reflect.apply, source = Function.prototype.toString;
+  var spaces = '\t\n\v\f\r \u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008' +
+      '\u2009\u200a\u2028\u2029\u202f\u205f\u3000\ufeff';
+  function space(c) {
+    for (var i = 0; i < spaces.length; ++i) if (spaces[i] === c) return true;
+    return false;
+  }
+  // Where the white space that ends text[0, end) starts.
+  function trim(text, end) {
+    while (end > 0 && space(text[end - 1])) --end;
+    return end;
+  }
+  // Whether text[0, end) ends with `word`; every index read is within both texts.
+  function endsWith(text, end, word) {
+    if (end < word.length) return false;
+    for (var i = 0; i < word.length; ++i) {
+      if (text[end - word.length + i] !== word[i]) return false;
+    }
+    return true;
+  }
+  // Whether the text ends as /\{\s*\[native code\]\s*\}\s*$/ would match.
+  function builtIn(text) {
+    var end = trim(text, text.length);
+    if (!endsWith(text, end, '}')) return false;
+    end = trim(text, end - 1);
+    if (!endsWith(text, end, '[native code]')) return false;
+    return endsWith(text, trim(text, end - 13), '{');
+  }
+  function call(owner, fn, args) {
+    if (typeof fn !== 'function' || builtIn(apply(source, fn, []))) {
+      throw 'Not a function of the page';
+    }
+    apply(fn, owner, args);
+  }
+  Object.defineProperty(window, name, {__proto__: null, value: Object.freeze(call)});
+})()JS";
 
 // The world's side, in every frame, called with the message limit; it also reports the main
 // frame's scroll position on a channel of ours that pages do not see. A body goes on as the text
@@ -65,9 +117,13 @@ constexpr const char* kPageSide = R"JS((function () {
 // the page's process: one past the limit goes no further than a note of its size.
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
 constexpr const char* kWorldSide = R"JS((function (limit) {
-  var handlers = window.webkit.messageHandlers, mainFrame = window === window.top;
+  var handlers = window.webkit.messageHandlers, mainFrame = window === window.top,
+      own = Object.prototype.hasOwnProperty;
+  // A registered name is WebKit's object's own; `toString` and the other names it inherits are
+  // no handlers.
   function pageHandler(name) {
-    return typeof name === 'string' && name !== 'tarvoScrollOffset' ? handlers[name] : undefined;
+    return typeof name === 'string' && name !== 'tarvoScrollOffset' && own.call(handlers, name)
+        ? handlers[name] : undefined;
   }
   function origin() {
     // WebKit makes a file: document's origin opaque; the web view compares it as "file://".
@@ -232,11 +288,10 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     }
     const auto mainFrame = property("mainFrame");
     const auto origin = property("origin");
-    MessageSender sender{jsc_value_is_boolean(mainFrame.get()) &&
-                             jsc_value_to_boolean(mainFrame.get()),
-                         jsc_value_is_string(origin.get())
-                             ? takeString(jsc_value_to_string(origin.get()))
-                             : std::string("null")};
+    MessageSender sender{
+        jsc_value_is_boolean(mainFrame.get()) && jsc_value_to_boolean(mainFrame.get()),
+        jsc_value_is_string(origin.get()) ? takeString(jsc_value_to_string(origin.get()))
+                                          : std::string("null")};
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
@@ -309,8 +364,11 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
         GConnectFlags{});
     webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, kWorld);
     addUserScript(s.content, kPageSide, nullptr);
-    addUserScript(s.content, (kWorldSide + std::to_string(s.messageLimit) + ");").c_str(),
-                  kWorld);
+    const std::string caller =
+        kPageCaller +
+        foundation::json::jsStringLiteral(pageCallerName, foundation::json::JsQuote::Single) + ");";
+    addUserScript(s.content, caller.c_str(), nullptr);
+    addUserScript(s.content, (kWorldSide + std::to_string(s.messageLimit) + ");").c_str(), kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
                               new MessageRoute{state_, {}}, deleteRoute, GConnectFlags{});
@@ -323,8 +381,8 @@ WebKitGtkWebView::~WebKitGtkWebView() {
     g_object_unref(s.cancellable);
     for (const auto& handler : s.handlers) {
         g_signal_handler_disconnect(s.content, handler.signal);
-        webkit_user_content_manager_unregister_script_message_handler(
-            s.content, handler.name.c_str(), kWorld);
+        webkit_user_content_manager_unregister_script_message_handler(s.content,
+                                                                      handler.name.c_str(), kWorld);
     }
     g_signal_handler_disconnect(s.content, s.scrollSignal);
     webkit_user_content_manager_unregister_script_message_handler(s.content, kScrollChannel,
