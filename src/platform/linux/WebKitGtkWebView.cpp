@@ -66,10 +66,11 @@ constexpr const char* kPageSide = R"JS((function () {
 // The page's caller (WebView::pageCallerName), in every frame, called with its name. It runs
 // in the page's world, because the function it calls and that function's `this` live there;
 // it keeps what it uses from before the page's first script, in this closure. At call time it
-// reads nothing the page can replace or wrap: no method of a prototype or global (a primitive
-// text's in-range characters and its length are the text's own), no Array or String method, no
-// property of an object the page made but the array of arguments the host's script wrote, and
-// an Error would have its text asked of the page's Error.prototype, so a refusal throws a text.
+// reads nothing the page can replace or wrap: no global and no method of a prototype (no
+// RegExp, String or Array method; a primitive text's in-range characters and its length are the
+// text's own), of objects only the own elements of the arguments array the host's script wrote;
+// an Error would have its text asked of the page's Error.prototype.toString, so a refusal
+// throws a text.
 // A built-in, a bound function and a proxy print as "{ [native code] }"; a script function
 // prints its source, which can never end so (a bracketed `native code` is no expression).
 constexpr const char* kPageCaller = R"JS((function (name) {
