@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -33,16 +34,20 @@ std::optional<std::string> readRegularFile(const std::filesystem::path& file,
         static_cast<std::uint64_t>(opened.st_size) <= maxBytes) {
         // At most the size fstat saw: a file that grows meanwhile is read as it was then (and
         // decodes as the codec finds it), one that shrinks as far as it goes.
-        std::string contents(static_cast<std::size_t>(opened.st_size), '\0');
-        std::size_t done = 0;
-        while (done < contents.size()) {
-            const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) break;
-            done += static_cast<std::size_t>(got);
+        // A buffer the process cannot have leaves the slot empty like any other unreadable file.
+        try {
+            std::string contents(static_cast<std::size_t>(opened.st_size), '\0');
+            std::size_t done = 0;
+            while (done < contents.size()) {
+                const ssize_t got = ::read(fd, contents.data() + done, contents.size() - done);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) break;
+                done += static_cast<std::size_t>(got);
+            }
+            contents.resize(done);
+            bytes = std::move(contents);
+        } catch (const std::bad_alloc&) {
         }
-        contents.resize(done);
-        bytes = std::move(contents);
     }
     ::close(fd);
     return bytes;
