@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ImageHeader.hpp"
 #include "sdktarvo/platform/SdkConfig.hpp"
 
@@ -9,6 +11,12 @@ namespace tarvo::platform {
 // installs the host's (SdkConfig::images). Any thread.
 ImageLimits installedImageLimits();
 void installImageLimits(ImageLimits limits);
+
+// The most bytes an image file from outside is read to before it is decoded: the bitmap of the
+// largest picture `limits` allow, 4 bytes a pixel, and a mebibyte for headers and metadata. A
+// picture within the limits takes less from any encoder (a PNG stored uncompressed is about its
+// bitmap's size), so a larger file is refused unread.
+std::uint64_t largestFileBytes(const ImageLimits& limits);
 
 // Why a file is not decoded, as far as its header tells.
 enum class ImageRefusal { none, tooLarge, tooManyScans };

@@ -1,14 +1,23 @@
 // The host's window under Xvfb: screens laid out for the window's size, closes told to the host
 // whoever makes them, the window's widget in a host's own GTK tree, captures that wait for the
 // pages' pictures of the last refresh, and the host's images in the screens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WebKitHarness.hpp"
@@ -16,6 +25,7 @@
 #include "facade/ActivityWrapper.hpp"
 #include "facade/ScreenFactories.hpp"
 #include "facade/ScreenSettings.hpp"
+#include "platform/PeakMemory.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
@@ -32,7 +42,6 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::HostWindow;
-
 
 // The launch configuration of a classic screen on `url`, its bar black.
 std::string classicConfiguration(const std::string& url) {
@@ -55,6 +64,36 @@ std::vector<int> pixelAt(const ui::Image& image, ui::Point p) {
                                  4];
     return {px[0], px[1], px[2]};
 }
+
+// Ends the process, failing, unless this is gone within `bound`: a main thread blocked for good
+// cannot fail its test by itself.
+class MainThreadDeadline {
+  public:
+    MainThreadDeadline(std::chrono::seconds bound, const char* what)
+        : thread_([this, bound, what] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, bound, [this] { return done_; })) {
+                  std::fprintf(stderr, "still waiting after the bound: %s\n", what);
+                  std::_Exit(EXIT_FAILURE);
+              }
+          }) {}
+    ~MainThreadDeadline() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    MainThreadDeadline(const MainThreadDeadline&) = delete;
+    MainThreadDeadline& operator=(const MainThreadDeadline&) = delete;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
+};
 
 class HostWindowE2e : public ::testing::Test {
   protected:
@@ -92,7 +131,7 @@ TEST_F(HostWindowE2e, TheScreensAreLaidOutForTheWindowsSize) {
 
     // The no-internet card takes its share of the application frame.
     auto dialog = std::make_shared<toolscreens::AlertViewController>(*ui::Coder::empty(),
-                                                                      host->environmentPtr());
+                                                                     host->environmentPtr());
     ASSERT_TRUE(host->present(dialog, false));
     window.refresh();
     const ui::View* card = findNamed(*dialog->view(), "alertView");
@@ -140,7 +179,8 @@ TEST_F(HostWindowE2e, EveryCloseIsToldAndTheHostControllerStays) {
     EXPECT_EQ(told, (std::vector<std::string>{"BlackTopbarTarvo"}));
     std::weak_ptr<ui::ViewController> upper = host->view()->subviews().back()->viewController();
     ASSERT_TRUE(window.closeTopScreen());
-    EXPECT_EQ(told, (std::vector<std::string>{"BlackTopbarTarvo", "ViewFrameViewControllerLibrary"}));
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"BlackTopbarTarvo", "ViewFrameViewControllerLibrary"}));
     EXPECT_TRUE(upper.expired()) << "a closed screen is let go";
 
     // The screen's own close cross goes back to the start: its screen closes, and the host
@@ -306,6 +346,56 @@ TEST_F(HostWindowE2e, TheHostsImagePortWinsAndAMissingImageLeavesItsSlotEmpty) {
     without.refresh();
     EXPECT_EQ(dialog->closeButton()->image, nullptr);
     EXPECT_TRUE(without.closeTopScreen());
+}
+
+TEST_F(HostWindowE2e, AnImagesFolderOfPipesDevicesAndHugeFilesLeavesTheirSlotsEmpty) {
+    // Under the names the screens ask for: a named pipe nobody writes to, a link to a device
+    // without end, a file of 1 GiB (sparse: it costs no disk) and a directory.
+    testing::TempDirectory images;
+    const auto& dir = images.path();
+    ASSERT_EQ(::mkfifo((dir / "infoAlertIcon.png").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "errorAlertIcon.png");
+    constexpr off_t kHugeFile = off_t{1} << 30;
+    {
+        const int fd =
+            ::open((dir / "LogoHeaderTarvoPay.png").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, kHugeFile), 0);
+        ::close(fd);
+    }
+    std::filesystem::create_directory(dir / "splashLogo.png");
+    auto s = settings(375, 667);
+    s.imagesDirectory = dir.string();
+    HostWindow window(s);
+    const auto host = window.viewController();
+    const auto screens = facade::screenEnvironmentFor(*host);
+
+    // The dialogs are built, their icon buttons empty, and the host holds at no moment anything
+    // of the files' size (a margin for GTK's own work, far below it).
+    {
+        const MainThreadDeadline deadline(kBound, "the dialogs over the hostile images folder");
+        const testing::PeakMemoryGrowth growth;
+        ASSERT_TRUE(growth.restarted()) << "/proc/self/clear_refs cannot be written";
+        auto noInternet =
+            std::make_shared<toolscreens::AlertViewController>(*ui::Coder::empty(), screens);
+        ASSERT_TRUE(host->present(noInternet, false));
+        window.refresh();
+        EXPECT_EQ(noInternet->closeButton()->image, nullptr);
+        auto unreadable =
+            std::make_shared<camera::InePhotoAlertViewController>(*ui::Coder::empty(), screens);
+        unreadable->view();
+        EXPECT_EQ(unreadable->closeButton()->image, nullptr);
+        for (const char* name :
+             {"LogoHeaderTarvoPay", "splashLogo", "infoAlertIcon", "errorAlertIcon"}) {
+            EXPECT_EQ(screens->assets->image(name), nullptr) << name;
+        }
+        EXPECT_LT(growth.bytes(), kHugeFile / 8);
+    }
+    std::optional<ui::Image> shot;
+    ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
+    writePng("host-window-hostile-images-no-internet.png",
+             platform::makePlatformImageCodec()->encodePng(*shot));
+    EXPECT_TRUE(window.closeTopScreen());
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace tarvo::platform {
 // "LogoHeaderTarvoPay" (the logo of the bars), "splashLogo" (the ID-card scan's logo),
 // "infoAlertIcon" (the no-internet dialog's icon and the scan's hints) and "errorAlertIcon"
 // (the unreadable-photo dialog's icon). A host gives its own through HostWindow::Settings.
-// Main thread only.
+// It is asked each time a screen shows one of them, so a port whose images cost work keeps
+// what it answered. Main thread only.
 class SDKT_EXPORT AssetProvider {
   public:
     AssetProvider() = default;

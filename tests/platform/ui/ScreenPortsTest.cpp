@@ -6,15 +6,20 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "camera/InePhotoAlertViewController.hpp"
 #include "platform/ImageCodec.hpp"
+#include "platform/ImageLimits.hpp"
 #include "platform/KeyboardNotifications.hpp"
 #include "platform/TempDirectory.hpp"
+#include "platform/ThreadNotingCodec.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessUrlOpener.hpp"
 #include "platform/headless/ManualTimerScheduler.hpp"
 #include "platform/linux/DirectoryAssetProvider.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/GioUrlOpener.hpp"
+#include "platform/ui/ScreenFixture.hpp"
+#include "toolscreens/AlertViewController.hpp"
 
 namespace tarvo::platform {
 namespace {
@@ -239,6 +244,88 @@ TEST(DirectoryAssetProvider, ImagesByPlainNameOnly) {
     EXPECT_EQ(assets.image("../splashLogo"), nullptr);
     EXPECT_EQ(top.image("assets/inner"), nullptr);
     EXPECT_EQ(top.image(""), nullptr);
+}
+
+TEST(DirectoryAssetProvider, ReadsARegularFileWithinTheBoundWhereverItsLinkLeads) {
+    // Small limits, so that the bound is a little over a mebibyte.
+    struct DefaultLimitsAfterwards {
+        ~DefaultLimitsAfterwards() { installImageLimits(ImageLimits{}); }
+    } restore;
+    ImageLimits limits;
+    limits.maxPixels = 400;
+    limits.maxSide = 20;
+    installImageLimits(limits);
+    const std::uint64_t bound = largestFileBytes(limits);
+
+    testing::TempDirectory images;
+    testing::TempDirectory elsewhere;
+    auto codec = makePlatformImageCodec();
+    // A PNG followed by bytes its decoder never reads, `size` bytes in all.
+    const auto png = [&](std::uint64_t size) {
+        std::string bytes = codec->encodePng(gradient(20, 10));
+        if (size) bytes.resize(size, '\0');
+        return bytes;
+    };
+    const auto write = [](const std::filesystem::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    write(images.path() / "atTheBound.png", png(bound));
+    write(images.path() / "pastTheBound.png", png(bound + 1));
+    write(elsewhere.path() / "logo.png", png(0));
+    std::filesystem::create_symlink(elsewhere.path() / "logo.png", images.path() / "linked.png");
+    std::filesystem::create_symlink(images.path() / "pastTheBound.png",
+                                    images.path() / "linkedPastTheBound.png");
+    std::filesystem::create_symlink(elsewhere.path(), images.path() / "linkedFolder.png");
+    linux_impl::DirectoryAssetProvider assets(images.path(), codec);
+
+    const struct {
+        const char* name;
+        bool shown;
+    } cases[] = {{"atTheBound", true},
+                 {"pastTheBound", false},
+                 {"linked", true},
+                 {"linkedPastTheBound", false},
+                 {"linkedFolder", false}};
+    for (const auto& [name, shown] : cases) {
+        EXPECT_EQ(assets.image(name) != nullptr, shown) << name;
+    }
+}
+
+TEST(DirectoryAssetProvider, DecodesANameOnceForEveryScreenAndRemembersAMissingOne) {
+    testing::TempDirectory images;
+    auto codec = std::make_shared<testing::ThreadNotingCodec>();
+    std::ofstream(images.path() / "infoAlertIcon.png", std::ios::binary)
+        << codec->encodePng(gradient(40, 40));
+    auto env = ui::testing::environmentFor(ui::testing::classicPhone());
+    env->assets = std::make_shared<linux_impl::DirectoryAssetProvider>(images.path(), codec);
+
+    // Three no-internet dialogs show the one picture, decoded once.
+    std::vector<std::shared_ptr<const ui::Image>> shown;
+    for (int i = 0; i < 3; ++i) {
+        auto dialog = std::make_shared<toolscreens::AlertViewController>(*ui::Coder::empty(), env);
+        dialog->view();
+        shown.push_back(dialog->closeButton()->image);
+    }
+    ASSERT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[1].get(), shown[0].get());
+    EXPECT_EQ(shown[2].get(), shown[0].get());
+    EXPECT_EQ(codec->threadsDecoding(40).size(), 1u);
+
+    // The unreadable-photo dialog's icon is missing, and stays so for this provider once looked
+    // for: a file put there afterwards is found by the next one.
+    const auto unreadableIcon = [&] {
+        auto dialog =
+            std::make_shared<camera::InePhotoAlertViewController>(*ui::Coder::empty(), env);
+        dialog->view();
+        return dialog->closeButton()->image;
+    };
+    EXPECT_EQ(unreadableIcon(), nullptr);
+    std::ofstream(images.path() / "errorAlertIcon.png", std::ios::binary)
+        << codec->encodePng(gradient(44, 44));
+    EXPECT_EQ(unreadableIcon(), nullptr);
+    EXPECT_TRUE(codec->threadsDecoding(44).empty());
+    EXPECT_NE(linux_impl::DirectoryAssetProvider(images.path(), codec).image("errorAlertIcon"),
+              nullptr);
 }
 
 }  // namespace

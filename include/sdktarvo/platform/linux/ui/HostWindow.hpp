@@ -69,9 +69,12 @@ class SDKT_EXPORT HostWindow {
         std::shared_ptr<LocationProvider> locationProvider{};
 
         // The host's images the screens show, by the names they ask for (see AssetProvider):
-        // the host's own port; else the files of `imagesDirectory`, each image the PNG (or
-        // JPEG) named after it, "LogoHeaderTarvoPay.png" for the bars' logo. An image neither
-        // has leaves its slot empty, and nothing is logged. Both empty: no images.
+        // the host's own port, asked each time a screen shows one; else the files of
+        // `imagesDirectory`, each image the PNG (or JPEG) named after it,
+        // "LogoHeaderTarvoPay.png" for the bars' logo, read only when it is a regular file no
+        // larger than the image limits allow (SdkConfig::images), and looked up once a name for
+        // the window's life. An image neither has leaves its slot empty, and nothing is logged.
+        // Both empty: no images.
         std::shared_ptr<AssetProvider> assets{};
         std::string imagesDirectory{};
 
