@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,10 @@ public:
 
 private:
     class AnswerHandlers;
+    // The success call, its line showing `result` as written when the library wrote it (`made`),
+    // else as outside JSON with the members named in `madeMembers` shown.
+    void returnSuccess(const std::string& operationId, const std::string& result, bool made,
+                       std::span<const std::string_view> madeMembers = {});
     // What the operations publish through.
     using Factory = MinimalFactory;
     // The line an operation prints first.
