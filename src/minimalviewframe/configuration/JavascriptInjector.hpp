@@ -71,7 +71,7 @@ public:
     // The success call; answers true.
     bool executeReturnOperationSuccess(const std::string& operationId,
                                        const std::string& result) override;
-    // The success call of the answer handlers: an absent result is the word null.
+    // The success call with a result that may be absent: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
     // The failure call; its reason is the failure's message, or the word null. Its line is the
     // call's name alone: the reason reaches the page, not the log.
