@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "foundation/text/LineText.hpp"
 #include "platform/LogLine.hpp"
 
@@ -9,10 +10,25 @@ namespace tarvo::facade {
 
 void appendShown(foundation::text::LineText& line, const ShownAnswer& shown) {
     const ResponseMessage& answer = shown.answer;
+    if (shown.idMade && answer.id()) {
+        foundation::text::appendLine(line, "ResponseMessage(id={}, result={}, error={})",
+                                     platform::shown(*answer.id()), bus::resultOnLine(answer),
+                                     answer.error());
+        return;
+    }
     std::optional<foundation::text::Token> id;
     if (answer.id()) id = platform::token(*answer.id());
     foundation::text::appendLine(line, "ResponseMessage(id={}, result={}, error={})", id,
-                                 answerValue(answer.result()), answer.error());
+                                 bus::resultOnLine(answer), answer.error());
+}
+
+bool answersUnderOwnId(const ResponseMessage& answer, std::string_view topic,
+                       std::string_view requestId) {
+    if (!answer.id()) return false;
+    const std::string_view id = *answer.id();
+    if (id == requestId) return true;
+    return id.size() == topic.size() + requestId.size() && id.starts_with(topic) &&
+           id.ends_with(requestId);
 }
 
 FailureLine failureLine(foundation::text::Format<foundation::text::FailureMessage> words) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "facade/RequestPattern.hpp"
 #include "foundation/text/LineText.hpp"
@@ -14,10 +15,17 @@
 namespace tarvo::facade {
 
 // An answer in a line: its text form, "ResponseMessage(id=..., result=..., error=...)", with
-// its id as a token, its result as an answer value and its error as a failure.
+// its id as a token (as written when `idMade`), its result as written when the library wrote it
+// (bus::MadeAnswer), else as outside JSON, and its error as a failure.
 struct ShownAnswer {
     const ResponseMessage& answer;
+    bool idMade = false;
 };
+
+// Whether an answer's id is the library's: the id it published under (`requestId`, one it
+// chose), alone or after the topic's name, as the library's handlers label their answers.
+bool answersUnderOwnId(const ResponseMessage& answer, std::string_view topic,
+                       std::string_view requestId);
 void appendShown(foundation::text::LineText& line, const ShownAnswer& shown);
 
 // Prints the line of an operation's failure.

@@ -2,6 +2,7 @@
 // encrypted store.
 #include "appmanagement/model/adapter/RequestBus.hpp"
 #include "appmanagement/model/adapter/State.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "facade/AnswerLines.hpp"
 #include "facade/RequestPattern.hpp"
 #include "facade/SDKTarvoApi.hpp"
@@ -19,9 +20,10 @@ namespace record = foundation::record;
 constexpr char kStateRequestId[] = "11111";
 
 // "respuesta TOPIC:" and the answer's text form. A kept text stays hidden: the stores hold
-// session tokens and payment records.
+// session tokens and payment records. The id shows when it is the one the library asked under.
 void printStateAnswer(const std::string& topic, const ResponseMessage& answer) {
-    platform::printLine("respuesta {}:{}", platform::shown(topic), ShownAnswer{answer});
+    platform::printLine("respuesta {}:{}", platform::shown(topic),
+                        ShownAnswer{answer, answersUnderOwnId(answer, topic, kStateRequestId)});
 }
 
 }  // namespace
@@ -36,7 +38,7 @@ Single<bool> SDKTarvoApi::setState(const std::string& idState, const std::string
     handlers.next = [topic](const ResponseMessage& answer, const Reply<bool>& reply) {
         printStateAnswer(topic, answer);
         if (answer.isSuccess()) {
-            platform::printLine("{}", answerValue(answer.result()));
+            platform::printLine("{}", bus::resultOnLine(answer));
             reply.value(true);
         } else {
             platform::printError("{}", *answer.error());

@@ -186,12 +186,15 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
         std::optional<Answer> scripted;  // on every gateway path
         std::function<Single<std::string>()> call;
         std::string answer;
-        std::string logLine;  // a line that starts with this, or none when empty; a backend's
-                              // body shows its shape, its values hidden
+        std::string logLine;  // the one line printed, or none when empty; a backend's body
+                              // shows its shape, its values hidden
         bool sent = true;
         Gateways* via = nullptr;  // the mock's gateways unless set
     };
     const Answer unreadable{500, "text/plain; charset=x-unknown", "boom", {}, {}};
+    // The failures of a body that cannot be read and of a refused connection, as lines show them.
+    const std::string kCharset = "UnsupportedCharset: Cannot read a body in charset x-unknown";
+    const std::string kRefused = "TransportFailure: Couldn't connect to server";
     const std::string ok = R"({"status": "OK","data": {"n": 1}})";
     const std::vector<Case> cases = {
         {"validation 200", Answer::json(200, ok), [&] { return validate(validation("c", "{}")); },
@@ -202,27 +205,29 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return validate(validation("c", "{}")); }, kValidationRemote,
          R"(BadResponse:{"e":)" + testing::hidden("1") + "}"},
         {"validation 500 unreadable", unreadable, [&] { return validate(validation("c", "{}")); },
-         kValidationUnexpected, "Estoy en catch de externalValidation:UnsupportedCharset"},
+         kValidationUnexpected, "Estoy en catch de externalValidation:" + kCharset},
         {"validation refused connection", std::nullopt,
          [&] { return validate(validation("c", "{}"), &refused); }, kValidationUnexpected,
-         "Estoy en catch de externalValidation:TransportFailure", false, &refused},
+         "Estoy en catch de externalValidation:" + kRefused, false, &refused},
         {"validation without document", std::nullopt,
          [&] { return validate(validation("c", std::nullopt)); }, kValidationUnexpected,
-         "Estoy en catch de externalValidation:MissingDocument", false},
+         "Estoy en catch de externalValidation:MissingDocument: The document to validate is absent",
+         false},
         {"validation Config-Id with a line break", std::nullopt,
          [&] { return validate(validation("c\r\nX-Admin: 1", "{}")); }, kValidationUnexpected,
-         "Estoy en catch de externalValidation:InvalidHeader", false},
+         "Estoy en catch de externalValidation:InvalidHeader: Config-Id holds a line break", false},
         {"recharge 200", Answer::json(200, ok), [&] { return recharge(kPayment, "t"); }, ok, ""},
         {"recharge 401", Answer::json(401, R"({"m":"no"})"),
          [&] { return recharge(kPayment, "t"); }, kRechargeRemote,
          R"(BadResponse:{"m":")" + testing::hidden("no") + R"("})"},
         {"recharge 500 unreadable", unreadable, [&] { return recharge(kPayment, "t"); },
-         kRechargeUnexpected, "Estoy en catch de recharge:UnsupportedCharset"},
+         kRechargeUnexpected, "Estoy en catch de recharge:" + kCharset},
         {"recharge refused connection", std::nullopt,
          [&] { return recharge(kPayment, "t", &refused); }, kRechargeUnexpected,
-         "Estoy en catch de recharge:TransportFailure", false, &refused},
+         "Estoy en catch de recharge:" + kRefused, false, &refused},
         {"recharge without body", std::nullopt, [&] { return recharge(std::nullopt, "t"); },
-         kRechargeUnexpected, "Estoy en catch de recharge:MissingPayment", false},
+         kRechargeUnexpected,
+         "Estoy en catch de recharge:MissingPayment: The recharge body is absent", false},
         {"balance 200", Answer::json(200, ok), [&] { return checkBalance(balance("s", "c"), "t"); },
          ok, ""},
         {"balance 200 in latin-1", Answer{200, "text/plain; charset=ISO-8859-1", "a\xF1o", {}, {}},
@@ -231,10 +236,10 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
          [&] { return checkBalance(balance("s", "c"), "t"); }, R"({"m":"no"})",
          R"(BadResponse:{"m":")" + testing::hidden("no") + R"("})"},
         {"balance 500 unreadable", unreadable, [&] { return checkBalance(balance("s", "c"), "t"); },
-         kBalanceUnexpected, "UnsupportedCharset"},
+         kBalanceUnexpected, kCharset},
         {"balance refused connection", std::nullopt,
          [&] { return checkBalance(balance("s", "c"), "t", &refused); }, kBalanceUnexpected,
-         "TransportFailure", false, &refused},
+         kRefused, false, &refused},
     };
     for (const auto& c : cases) {
         if (c.scripted) {
@@ -252,7 +257,7 @@ TEST_F(GatewayClientsTest, TextClientsAnswerTheBodyOrTheirFixedTexts) {
             EXPECT_EQ(lines, std::vector<std::string>()) << c.name;
         } else {
             ASSERT_EQ(lines.size(), 1u) << c.name;
-            EXPECT_EQ(lines[0].rfind(c.logLine, 0), 0u) << c.name << ": " << lines[0];
+            EXPECT_EQ(lines[0], c.logLine) << c.name;
         }
         EXPECT_EQ(backend.requests().size(), c.sent ? 1u : 0u) << c.name;
     }

@@ -6,6 +6,8 @@
 
 #include "StartedLibrary.hpp"
 #include "appmanagement/model/adapter/RequestBus.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
+#include "facade/AnswerLines.hpp"
 #include "foundation/record/Record.hpp"
 
 namespace tarvo::facade::testing {
@@ -73,6 +75,44 @@ TEST_F(StateOperationsTest, RequestsCarryTheFixedLabelAndTheTraceShowsNoKeptText
         EXPECT_TRUE(logged(inLine(std::string(R"({"amount":"100","card":"4111"})"))));
         EXPECT_FALSE(logged("4111"));
     });
+}
+
+// A write's answer lines show what the library made: the id it asked under, as the catalogue
+// labels its answer, and the catalogue's own yes answer.
+TEST_F(StateOperationsTest, AWritesAnswerShowsTheLibrarysIdAndAnswer) {
+    const std::string yes = R"({"response":true})";
+    run([&] {
+        EXPECT_TRUE(set("s-1", "v", false));
+        EXPECT_TRUE(hasLine("respuesta SET_STATE:ResponseMessage(id=SET_STATE11111, result=" + yes +
+                            ", error=null)"))
+            << ::testing::PrintToString(lines());
+        EXPECT_TRUE(hasLine(yes));
+    });
+}
+
+// The same answer line with other ids and results: an id shows only when it is the one the
+// library asked under (alone or after the topic), a result only when the library wrote it.
+TEST(StateAnswerLine, ShowsOnlyTheLibrarysIdAndResult) {
+    const std::string yes = R"({"response":true})";
+    const std::string hiddenYes = R"({"response":)" + platform::headless::hidden("true") + "}";
+    struct Case {
+        bus::ResponseMessage answer;
+        std::string id;
+        std::string result;
+    };
+    const Case cases[] = {
+        {bus::MadeAnswer::make("SET_STATE11111", yes), "SET_STATE11111", yes},
+        {bus::MadeAnswer::make("11111", yes), "11111", yes},
+        {bus::ResponseMessage("SET_STATE11111", yes), "SET_STATE11111", hiddenYes},
+        {bus::MadeAnswer::make("h-11111", yes), platform::headless::hidden("h-11111"), yes},
+        {bus::ResponseMessage("GET_STATE11111", yes), platform::headless::hidden("GET_STATE11111"),
+         hiddenYes},
+    };
+    for (const Case& c : cases) {
+        const ShownAnswer shown{c.answer, answersUnderOwnId(c.answer, "SET_STATE", "11111")};
+        EXPECT_EQ(foundation::text::shownText("{}", shown),
+                  "ResponseMessage(id=" + c.id + ", result=" + c.result + ", error=null)");
+    }
 }
 
 TEST_F(StateOperationsTest, ARefusedRequestIsFalseForAWriteAndAFailureForARead) {

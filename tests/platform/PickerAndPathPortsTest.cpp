@@ -145,7 +145,9 @@ TEST(LinuxImagePicker, ACameraThatGivesNoFrameEndsThePickWithItsFailure) {
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 // GTK's settings under Xvfb (no accessibility bus, no GL), made before main while the process
 // has one thread.
-const bool kDisplayEnvironmentPreparedBeforeMain = (tarvo::headless::prepareWebKitEnvironment(), true);
+// Named in full: in a unity build `headless` here could be platform::headless.
+const bool kDisplayEnvironmentPreparedBeforeMain =
+    (tarvo::headless::prepareWebKitEnvironment(), true);
 
 // The file chooser the picker shows, once GTK has made it.
 GtkWidget* openChooser() {

@@ -244,8 +244,9 @@ TEST_P(StartedLibraryPersonalData, NoValueOfThePersonReachesALine) {
                    "#### JsInteractor onResultSuccess cb-GET_STATE #### {\"id\":\"profile\"",
                    "data:{\"username\":", "response_createProfile:{",
                    "#### locations:{", "---authorizationId==",
-                   "respuesta GET_STATE:ResponseMessage(id=" + platform::headless::hidden("GET_STATE11111") +
-                       ", result={\"id\":\"trx-unpaid\"",
+                   // The id is the one the facade asked under: the library's.
+                   "respuesta GET_STATE:ResponseMessage(id=GET_STATE11111, "
+                   "result={\"id\":\"trx-unpaid\"",
                    "#### IOS #### nativeToJs 2 payload... <"});
     expectNoValueIn(lines(), personalValues());
 }

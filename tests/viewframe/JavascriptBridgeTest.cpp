@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BridgeWorld.hpp"
 #include "LineForms.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "foundation/MadeFailure.hpp"
 #include "privacy/FailureForms.hpp"
 
@@ -68,6 +72,55 @@ TEST(JavascriptBridge, APageCallIsPublishedAndEachResultReachesThePage) {
         // The error answer prints its two lines and goes no further.
         EXPECT_EQ(lines.back(), "####  BusFacade publish publishAsync subscribe, null");
     });
+}
+
+// A result the library wrote shows on every line that relays it to the page as the gateway's
+// line shows it: the catalogue's own answer as written, the dates it stamped on kept records.
+// The same texts answered by a host stay hidden all along.
+TEST(JavascriptBridge, WhatTheLibraryMadeShowsAlongTheRelay) {
+    const std::string yes = R"({"response":true})";
+    const std::string records = R"([{"idApp":"A1","date":1700000000001,"data":"Ana"}])";
+    static constexpr std::string_view kDate[] = {"date"};
+    struct Case {
+        const char* name;
+        std::function<ResponseMessage(const std::string& id)> answer;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"the library's answer",
+         [&](const std::string& id) { return bus::MadeAnswer::make(id, yes); }, yes},
+        {"a host's same answer", [&](const std::string& id) { return ResponseMessage(id, yes); },
+         R"({"response":)" + hidden("true") + "}"},
+        {"kept records",
+         [&](const std::string& id) {
+             return bus::MadeAnswer::withMadeMembers(id, records, kDate);
+         },
+         R"([{"idApp":"A1","date":1700000000001,"data":")" + hidden("Ana") + R"("}])"},
+        {"a host's same records",
+         [&](const std::string& id) { return ResponseMessage(id, records); },
+         R"([{"idApp":"A1","date":)" + hidden("1700000000001") + R"(,"data":")" + hidden("Ana") +
+             R"("}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onFreshBus([&] {
+            BridgeWorld world;
+            world.serve("testTopic", [&](const RequestMessage& request) {
+                return Single<ResponseMessage>::just(c.answer(request.id()));
+            });
+            world.injector->jsToNative(envelope("cb7", "testTopic", ""));
+            const Lines lines = world.log->lines();
+            for (const std::string& line :
+                 {"####  BusFacade publish publishAsync subscribe, " + c.shown,
+                  "#### JsInteractor onResultSuccess cb7 #### " + c.shown,
+                  "#### JavascriptPresenter executeReturnOperationSuccess... " + c.shown,
+                  "#### JavascriptInjector executeReturnOperationSuccess result... " + c.shown}) {
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                    << line << "\n"
+                    << ::testing::PrintToString(lines);
+            }
+        });
+    }
 }
 
 TEST(JavascriptBridge, AnAnswerGivenLaterReachesThePageAndNotAfterTheBridgeIsGone) {

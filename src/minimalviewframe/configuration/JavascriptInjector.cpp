@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "bus/core/domain/ResponseMessage.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/json/JsonWriter.hpp"
@@ -49,7 +50,9 @@ public:
     void operator()(const bus::ResponseMessage& answer) const {
         deliver([&](JavascriptInjector& injector) {
             if (answer.isSuccess()) {
-                injector.executeReturnOperationSuccess(operationId_, answer.result());
+                injector.returnSuccess(operationId_, answer.result().value_or("null"),
+                                       bus::MadeAnswer::resultMade(answer),
+                                       bus::MadeAnswer::madeMembers(answer));
             } else {
                 injector.executeReturnOperationFailed(operationId_, *answer.error());
             }
@@ -120,11 +123,21 @@ void JavascriptInjector::appLoadFinish(const std::string& body) {
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
                                                        const std::string& result) {
-    printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
-              json(result));
+    returnSuccess(operationId, result, false);
+    return true;
+}
+
+void JavascriptInjector::returnSuccess(const std::string& operationId, const std::string& result,
+                                       bool made, std::span<const std::string_view> madeMembers) {
+    if (made) {
+        printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
+                  shown(result));
+    } else {
+        printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
+                  json(result, madeMembers));
+    }
     webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
                                 pageArgument(result) + "')");
-    return true;
 }
 
 void JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,7 @@ public:
     // The success call; answers true.
     bool executeReturnOperationSuccess(const std::string& operationId,
                                        const std::string& result) override;
-    // The success call of the answer handlers: an absent result is the word null.
+    // The success call with a result that may be absent: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
     // The failure call; its reason is the failure's message, or the word null. Its line is the
     // call's name alone: the reason reaches the page, not the log.
@@ -164,6 +165,10 @@ public:
 
 private:
     class AnswerHandlers;
+    // The success call, its line showing `result` as written when the library wrote it (`made`),
+    // else as outside JSON with the members named in `madeMembers` shown.
+    void returnSuccess(const std::string& operationId, const std::string& result, bool made,
+                       std::span<const std::string_view> madeMembers = {});
     // What the operations publish through.
     using Factory = MinimalFactory;
     // The line an operation prints first.

@@ -17,7 +17,7 @@ using platform::printLine;
 void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("---closeActivity nativo---");
     printLine("Se va a cerrar el activity:{}", operationId);
-    executeReturnOperationSuccess(operationId, std::string("OK"));
+    returnSuccess(operationId, "OK", true);
     try {
         const auto root = root_.lock();
         if (!root) {

@@ -13,6 +13,7 @@ namespace tarvo::viewframe {
 namespace {
 
 thread_local bool privateTraffic = false;
+thread_local const BridgeLogPrivacy::RelayedAnswer* relayed = nullptr;
 
 // The host's one-time-password topics, the encrypted state and the payment gateways.
 constexpr std::array<std::string_view, 8> kPrivateTopics = {
@@ -48,11 +49,18 @@ bool BridgeLogPrivacy::isPrivateEvent(std::string_view eventName) {
 }
 
 BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text) {
+    // Only the relayed text itself, not equal bytes found elsewhere.
+    for (const RelayedAnswer* r = relayed; r != nullptr; r = r->previous_) {
+        if (r->result_.data() == text.data() && r->result_.size() == text.size()) {
+            return traffic(text, r->made_, r->madeMembers_);
+        }
+    }
     return {text, privateTraffic, false};
 }
 
-BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text, bool made) {
-    return {text, privateTraffic, made};
+BridgeLogPrivacy::Traffic BridgeLogPrivacy::traffic(std::string_view text, bool made,
+                                                    std::span<const std::string_view> madeMembers) {
+    return {text, privateTraffic, made, madeMembers};
 }
 
 void appendShown(foundation::text::LineText& line, BridgeLogPrivacy::Traffic value) {
@@ -61,7 +69,17 @@ void appendShown(foundation::text::LineText& line, BridgeLogPrivacy::Traffic val
     else if (value.made)
         line.words(value.text);
     else
-        line.json(value.text);
+        line.json(value.text, value.madeMembers);
+}
+
+BridgeLogPrivacy::RelayedAnswer::RelayedAnswer(std::string_view result, bool made,
+                                               std::span<const std::string_view> madeMembers)
+    : previous_(relayed), result_(result), made_(made), madeMembers_(madeMembers) {
+    relayed = this;
+}
+
+BridgeLogPrivacy::RelayedAnswer::~RelayedAnswer() {
+    relayed = previous_;
 }
 
 BridgeLogPrivacy::PrivateTraffic::PrivateTraffic(bool isPrivate) : previous_(privateTraffic) {

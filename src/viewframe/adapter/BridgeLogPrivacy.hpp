@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,36 @@ public:
         std::string_view text;
         bool isPrivate;
         bool made;  // the library wrote it: shown as written outside a private scope
+        // JSON the library wrote whose members of these names it made: shown as written.
+        std::span<const std::string_view> madeMembers = {};
     };
+    // Outside traffic, unless it is the very text (the same characters in memory) of the answer
+    // a RelayedAnswer scope hands along: then as that answer's maker wrote it.
     static Traffic traffic(std::string_view text);
-    // A result the library may have written (bus::MadeAnswer): as traffic() unless `made`.
-    static Traffic traffic(std::string_view text, bool made);
+    // A result the library may have written (bus::MadeAnswer): as traffic() unless `made`, or
+    // with `madeMembers` shown.
+    static Traffic traffic(std::string_view text, bool made,
+                           std::span<const std::string_view> madeMembers = {});
+
+    // While an answer's result is handed along the bridge chain (gateway, interactor,
+    // presenter, injector), each line of that chain that shows the very same text shows it as
+    // the gateway's line did: what the library wrote stays readable after the first line. A
+    // copy of the text, or any other text, is outside traffic. Scopes nest.
+    class RelayedAnswer {
+    public:
+        RelayedAnswer(std::string_view result, bool made,
+                      std::span<const std::string_view> madeMembers);
+        ~RelayedAnswer();
+        RelayedAnswer(const RelayedAnswer&) = delete;
+        RelayedAnswer& operator=(const RelayedAnswer&) = delete;
+
+    private:
+        const RelayedAnswer* previous_;
+        std::string_view result_;
+        bool made_;
+        std::span<const std::string_view> madeMembers_;
+        friend class BridgeLogPrivacy;
+    };
 
     // Marks the lines printed during its lifetime private when `isPrivate`; scopes nest.
     class PrivateTraffic {

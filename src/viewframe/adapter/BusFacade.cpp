@@ -46,7 +46,8 @@ std::optional<foundation::text::Token> idOf(const ResponseMessage& answer) {
 }
 std::optional<Privacy::Traffic> resultOf(const ResponseMessage& answer) {
     if (!answer.result()) return std::nullopt;
-    return Privacy::traffic(*answer.result(), bus::MadeAnswer::resultMade(answer));
+    return Privacy::traffic(*answer.result(), bus::MadeAnswer::resultMade(answer),
+                            bus::MadeAnswer::madeMembers(answer));
 }
 
 // The handshake's parameters: {"idApp":...,"idOpen":...}, the ids escaped as JSON strings.
@@ -97,7 +98,13 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                         printLine("####  BusFacade publish publishAsync subscribe, {}",
                                   resultOf(answer));
                         if (!result) return;
-                        to->onResultSuccess(id, *result);
+                        {
+                            // The chain's lines show the result as the line above did.
+                            const Privacy::RelayedAnswer relay(
+                                *result, bus::MadeAnswer::resultMade(answer),
+                                bus::MadeAnswer::madeMembers(answer));
+                            to->onResultSuccess(id, *result);
+                        }
                         results.onNext(*result);
                     });
                 },

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "CatalogueScene.hpp"
 #include "foundation/record/Record.hpp"
@@ -20,6 +23,16 @@ namespace {
 
 constexpr char kOtherOrganization[] = "ba9876543210-00000000-0000-0000-0000-000000000002";
 constexpr char kYes[] = R"({"response":true})";
+
+// The lines that start with `prefix`, to show beside a line that was not found.
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
+                                           const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& line : lines) {
+        if (line.starts_with(prefix)) found.push_back(line);
+    }
+    return found;
+}
 
 class CatalogueScenarioTest : public ::testing::Test {
   protected:
@@ -417,14 +430,82 @@ TEST_F(CatalogueScenarioTest, TheReceivedConfigurationsLineFollowsTheBackend) {
             }
             return std::string();
         };
-        EXPECT_NE(received("o1").find(R"("hash":"h1")"), std::string::npos);
+        EXPECT_TRUE(received("o1").ends_with(", hash=h1)"));
         // Nothing newer: the same answer each time.
         catalogue.setConfiguration("app-recargas", R"({"id":"app-recargas","hash":""})");
         const std::string unchanged = received("o2");
-        EXPECT_NE(unchanged.find(R"("hash":"<0 bytes>")"), std::string::npos) << unchanged;
+        EXPECT_TRUE(unchanged.ends_with(", hash=<0 bytes>)")) << unchanged;
         EXPECT_EQ(received("o3"), unchanged);
         catalogue.setConfiguration("app-recargas", configurationJson("app-recargas", "h2", "", ""));
-        EXPECT_NE(received("o4").find(R"("hash":"h2")"), std::string::npos);
+        EXPECT_TRUE(received("o4").ends_with(", hash=h2)"));
+    });
+}
+
+// The stored row and the configuration the backend sent print as their text forms, every field
+// in order and each value by the rule of a JSON member of its name: ids, statuses, flags and
+// hashes that are short tokens under such names show, anything else only as its length and hash.
+TEST_F(CatalogueScenarioTest, RowAndReceivedConfigurationPrintTheirTextForms) {
+    using platform::headless::hidden;
+    catalogue.setUserList("ana", kOrganization, {recargas});
+    catalogue.setConfiguration(
+        "app-recargas",
+        configurationJson("app-recargas", "h1", "http://127.0.0.1/x", R"("username")"));
+    inScene([&](CatalogueScene& scene) {
+        scene.ask("GET_APPLICATIONS", "1", request("ana", kOrganization));
+        platform::headless::ScopedLogCapture log;
+        scene.ask("SET_ID_OPEN_APPLICATION", "s0", appRequest("app-none", R"(,"idOpen":"X0")"));
+        scene.ask("OPEN_APPLICATION", "o1", appRequest("app-recargas"));
+        scene.ask("SET_ID_OPEN_APPLICATION", "s1", appRequest("app-recargas", R"(,"idOpen":"X1")"));
+        // Printed before it is refused: the row as the first one left it.
+        scene.ask("SET_ID_OPEN_APPLICATION", "s2", appRequest("app-recargas", R"(,"idOpen":"X2")"));
+        const App row = scene.row("app-recargas");
+        const std::string h0 = hidden(""), no = hidden("false");
+        // The row of an app that is not stored: every field at its default.
+        const std::string emptyRow =
+            "AppImpl(id=" + h0 + ", physicalId=" + h0 + ", name=" + h0 + ", logo=" + h0 +
+            ", url=" + h0 + ", status=" + h0 + ", embedded=" + no +
+            ", installed=true, topBar=" + h0 + ", tabBar=" + h0 + ", exposedFunctionalities=" + h0 +
+            ", profileInformation=" + h0 + ", resourceAccess=" + h0 + ", applicationRelated=" + h0 +
+            ", functionalAccess=" + h0 + ", idOpen=" + h0 + ", icon=" + h0 + ", iconMime=" + h0 +
+            ", category=" + h0 + ", hash=" + h0 + ", data=" + h0 + ")";
+        const std::string shownRow =
+            "AppImpl(id=app-recargas, physicalId=" + hidden(row.physicalId) +
+            ", name=" + hidden("Recargas") + ", logo=" + hidden(recargas.logo) +
+            ", url=" + hidden(recargas.url) + ", status=onShow, embedded=" + no +
+            ", installed=true, topBar=" + hidden(row.topBar) + ", tabBar=" + hidden(row.tabBar) +
+            ", exposedFunctionalities=" + hidden(row.exposedFunctionalities) +
+            ", profileInformation=" + hidden(row.profileInformation) +
+            ", resourceAccess=" + hidden(row.resourceAccess) +
+            ", applicationRelated=" + hidden(row.applicationRelated) +
+            ", functionalAccess=" + hidden(row.functionalAccess) + ", idOpen=X1, icon=" + h0 +
+            ", iconMime=" + h0 + ", category=" + hidden("pagos") + ", hash=h1, data=" + h0 + ")";
+        const std::string received =
+            "ConfigurationImpl(tokenSession=" + h0 + ", idOpen=" + h0 +
+            // A top bar is a plain object: its class name and identity number.
+            ", topBar=com.orvalis.microapps.appmanagement.adapter.TopBarImpl@<n>" +
+            ", tabBar=TabBarImpl(color=" + h0 + ", selectedColor=" + h0 +
+            ", backgroundColor=" + h0 + ", boderStyle=" + h0 + ", position=" + h0 +
+            ", tabs=[]), profileInformation=ProfileInformationImpl(requiredApproval=" + no +
+            ", profileInformation=[" + hidden("username") + "]), resourceAccess=[], " +
+            "functionalAccess=[" + hidden("generarQR") + "], exposedFunctionalities=[], " +
+            "applicationRelated=[], url=" + hidden("http://127.0.0.1/x") + ", icon=" + h0 +
+            ", iconMime=" + h0 + ", message=" + h0 + ", idApp=" + h0 + ", hash=h1)";
+        const std::string lines[] = {
+            "encontre app en BD: app-none, res:: " + emptyRow,
+            "encontre app en BD: app-recargas, res:: " + shownRow,
+            "tengo conf openApplication::: " + received,
+        };
+        // Identity numbers differ from run to run.
+        std::vector<std::string> printed;
+        for (const auto& line : log->lines()) {
+            printed.push_back(std::regex_replace(line, std::regex("@[0-9a-f]+"), "@<n>"));
+        }
+        for (const auto& line : lines) {
+            EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
+                << "no line is\n"
+                << line << "\nthose with its first words:\n"
+                << ::testing::PrintToString(linesStartingWith(printed, line.substr(0, 30)));
+        }
     });
 }
 

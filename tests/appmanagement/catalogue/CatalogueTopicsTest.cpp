@@ -1,6 +1,7 @@
 // The catalogue topics that the scenarios do not reach otherwise: the other list topics, the
 // store-page details, and the less travelled answers of opening and closing.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -84,6 +85,32 @@ TEST_F(CatalogueTopicsTest, StorePageDetailsOrTheirMissingMessage) {
         auto missing = scene.ask("GET_BASIC_CONFIGURATION", "b2", appRequest("app-viajes"));
         EXPECT_EQ(missing.id(), "GET_BASIC_CONFIGURATIONb2");
         EXPECT_EQ(messageOf(missing), "No se encontró datos de la aplicación.");
+    });
+}
+
+// The library's own words for details it could not find show on the lines, on the details'
+// line and in the error answered; a backend's message in the same place stays hidden.
+TEST_F(CatalogueTopicsTest, TheMissingDetailsMessageShowsABackendsDoesNot) {
+    const std::string own = "No se encontró datos de la aplicación.";
+    const std::string backends = "Ana Ruiz no tiene permiso";
+    catalogue.setConfiguration("basicConfiguration-app-servicios",
+                               R"({"data":{"description":"Pagos","message":")" + backends + "\"}}");
+    const struct {
+        const char* idApp;
+        std::string message;  // as the lines show it
+    } cases[] = {
+        {"app-viajes", own},
+        {"app-servicios", platform::headless::hidden(backends)},
+    };
+    inScene([&](CatalogueScene& scene) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.idApp);
+            platform::headless::ScopedLogCapture log;
+            auto answer = scene.ask("GET_BASIC_CONFIGURATION", "b1", appRequest(c.idApp));
+            ASSERT_TRUE(answer.error());
+            EXPECT_EQ(foundation::text::shownText("{}", *answer.error()), "Failure: " + c.message);
+            EXPECT_THAT(log->lines(), ::testing::Contains(R"({"message": ")" + c.message + "\"}"));
+        }
     });
 }
 

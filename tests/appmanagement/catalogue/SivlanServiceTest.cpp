@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ namespace {
 using foundation::rx::Observable;
 using mockbackend::Answer;
 using mockbackend::MockBackend;
+using platform::headless::hidden;
 using namespace std::chrono_literals;
 
 constexpr char kKey[] = "dummyKey0123456789dummyKey0123456789abcd";
@@ -65,6 +67,12 @@ class SivlanServiceTest : public ::testing::Test {
         auto all = values(s.installApplication("u1", "a7", kToken));
         EXPECT_EQ(all.size(), 1u);
         return all.empty() ? ResponseBoolean(false, "none") : all.front();
+    }
+
+    // Whether `line` is one of the lines printed, exactly.
+    bool hasLine(const std::string& line) const {
+        const auto lines = log->lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
     void answer(const char* method, const char* path, Answer a) {
@@ -366,12 +374,14 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
         EXPECT_FALSE(result.url.has_value());
     }
     // Bodies that are no JSON show only their length and hash; each failure line keeps its
-    // status.
-    EXPECT_TRUE(log->contains("BadResponse:<9 bytes #"));
-    EXPECT_TRUE(log->contains("BadResponse:<4 bytes #"));
-    EXPECT_TRUE(log->contains("Unexpected status 400 for <"));
-    EXPECT_TRUE(log->contains("Unexpected status 503 for <"));
-    EXPECT_TRUE(log->contains("Expected application/json but got <"));
+    // status and names the request the library made of its settings and its own path.
+    const std::string sent = "POST " + backend.baseUrl() + path;
+    for (const std::string& line :
+         {"BadResponse:" + hidden("bad input"), "BadResponse:" + hidden("busy"),
+          "Unexpected status 400 for " + sent, "Unexpected status 503 for " + sent,
+          "Expected application/json but got " + hidden("text/plain")}) {
+        EXPECT_TRUE(hasLine(line)) << line << "\n" << ::testing::PrintToString(log->lines());
+    }
 
     // A refusal shows its error token; its sentence stays hidden.
     answer("POST", path,
@@ -379,8 +389,16 @@ TEST_F(SivlanServiceTest, InstallationAnswersAndItsThreeFailures) {
     log.log().clear();
     EXPECT_EQ(install(*service).message, "Service Temporarily Unavailabl");
     EXPECT_TRUE(log->contains(R"(BadResponse:{"error":"E409","message":"<)"));
-    EXPECT_TRUE(log->contains("Unexpected status 409 for <"));
+    EXPECT_TRUE(hasLine("Unexpected status 409 for " + sent));
     EXPECT_FALSE(log->contains("Anacleta"));
+
+    // An address that holds an app's id is outside text: the same line hides it.
+    answer("GET", "/dev/configuration/a1", Answer::json(404, "{}"));
+    log.log().clear();
+    (void)value(service->getAppConfiguration("a1", "h1", kToken));
+    EXPECT_TRUE(hasLine("Unexpected status 404 for GET " +
+                        hidden(backend.baseUrl() + "/dev/configuration/a1?hash=h1")))
+        << ::testing::PrintToString(log->lines());
 
     // A backend that echoes the request's headers in its error shows neither token nor key.
     answer("POST", path,
@@ -546,7 +564,7 @@ TEST_F(SivlanServiceTest, AnAnswerOverTheSizeLimitGivesTheFallbackOnce) {
     const auto answered = values(limited->getDefaultAppsList("o1"));
     ASSERT_EQ(answered.size(), 1u);
     EXPECT_TRUE(answered[0].empty());
-    EXPECT_TRUE(log->contains("Answer larger than 16 bytes"));
+    EXPECT_TRUE(hasLine("Answer larger than 16 bytes"));
 }
 
 TEST_F(SivlanServiceTest, ColdStreamsKeepTheValueHotOnesDoNot) {

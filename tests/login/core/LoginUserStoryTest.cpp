@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -277,7 +278,9 @@ TEST_F(LoginUserStoryTest, SignUpKeepsTheTransferAccountPasswordAndPartnerBankFl
                        "setState:new-user_PASSWORD=+525512345678 secret1"}));
     const Lines lines = log->lines();
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0].rfind("CODIGOS:", 0), 0u);
+    // The answer is a plain object: its text form is its class name and identity number.
+    EXPECT_THAT(lines[0], ::testing::MatchesRegex("CODIGOS:com\\.orvalis\\.microapps\\.login\\."
+                                                  "model\\.GenerateOTPTResponseChild@[0-9a-f]+"));
     EXPECT_EQ(Lines(lines.begin() + 1, lines.end()),
               (Lines{"CODIGOS:true", "CODIGOS:" + testing::hidden("800"), "CODIGOS:0",
                      "CODIGOS:null", "stateAccount:" + testing::hidden("true +52 5512345678 true"),

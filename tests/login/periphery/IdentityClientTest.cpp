@@ -305,13 +305,14 @@ struct FailureCase {
     const char* name;
     Answer answer;
     std::string message;
-    std::string logged;
+    std::string logged;  // one whole line printed
     // The failure's cause: the backend's answer itself; "" for none.
     std::string cause;
 };
 
-// Every failure row of the request frame, on the sign-in. A refusal's line shows the body's
-// shape with its error token, the status and the operation; the backend's sentences stay hidden.
+// Every failure row of the request frame, on the sign-in. A refusal's line is the backend's body
+// alone, in its shape with its readable tokens; the backend's sentences stay hidden. The status
+// and the backend's message travel in the failure's cause.
 TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
     const std::string description = "NotAuthorizedException: Incorrect username or password.";
     const std::vector<FailureCase> cases = {
@@ -357,11 +358,15 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
          Answer::json(
              200,
              R"({"access_token":"a","expires_in":1,"id_token":"i","token_type":"B","scope":"x"})"),
-         "Invalid JSON at", "Estoy en catch de login:JsonDecodingFailure", ""},
+         "Invalid JSON at",
+         "Estoy en catch de login:JsonDecodingFailure: Invalid JSON at 78: Encountered an "
+         "unknown key scope",
+         ""},
         {"token not marked as JSON", Answer::text(200, R"({"access_token":"a"})"),
          "Expected response body of type application/json but was text/plain",
          "Estoy en catch de login:NoTransformationFoundException: Expected response body of type "
-         "application/json but was <",
+         "application/json but was " +
+             hidden("text/plain"),
          ""},
     };
     run([&] {
@@ -373,7 +378,7 @@ TEST_F(IdentityClientTest, FailedAnswersBecomeTheUserSentence) {
             const auto signIn = client.login("demo.user", "Secreto123", std::nullopt, nullptr);
             EXPECT_THAT(failureOf(signIn), HasSubstr(c.message));
             EXPECT_EQ(causeOf(signIn), c.cause);
-            EXPECT_TRUE(log->contains(c.logged)) << ::testing::PrintToString(log->lines());
+            EXPECT_THAT(log->lines(), ::testing::Contains(c.logged));
         }
     });
 }

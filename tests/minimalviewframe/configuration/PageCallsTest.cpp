@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MinimalWorld.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "foundation/MadeFailure.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -66,6 +68,64 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  payload isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "--- getpaymentServicesConfig IOS---"));
         EXPECT_TRUE(hasLine(world, "#### getpaymentServicesConfig IOS null"));
+    });
+}
+
+// The success call's line shows what the library made: closeActivity's own "OK", an answer the
+// library wrote and the members it stamped on the records it keeps. The same texts from a host,
+// or handed to the public call, stay hidden.
+TEST(MinimalPageCalls, TheSuccessLineShowsWhatTheLibraryMade) {
+    const std::string yes = R"({"response":true})";
+    const std::string records = R"([{"idApp":"A1","date":1700000000001,"data":"Ana"}])";
+    static constexpr std::string_view kDate[] = {"date"};
+    const auto madeAnswer = [](std::string result) -> bus::Handler {
+        return [result](const RequestMessage& request) {
+            return Single<ResponseMessage>::just(bus::MadeAnswer::make(request.id(), result));
+        };
+    };
+    const auto withStampedDates = [](std::string result) -> bus::Handler {
+        return [result](const RequestMessage& request) {
+            return Single<ResponseMessage>::just(
+                bus::MadeAnswer::withMadeMembers(request.id(), result, kDate));
+        };
+    };
+    struct Case {
+        const char* name;
+        bus::Handler handler;  // PAYMENT_SERVICE's; none for closeActivity
+        std::string shown;
+    };
+    const std::string hiddenRecords = R"([{"idApp":"A1","date":)" + hidden("1700000000001") +
+                                      R"(,"data":")" + hidden("Ana") + R"("}])";
+    const std::vector<Case> cases = {
+        {"closeActivity's own answer", nullptr, "OK"},
+        {"the library's answer", madeAnswer(yes), yes},
+        {"a host's same answer", MinimalWorld::answering(yes),
+         R"({"response":)" + hidden("true") + "}"},
+        {"kept records", withStampedDates(records),
+         R"([{"idApp":"A1","date":1700000000001,"data":")" + hidden("Ana") + R"("}])"},
+        {"a host's same records", MinimalWorld::answering(records), hiddenRecords},
+    };
+    const std::string words =
+        "#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onFreshBus([&] {
+            MinimalWorld world;
+            if (c.handler) {
+                world.serve("PAYMENT_SERVICE", c.handler);
+                world.post(MinimalWorld::envelope("paymentService", "{}"));
+            } else {
+                world.post(MinimalWorld::envelope("closeActivity", "{}"));
+            }
+            EXPECT_TRUE(hasLine(world, words + c.shown))
+                << ::testing::PrintToString(world.log->lines());
+        });
+    }
+    // Handed to the public call, the same texts are the caller's.
+    onFreshBus([&] {
+        MinimalWorld world;
+        world.injector->executeReturnOperationSuccess("7", records);
+        EXPECT_TRUE(hasLine(world, words + hiddenRecords));
     });
 }
 

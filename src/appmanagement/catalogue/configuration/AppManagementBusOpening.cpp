@@ -71,9 +71,17 @@ AppManagementBus::Single AppManagementBus::getBasicConfiguration(const Request& 
         [this, topic, id = topic.answerId(request)](const BasicConfiguration& details) {
             topic.printResult();
             const std::string json = jsonDeserializerService_.basicConfigurationToJson(details);
-            platform::printLine("{}", platform::json(json));
+            // The library's own reason for details it could not find shows; a backend's stays
+            // hidden.
+            std::span<const std::string_view> made;
+            if (details.messageMade) made = kMessageMember;
+            platform::printLine("{}", platform::json(json, made));
             if (!details.message.empty()) {
-                return bus::ResponseMessage(id, std::nullopt, foundation::Failure(details.message));
+                return bus::ResponseMessage(id, std::nullopt,
+                                            details.messageMade
+                                                ? foundation::Failure("Failure", details.message,
+                                                                      std::nullopt, details.message)
+                                                : foundation::Failure(details.message));
             }
             return bus::ResponseMessage(id, json);
         });

@@ -1,4 +1,5 @@
 #include "appmanagement/catalogue/configuration/AppManagementBus.hpp"
+#include "bus/core/domain/MadeAnswer.hpp"
 #include "foundation/record/Field.hpp"
 #include "platform/LogLine.hpp"
 
@@ -77,7 +78,8 @@ AppManagementBus::Single AppManagementBus::recordList(
             // The records come from the store, where the library stamped their dates.
             static constexpr auto kStamped = foundation::record::madeKeys<RecordMA>();
             CatalogueTopic::printAnswer(platform::json(json, kStamped));
-            return bus::ResponseMessage(id, json);
+            // The answer carries which members the library made, for the lines that relay it.
+            return bus::MadeAnswer::withMadeMembers(id, json, kStamped);
         });
 }
 

@@ -34,6 +34,9 @@ struct BasicConfigurationImpl : record::Value<BasicConfigurationImpl> {
     std::vector<CommentsImpl> comments;
     ProfileInformationImpl profileInformation;
     std::vector<ResourcesImpl> resourceAccess;
+    // The library wrote `message` (its own words for details it could not find), so lines may
+    // show it.
+    bool messageMade = false;
 
     static constexpr auto fields() {
         using B = BasicConfigurationImpl;

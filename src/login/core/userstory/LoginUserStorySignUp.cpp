@@ -26,8 +26,8 @@ constexpr std::size_t kNationalLength = 10;
 
 // Decides whether a sign-up may go on after the host's answer to the code request.
 void judgeCodeAnswer(const GenerateOTPTResponse& answer) {
-    if (platform::printsLines(platform::LogLevel::info))
-        printLine("CODIGOS:{}", platform::json(foundation::record::write(answer)));
+    // A plain object's text form: its class name and identity number, both the library's.
+    printLine("CODIGOS:{}", foundation::record::textForm(answer));
     printLine("CODIGOS:{}", answer.isMercova);
     printLine("CODIGOS:{}", answer.ivrPhoneNumber);
     printLine("CODIGOS:{}", platform::token(answer.responseCode));

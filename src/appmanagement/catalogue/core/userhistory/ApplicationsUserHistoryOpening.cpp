@@ -80,7 +80,7 @@ void ApplicationsUserHistory::printReceived(const Configuration& received) {
     if (!platform::printsLines(platform::LogLevel::info)) return;
     if (!lastPrinted_ || !(lastPrinted_->received == received)) {
         lastPrinted_.emplace(PrintedConfiguration{
-            received, platform::ShownValue(platform::json(foundation::record::write(received)))});
+            received, platform::ShownValue(foundation::record::textForm(received))});
     }
     printLine("tengo conf openApplication::: {}", lastPrinted_->shown);
 }
@@ -212,8 +212,10 @@ foundation::rx::Single<BasicConfiguration> ApplicationsUserHistory::getConfigura
     onFirstValue(usersService_->getBasicConfiguration(PREFIX_BASIC_CONFIGURATION + idApp),
                  [emitter](const BasicConfiguration& received) {
                      BasicConfiguration details = received;
-                     if (details.description.empty())
+                     if (details.description.empty()) {
                          details.message = "No se encontró datos de la aplicación.";
+                         details.messageMade = true;
+                     }
                      emitter.onSuccess(std::move(details));
                  });
     return result;
@@ -238,7 +240,7 @@ foundation::rx::Single<ResponseBoolean> ApplicationsUserHistory::setIdOpenApplic
     App row = appsRepositoryService_->get(idApp);
     if (platform::printsLines(platform::LogLevel::info)) {
         printLine("encontre app en BD: {}, res:: {}", platform::token(idApp),
-                  platform::json(foundation::record::write(row)));
+                  foundation::record::textForm(row));
     }
     if (row.id.empty()) return Single<ResponseBoolean>::just(setResponseBoolean(false, kNotFound));
     if (!isBlank(row.idOpen)) {

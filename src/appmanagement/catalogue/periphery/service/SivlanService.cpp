@@ -40,13 +40,29 @@ using Reader = std::function<T(const HttpResponse&)>;
 template <class T>
 using Recover = std::function<T(const Failure&, const HttpResponse* rejected)>;
 
-// A final answer with a status of 300 or more; keeps the answer. `sent` is the request's
-// method and url.
+// What a request's failure says it sent: its method and url, the url shown on lines as the
+// request's own line shows it (`urlMade`: made of the host's settings and the library's own
+// path, holding nothing of a user or an app).
+struct Sent {
+    std::string method;
+    std::string url;
+    bool urlMade = false;
+};
+
+Failure unexpectedStatus(const Sent& sent, int status) {
+    if (sent.urlMade) {
+        return foundation::madeFailure("ResponseFailure", "Unexpected status {} for {} {}", status,
+                                       platform::shown(sent.method), platform::shown(sent.url));
+    }
+    return foundation::madeFailure("ResponseFailure", "Unexpected status {} for {} {}", status,
+                                   platform::shown(sent.method), sent.url);
+}
+
+// A final answer with a status of 300 or more; keeps the answer.
 class ResponseFailure : public Failure {
   public:
-    ResponseFailure(const std::string& sent, HttpResponse response)
-        : Failure(foundation::madeFailure("ResponseFailure", "Unexpected status {} for {}",
-                                          response.status, sent)),
+    ResponseFailure(const Sent& sent, HttpResponse response)
+        : Failure(unexpectedStatus(sent, response.status)),
           response_(std::make_shared<HttpResponse>(std::move(response))) {}
     const HttpResponse& response() const { return *response_; }
 
@@ -54,7 +70,7 @@ class ResponseFailure : public Failure {
     std::shared_ptr<const HttpResponse> response_;
 };
 
-const HttpResponse& accepted(const std::string& sent, const HttpResult& result) {
+const HttpResponse& accepted(const Sent& sent, const HttpResult& result) {
     if (!result.ok()) throw platform::transportFailure(result);
     if (result.response->status >= 300) throw ResponseFailure(sent, *result.response);
     return *result.response;
@@ -114,17 +130,19 @@ Recover<T> fallbackTo(std::string operation, T fallback) {
 
 // Reads the dispatcher first, which refuses any thread but the main thread before anything is
 // sent; then posts the task. The value is computed inside the guarded region and emitted
-// outside it, so an observer that throws cannot cause a second, fallback value.
+// outside it, so an observer that throws cannot cause a second, fallback value. `urlMade`: the
+// request's url is made of the settings and the library's own path (see Sent).
 template <class T>
 void launch(const ApplicationDispatcher& holder, std::shared_ptr<platform::HttpClient> client,
             platform::HttpRequest request, Sink<T> emit, Reader<T> read, Recover<T> recover,
-            std::optional<std::string> taskLine = std::nullopt) {
+            bool urlMade, std::optional<std::string> taskLine = std::nullopt) {
     const platform::NsQueueDispatcher& dispatcher = holder.get();
     dispatcher.dispatch([client = std::move(client), request = std::move(request),
                          emit = std::move(emit), read = std::move(read),
-                         recover = std::move(recover), taskLine = std::move(taskLine)]() mutable {
+                         recover = std::move(recover), taskLine = std::move(taskLine),
+                         urlMade]() mutable {
         if (taskLine) printLine("{}", platform::json(*taskLine));
-        std::string sent = request.method + " " + request.url;
+        Sent sent{request.method, request.url, urlMade};
         client->send(std::move(request),
                      [sent = std::move(sent), emit, read, recover](HttpResult result) {
                          std::optional<T> value;
@@ -200,7 +218,7 @@ Observable<Configuration> SivlanService::getAppConfiguration(const std::string& 
             configuration.hash = std::move(answer.hash);
             return configuration;
         },
-        fallbackTo("getAppConfiguration", Configuration()));
+        fallbackTo("getAppConfiguration", Configuration()), false);
     return stream;
 }
 
@@ -213,7 +231,7 @@ Observable<DataConfigurationBase64> SivlanService::getConfiguration(const std::s
     auto [stream, emit] = coldStream<DataConfigurationBase64>();
     launch<DataConfigurationBase64>(*dispatcher_, client_, request("GET", std::move(url), nullptr),
                                     emit, readJson<DataConfigurationBase64Impl>,
-                                    fallbackTo("", DataConfigurationBase64()));
+                                    fallbackTo("", DataConfigurationBase64()), false);
     return stream;
 }
 
@@ -226,7 +244,7 @@ Observable<BasicConfiguration> SivlanService::getBasicConfiguration(
         [](const HttpResponse& response) {
             return readJson<DataBasicConfiguration>(response).data;
         },
-        fallbackTo("getBasicConfiguration", BasicConfiguration()));
+        fallbackTo("getBasicConfiguration", BasicConfiguration()), false);
     return stream;
 }
 
@@ -260,7 +278,7 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
             }
             return ResponseBoolean::made(false, "Ocurrio un error al instalar la aplicación.");
         },
-        std::move(text));
+        true, std::move(text));
     return stream;
 }
 
@@ -287,7 +305,7 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
     }
     auto [out, emit] = stream == Stream::Cold ? coldStream<List>() : hotSubject<List>();
     launch<List>(*dispatcher_, client_, std::move(post), emit, std::move(read),
-                 fallbackTo(operation, List()));
+                 fallbackTo(operation, List()), true);
     return out;
 }
 
@@ -322,7 +340,8 @@ Observable<std::string> SivlanService::getAppsListString(const std::string& user
         [](const Failure& failure, const HttpResponse*) {
             printFailure("getAppsListString", failure);
             return "Error:   " + failure.messageOrNull();
-        });
+        },
+        true);
     return stream;
 }
 
