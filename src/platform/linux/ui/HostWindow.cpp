@@ -128,7 +128,8 @@ class WindowScreen final : public ui::ViewController {
 
 }  // namespace
 
-struct HostWindow::Parts {
+// Hidden: the window is exported, its insides are not.
+struct __attribute__((visibility("hidden"))) HostWindow::Parts {
     std::shared_ptr<ui::ScreenEnvironment> environment;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::ViewController> home;
