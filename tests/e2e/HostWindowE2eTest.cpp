@@ -29,6 +29,8 @@
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/InMemoryAssetProvider.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
+#include "platform/linux/WebKitGtkWebView.hpp"
+#include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/HostWindow.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -225,6 +227,74 @@ TEST_F(HostWindowE2e, APageThatClosesItsScreenIsToldAsAnyClose) {
         EXPECT_NE(host->navigationController(), nullptr) << "the host controller is back";
         EXPECT_TRUE(host->view()->subviews().empty());
     }
+}
+
+// A GTK object watched until it is finalized: `gone()` then.
+class Finalized {
+  public:
+    explicit Finalized(GtkWidget* widget) : object_(G_OBJECT(widget)) {
+        g_object_add_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+    }
+    ~Finalized() {
+        if (object_) g_object_remove_weak_pointer(object_, reinterpret_cast<gpointer*>(&object_));
+    }
+    Finalized(const Finalized&) = delete;
+    Finalized& operator=(const Finalized&) = delete;
+    bool gone() const { return object_ == nullptr; }
+
+  private:
+    GObject* object_;
+};
+
+// A page that closes its own screen leaves the window without the host's refresh, and stops:
+// its engine is let go and its timer falls silent, while the timer of a page still open goes
+// on ticking, each tick a request to the mock.
+TEST_F(HostWindowE2e, APageThatClosesItselfLeavesTheWindowAndStopsRunning) {
+    // Every tick wakes the main queue, so a wait for ticks hears each one.
+    backend->route("GET", "/tick/*/*", [q = queue](const auto&, const auto&) {
+        q->post([] {});
+        return mockbackend::Answer::text(200, "tick");
+    });
+    const auto ticksOf = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& request : backend->requests()) {
+            count += request.path.rfind("/tick/" + name + "/", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const auto liveTicks = [&](std::size_t more) {
+        const std::size_t goal = ticksOf("live") + more;
+        return queue->runUntil([&] { return ticksOf("live") >= goal; }, kBound);
+    };
+    platform::linux_impl::WebKitGtkWebView live;
+    WebViewWindow liveWindow(live, 200, 200);
+    live.loadUrl(backend->baseUrl() + "/pages/ticking.html?name=live");
+
+    HostWindow window(settings(375, 667));
+    std::optional<Finalized> engine;
+    {
+        const auto screen = facade::getMinimalViewFrameViewControllerLibrary(
+            backend->baseUrl() + "/pages/ticking.html?name=closing&close", "",
+            window.viewController(), false, std::nullopt);
+        window.show(screen);
+        const auto page = webViewIn(*screen->view());
+        ASSERT_NE(page, nullptr);
+        GtkWidget* widget = platform::linux_impl::gtkWidgetOf(*page);
+        ASSERT_EQ(gtk_widget_get_parent(widget), window.widget()) << "the page is in the window";
+        engine.emplace(widget);
+    }
+    ASSERT_TRUE(queue->runUntil([&] { return !told.empty(); }, kBound));
+    EXPECT_GE(ticksOf("closing"), 3u);
+    EXPECT_TRUE(window.openScreens().empty());
+    ASSERT_TRUE(queue->runUntil([&] { return engine->gone(); }, kBound))
+        << "the closed page's engine is still held";
+
+    // A request sent just before the page went may still arrive: after a grace of five live
+    // ticks, a page still running would tick about as often as the live one.
+    ASSERT_TRUE(liveTicks(5));
+    const std::size_t closedTicks = ticksOf("closing");
+    ASSERT_TRUE(liveTicks(10));
+    EXPECT_EQ(ticksOf("closing"), closedTicks) << "the closed page's timer still runs";
 }
 
 TEST_F(HostWindowE2e, AHostControllerKeptBeyondItsWindowReachesNoWindow) {

@@ -11,8 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 
 #include "CatalogueRoutes.hpp"
 #include "ClassicPages.hpp"
+#include "FacadeHarness.hpp"
 #include "IdentityRoutes.hpp"
 #include "WebKitHarness.hpp"
 #include "bus/service/Bus.hpp"
@@ -51,49 +50,6 @@ using platform::linux_impl::GtkWindowHost;
 using platform::linux_impl::WebKitGtkWebView;
 using Screen = viewframe::ViewFrameViewControllerLibrary;
 using Topics = std::vector<std::string>;
-
-constexpr char kApp[] = "app-recargas";
-constexpr char kDataOrganization[] = "0123456789ab-00000000-0000-0000-0000-000000000001";
-// Where the mock's data files place the micro-app's page.
-constexpr char kDataPageUrl[] = "http://127.0.0.1:8080/apps/recargas/index.html";
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The mock's catalogue data copied to `to`, its micro-app's page moved to `pageUrl`.
-void copyCatalogueData(const fs::path& to, const std::string& pageUrl) {
-    fs::copy(MOCK_BACKEND_DATA_DIR, to, fs::copy_options::recursive);
-    for (const auto& entry : fs::recursive_directory_iterator(to)) {
-        if (!entry.is_regular_file()) continue;
-        std::string text = readAll(entry.path());
-        for (auto at = text.find(kDataPageUrl); at != std::string::npos;
-             at = text.find(kDataPageUrl, at + pageUrl.size())) {
-            text.replace(at, std::string(kDataPageUrl).size(), pageUrl);
-        }
-        std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
-    }
-}
-
-// Runs the main queue until the host's stream settles, and answers how it ended.
-template <class T>
-std::optional<T> await(GLibMainQueue& queue, const foundation::rx::Single<T>& single,
-                       std::string& failure) {
-    std::optional<T> value;
-    bool settled = false;
-    single.subscribe(
-        [&](const T& v) {
-            value = v;
-            settled = true;
-        },
-        [&](const foundation::Failure& f) {
-            failure = f.messageOrNull();
-            settled = true;
-        });
-    EXPECT_TRUE(queue.runUntil([&] { return settled; }, kPageBound));
-    return value;
-}
 
 // The address of the page `engine` shows.
 std::string addressOf(WebKitGtkWebView& engine, GLibMainQueue& queue) {

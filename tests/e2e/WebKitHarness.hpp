@@ -16,6 +16,7 @@
 
 #include "platform/WebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
+#include "platform/ui/WebViewHost.hpp"
 
 // What end-to-end tests and benchmarks need to run WebKitGTK under Xvfb, in a container, as
 // root. Each setting is a default: one already in the environment wins.
@@ -63,6 +64,17 @@ inline std::unique_ptr<mockbackend::MockBackend> pageServer() {
     auto backend = std::make_unique<mockbackend::MockBackend>();
     mockbackend::StaticFileRoutes{"/pages", TARVO_E2E_PAGES}.addTo(*backend);
     return backend;
+}
+
+// The web view a screen shows its page in (the first in its tree), if any.
+inline std::shared_ptr<platform::WebView> webViewIn(const platform::ui::View& view) {
+    if (const auto* host = dynamic_cast<const platform::ui::WebViewHost*>(&view)) {
+        return host->webView();
+    }
+    for (const auto& child : view.subviews()) {
+        if (auto found = webViewIn(*child)) return found;
+    }
+    return nullptr;
 }
 
 // Writes a PNG next to the test binaries, for a person to look at.

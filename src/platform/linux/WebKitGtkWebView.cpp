@@ -390,6 +390,9 @@ WebKitGtkWebView::~WebKitGtkWebView() {
                                                                   kWorld);
     webkit_user_content_manager_remove_all_scripts(s.content);
     g_signal_handler_disconnect(s.view, s.loadSignal);
+    // The page stops now, and its web process ends with it: WebKit would otherwise keep the
+    // process, and the page's memory, for a later page (a widget still shown shows nothing).
+    webkit_web_view_terminate_web_process(s.view);
     g_object_unref(s.view);
 }
 

@@ -91,11 +91,11 @@ struct GtkWindowHost::Signals {
 };
 
 // The web views' pictures for captures: collections are numbered as they start; a capture
-// uses the newest one complete that started after the last refresh.
+// uses the newest one complete that started after the last placement.
 struct GtkWindowHost::Pictures {
     std::uint64_t started = 0;
     std::uint64_t validFrom = 1;
-    int inFlight = 0;
+    std::map<std::uint64_t, std::shared_ptr<WebSnapshots>> inFlight;
     std::uint64_t readyNumber = 0;
     std::shared_ptr<WebSnapshots> ready;
 };
@@ -147,25 +147,30 @@ void GtkWindowHost::show() {
     if (window_) gtk_window_present(window_);
 }
 
-void GtkWindowHost::refresh() {
+void GtkWindowHost::place() {
     model_.layoutIfNeeded();
     gtk_widget_queue_draw(canvas_);
     placeWebViews();
+    // Pictures asked for before show the tree as it was: a capture waits for newer ones.
+    pictures_->validFrom = pictures_->started + 1;
+}
+
+void GtkWindowHost::refresh() {
+    place();
     collectPictures();
-    pictures_->validFrom = pictures_->started;
 }
 
 void GtkWindowHost::collectPictures() {
     auto& pictures = *pictures_;
     const std::uint64_t number = ++pictures.started;
-    ++pictures.inFlight;
     auto snapshots = std::make_shared<WebSnapshots>(makePlatformImageCodec());
+    pictures.inFlight[number] = snapshots;
     Alive alive = alive_;
     snapshots->collect(model_, [alive, number, snapshots]() mutable {
         const auto host = alive.lock();
         if (!host) return;
         auto& done = *(*host)->pictures_;
-        --done.inFlight;
+        done.inFlight.erase(number);
         if (number > done.readyNumber) {
             done.readyNumber = number;
             done.ready = std::move(snapshots);
@@ -223,7 +228,9 @@ std::optional<ui::Image> GtkWindowHost::capture() {
     // A web view that gave no picture (its page not painted yet) makes none: the pictures
     // asked for below, or later ones, will have it.
     const bool current = ready && pictures.readyNumber >= pictures.validFrom && ready->complete();
-    if (pictures.inFlight == 0) collectPictures();
+    // A collection that waits for a web view let go since will never finish.
+    std::erase_if(pictures.inFlight, [](const auto& entry) { return entry.second->abandoned(); });
+    if (pictures.inFlight.empty()) collectPictures();
     if (!current) return std::nullopt;
     return PngRenderer(1.0, ready->lookup()).image(model_);
 }

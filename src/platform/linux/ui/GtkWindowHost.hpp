@@ -41,19 +41,23 @@ class GtkWindowHost {
 
     // Lays the window out and presents the GTK window (if it has one).
     void show();
-    // Lays out again, redraws, and moves, shows or hides the web views' widgets; call after
-    // the tree changed. A click refreshes by itself. Asks every web view for a picture of
-    // what its page shows now, for `capture`.
+    // Lays out again, redraws, and puts the web views' widgets where their views are: a web
+    // view that entered the tree enters the window, one that left it leaves the window (the
+    // window lets go of its widget), and each is moved, shown or hidden with its view. Call
+    // after the tree changed.
+    void place();
+    // What `place` does, and asks every web view for a picture of what its page shows now,
+    // for `capture`. A click refreshes by itself.
     void refresh();
     // A person's click at `point` (window coordinates): the topmost button shown there, in
     // the topmost screen, is tapped, then the window refreshes. Answers the button, if any.
     std::shared_ptr<ui::Button> click(ui::Point point);
 
     // What the window shows, web pages included, at one pixel a point: the views as they are
-    // and each page as its web view painted it after the last refresh. None until every web
-    // view has given that picture (keep the main context running and ask again; refreshing
-    // before each capture asks anew). Each capture asks for newer pictures, which the next
-    // ones use.
+    // and each page as its web view painted it after the last placement (or refresh). None
+    // until every web view has given that picture (keep the main context running and ask
+    // again; refreshing before each capture asks anew). Each capture asks for newer pictures,
+    // which the next ones use; pictures owed by a web view let go since are asked again.
     std::optional<ui::Image> capture();
     // The capture as a PNG file, its owner's alone (0600). Answers false when there is none or
     // the file could not be written.

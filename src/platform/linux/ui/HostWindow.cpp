@@ -128,7 +128,8 @@ class WindowScreen final : public ui::ViewController {
 
 }  // namespace
 
-struct HostWindow::Parts {
+// Hidden: the window is exported, its insides are not.
+struct __attribute__((visibility("hidden"))) HostWindow::Parts {
     std::shared_ptr<ui::ScreenEnvironment> environment;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::ViewController> home;
@@ -144,6 +145,9 @@ struct HostWindow::Parts {
     };
     std::vector<OpenScreen> open;
     bool started = false;
+    // Whether a placement of the web views is queued: the changes of one turn of the main
+    // queue make one.
+    bool placementQueued = false;
     // What the screens' callbacks reach, weakly.
     std::shared_ptr<Parts*> alive = std::make_shared<Parts*>(this);
 
@@ -164,8 +168,31 @@ struct HostWindow::Parts {
         return screens;
     }
 
+    // The screens changed: their web views enter or leave the window, so a page shows as its
+    // screen opens and a closed screen's page goes with it, its widget let go. That waits for
+    // the main queue, where the change is complete: a leaving view is still in the tree when
+    // the window hears of it, an added one not yet laid out.
+    void placeSoon() {
+        if (placementQueued || !gtk) return;
+        placementQueued = true;
+        std::weak_ptr<Parts*> parts = alive;
+        environment->mainQueue->post([parts] {
+            const auto live = parts.lock();
+            if (!live) return;
+            Parts& p = **live;
+            p.placementQueued = false;
+            try {
+                p.gtk->place();
+            } catch (...) {
+                printError("HostWindow: placing the web views failed: {}",
+                           foundation::Failure::fromCurrentException());
+            }
+        });
+    }
+
     // Compares the open screens with those seen before and tells the host of each that went.
     void noticeChanges(const ui::View* leaving) {
+        placeSoon();
         if (!started) return;
         const auto now = openScreens(leaving);
         std::vector<ClosedScreen> closed;

@@ -1,5 +1,6 @@
 #include "platform/linux/ui/WebSnapshots.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,10 +30,12 @@ struct WebSnapshots::State {
     std::shared_ptr<ImageCodec> codec;
     std::map<const ui::WebViewHost*, ui::Image> images;
     bool complete = true;
+    // The web views that have not answered yet.
+    std::map<const ui::WebViewHost*, std::weak_ptr<platform::WebView>> awaited;
 };
 
 WebSnapshots::WebSnapshots(std::shared_ptr<ImageCodec> codec)
-    : state_(std::make_shared<State>(State{std::move(codec), {}, true})) {}
+    : state_(std::make_shared<State>(State{std::move(codec), {}, true, {}})) {}
 
 void WebSnapshots::collect(const ui::Window& window, std::function<void()> done) {
     std::vector<const ui::WebViewHost*> hosts;
@@ -44,10 +47,12 @@ void WebSnapshots::collect(const ui::Window& window, std::function<void()> done)
     auto pending = std::make_shared<std::size_t>(hosts.size());
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
     std::weak_ptr<State> weak = state_;
+    for (const ui::WebViewHost* host : hosts) state_->awaited[host] = host->webView();
     for (const ui::WebViewHost* host : hosts) {
         host->webView()->snapshot([weak, host, pending, finish](auto shot) {
             auto state = weak.lock();
             if (!state) return;
+            state->awaited.erase(host);
             std::optional<ui::Image> image;
             if (shot) image = state->codec->decode(shot->png);
             if (image) {
@@ -62,6 +67,11 @@ void WebSnapshots::collect(const ui::Window& window, std::function<void()> done)
 
 bool WebSnapshots::complete() const {
     return state_->complete;
+}
+
+bool WebSnapshots::abandoned() const {
+    return std::any_of(state_->awaited.begin(), state_->awaited.end(),
+                       [](const auto& awaited) { return awaited.second.expired(); });
 }
 
 WebSnapshot WebSnapshots::lookup() const {

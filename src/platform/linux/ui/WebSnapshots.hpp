@@ -25,6 +25,9 @@ class WebSnapshots {
     // Whether every web view asked so far gave a picture (one whose page has not painted yet
     // may give none).
     bool complete() const;
+    // Whether `done` will never run: a web view that has not answered yet is gone (a web view
+    // let go drops the answers it still owed).
+    bool abandoned() const;
 
     // The renderer's lookup: the picture a web view answered, if any.
     WebSnapshot lookup() const;

@@ -32,8 +32,11 @@ namespace tarvo::platform::linux_impl {
 // WebKitGTK, their timers on GLib's default main context, their work on `mainQueue` (the
 // host's GLibMainQueue), their devices and images from the settings. The screens are laid out
 // for the window's size: the safe area leaves the top 20 points (the status bar's band) and
-// the application frame is the rest. GTK is initialised by the first window; it needs a display
-// (under Xvfb too). Main thread only; the window closes when this object goes.
+// the application frame is the rest. The screens' pages keep in step with the screens: a
+// screen that opens, however it was opened, shows its page once the main queue runs; one that
+// closes takes its page out of the window, and the page stops once the screen is let go. GTK
+// is initialised by the first window; it needs a display (under Xvfb too). Main thread only;
+// the window closes when this object goes.
 class SDKT_EXPORT HostWindow {
   public:
     // A screen the host opened that has left the window: by its close button, its page's
@@ -122,13 +125,15 @@ class SDKT_EXPORT HostWindow {
     // (Settings::ownWindow false), for the host to add to its own widget tree.
     GtkWidget* widget() const;
 
-    // Lays the screens out again and redraws; call after opening a screen or when a page has
-    // shown what a capture should hold.
+    // Lays the screens out again, redraws and asks each page for a new picture for capture();
+    // call when a page has shown what a capture should hold, or after changing a screen's
+    // views yourself. Opening and closing screens needs none: their pages enter and leave the
+    // window by themselves, on the main queue.
     void refresh();
     // What the window shows, web pages included, at one pixel a point: each page as it was
-    // painted after the last refresh. None until every page has given that picture (keep the
-    // main context running and ask again, without refreshing in between); later captures
-    // show later pictures.
+    // painted after the last refresh, or after the screens last opened or closed. None until
+    // every page has given that picture (keep the main context running and ask again, without
+    // refreshing in between); later captures show later pictures.
     std::optional<ui::Image> capture();
     // The capture as a PNG file, readable by its owner alone (0600: it shows whatever the pages
     // show); false when there is none or the file could not be written.
