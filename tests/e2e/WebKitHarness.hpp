@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HeadlessWebKit.hpp"
@@ -15,6 +16,7 @@
 #include "StaticFileRoutes.hpp"
 
 #include "platform/WebView.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 
 // What end-to-end tests and benchmarks need to run WebKitGTK under Xvfb, in a container, as
@@ -63,6 +65,19 @@ inline std::unique_ptr<mockbackend::MockBackend> pageServer() {
     auto backend = std::make_unique<mockbackend::MockBackend>();
     mockbackend::StaticFileRoutes{"/pages", TARVO_E2E_PAGES}.addTo(*backend);
     return backend;
+}
+
+// The image `view` shows, waited for within kBound; absent when none came.
+inline std::optional<platform::WebViewSnapshot> awaitSnapshot(
+    platform::WebView& view, platform::linux_impl::GLibMainQueue& queue) {
+    std::optional<platform::WebViewSnapshot> shot;
+    bool done = false;
+    view.snapshot([&](auto s) {
+        shot = std::move(s);
+        done = true;
+    });
+    if (!queue.runUntil([&] { return done; }, kBound)) return std::nullopt;
+    return shot;
 }
 
 // Writes a PNG next to the test binaries, for a person to look at.
