@@ -87,7 +87,7 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
         const RequestMessage request(id, std::string(), message.getOperationParameters());
         std::weak_ptr<const bool> alive = alive_;
         BaseOnFinishedListenerInterface* to = &listener;
-        // Alive with the gateway, as the page's web view is.
+        // The page's web view outlives the gateway, and the answer runs only while it lives.
         const platform::WebView* page = &page_;
         const AskingDocument asked(page_);
         bus::Bus::bus()

@@ -20,8 +20,6 @@ class AskingDocument {
     // The document `view` shows now.
     explicit AskingDocument(const platform::WebView& view) : document_(view.document()) {}
 
-    std::uint64_t document() const { return document_; }
-
     // Whether the answer to the request `id` may run in `view`: only while it still shows the
     // document that asked. Otherwise one line names the request and both documents, and the
     // answer is to be dropped.
