@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ public:
     void removeScriptMessageHandler(std::string_view name) override {
         if (engine_) engine_->removeScriptMessageHandler(name);
     }
+    std::uint64_t document() const override { return engine_ ? engine_->document() : 0; }
     std::vector<std::string> scriptMessageHandlerNames() const override {
         return engine_ ? engine_->scriptMessageHandlerNames() : std::vector<std::string>{};
     }

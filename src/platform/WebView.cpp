@@ -107,8 +107,10 @@ void WebView::requireAbsoluteUrl(std::string_view url) {
 }
 
 foundation::Failure WebView::notShowingThePage() {
-    return foundation::Failure(std::string("IllegalStateException"),
-                               std::string("The view does not show the page it opened"));
+    static const foundation::Failure failure(
+        std::string("IllegalStateException"),
+        std::string("The view does not show the page it opened"));
+    return failure;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -76,8 +77,9 @@ struct WebViewSnapshot {
 // throws is reported on the log; the exception goes no further.
 class WebView {
   public:
-    // `result` is absent when the script ended with `undefined` or failed; `error` is present
-    // exactly when it failed (a thrown exception, a syntax error, no page).
+    // `result` is absent when the script ended with `undefined`, with a value that cannot cross
+    // to native code (a promise, a DOM node), or failed; `error` is present exactly when it
+    // failed (a thrown exception, a syntax error, no page).
     using Completion = std::function<void(std::optional<JsValue> result,
                                           std::optional<foundation::Failure> error)>;
     using MessageHandler = std::function<void(const ScriptMessage& message)>;
@@ -101,6 +103,13 @@ class WebView {
     // origin, the script is not run, one log line names the origin shown, and the completion
     // receives notShowingThePage().
     virtual void evaluateJavaScript(std::string script, Completion completion = {}) = 0;
+
+    // Which document the main frame shows: the count of the main frame's loads that committed
+    // (a page loaded, reloaded, gone to or brought back from history), 0 before the first. It
+    // stays while the page moves inside its document (a fragment, history.pushState). A handler
+    // reads here the document that posted its message, and a bridge keeps it with the request
+    // the message made, so that the answer reaches that document and no later one.
+    virtual std::uint64_t document() const = 0;
 
     // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
     // kept in registration order. A name already registered throws a Failure and leaves the
@@ -155,7 +164,8 @@ class WebView {
     // Whether `url` is an absolute URL that loadUrl accepts.
     static bool isAbsoluteUrl(std::string_view url);
 
-    // The failure of a script not run because the view shows another origin than its page's.
+    // The failure of a script not run because the view shows another origin than its page's:
+    // one failure, so a completion can tell it from the page's own by identity.
     static foundation::Failure notShowingThePage();
 
     // The largest message body a web view made from now on takes, in bytes: the default until a

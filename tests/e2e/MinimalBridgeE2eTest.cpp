@@ -127,13 +127,7 @@ class MinimalBridgeE2e : public ::testing::Test {
     }
 
     void writeSnapshot(const std::string& name) {
-        std::optional<platform::WebViewSnapshot> shot;
-        bool done = false;
-        view->snapshot([&](auto s) {
-            shot = std::move(s);
-            done = true;
-        });
-        ASSERT_TRUE(queue->runUntil([&] { return done; }, kBound));
+        const auto shot = awaitSnapshot(*view, *queue);
         ASSERT_TRUE(shot);
         writePng(name, shot->png);
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HeadlessWebKit.hpp"
@@ -15,6 +16,7 @@
 #include "StaticFileRoutes.hpp"
 
 #include "platform/WebView.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/ui/WebViewHost.hpp"
 
@@ -75,6 +77,19 @@ inline std::shared_ptr<platform::WebView> webViewIn(const platform::ui::View& vi
         if (auto found = webViewIn(*child)) return found;
     }
     return nullptr;
+}
+
+// The image `view` shows, waited for within kBound; absent when none came.
+inline std::optional<platform::WebViewSnapshot> awaitSnapshot(
+    platform::WebView& view, platform::linux_impl::GLibMainQueue& queue) {
+    std::optional<platform::WebViewSnapshot> shot;
+    bool done = false;
+    view.snapshot([&](auto s) {
+        shot = std::move(s);
+        done = true;
+    });
+    if (!queue.runUntil([&] { return done; }, kBound)) return std::nullopt;
+    return shot;
 }
 
 // Writes a PNG next to the test binaries, for a person to look at.

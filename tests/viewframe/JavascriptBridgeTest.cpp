@@ -144,6 +144,76 @@ TEST(JavascriptBridge, AnAnswerGivenLaterReachesThePageAndNotAfterTheBridgeIsGon
     });
 }
 
+// A page that reloads while its request is pending asks again with the same id in its new
+// document; the answer meant for the first document must not settle the second's request.
+TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageShown) {
+    onFreshBus([] {
+        BridgeWorld world;
+        std::vector<Single<ResponseMessage>::Emitter> held;
+        world.serve("slowTopic", [&](const RequestMessage&) {
+            auto [answer, emitter] = Single<ResponseMessage>::pending();
+            held.push_back(emitter);
+            return answer;
+        });
+        world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
+        world.view.loadUrl("https://app.example/index.html");
+        world.injector->appLoadFinish("app1");
+        world.injector->jsToNative(envelope("op-1", "slowTopic", "{}"));
+        world.view.navigate("https://app.example/index.html");
+        world.injector->jsToNative(envelope("op-1", "slowTopic", "{}"));
+        ASSERT_EQ(held.size(), 2u);
+
+        world.log.log().clear();
+        held[0].onSuccess(ResponseMessage("op-1", "for the first document"));
+        EXPECT_TRUE(world.scripts().empty());
+        EXPECT_EQ(world.log->lines(), Lines{"Bridge: dropped the answer to request op-1 of "
+                                            "document 1: the page now shows document 2"});
+        held[1].onSuccess(ResponseMessage("op-1", "for the second"));
+        EXPECT_EQ(world.scripts(),
+                  Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});
+
+        // Events are not bound to a document: they go to the page that shows.
+        world.event(BridgeWorld::eventHeaders("xxx", "ping"), "p");
+        EXPECT_EQ(world.scripts().back(), "_onEvent_('ping', 'p')");
+    });
+}
+
+// A page call that fails in the page is an error line naming the page function and the call's
+// id, the page's exception hidden; a script the view did not run has the view's line alone.
+TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLine) {
+    onFreshBus([] {
+        BridgeWorld world;
+        world.serve("topic", BridgeWorld::answering("r"));
+        const std::string thrown =
+            "ReferenceError: Can't find variable: executeReturnOperationSuccess";
+        world.view.setResponder([&](const std::string& script) {
+            platform::headless::HeadlessWebView::Outcome outcome;
+            if (script.starts_with("executeReturnOperationSuccess")) {
+                outcome.error = foundation::Failure("JavaScriptException", thrown);
+            }
+            return outcome;
+        });
+        world.view.loadUrl("https://app.example/index.html");
+        world.injector->jsToNative(envelope("cb1", "topic", "{}"));
+        world.injector->nativeToJs("ping", "p");  // the page's _onEvent_ runs
+        world.log.log().clear();
+        world.queue.runUntilIdle();
+        EXPECT_EQ(world.log->entries(),
+                  (std::vector<std::pair<platform::LogLevel, std::string>>{
+                      {platform::LogLevel::error,
+                       "Bridge: the page's executeReturnOperationSuccess for cb1 failed: "
+                       "JavaScriptException: " +
+                           hidden(thrown)}}));
+
+        world.view.navigate("https://elsewhere.example/");
+        world.log.log().clear();
+        world.injector->nativeToJs("ping", "p");
+        world.queue.runUntilIdle();
+        EXPECT_FALSE(world.log->contains("Bridge:"));
+        EXPECT_TRUE(world.log->contains("WebView: a script for the page was not run"));
+    });
+}
+
 TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
     onFreshBus([] {
         BridgeWorld world;

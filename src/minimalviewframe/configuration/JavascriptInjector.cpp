@@ -10,6 +10,7 @@
 #include "foundation/json/JsStringLiteral.hpp"
 #include "foundation/json/JsonWriter.hpp"
 #include "platform/LogLine.hpp"
+#include "viewframe/adapter/PageCalls.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -41,11 +42,13 @@ std::string failureObject(const Failure& failure) {
 }  // namespace
 
 // The value and error handler of one operation started on the bus, bound to the page's
-// operation id. They hold the injector weakly, and nothing thrown leaves them.
+// operation id and to the document that asked. They hold the injector weakly, and nothing
+// thrown leaves them.
 class JavascriptInjector::AnswerHandlers {
 public:
-    AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId)
-        : injector_(std::move(injector)), operationId_(std::move(operationId)) {}
+    AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId,
+                   viewframe::AskingDocument asked)
+        : injector_(std::move(injector)), operationId_(std::move(operationId)), asked_(asked) {}
 
     void operator()(const bus::ResponseMessage& answer) const {
         deliver([&](JavascriptInjector& injector) {
@@ -75,6 +78,7 @@ private:
                           operationId_);
                 return;
             }
+            if (!asked_.stillShown((*injector)->webView_, operationId_)) return;
             answer(**injector);
         } catch (...) {
             printError("#### {}", Failure::fromCurrentException());
@@ -83,6 +87,7 @@ private:
 
     std::weak_ptr<JavascriptInjector*> injector_;
     std::string operationId_;
+    viewframe::AskingDocument asked_;
 };
 
 JavascriptInjector::JavascriptInjector(platform::WebView& webView,
@@ -108,7 +113,7 @@ void JavascriptInjector::stopAnswering() {
 
 bool JavascriptInjector::goBackMicroAppAction() {
     printLine("#### JavascriptInjector goBackMicroAppAction");
-    webView_.evaluateJavaScript("goBackAction()");
+    viewframe::runPageCall(webView_, "goBackAction", "goBackAction()");
     return true;
 }
 
@@ -117,8 +122,8 @@ void JavascriptInjector::appLoadFinish(const std::string& body) {
     printLine("appLoadFinish ejecutado {} -- {}", body, path_);
     if (!path_) return;
     // An object literal whose one property holds the path as a string.
-    webView_.evaluateJavaScript("redirect({\"key\":\"" + jsEscaped(*path_, JsQuote::Double) +
-                                "\"})");
+    viewframe::runPageCall(webView_, "redirect",
+                           "redirect({\"key\":\"" + jsEscaped(*path_, JsQuote::Double) + "\"})");
 }
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
@@ -136,8 +141,10 @@ void JavascriptInjector::returnSuccess(const std::string& operationId, const std
         printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
                   json(result, madeMembers));
     }
-    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
-                                pageArgument(result) + "')");
+    viewframe::runPageCall(webView_, "executeReturnOperationSuccess",
+                           "executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
+                               pageArgument(result) + "')",
+                           operationId);
 }
 
 void JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
@@ -148,8 +155,10 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
                                                       const Failure& failure) {
     printError("#### executeReturnOperationFailed ****");
-    webView_.evaluateJavaScript("executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
-                                pageArgument(failureObject(failure)) + "');");
+    viewframe::runPageCall(webView_, "executeReturnOperationFailed",
+                           "executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
+                               pageArgument(failureObject(failure)) + "');",
+                           operationId);
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
@@ -160,20 +169,24 @@ bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::str
     }
     printLine("#### IOS #### nativeToJs 2 eventName... {}", token(eventName));
     printLine("#### IOS #### nativeToJs 2 payload... {}", json(payload));
-    webView_.evaluateJavaScript("javascript:_onEvent_('" + pageArgument(eventName) + "', '" +
-                                pageArgument(payload) + "');");
+    viewframe::runPageCall(
+        webView_, "_onEvent_",
+        "javascript:_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) + "');",
+        eventName);
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
     printLine("#### nativeToJs **** {}", json(text));
-    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
+    viewframe::runPageCall(webView_, "nativeToJavascript",
+                           "nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 void JavascriptInjector::jsToNative(const std::string& text) {
     printLine("#### jsToNative **** {}", json(text));
-    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
+    viewframe::runPageCall(webView_, "nativeToJavascript",
+                           "nativeToJavascript('" + pageArgument(text) + "')");
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
@@ -200,7 +213,7 @@ void JavascriptInjector::busOperation(Banner banner, const std::string& operatio
                                       const std::function<MinimalFactory::Answer()>& publish) {
     if (!banner.words().empty()) printLine(banner);
     try {
-        const AnswerHandlers handlers(self_, operationId);
+        const AnswerHandlers handlers(self_, operationId, viewframe::AskingDocument(webView_));
         publish().subscribe(handlers, handlers);
     } catch (...) {
         executeReturnOperationFailed(operationId, Failure::fromCurrentException());

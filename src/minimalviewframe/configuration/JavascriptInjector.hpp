@@ -30,13 +30,14 @@ namespace tarvo::minimalviewframe {
 //   executeReturnOperationFailed('<operationId>','{"message":"<reason>"}');
 // An absent result or reason is the word null. Every value is an escaped string literal (the
 // failure object is written by the JSON writer first), so no value can end its literal or run
-// as code, and ordinary values come out byte-identical. Scripts are evaluated without
-// completion: the page's outcome is not observed.
+// as code, and ordinary values come out byte-identical. What a page function returns is not
+// read; a call that fails in the page is an error line (`viewframe::runPageCall`).
 //
 // 25 operations publish on the bus (MinimalFactory) and answer from the topic's first answer;
 // "closeActivity", "getQueryBalance", "openLocation" and "openLocationInWaze" answer
 // themselves. The bridge keeps nothing between calls and cancels nothing: an answer that comes
-// later is evaluated while the injector lives, and dropped with a log line once it is gone.
+// later is evaluated while the injector lives and the web view still shows the document that
+// asked (`viewframe::AskingDocument`), and dropped with a log line otherwise.
 //
 // Only `manager` throws: for an envelope it cannot read and a name it does not know (the page
 // is then not answered). Main thread only; the web view must outlive the injector.

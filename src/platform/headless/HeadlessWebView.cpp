@@ -21,6 +21,7 @@ struct HeadlessWebView::State {
     std::deque<Completion> waiting;
     PageOrigins origins;
     std::string shownUrl = "about:blank";
+    std::uint64_t document = 0;
     std::size_t messageLimit = WebView::messageLimit();
 
     MessageHandler* handler(std::string_view name) {
@@ -53,6 +54,7 @@ void HeadlessWebView::loadUrl(std::string_view url) {
     state_->origins.opened(url);
     state_->origins.loadStarted(url);
     state_->shownUrl = url;
+    ++state_->document;
 }
 
 void HeadlessWebView::redirectLoad(std::string url) {
@@ -64,6 +66,11 @@ void HeadlessWebView::navigate(std::string url) {
     state_->origins.loadStarted(url);
     state_->origins.loadCommitted(url);
     state_->shownUrl = std::move(url);
+    ++state_->document;
+}
+
+std::uint64_t HeadlessWebView::document() const {
+    return state_->document;
 }
 
 void HeadlessWebView::evaluateJavaScript(std::string script, Completion completion) {

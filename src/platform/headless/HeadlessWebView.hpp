@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -36,6 +37,7 @@ class HeadlessWebView final : public WebView {
     void evaluateJavaScript(std::string script, Completion completion = {}) override;
     void addScriptMessageHandler(std::string name, MessageHandler handler) override;
     void removeScriptMessageHandler(std::string_view name) override;
+    std::uint64_t document() const override;
     std::vector<std::string> scriptMessageHandlerNames() const override;
     void setJavaScriptEnabled(bool enabled) override;
     bool javaScriptEnabled() const override;
@@ -59,10 +61,13 @@ class HeadlessWebView final : public WebView {
     // The same, from the document `sender` names: a subframe, or a document of another origin.
     bool postMessage(std::string name, JsValue body, MessageSender sender);
 
+    // A load commits as it starts here: loadUrl and navigate each make a new document.
+
     // The load loadUrl asked for was redirected by its server: the view shows `url`, and its
-    // origin counts as the opened page's.
+    // origin counts as the opened page's. The same load, so the same document.
     void redirectLoad(std::string url);
-    // The page takes its main frame to `url` (a link, a script, a form): the view shows it.
+    // The page takes its main frame to `url` (a link, a script, a form, a reload when `url` is
+    // the one shown): the view shows it, in a new document.
     void navigate(std::string url);
 
     // Answers every later evaluation through `responder`. Without one, evaluations that have a

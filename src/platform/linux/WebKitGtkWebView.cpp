@@ -3,6 +3,7 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/MadeFailure.hpp"
@@ -233,6 +234,7 @@ struct WebKitGtkWebView::State {
     gulong loadSignal = 0;
     ScrollOffset scroll;
     PageOrigins origins;
+    std::uint64_t document = 0;  // the main frame's loads that committed
     std::size_t messageLimit = WebView::messageLimit();
 
     Handler* find(std::string_view name) {
@@ -327,6 +329,7 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
             // Where the server redirects ended; a new document starts at the top.
             state->origins.loadCommitted(currentUri(view));
             state->scroll = {};
+            ++state->document;
             break;
         case WEBKIT_LOAD_FINISHED:
             state->origins.loadEnded();
@@ -442,6 +445,10 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
             if (value) {
                 outcome = toJsValue(value);
                 g_object_unref(value);
+            } else if (g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR,
+                                       WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT)) {
+                // The script ran; only its value (a promise, a DOM node) cannot cross.
+                g_clear_error(&error);
             } else {
                 failure = toFailure(error);
             }
@@ -476,6 +483,10 @@ void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {
     webkit_user_content_manager_unregister_script_message_handler(s.content, handler->name.c_str(),
                                                                   kWorld);
     std::erase_if(s.handlers, [&](const State::Handler& h) { return h.name == name; });
+}
+
+std::uint64_t WebKitGtkWebView::document() const {
+    return state_->document;
 }
 
 std::vector<std::string> WebKitGtkWebView::scriptMessageHandlerNames() const {

@@ -24,6 +24,8 @@ class WebKitGtkWebView final : public WebView {
     void evaluateJavaScript(std::string script, Completion completion = {}) override;
     void addScriptMessageHandler(std::string name, MessageHandler handler) override;
     void removeScriptMessageHandler(std::string_view name) override;
+    // Counted as WebKit reports the main frame's loads committed.
+    std::uint64_t document() const override;
     std::vector<std::string> scriptMessageHandlerNames() const override;
     void setJavaScriptEnabled(bool enabled) override;
     bool javaScriptEnabled() const override;

@@ -13,6 +13,7 @@
 #include "platform/LogLine.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/adapter/EventBoot.hpp"
+#include "viewframe/adapter/PageCalls.hpp"
 
 namespace tarvo::viewframe {
 
@@ -70,7 +71,8 @@ std::string causeOrNull(const Failure& failure) {
 
 }  // namespace
 
-BusFacade::BusFacade(BaseOnFinishedListenerInterface& interactor) : interactor_(interactor) {}
+BusFacade::BusFacade(BaseOnFinishedListenerInterface& interactor, const platform::WebView& page)
+    : interactor_(interactor), page_(page) {}
 
 BusFacade::~BusFacade() {
     alive_.reset();
@@ -86,12 +88,16 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
         const RequestMessage request(id, std::string(), message.getOperationParameters());
         std::weak_ptr<const bool> alive = alive_;
         BaseOnFinishedListenerInterface* to = &listener;
+        // The page's web view outlives the gateway, and the answer runs only while it lives.
+        const platform::WebView* page = &page_;
+        const AskingDocument asked(page_);
         bus::Bus::bus()
             .publishAsync(message.getOperationName(), request)
             .subscribe(
-                [alive, to, id, isPrivate, results](const ResponseMessage& answer) {
+                [alive, to, page, asked, id, isPrivate, results](const ResponseMessage& answer) {
                     if (alive.expired()) return;
                     guardedCallback([&] {
+                        if (!asked.stillShown(*page, id)) return;
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
                         printLine("####  BusFacade publish publishAsync subscribe, {}", token(id));

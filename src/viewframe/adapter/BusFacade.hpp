@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/WebView.hpp"
 #include "viewframe/core/userstory/BaseBusInterface.hpp"
 
 namespace tarvo::viewframe {
@@ -15,14 +16,17 @@ namespace tarvo::viewframe {
 //
 // It keeps one "MICROAPP_EVENTS" subscription: a new handshake replaces it, so each event
 // reaches the page once, and destruction removes it, so no page gets events after its frame
-// is gone. Answers and events that come after destruction are dropped. Nothing thrown inside
-// the gateway leaves it: failures are printed. Main thread only.
+// is gone. Answers and events that come after destruction are dropped, and so is an answer
+// whose document has gone from the page's web view (`AskingDocument`): events go to whatever
+// document shows. Nothing thrown inside the gateway leaves it: failures are printed. Main
+// thread only.
 class BusFacade final : public BaseBusInterface {
 public:
     static constexpr std::string_view TOPIC = "MICROAPP_EVENTS";
 
-    // `interactor` receives events and event failures; it must outlive the gateway.
-    explicit BusFacade(BaseOnFinishedListenerInterface& interactor);
+    // `interactor` receives events and event failures; `page` is the web view whose page makes
+    // the calls. Both must outlive the gateway.
+    BusFacade(BaseOnFinishedListenerInterface& interactor, const platform::WebView& page);
     ~BusFacade() override;
     BusFacade(const BusFacade&) = delete;
     BusFacade& operator=(const BusFacade&) = delete;
@@ -34,6 +38,7 @@ public:
 
 private:
     BaseOnFinishedListenerInterface& interactor_;
+    const platform::WebView& page_;
     // Expires with the gateway; what the bus keeps holds it weakly.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     std::optional<std::string> subscriptionId_;

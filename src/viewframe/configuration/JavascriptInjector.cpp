@@ -7,6 +7,7 @@
 #include "platform/LogLine.hpp"
 #include "viewframe/adapter/AppLoadFinishMsg.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
+#include "viewframe/adapter/PageCalls.hpp"
 #include "viewframe/presenter/JavascriptPresenter.hpp"
 
 namespace tarvo::viewframe {
@@ -29,7 +30,7 @@ std::string pageArgument(const std::string& value) {
 JavascriptInjector::JavascriptInjector(platform::WebView& webView, std::string type)
     : webView_(webView), type_(std::move(type)) {
     printLine("#### JavascriptInjector init begins...");
-    presenter_ = std::make_unique<JavascriptPresenter>(*this);
+    presenter_ = std::make_unique<JavascriptPresenter>(*this, webView_);
 }
 
 JavascriptInjector::~JavascriptInjector() = default;
@@ -69,28 +70,35 @@ bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identi
               token(identifierFunction));
     printLine("#### JavascriptInjector executeReturnOperationSuccess result... {}",
               Privacy::traffic(result));
-    webView_.evaluateJavaScript("executeReturnOperationSuccess('" + pageArgument(identifierFunction) +
-                                "', '" + pageArgument(result) + "')");
+    runPageCall(webView_, "executeReturnOperationSuccess",
+                "executeReturnOperationSuccess('" + pageArgument(identifierFunction) + "', '" +
+                    pageArgument(result) + "')",
+                identifierFunction);
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& text) {
-    webView_.evaluateJavaScript("nativeToJavascript('" + pageArgument(text) + "')");
+    runPageCall(webView_, "nativeToJavascript", "nativeToJavascript('" + pageArgument(text) + "')");
     return true;
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {
     printLine("#### IOS #### nativeToJs 2 eventName... {}", token(eventName));
     printLine("#### IOS #### nativeToJs 2 payload... {}", payload);
-    webView_.evaluateJavaScript("_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) +
-                                "')");
+    runPageCall(webView_, "_onEvent_",
+                "_onEvent_('" + pageArgument(eventName) + "', '" + pageArgument(payload) + "')",
+                eventName);
     return true;
 }
 
 bool JavascriptInjector::goBackMicroAppAction() {
     guarded([&] {
         printLine("#### JavascriptInjector goBackMicroAppAction");
-        webView_.evaluateJavaScript(sdkJsLoaded_ ? "goBackAction()" : "window.history.go(-1);");
+        if (sdkJsLoaded_) {
+            runPageCall(webView_, "goBackAction", "goBackAction()");
+        } else {
+            webView_.evaluateJavaScript("window.history.go(-1);");
+        }
     });
     return true;
 }

@@ -17,8 +17,9 @@ class JavascriptPresenter;
 //
 // A page defines executeReturnOperationSuccess(id, result), _onEvent_(name, payload),
 // nativeToJavascript(text) and goBackAction(). Every value reaches those calls as an escaped
-// string literal, so no result, event or id can end its literal or run as code. Scripts are
-// evaluated without completion: the page's outcome is not observed.
+// string literal, so no result, event or id can end its literal or run as code. What a page
+// function returns is not read; a call that fails in the page is an error line
+// (`runPageCall`). An answer reaches only the document that asked (`AskingDocument`).
 //
 // Nothing thrown below an entry point leaves it: it is printed ("#### " and the message).
 // Destroying the injector ends the chain and its bus subscription. Main thread only.

@@ -15,8 +15,9 @@ using platform::printLine;
 using platform::token;
 using Privacy = BridgeLogPrivacy;
 
-JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter)
-    : presenter_(presenter), bus_(*this) {}
+JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter,
+                           const platform::WebView& page)
+    : presenter_(presenter), bus_(*this, page) {}
 
 void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
     printLine("#### JsInteractor appLoadFinish");

@@ -13,8 +13,8 @@ namespace tarvo::viewframe {
 // operation that answers yes/no answers true.
 class JsInteractor final : public BaseOnFinishedListenerInterface {
 public:
-    // `presenter` must outlive the interactor.
-    explicit JsInteractor(BaseJavaScriptPresenterInterface& presenter);
+    // `presenter` and `page`, the web view the answers go to, must outlive the interactor.
+    JsInteractor(BaseJavaScriptPresenterInterface& presenter, const platform::WebView& page);
 
     BaseJavaScriptPresenterInterface& getPresenter() const { return presenter_; }
 

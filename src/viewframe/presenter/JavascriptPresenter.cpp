@@ -10,8 +10,8 @@ using platform::printLine;
 using platform::token;
 using Privacy = BridgeLogPrivacy;
 
-JavascriptPresenter::JavascriptPresenter(BaseJsApiInterface& jsApi)
-    : jsApi_(jsApi), jsInteractor_(*this) {}
+JavascriptPresenter::JavascriptPresenter(BaseJsApiInterface& jsApi, const platform::WebView& page)
+    : jsApi_(jsApi), jsInteractor_(*this, page) {}
 
 void JavascriptPresenter::jsToNative(const std::string& message) {
     if (foundation::text::isBlank(message)) return;

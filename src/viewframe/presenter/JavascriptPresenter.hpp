@@ -12,8 +12,8 @@ namespace tarvo::viewframe {
 // the page side. Every operation that answers yes/no answers true.
 class JavascriptPresenter final : public BaseJavaScriptPresenterInterface {
 public:
-    // `jsApi` must outlive the presenter.
-    explicit JavascriptPresenter(BaseJsApiInterface& jsApi);
+    // `jsApi` and `page`, the web view the answers go to, must outlive the presenter.
+    JavascriptPresenter(BaseJsApiInterface& jsApi, const platform::WebView& page);
 
     // An empty or blank message is dropped without a line; any other goes to the interactor.
     void jsToNative(const std::string& message);

@@ -190,6 +190,38 @@ TEST(MinimalPageCalls, AnswersAreEvaluatedInArrivalOrderWhileTheBridgeLivesAndDr
     });
 }
 
+// A page that goes to another page of its app while its requests are pending asks again with
+// the same ids there; answers and failures meant for the first document reach none.
+TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
+    onFreshBus([] {
+        MinimalWorld world;
+        std::vector<RequestMessage> held;
+        world.serve("GET_FAVORITES", [&](const RequestMessage& request) {
+            held.push_back(request);
+            return Single<ResponseMessage>::pending().first;
+        });
+        const std::string args = R"({"userId":"u","idApp":"a"})";
+        world.view.loadUrl("https://app.example/list.html");
+        world.post(MinimalWorld::envelope("getFavorites", args, "op-1"));
+        world.post(MinimalWorld::envelope("getFavorites", args, "op-2"));
+        world.view.navigate("https://app.example/detail.html");
+        world.post(MinimalWorld::envelope("getFavorites", args, "op-1"));
+        ASSERT_EQ(held.size(), 3u);
+
+        world.log.log().clear();
+        held[0].emitter().onNext(ResponseMessage("17", "[1]"));
+        held[1].emitter().onNext(ResponseMessage("17", std::nullopt, Failure(std::nullopt)));
+        EXPECT_TRUE(world.scripts().empty());
+        EXPECT_EQ(world.log->lines(),
+                  (Lines{"Bridge: dropped the answer to request op-1 of document 1: the page now "
+                         "shows document 2",
+                         "Bridge: dropped the answer to request op-2 of document 1: the page now "
+                         "shows document 2"}));
+        held[2].emitter().onNext(ResponseMessage("17", "[2]"));
+        EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-1','[2]')"});
+    });
+}
+
 TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPublished) {
     struct Case {
         const char* birthDate;  // null: left out
