@@ -145,7 +145,8 @@ TEST(LinuxImagePicker, ACameraThatGivesNoFrameEndsThePickWithItsFailure) {
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 // GTK's settings under Xvfb (no accessibility bus, no GL), made before main while the process
 // has one thread.
-const bool kDisplayEnvironmentPreparedBeforeMain = (headless::prepareWebKitEnvironment(), true);
+const bool kDisplayEnvironmentPreparedBeforeMain =
+    (tarvo::headless::prepareWebKitEnvironment(), true);
 
 // The file chooser the picker shows, once GTK has made it.
 GtkWidget* openChooser() {
