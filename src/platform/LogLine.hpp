@@ -14,6 +14,7 @@ namespace tarvo::platform {
 using foundation::text::json;
 using foundation::text::jsonOrNull;
 using foundation::text::messageOf;
+using foundation::text::madeUrl;
 using foundation::text::shown;
 using foundation::text::shownWhenMade;
 using foundation::text::ShownValue;

@@ -24,13 +24,21 @@ bool ThreadMainQueue::isMainThread() const { return std::this_thread::get_id() =
 // Hidden: the queue is exported, its insides are not.
 struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
     // Runs tasks until `done` (when given) holds, stop() or the deadline (when given); answers
-    // the last value of `done`.
+    // the last value of `done`. However it returns, a stop asked before it returns is spent
+    // with it: a stop belongs to the run it was asked for, never to a later one.
     static bool run(ThreadMainQueue& queue, const std::function<bool()>& done,
                     std::optional<std::chrono::steady_clock::time_point> deadline) {
         if (!queue.isMainThread()) {
             throw foundation::Failure("IllegalThreadAccess",
                                       "ThreadMainQueue.run must be called on its main thread");
         }
+        struct SpendStop {
+            ThreadMainQueue& queue;
+            ~SpendStop() {
+                std::lock_guard lock(queue.mutex_);
+                queue.stopping_ = false;
+            }
+        } spendStop{queue};
         const auto holds = [&] { return done && done(); };
         while (!holds()) {
             std::function<void()> task;
@@ -42,10 +50,7 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
                 } else if (!queue.changed_.wait_until(lock, *deadline, ready)) {
                     break;
                 }
-                if (queue.stopping_) {
-                    queue.stopping_ = false;
-                    break;
-                }
+                if (queue.stopping_) break;
                 task = std::move(queue.tasks_.front());
                 queue.tasks_.pop_front();
             }

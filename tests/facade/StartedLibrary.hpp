@@ -72,7 +72,9 @@ class StartedLibrary : public ::testing::Test {
         std::thread([&] {
             queue = std::make_shared<platform::headless::ManualMainQueue>();
             StartSettings settings;
-            const std::string origin = backend.baseUrl();
+            std::string origin = backend.baseUrl();
+            if (!baseUrlUserInfo.empty())
+                origin.insert(origin.find("//") + 2, baseUrlUserInfo + "@");
             for (auto* endpoint : {&settings.config.catalogue, &settings.config.configuration,
                                    &settings.config.identity, &settings.config.metadataAndPin,
                                    &settings.config.paymentGateway,
@@ -183,6 +185,9 @@ class StartedLibrary : public ::testing::Test {
     std::shared_ptr<tarvo::testing::HttpTraffic> traffic =
         std::make_shared<tarvo::testing::HttpTraffic>();
     platform::headless::ScopedLogCapture log;
+    // A user and a password every endpoint's base URL carries ("user:password"), when set
+    // before run().
+    std::string baseUrlUserInfo;
     // How many times the start-up called the settings' HTTP client maker.
     int httpClientsMade = 0;
 

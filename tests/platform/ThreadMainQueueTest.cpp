@@ -151,6 +151,31 @@ TEST(ThreadMainQueue, RunUntilReturnsOnceDoneHoldsOrItsBoundPassesOrItIsStopped)
     EXPECT_EQ(type, "IllegalThreadAccess");
 }
 
+// A stop belongs to one run: a run that returns because its answer came spends the stop asked
+// before it returned, and the next run runs as usual.
+TEST(ThreadMainQueue, AStopSpentByARunThatEndedOnItsAnswerIsNotCarriedIntoTheNext) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    bool answered = false;
+    // The task that answers also stops the queue, as a host's answer handler may.
+    queue.post([&] {
+        answered = true;
+        queue.stop();
+    });
+    EXPECT_TRUE(queue.runUntil([&] { return answered; }, std::chrono::seconds(20)));
+    int ran = 0;
+    queue.post([&] { ++ran; });
+    queue.post([&] { ++ran; });
+    EXPECT_TRUE(queue.runUntil([&] { return ran == 2; }, std::chrono::seconds(20)));
+
+    // A stop asked between runs, spent by a run whose answer had come already.
+    queue.stop();
+    EXPECT_TRUE(queue.runUntil([&] { return ran == 2; }, std::chrono::seconds(20)));
+    queue.post([&] { ++ran; });
+    EXPECT_TRUE(queue.runUntil([&] { return ran == 3; }, std::chrono::seconds(20)));
+    EXPECT_FALSE(watchdog.fired);
+}
+
 TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {
     ThreadMainQueue queue;
     bool ran = false;

@@ -219,6 +219,32 @@ TEST_F(MadeJsonInLog, StampedDatesOfKeptRecordsShow) {
     });
 }
 
+// Base URLs that carry a user and a password: the URLs the library makes of them show on its
+// lines as made, without either.
+class MadeUrlsInLog : public facade::testing::StartedLibrary {
+  protected:
+    MadeUrlsInLog() { baseUrlUserInfo = "gateuser:Pw7Secret"; }
+};
+
+TEST_F(MadeUrlsInLog, ShowNoUserInfoOfTheSettings) {
+    run([&] {
+        const auto token = await(api.login(facade::testing::kUser, facade::testing::kPassword));
+        ASSERT_TRUE(token.value && *token.value) << token.failureMessage();
+        EXPECT_TRUE(await(api.getMyApplications(facade::testing::kOrganization)).value);
+        EXPECT_TRUE(await(api.installApplication("A1")).value);
+        const std::string origin = backend.baseUrl();
+        for (const std::string& made : {"uri:" + origin + "/dev/tarvoID/oauth2/userinfo",
+                                        origin + "/dev/sivlanID/getAppsByPersonAndOrganization",
+                                        origin + "/dev/sivlanID/appSystemRole"}) {
+            EXPECT_TRUE(hasLine(made)) << "no line is \"" << made << "\"";
+        }
+        for (const auto& line : lines()) {
+            EXPECT_EQ(line.find("Pw7Secret"), std::string::npos) << line;
+            EXPECT_EQ(line.find("gateuser"), std::string::npos) << line;
+        }
+    });
+}
+
 // Only an answer the library made shows its result: the same text from any other handler, or
 // a copy made field by field, stays hidden.
 TEST(MadeAnswer, ResultShowsOnlyWhenTheLibraryWroteIt) {

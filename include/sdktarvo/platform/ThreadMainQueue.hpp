@@ -41,8 +41,11 @@ public:
     // thread is seen after the next task (posting one wakes the queue). stop() ends it as it
     // ends run(). Main thread only, as run().
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
-    // Makes the current (or the next) run() or runUntil() return. Safe from any thread and
-    // from a task.
+    // Makes the current run() or runUntil() return, or the next one when none is running.
+    // Each stop ends at most one run: a run that returns for another reason first (its `done`
+    // held, its bound passed) spends the stop asked before it returned, so a task that answers
+    // and stops does not end the next run before it starts. Safe from any thread and from a
+    // task.
     void stop();
 
 private:

@@ -26,8 +26,9 @@ constexpr auto kLiteralEnd = [] {
 // Outside JSON as a line shows it, in one pass: punctuation, layout and keys as written (a key
 // that is not a short token hidden like a value), every value hidden but the short tokens,
 // true, false and null of members whose key is readable. Members the library wrote (`made`: keys
-// of the outermost object, or of the objects of the outermost array) show as written. Nothing is
-// recursed into, so a text of any depth costs its length.
+// of the outermost object, or of the objects of the outermost array, written without escapes)
+// show as written, their values alone. Nothing is recursed into, so a text of any depth costs
+// its length.
 class JsonShape {
   public:
     JsonShape(LineText& line, std::string_view text, std::span<const std::string_view> made)
@@ -84,6 +85,7 @@ class JsonShape {
                         ++pos_;
                         expect = open_.back().kind == '{' ? Expect::Key : Expect::Value;
                         readable = open_.back().readable;  // an array's elements are its member's
+                        made = false;  // only a key makes a member the library's
                     } else if ((c == '}' && open_.back().kind == '{') ||
                                (c == ']' && open_.back().kind == '[')) {
                         expect = close(c);
@@ -178,7 +180,8 @@ class JsonShape {
         std::string_view name;
         if (raw.empty() || !content(raw, escaped, decoded, name)) return false;
         readable = isReadableKey(name);
-        made = !made_.empty() && recordMember() &&
+        // The library writes its keys plainly: a key spelled with escapes is someone else's.
+        made = !escaped && !made_.empty() && recordMember() &&
                std::find(made_.begin(), made_.end(), name) != made_.end();
         if (!escaped && isShortToken(name)) {
             line_.put(raw);

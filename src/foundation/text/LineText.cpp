@@ -53,25 +53,30 @@ std::size_t decimalDigits(std::size_t n) {
 bool isShortToken(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
     // More than four digits may be a person's number (a phone, a date, an identity or card
-    // number), whatever the key or the letters around them say, and however it is punctuated:
-    // one separator between two digits ("55-3322-1100", "15.01.1990") does not end the run.
-    // Of the separators numbers are written with, "/" and " " are no token bytes at all.
+    // number), whatever the key or the letters around them say, and however it is written:
+    // separators, doubled ones and a month's letters ("55_3322_1100", "5533--2211",
+    // "15-ENE-1990", "15ENE1990") all leave its digits in the text, so the digits are counted
+    // in all, not in runs. The ids, versions and error codes a line shows hold a few.
     std::size_t digits = 0;
-    bool afterDigit = false, afterSeparatedDigit = false;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (!kTokenByte[byte]) return false;
-        if (c >= '0' && c <= '9') {
-            digits = afterDigit || afterSeparatedDigit ? digits + 1 : 1;
-            if (digits > 4) return false;
-            afterDigit = true;
-            afterSeparatedDigit = false;
-        } else {
-            afterSeparatedDigit = afterDigit && (c == '-' || c == '.' || c == ':');
-            afterDigit = false;
-        }
+        if (c >= '0' && c <= '9' && ++digits > 4) return false;
     }
     return true;
+}
+
+std::pair<std::string_view, std::string_view> aroundUserInfo(std::string_view url) {
+    // The authority follows "://" when the scheme comes before any "/", "?", "#" or "@";
+    // otherwise the URL has no scheme (libcurl takes one so and guesses it) and begins with it.
+    const auto scheme = url.find("://");
+    const std::size_t start =
+        scheme != std::string_view::npos && scheme < url.find_first_of("/?#@") ? scheme + 3 : 0;
+    // The last "@" of all: a password written with "/", "?", "#" or "@" unescaped is still cut
+    // whole. The library's paths hold no "@", so nothing of them is lost.
+    const auto at = url.rfind('@');
+    if (at == std::string_view::npos || at < start) return {url, {}};
+    return {url.substr(0, start), url.substr(at + 1)};
 }
 
 void LineText::put(std::string_view text) {

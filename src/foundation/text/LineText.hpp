@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Failure.hpp"
 
@@ -24,10 +25,12 @@ namespace tarvo::foundation::text {
 //   Shown (shown(text))                        as written: names from the library's own tables,
 //                                              ids and hashes it made, its measurements
 //   ShownWhenMade (shownWhenMade(made, text))  as written when `made`, else hidden
+//   MadeUrl (madeUrl(url))                     a URL made of the host's settings and the
+//                                              library's paths: as written, but without the
+//                                              user-info a setting may carry
 //   Token (token(text))                        as written when a short token (at most 64 bytes
 //                                              of letters, digits and "_-.:", no more than
-//                                              four digits in a row, one separator between
-//                                              two digits not ending the row), else hidden
+//                                              four digits in all), else hidden
 //   Json (json(text))                          outside JSON with its keys and layout; values
 //                                              hidden but short tokens, true, false and null
 //                                              under keys known to carry no personal data
@@ -119,7 +122,13 @@ struct ShownWhenMade {
     std::string_view text;
     bool made;
 };
+// A URL the library made of the host's settings and its own paths. A base URL may carry a
+// user and a password ("https://user:secret@host"): they are left out wherever it shows.
+struct MadeUrl {
+    std::string_view text;
+};
 inline Shown shown(std::string_view text) { return {text}; }
+inline MadeUrl madeUrl(std::string_view url) { return {url}; }
 inline ShownWhenMade shownWhenMade(bool made, std::string_view text) { return {text, made}; }
 inline FailureMessage messageOf(const Failure& failure) { return {failure}; }
 inline Token token(std::string_view text) { return {text}; }
@@ -135,9 +144,14 @@ inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
 }
 
 // Whether `text` is a short token: 1 to 64 bytes of ASCII letters, digits and "_-.:", with no
-// more than four digits in a row, counted across one separator between two digits
-// ("55-3322-1100" is ten).
+// more than four digits in all, whatever stands between them ("55-3322-1100" and "15ENE1990"
+// are no tokens; "E500", "1.2.3" and "v10.2-rc1" are).
 bool isShortToken(std::string_view text);
+// `url` around its user-info: what comes before it (the scheme and "//") and what comes after
+// its "@" (host, port, path, query), so the user-info is neither. The user-info ends at the
+// URL's last "@"; a URL written without a scheme starts with it. Without one, `url` whole and
+// an empty rest.
+std::pair<std::string_view, std::string_view> aroundUserInfo(std::string_view url);
 // Whether a JSON member of this name may show a short token: the last dot-separated part of
 // the name, without regard to case, is one of the few keys known to carry no personal data.
 bool isReadableKey(std::string_view member);
@@ -211,6 +225,11 @@ inline void appendShown(LineText& line, ShownWhenMade value) {
     else line.outside(value.text);
 }
 inline void appendShown(LineText& line, Token value) { line.token(value.text); }
+inline void appendShown(LineText& line, MadeUrl value) {
+    const auto [before, after] = aroundUserInfo(value.text);
+    line.words(before);
+    line.words(after);
+}
 inline void appendShown(LineText& line, Json value) { line.json(value.text, value.made); }
 inline void appendShown(LineText& line, bool value) { line.words(value ? "true" : "false"); }
 template <class T>
@@ -235,6 +254,11 @@ inline void appendPlain(std::string& text, const char* value) { text += value ? 
 inline void appendPlain(std::string& text, Shown value) { text += value.text; }
 inline void appendPlain(std::string& text, ShownWhenMade value) { text += value.text; }
 inline void appendPlain(std::string& text, Token value) { text += value.text; }
+inline void appendPlain(std::string& text, MadeUrl value) {
+    const auto [before, after] = aroundUserInfo(value.text);
+    text += before;
+    text += after;
+}
 inline void appendPlain(std::string& text, Json value) { text += value.text; }
 inline void appendPlain(std::string& text, bool value) { text += value ? "true" : "false"; }
 template <class T>

@@ -113,14 +113,20 @@ TEST(LineTextTest, MadeMembersOfJsonShowAtTheRecordsLevelOnly) {
     };
     const std::vector<Case> cases = {
         {R"({"message":"No se encontró la aplicación.","topBar":{"message":"Ana Ruiz"}})",
-         R"(\{"message":"No se encontró la aplicación.","topBar":\{"message":)" +
-             quotedHidden(8) + R"(\}\})"},
+         R"(\{"message":"No se encontró la aplicación.","topBar":\{"message":)" + quotedHidden(8) +
+             R"(\}\})"},
         {R"([{"id":"f-1","data":"Ana","date":1700000000000},{"date":1700000000001}])",
          R"(\[\{"id":"f-1","data":)" + quotedHidden(3) +
              R"(,"date":1700000000000\},\{"date":1700000000001\}\])"},
         // Arrays under a made key are not records of their own.
         {R"({"date":[1700000000000]})", R"(\{"date":\[)" + hidden(13) + R"(\]\})"},
         {R"([[{"date":1700000000000}]])", R"(\[\[\{"date":)" + hidden(13) + R"(\}\]\])"},
+        // A made member reaches no further than its own value.
+        {R"([{"date":1},"Ildefonsa Quintanar",1700000000000])",
+         R"(\[\{"date":1\},)" + quotedHidden(19) + "," + hidden(13) + R"(\])"},
+        // A key spelled with escapes is not one the library wrote.
+        {R"({"d\u0061te":"Ildefonsa Quintanar"})",
+         R"(\{)" + quotedHidden(4) + ":" + quotedHidden(19) + R"(\})"},
     };
     for (const auto& c : cases) {
         const auto line = shownText("{}", json(c.json, made));
@@ -133,14 +139,19 @@ TEST(LineTextTest, MadeMembersOfJsonShowAtTheRecordsLevelOnly) {
 TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
     const std::vector<std::vector<std::string>> numbers = {
         {"55", "3322", "1100"},            // a phone
+        {"5533", "2211"},                  // a local phone
+        {"12", "30", "45"},                // a date or a time
         {"4024", "0071", "8899", "1234"},  // a card
         {"15", "01", "1990"},              // a birth date
         {"123", "45", "6789"},             // an identity number
         {"1", "2", "3", "4", "5"},         // five single digits
     };
-    std::vector<std::string> persons = {"tel-55-3322-1100", "id:15.01.1990", "2024-1"};
+    // Doubled separators, underscores and a month's letters leave the digits in the text too.
+    std::vector<std::string> persons = {"tel-55-3322-1100", "id:15.01.1990", "2024-1",
+                                        "15-ENE-1990",      "15ENE1990",     "a1-b2-c3-d4-e5",
+                                        "12--34-56",        "1a2b3c4d5"};
     for (const auto& groups : numbers) {
-        for (const char separator : {'-', '.', ':', '/', ' '}) {
+        for (const std::string separator : {"-", ".", ":", "/", " ", "_", "--", "..", "-ENE-"}) {
             std::string written = groups[0];
             for (std::size_t i = 1; i < groups.size(); ++i) written += separator + groups[i];
             persons.push_back(written);
@@ -158,11 +169,34 @@ TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
         }
     }
     for (const std::string still : {"E500", "invalid_grant", "1.2.3", "app-recargas", "v10.2-rc1",
-                                    "a1-b2-c3-d4-e5", "12--34-56", "2024"}) {
+                                    "a1-b2-c3-d4", "12--34", "2024", "ENE"}) {
         EXPECT_TRUE(isShortToken(still)) << still;
         EXPECT_EQ(shownText("{}", token(still)), still);
         EXPECT_EQ(shownText("{}", json(R"({"status":")" + still + R"("})")),
                   R"({"status":")" + still + R"("})");
+    }
+}
+
+// A URL made of the host's settings shows as made, without the user and password its base URL
+// may carry, however they are written.
+TEST(LineTextTest, AMadeUrlShowsWithoutItsUserInfo) {
+    struct Case {
+        const char* url;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"http://user:Secret@127.0.0.1:8080/dev/x", "http://127.0.0.1:8080/dev/x"},
+        {"https://user@api.example.test/dev/x?type=complete",
+         "https://api.example.test/dev/x?type=complete"},
+        {"http://us@r:Se/c?r#e@t@host/dev/x", "http://host/dev/x"},
+        {"user:Secret@host:80/dev/x", "host:80/dev/x"},
+        {"https://api.example.test/dev/x?type=complete",
+         "https://api.example.test/dev/x?type=complete"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownText("{}", madeUrl(c.url)), c.shown) << c.url;
+        EXPECT_EQ(plainText("{}", madeUrl(c.url)), c.shown) << c.url;
     }
 }
 

@@ -147,7 +147,7 @@ AuthenticateService::Single<std::string> SivlanAuthenticateService::userInfo(con
     const std::string url = baseUrl_ + (complete ? "/tarvoID/oauth2/userinfo?type=complete"
                                                  : "/tarvoID/oauth2/userinfo");
     // The host's address and the library's own path: nothing of the user in it.
-    printLine("uri:{}", platform::shown(url));
+    printLine("uri:{}", platform::madeUrl(url));
     auto c = call("userInfo", "GET", url, Gateway::Identity, &token, std::nullopt);
     c.mapsEveryFailure = true;
     return frame_.start<std::string>(std::move(c), text);

@@ -253,7 +253,7 @@ Observable<ResponseBoolean> SivlanService::installApplication(const std::string&
                                                               const std::string& token) {
     printLine("debe llevar token::: {}", token);
     auto url = catalogue_.url("/sivlanID/appSystemRole");
-    printLine("{}", platform::shown(url));
+    printLine("{}", platform::madeUrl(url));
     RequestApplication body;
     body.sivlanId = userId;
     body.appId = idApp;
@@ -288,7 +288,7 @@ Observable<List> SivlanService::appsList(const std::string& operation, Stream st
                                          const std::string* token, bool logRequest) {
     auto url = catalogue_.url(path);
     // `path` is one of the library's own: the URL holds nothing of the user.
-    if (logRequest) printLine("{}", platform::shown(url));
+    if (logRequest) printLine("{}", platform::madeUrl(url));
     std::string text = foundation::record::write(body);
     if (logRequest) printLine("{}", platform::json(text));
     auto post = request("POST", std::move(url), token);
