@@ -238,6 +238,12 @@ TEST_F(MadeUrlsInLog, ShowNoUserInfoOfTheSettings) {
                                         origin + "/dev/sivlanID/appSystemRole"}) {
             EXPECT_TRUE(hasLine(made)) << "no line is \"" << made << "\"";
         }
+        // A failed request names the URL it made in its failure, without the user-info too.
+        backend.script("POST", "/dev/sivlanID/appSystemRole",
+                       mockbackend::Answer::text(503, "busy"));
+        (void)await(api.installApplication("A1"));
+        EXPECT_TRUE(
+            logged("Unexpected status 503 for POST " + origin + "/dev/sivlanID/appSystemRole"));
         for (const auto& line : lines()) {
             EXPECT_EQ(line.find("Pw7Secret"), std::string::npos) << line;
             EXPECT_EQ(line.find("gateuser"), std::string::npos) << line;

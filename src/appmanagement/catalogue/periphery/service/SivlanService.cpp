@@ -52,7 +52,7 @@ struct Sent {
 Failure unexpectedStatus(const Sent& sent, int status) {
     if (sent.urlMade) {
         return foundation::madeFailure("ResponseFailure", "Unexpected status {} for {} {}", status,
-                                       platform::shown(sent.method), platform::shown(sent.url));
+                                       platform::shown(sent.method), platform::madeUrl(sent.url));
     }
     return foundation::madeFailure("ResponseFailure", "Unexpected status {} for {} {}", status,
                                    platform::shown(sent.method), sent.url);
