@@ -14,6 +14,7 @@
 #include "WebKitHarness.hpp"
 #include "facade/ScreenFactories.hpp"
 #include "foundation/json/JsStringLiteral.hpp"
+#include "platform/PeakMemory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
@@ -350,20 +351,6 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     EXPECT_NE(shown().find("#ran"), std::string::npos) << shown();
 }
 
-// A field of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
-long memoryKib(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-    }
-    return -1;
-}
-
-// Starts this process's peak (VmHWM) again from what it holds now.
-bool resetPeakMemory() {
-    return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
-}
-
 // Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or what the
 // page's postMessage threw ("RangeError: ...").
 std::string postScript(const std::string& body, std::size_t limit) {
@@ -393,8 +380,8 @@ TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess
     const std::size_t size = 96u << 20;
     // The page makes its text first: only what posting it costs this process is measured.
     evaluate("var big = 'x'.repeat(" + std::to_string(size) + "); 1");
-    ASSERT_TRUE(resetPeakMemory()) << "/proc/self/clear_refs cannot be written";
-    const long before = memoryKib("VmRSS:");
+    const tarvo::testing::PeakMemoryGrowth growth;
+    ASSERT_TRUE(growth.restarted()) << "/proc/self/clear_refs cannot be written";
 
     EXPECT_EQ(evaluate(postScript("big", limit)).result, tooLarge(size, limit));
     ASSERT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(size, limit)); }, kBound));
@@ -403,7 +390,7 @@ TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess
         << "a refusal is an error line";
     // Generous: the text alone is 96 MiB, and handing it over cost this process several times
     // that.
-    EXPECT_LT(memoryKib("VmHWM:") - before, 32 * 1024);
+    EXPECT_LT(growth.bytes(), std::int64_t{32} << 20);
     EXPECT_EQ(delivered, 0);
 
     // The page goes on; a text within the limit is delivered.

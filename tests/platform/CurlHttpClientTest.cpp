@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MockBackend.hpp"
+#include "platform/PeakMemory.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 
@@ -265,20 +266,6 @@ TEST_F(CurlHttpClientTest, HundredRequestsRunTogetherWhileTheMainQueueKeepsServi
     EXPECT_EQ(std::unique(bodies.begin(), bodies.end()), bodies.end());
 }
 
-// The peak resident size of this process since the last reset, in bytes.
-std::size_t peakResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stoul(line.substr(6)) * 1024;
-    }
-    return 0;
-}
-
-void resetPeakResident() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // How much a refused 16 MiB transfer may add to the peak resident size. Under AddressSanitizer
 // or ThreadSanitizer every allocation brings shadow memory (and ASan keeps freed blocks in
 // quarantine), so those builds get a wider bound; it still fails an answer held whole.
@@ -313,12 +300,11 @@ TEST_F(CurlHttpClientTest, AnAnswerOverTheSizeLimitFailsWithoutBeingHeld) {
     huge.streamedBytes = 100u << 20;
     backend.script("GET", "/huge", huge);
     auto defaults = makeClient();
-    resetPeakResident();
-    const std::size_t before = peakResidentBytes();
+    const tarvo::testing::PeakMemoryGrowth growth;
     const auto result = roundTrip(*defaults, get(backend.baseUrl() + "/huge"));
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.failure, "Answer larger than 16777216 bytes");
-    EXPECT_LT(peakResidentBytes() - before, kRefusedTransferPeak);
+    EXPECT_LT(growth.bytes(), static_cast<std::int64_t>(kRefusedTransferPeak));
 }
 
 TEST_F(CurlHttpClientTest, DestructionDropsCompletionsThatHaveNotRun) {
