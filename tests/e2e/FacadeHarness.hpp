@@ -5,11 +5,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "CatalogueRoutes.hpp"
 #include "ClassicPages.hpp"
+#include "IdentityRoutes.hpp"
+#include "MockBackend.hpp"
+#include "facade/SDKTarvoApi.hpp"
 #include "foundation/Failure.hpp"
+#include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "sdktarvo/foundation/rx/Single.hpp"
 
@@ -40,6 +46,33 @@ inline void copyCatalogueData(const std::filesystem::path& to, const std::string
         }
         std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << text;
     }
+}
+
+// `backend` serves the demo account and the catalogue, whose data is copied to `dataCopy` with
+// its micro-app's page moved to `pageUrl`.
+inline void serveIdentityAndCatalogue(mockbackend::MockBackend& backend,
+                                      const std::filesystem::path& dataCopy,
+                                      const std::string& pageUrl) {
+    copyCatalogueData(dataCopy, pageUrl);
+    mockbackend::IdentityRoutes{}.addTo(backend);
+    mockbackend::CatalogueRoutes{dataCopy}.addTo(backend);
+}
+
+// The settings a host starts the library with: every backend at `baseUrl`, the data directory
+// `data`, the host's main queue and a secure store in memory.
+inline facade::StartSettings startSettings(
+    const std::string& baseUrl, const std::filesystem::path& data,
+    std::shared_ptr<platform::linux_impl::GLibMainQueue> queue) {
+    facade::StartSettings settings;
+    for (auto* endpoint : {&settings.config.catalogue, &settings.config.configuration,
+                           &settings.config.identity, &settings.config.metadataAndPin}) {
+        endpoint->baseUrl = baseUrl;
+    }
+    settings.config.dataDirectory = data;
+    settings.config.organizationId = kDataOrganization;
+    settings.mainQueue = std::move(queue);
+    settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+    return settings;
 }
 
 // Runs the main queue until the host's stream settles, and answers how it ended.

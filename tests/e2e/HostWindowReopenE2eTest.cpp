@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "CatalogueRoutes.hpp"
 #include "ClassicPages.hpp"
 #include "FacadeHarness.hpp"
-#include "IdentityRoutes.hpp"
 #include "WebKitHarness.hpp"
 #include "facade/ActivityWrapper.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/TempDirectory.hpp"
-#include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -53,20 +50,10 @@ TEST(HostWindowReopenE2e, AMicroAppTheHostClosedShowsItsPageEachTimeItIsOpenedAg
     tarvo::testing::TempDirectory catalogueData;
     auto backend = pageServer();
     const std::string pageUrl = backend->baseUrl() + "/pages/classic-1.html";
-    copyCatalogueData(catalogueData.path() / "data", pageUrl);
-    mockbackend::IdentityRoutes{}.addTo(*backend);
-    mockbackend::CatalogueRoutes{catalogueData.path() / "data"}.addTo(*backend);
+    serveIdentityAndCatalogue(*backend, catalogueData.path() / "data", pageUrl);
 
     auto queue = std::make_shared<GLibMainQueue>();
-    facade::StartSettings settings;
-    for (auto* endpoint : {&settings.config.catalogue, &settings.config.configuration,
-                           &settings.config.identity, &settings.config.metadataAndPin}) {
-        endpoint->baseUrl = backend->baseUrl();
-    }
-    settings.config.dataDirectory = data.path();
-    settings.config.organizationId = kDataOrganization;
-    settings.mainQueue = queue;
-    settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+    const facade::StartSettings settings = startSettings(backend->baseUrl(), data.path(), queue);
     appmanagement::DBHelper helper(data.path());
     SDKTarvoApi& api = SDKTarvoApi::shared();
     const facade::InitResult started = api.initSDK(helper, settings);

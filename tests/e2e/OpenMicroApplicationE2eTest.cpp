@@ -17,17 +17,14 @@
 #include <utility>
 #include <vector>
 
-#include "CatalogueRoutes.hpp"
 #include "ClassicPages.hpp"
 #include "FacadeHarness.hpp"
-#include "IdentityRoutes.hpp"
 #include "WebKitHarness.hpp"
 #include "bus/service/Bus.hpp"
 #include "facade/ActivityWrapper.hpp"
 #include "facade/SDKTarvoApi.hpp"
 #include "platform/TempDirectory.hpp"
 #include "platform/headless/CapturedLog.hpp"
-#include "platform/headless/InMemorySecureKeyValueStore.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
@@ -82,21 +79,11 @@ TEST(OpenMicroApplicationE2e, TheCataloguesMicroAppOpensInTheClassicFrameAndReop
     tarvo::testing::TempDirectory catalogueData;
     auto backend = pageServer();
     const std::string pageUrl = backend->baseUrl() + "/pages/classic-1.html";
-    copyCatalogueData(catalogueData.path() / "data", pageUrl);
-    mockbackend::IdentityRoutes{}.addTo(*backend);
-    mockbackend::CatalogueRoutes{catalogueData.path() / "data"}.addTo(*backend);
+    serveIdentityAndCatalogue(*backend, catalogueData.path() / "data", pageUrl);
 
     // The library as a host starts it.
     auto queue = std::make_shared<GLibMainQueue>();
-    facade::StartSettings settings;
-    for (auto* endpoint : {&settings.config.catalogue, &settings.config.configuration,
-                           &settings.config.identity, &settings.config.metadataAndPin}) {
-        endpoint->baseUrl = backend->baseUrl();
-    }
-    settings.config.dataDirectory = data.path();
-    settings.config.organizationId = kDataOrganization;
-    settings.mainQueue = queue;
-    settings.secureStore = std::make_shared<platform::headless::InMemorySecureKeyValueStore>();
+    const facade::StartSettings settings = startSettings(backend->baseUrl(), data.path(), queue);
     appmanagement::DBHelper helper(data.path());
     SDKTarvoApi& api = SDKTarvoApi::shared();
     const facade::InitResult started = api.initSDK(helper, settings);
