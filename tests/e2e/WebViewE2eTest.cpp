@@ -510,24 +510,47 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
     EXPECT_EQ(heard.size(), std::size(cases));
 }
 
+// The host's calls of a page's functions through callPageFunction, on a page whose functions
+// post their label and each argument to "args" and whose refused calls' code would post to
+// "ran".
+struct PageFunctionCalls {
+    PageFunctionCalls(WebKitGtkWebView& view, GLibMainQueue& queue)
+        : queue(queue),
+          host(std::make_shared<platform::ui::WebViewHost>(
+              std::shared_ptr<platform::WebView>(&view, [](platform::WebView*) {}))) {
+        view.addScriptMessageHandler(
+            "args", [this](const ScriptMessage& m) { args.push_back(m.body.text()); });
+        view.addScriptMessageHandler(
+            "ran", [this](const ScriptMessage& m) { probed.push_back(m.body.text()); });
+    }
+    PageFunctionCalls(const PageFunctionCalls&) = delete;
+    PageFunctionCalls& operator=(const PageFunctionCalls&) = delete;
+
+    // Whether the call ran, as `done` heard it within the bound.
+    bool call(const std::string& function, const std::vector<std::string>& arguments) {
+        std::optional<bool> heard;
+        facade::callPageFunction(host, function, arguments, [&heard](bool ran) { heard = ran; });
+        EXPECT_TRUE(queue.runUntil([&] { return heard.has_value(); }, kBound)) << function;
+        return heard.value_or(true);
+    }
+
+    GLibMainQueue& queue;
+    std::shared_ptr<platform::ui::WebViewHost> host;
+    std::vector<std::string> args;
+    std::vector<std::string> probed;
+};
+
 TEST_F(WebViewE2e, OnlyThePagesOwnFunctionsAreCalledAndBuiltInsNeverRunTheirArgument) {
     // The page's functions post their label and each argument to "args"; code run from a
     // refused call's argument would post to "ran".
-    std::vector<std::string> args;
-    std::vector<std::string> probed;
-    view->addScriptMessageHandler("args",
-                                  [&](const ScriptMessage& m) { args.push_back(m.body.text()); });
-    view->addScriptMessageHandler("ran",
-                                  [&](const ScriptMessage& m) { probed.push_back(m.body.text()); });
-    load("page-functions.html");
-    const auto host = std::make_shared<platform::ui::WebViewHost>(
-        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
-    const auto call = [&](const std::string& function, const std::vector<std::string>& arguments) {
-        std::optional<bool> heard;
-        facade::callPageFunction(host, function, arguments, [&heard](bool ran) { heard = ran; });
-        EXPECT_TRUE(queue->runUntil([&] { return heard.has_value(); }, kBound)) << function;
-        return heard.value_or(true);
+    PageFunctionCalls page(*view, *queue);
+    auto& args = page.args;
+    auto& probed = page.probed;
+    const auto call = [&page](const std::string& function,
+                              const std::vector<std::string>& arguments) {
+        return page.call(function, arguments);
     };
+    load("page-functions.html");
 
     // Built-ins that run a text as code or markup, each handed a text that would post to the
     // probe, and a function the page bound, which could wrap any of them.
@@ -583,19 +606,12 @@ TEST_F(WebViewE2e, OnlyThePagesOwnFunctionsAreCalledAndBuiltInsNeverRunTheirArgu
 
 
 TEST_F(WebViewE2e, APageThatReplacedBuiltInsNeitherSwitchesTheRefusalOffNorSeesTheCall) {
-    std::vector<std::string> args;
-    std::vector<std::string> probed;
-    view->addScriptMessageHandler("args",
-                                  [&](const ScriptMessage& m) { args.push_back(m.body.text()); });
-    view->addScriptMessageHandler("ran",
-                                  [&](const ScriptMessage& m) { probed.push_back(m.body.text()); });
-    const auto host = std::make_shared<platform::ui::WebViewHost>(
-        std::shared_ptr<platform::WebView>(view.get(), [](platform::WebView*) {}));
-    const auto call = [&](const std::string& function, const std::vector<std::string>& arguments) {
-        std::optional<bool> heard;
-        facade::callPageFunction(host, function, arguments, [&heard](bool ran) { heard = ran; });
-        EXPECT_TRUE(queue->runUntil([&] { return heard.has_value(); }, kBound)) << function;
-        return heard.value_or(true);
+    PageFunctionCalls page(*view, *queue);
+    auto& args = page.args;
+    auto& probed = page.probed;
+    const auto call = [&page](const std::string& function,
+                              const std::vector<std::string>& arguments) {
+        return page.call(function, arguments);
     };
     const std::vector<std::string> arguments = {"it's \"quoted\"", "back\\slash\\", "中文 😀\n"};
     std::vector<std::string> expected = {"app.ui.show"};
