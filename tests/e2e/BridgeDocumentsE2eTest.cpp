@@ -132,9 +132,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
     }
 
     void writeSnapshot(const std::string& name) {
-        const auto shot = awaitSnapshot(*view, *queue);
-        ASSERT_TRUE(shot);
-        writePng(name, shot->png);
+        ASSERT_TRUE(e2e::writeSnapshot(*view, *queue, name)) << name;
     }
 
     platform::headless::ScopedLogCapture log;

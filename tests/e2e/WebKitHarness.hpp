@@ -99,4 +99,13 @@ inline std::filesystem::path writePng(const std::string& name, const std::string
     return path;
 }
 
+// Writes what `view` shows, waited for within kBound, as the PNG `name`; false when no picture
+// came.
+inline bool writeSnapshot(platform::WebView& view, platform::linux_impl::GLibMainQueue& queue,
+                          const std::string& name) {
+    const auto shot = awaitSnapshot(view, queue);
+    if (shot) writePng(name, shot->png);
+    return shot.has_value();
+}
+
 }  // namespace tarvo::e2e
