@@ -24,33 +24,42 @@ bool ThreadMainQueue::isMainThread() const { return std::this_thread::get_id() =
 // Hidden: the queue is exported, its insides are not.
 struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
     // Runs tasks until `done` (when given) holds, stop() or the deadline (when given); answers
-    // the last value of `done`. However it returns, a stop asked before it returns is spent
-    // with it: a stop belongs to the run it was asked for, never to a later one.
+    // the last value of `done`. A stop asked on the main thread belongs to the run in progress
+    // (or the next one): whichever way that run returns, it is spent. A stop asked from another
+    // thread cannot know which run it meets, so it stays until it has ended one.
     static bool run(ThreadMainQueue& queue, const std::function<bool()>& done,
                     std::optional<std::chrono::steady_clock::time_point> deadline) {
         if (!queue.isMainThread()) {
             throw foundation::Failure("IllegalThreadAccess",
                                       "ThreadMainQueue.run must be called on its main thread");
         }
-        struct SpendStop {
+        struct SpendStops {
             ThreadMainQueue& queue;
-            ~SpendStop() {
+            bool endedByStop = false;
+            ~SpendStops() {
                 std::lock_guard lock(queue.mutex_);
-                queue.stopping_ = false;
+                queue.stopFromMainThread_ = false;
+                if (endedByStop) queue.stopFromOtherThread_ = false;
             }
-        } spendStop{queue};
+        } spendStops{queue};
         const auto holds = [&] { return done && done(); };
         while (!holds()) {
             std::function<void()> task;
             {
                 std::unique_lock lock(queue.mutex_);
-                const auto ready = [&] { return queue.stopping_ || !queue.tasks_.empty(); };
+                const auto stopped = [&] {
+                    return queue.stopFromMainThread_ || queue.stopFromOtherThread_;
+                };
+                const auto ready = [&] { return stopped() || !queue.tasks_.empty(); };
                 if (!deadline) {
                     queue.changed_.wait(lock, ready);
                 } else if (!queue.changed_.wait_until(lock, *deadline, ready)) {
                     break;
                 }
-                if (queue.stopping_) break;
+                if (stopped()) {
+                    spendStops.endedByStop = true;
+                    break;
+                }
                 task = std::move(queue.tasks_.front());
                 queue.tasks_.pop_front();
             }
@@ -70,7 +79,7 @@ bool ThreadMainQueue::runUntil(const std::function<bool()>& done,
 void ThreadMainQueue::stop() {
     {
         std::lock_guard lock(mutex_);
-        stopping_ = true;
+        (isMainThread() ? stopFromMainThread_ : stopFromOtherThread_) = true;
     }
     changed_.notify_all();
 }

@@ -176,6 +176,48 @@ TEST(ThreadMainQueue, AStopSpentByARunThatEndedOnItsAnswerIsNotCarriedIntoTheNex
     EXPECT_FALSE(watchdog.fired);
 }
 
+// A host waits for start-up with runUntil, then serves with run() until its shutdown thread
+// stops the queue. The shutdown thread cannot know which run its stop meets: a run that
+// returns for another reason first leaves the stop to the next run, at the top level and in a
+// run nested in a task.
+TEST(ThreadMainQueue, AStopFromAnotherThreadEndsTheNextRunWhenTheRunItMetReturnedFirst) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    const auto stopFromAnotherThread = [&] { std::thread([&] { queue.stop(); }).join(); };
+
+    bool started = false;
+    queue.post([&] {
+        started = true;
+        stopFromAnotherThread();
+    });
+    EXPECT_TRUE(queue.runUntil([&] { return started; }, std::chrono::seconds(20)));
+    int ranAfter = 0;
+    queue.post([&] { ++ranAfter; });
+    queue.run();
+    EXPECT_EQ(ranAfter, 0);
+    EXPECT_FALSE(watchdog.fired);
+
+    // Spent once it has ended a run: the next run runs on.
+    EXPECT_TRUE(queue.runUntil([&] { return ranAfter == 1; }, std::chrono::seconds(20)));
+
+    // Nested: the inner run returns on its answer, the outer one on the stop.
+    bool answered = false;
+    bool innerAnswered = false;
+    queue.post([&] {
+        queue.post([&] {
+            answered = true;
+            stopFromAnotherThread();
+        });
+        innerAnswered = queue.runUntil([&] { return answered; }, std::chrono::seconds(20));
+        queue.post([&] { ++ranAfter; });
+    });
+    queue.run();
+    EXPECT_TRUE(innerAnswered);
+    EXPECT_EQ(ranAfter, 1);
+    EXPECT_FALSE(watchdog.fired);
+    EXPECT_TRUE(queue.runUntil([&] { return ranAfter == 2; }, std::chrono::seconds(20)));
+}
+
 TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {
     ThreadMainQueue queue;
     bool ran = false;

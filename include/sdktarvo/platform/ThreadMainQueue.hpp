@@ -42,10 +42,12 @@ public:
     // ends run(). Main thread only, as run().
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // Makes the current run() or runUntil() return, or the next one when none is running.
-    // Each stop ends at most one run: a run that returns for another reason first (its `done`
-    // held, its bound passed) spends the stop asked before it returned, so a task that answers
-    // and stops does not end the next run before it starts. Safe from any thread and from a
-    // task.
+    // Each stop ends at most one run. A stop asked on the main thread (by a task, or between
+    // runs) belongs to the run in progress, or the next: when that run returns for another
+    // reason first (its `done` held, its bound passed), the stop is spent with it, so a task
+    // that answers and stops does not end the next run before it starts. A stop asked from
+    // another thread is never lost: it ends the run in progress or, when that run returns
+    // first for another reason, the next one. Safe from any thread and from a task.
     void stop();
 
 private:
@@ -56,7 +58,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> tasks_;
-    bool stopping_ = false;
+    bool stopFromMainThread_ = false;   // spent by the run it meets, however that returns
+    bool stopFromOtherThread_ = false;  // kept until it has ended a run
 };
 
 }  // namespace tarvo::platform
