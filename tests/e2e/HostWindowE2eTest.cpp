@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -245,6 +247,103 @@ class Finalized {
   private:
     GObject* object_;
 };
+
+// A page's engine watched until it is finalized, noting when WebKit tells that the library
+// ended its web process and whether `condition` held at that moment.
+class WebProcessEnd {
+  public:
+    WebProcessEnd(GtkWidget* view, std::function<bool()> condition)
+        : view_(view),
+          engine_(view),
+          condition_(std::move(condition)),
+          signal_(g_signal_connect(view, "web-process-terminated",
+                                   G_CALLBACK(&WebProcessEnd::noteEnd), this)) {}
+    ~WebProcessEnd() {
+        if (!engine_.gone()) g_signal_handler_disconnect(view_, signal_);
+    }
+    WebProcessEnd(const WebProcessEnd&) = delete;
+    WebProcessEnd& operator=(const WebProcessEnd&) = delete;
+    bool gone() const { return engine_.gone(); }
+    bool ended() const { return endedAt_.has_value(); }
+    bool conditionHeldAtEnd() const { return conditionHeld_; }
+    std::chrono::steady_clock::time_point endedAt() const { return endedAt_.value(); }
+
+  private:
+    static void noteEnd(GtkWidget*, WebKitWebProcessTerminationReason reason, gpointer data) {
+        auto& self = *static_cast<WebProcessEnd*>(data);
+        if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API || self.endedAt_) return;
+        self.endedAt_ = std::chrono::steady_clock::now();
+        self.conditionHeld_ = self.condition_();
+    }
+
+    GtkWidget* view_;
+    Finalized engine_;
+    std::function<bool()> condition_;
+    gulong signal_;
+    std::optional<std::chrono::steady_clock::time_point> endedAt_;
+    bool conditionHeld_ = false;
+};
+
+// A page that closes itself runs closeActivity's "OK" before its web process ends: its answer
+// tells the backend, synchronously, every round, and the process ends within the bound after.
+// A page whose answer never returns is ended once the bound has passed.
+TEST_F(HostWindowE2e, APageThatClosesItselfRunsItsOkBeforeItsProcessEnds) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto bound = platform::linux_impl::WebKitGtkWebView::processEndBound;
+    std::mutex mutex;
+    std::optional<Clock::time_point> heardAt;
+    backend->route("GET", "/told/close-1/OK", [&, q = queue](const auto&, const auto&) {
+        {
+            std::lock_guard lock(mutex);
+            heardAt = Clock::now();
+        }
+        q->post([] {});
+        return mockbackend::Answer::text(200, "heard");
+    });
+    const auto heard = [&] {
+        std::lock_guard lock(mutex);
+        return heardAt.has_value();
+    };
+    HostWindow window(settings(375, 667));
+    const struct {
+        const char* query;
+        int rounds;
+        bool answerReturns;
+    } cases[] = {{"", 10, true}, {"?stay", 1, false}};
+    for (const auto& c : cases) {
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(std::string(c.query) + " round " + std::to_string(round));
+            {
+                std::lock_guard lock(mutex);
+                heardAt.reset();
+            }
+            told.clear();
+            const auto openedAt = Clock::now();
+            std::optional<WebProcessEnd> page;
+            {
+                const auto screen = facade::getMinimalViewFrameViewControllerLibrary(
+                    backend->baseUrl() + "/pages/close-activity.html" + c.query, "",
+                    window.viewController(), false, std::nullopt);
+                window.show(screen);
+                const auto view = webViewIn(*screen->view());
+                ASSERT_NE(view, nullptr);
+                page.emplace(platform::linux_impl::gtkWidgetOf(*view), heard);
+            }
+            ASSERT_TRUE(queue->runUntil([&] { return !told.empty(); }, kBound));
+            ASSERT_TRUE(queue->runUntil([&] { return page->gone(); }, kBound))
+                << "the closed page's engine is still held";
+            ASSERT_TRUE(page->ended()) << "the library did not end the web process";
+            EXPECT_TRUE(page->conditionHeldAtEnd()) << "the process ended before the page's OK ran";
+            if (c.answerReturns) {
+                std::lock_guard lock(mutex);
+                ASSERT_TRUE(heardAt.has_value());
+                EXPECT_LT(page->endedAt() - *heardAt, bound);
+            } else {
+                EXPECT_GE(page->endedAt() - openedAt, bound) << "ended before the bound passed";
+            }
+        }
+    }
+}
 
 // A page that closes its own screen leaves the window without the host's refresh, and stops:
 // its engine is let go and its timer falls silent, while the timer of a page still open goes

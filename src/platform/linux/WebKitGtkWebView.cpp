@@ -216,10 +216,61 @@ foundation::Failure toFailure(GError* error) {
     return failure;
 }
 
+// The page's web process, which outlives the web view while evaluations sent to the page have
+// not come back: a page that closes itself runs the answer it was just sent (its close's "OK")
+// before its process ends. One the page does not finish within the bound ends all the same.
+class PageProcess {
+  public:
+    explicit PageProcess(WebKitWebView* view) : view_(view) {}
+
+    void sent() { ++running_; }
+    void cameBack() {
+        if (--running_ == 0 && closing_) end();
+    }
+
+    // The web view is let go, with its reference: the process ends now, or once the evaluations
+    // sent have come back or the bound has passed. The default main context must keep running.
+    static void close(const std::shared_ptr<PageProcess>& process) {
+        process->closing_ = true;
+        if (process->running_ == 0) {
+            process->end();
+            return;
+        }
+        process->bound_ = g_timeout_add_full(
+            G_PRIORITY_DEFAULT,
+            static_cast<guint>(WebKitGtkWebView::processEndBound.count()),
+            [](gpointer data) {
+                auto& self = **static_cast<std::shared_ptr<PageProcess>*>(data);
+                self.bound_ = 0;
+                self.end();
+                return G_SOURCE_REMOVE;
+            },
+            new std::shared_ptr<PageProcess>(process),
+            [](gpointer data) { delete static_cast<std::shared_ptr<PageProcess>*>(data); });
+    }
+
+  private:
+    // WebKit would otherwise keep the process, and the page's memory, for a later page. Ending
+    // it fails the evaluations still running, which may come back here at once.
+    void end() {
+        WebKitWebView* view = std::exchange(view_, nullptr);
+        if (!view) return;
+        webkit_web_view_terminate_web_process(view);
+        g_object_unref(view);
+        if (bound_) g_source_remove(std::exchange(bound_, 0));
+    }
+
+    WebKitWebView* view_;
+    std::size_t running_ = 0;
+    bool closing_ = false;
+    guint bound_ = 0;
+};
+
 }  // namespace
 
 struct WebKitGtkWebView::State {
-    WebKitWebView* view = nullptr;  // our own reference
+    WebKitWebView* view = nullptr;  // our own reference, handed to `process` at the end
+    std::shared_ptr<PageProcess> process;
     WebKitUserContentManager* content = nullptr;
     WebKitSettings* settings = nullptr;
     GCancellable* cancellable = nullptr;
@@ -254,6 +305,13 @@ template <class Payload>
 struct Pending {
     std::weak_ptr<State> state;
     Payload payload;
+};
+
+// An evaluation sent to the page: it runs in the page's process until it comes back.
+struct Evaluation {
+    std::weak_ptr<State> state;
+    WebView::Completion completion;
+    std::shared_ptr<PageProcess> process;
 };
 
 struct MessageRoute {
@@ -361,6 +419,7 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
     s.content = webkit_web_view_get_user_content_manager(s.view);
     s.settings = webkit_web_view_get_settings(s.view);
     s.cancellable = g_cancellable_new();
+    s.process = std::make_shared<PageProcess>(s.view);
 
     s.scrollSignal = g_signal_connect_data(
         s.content, (std::string("script-message-received::") + kScrollChannel).c_str(),
@@ -393,10 +452,9 @@ WebKitGtkWebView::~WebKitGtkWebView() {
                                                                   kWorld);
     webkit_user_content_manager_remove_all_scripts(s.content);
     g_signal_handler_disconnect(s.view, s.loadSignal);
-    // The page stops now, and its web process ends with it: WebKit would otherwise keep the
-    // process, and the page's memory, for a later page (a widget still shown shows nothing).
-    webkit_web_view_terminate_web_process(s.view);
-    g_object_unref(s.view);
+    // The page reaches nothing of ours from now on; its process ends once it has run what it
+    // was sent (a widget still shown then shows nothing).
+    PageProcess::close(s.process);
 }
 
 void WebKitGtkWebView::loadUrl(std::string_view url) {
@@ -424,22 +482,18 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
             [](gpointer data) { delete static_cast<Pending<Completion>*>(data); });
         return;
     }
-    if (!completion) {
-        // Nobody waits for the outcome, so WebKit need not send it back.
-        webkit_web_view_evaluate_javascript(state_->view, script.data(),
-                                            static_cast<gssize>(script.size()), nullptr, nullptr,
-                                            nullptr, nullptr, nullptr);
-        return;
-    }
-    auto* pending = new Pending<Completion>{state_, std::move(completion)};
+    // Even with nobody waiting for the outcome, its coming back tells the page ran the script.
+    state_->process->sent();
+    auto* pending = new Evaluation{state_, std::move(completion), state_->process};
     webkit_web_view_evaluate_javascript(
         state_->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
         state_->cancellable,
         [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<Pending<Completion>> pending(static_cast<Pending<Completion>*>(data));
+            std::unique_ptr<Evaluation> pending(static_cast<Evaluation*>(data));
             GError* error = nullptr;
             JSCValue* value =
                 webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            pending->process->cameBack();
             std::optional<JsValue> outcome;
             std::optional<foundation::Failure> failure;
             if (value) {
@@ -452,9 +506,9 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
             } else {
                 failure = toFailure(error);
             }
-            if (!pending->state.lock()) return;
+            if (!pending->state.lock() || !pending->completion) return;
             runGuarded("an evaluation's completion",
-                       [&] { pending->payload(std::move(outcome), std::move(failure)); });
+                       [&] { pending->completion(std::move(outcome), std::move(failure)); });
         },
         pending);
 }

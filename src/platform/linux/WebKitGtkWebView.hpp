@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/WebView.hpp"
@@ -14,9 +15,13 @@ namespace tarvo::platform::linux_impl {
 // usable on the calling thread (the main thread, under a display); the constructor throws a
 // Failure when it is not. The widget is placed by the window host (WebKitGtkWidget.hpp);
 // destroying this object disconnects it from the widget, so no page event, evaluation or
-// snapshot that finishes later reaches it.
+// snapshot that finishes later reaches it. The page's web process ends once the page has run
+// the scripts already sent to it, or once `processEndBound` has passed, whichever is first
+// (the GLib main context must keep running for it).
 class WebKitGtkWebView final : public WebView {
   public:
+    static constexpr std::chrono::milliseconds processEndBound{2000};
+
     WebKitGtkWebView();
     ~WebKitGtkWebView() override;
 
