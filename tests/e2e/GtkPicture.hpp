@@ -75,6 +75,16 @@ inline std::vector<int> colourAt(const platform::ui::Image& image, platform::ui:
     return {px[0], px[1], px[2]};
 }
 
+// Whether two colours differ by no more than rounding does (a channel by 3 at most): GTK's
+// render and the library's capture of one screen agree so.
+inline bool nearColour(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != 3 || b.size() != 3) return false;
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (a[c] - b[c] > 3 || b[c] - a[c] > 3) return false;
+    }
+    return true;
+}
+
 // Writes GTK's render as the PNG `name` next to the test binaries, for a person to look at.
 inline void writeGtkRender(const platform::ui::Image& render, const std::string& name) {
     writePng(name, platform::makePlatformImageCodec()->encodePng(render));

@@ -131,8 +131,19 @@ TEST_F(HostWindowE2e, TheScreensAreLaidOutForTheWindowsSize) {
     ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
     EXPECT_EQ(shot->pixelWidth, 414);
     EXPECT_EQ(shot->pixelHeight, 896);
-    writePng("host-window-414x896-no-internet.png",
-             platform::makePlatformImageCodec()->encodePng(*shot));
+    // GTK draws the card and its dimmed surround as the capture has them.
+    const ui::Rect cardFrame = card->frameInWindow();
+    const ui::Point onCard{cardFrame.minX() + 10, cardFrame.minY() + 10};
+    const ui::Point around{20, 60};
+    ui::Image render;
+    EXPECT_TRUE(queue->runUntil(
+        [&] {
+            render = gtkRender(window.widget());
+            return nearColour(colourAt(render, onCard), colourAt(*shot, onCard)) &&
+                   nearColour(colourAt(render, around), colourAt(*shot, around));
+        },
+        kBound));
+    writeGtkRender(render, "host-window-414x896-no-internet.png");
 
     // A presented dialog is closed first, and is no screen of the host's.
     EXPECT_TRUE(window.closeTopScreen());

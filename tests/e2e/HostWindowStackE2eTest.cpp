@@ -149,13 +149,8 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
         ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
         const ui::Image render = gtkRender(window.widget());
         for (const ui::Point point : {kCentre, aboveCard}) {
-            const Colour gtkShows = colourAt(render, point);
-            const Colour captured = colourAt(*shot, point);
-            ASSERT_EQ(gtkShows.size(), 3u);
-            for (std::size_t c = 0; c < 3; ++c) {
-                EXPECT_NEAR(gtkShows[c], captured[c], 3)
-                    << "at " << point.x << "," << point.y << ", channel " << c;
-            }
+            EXPECT_TRUE(nearColour(colourAt(render, point), colourAt(*shot, point)))
+                << "GTK and the capture differ at " << point.x << "," << point.y;
         }
         EXPECT_EQ(gtkPick(window.widget(), aboveCard).webView, nullptr);
         if (std::string(over.name) == "no-internet") {
