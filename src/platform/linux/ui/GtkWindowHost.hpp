@@ -28,9 +28,8 @@ namespace tarvo::platform::linux_impl {
 // each presented screen's) drawn by the cairo painter on a canvas of its own, each web view's
 // own widget placed over its layer's canvas at its host view's frame and under the layers
 // presented later, and clicks on a canvas passed to the button under the pointer in the top
-// layer. The widget goes into a GTK window of its own,
-// or into the host's tree (`widget()`). GTK must be initialised on the calling thread (the
-// main thread). Main thread only.
+// layer. The widget goes into a GTK window of its own, or into the host's tree (`widget()`).
+// GTK must be initialised on the calling thread (the main thread). Main thread only.
 class GtkWindowHost {
   public:
     // The engine widget of a web view (for WebKitGTK: gtkWidgetOf); without it web views show
@@ -44,10 +43,10 @@ class GtkWindowHost {
 
     // Lays the window out and presents the GTK window (if it has one).
     void show();
-    // Lays out again, redraws, and puts the web views' widgets where their views are: a web
-    // view that entered the tree enters the window, one that left it leaves the window (the
-    // window lets go of its widget), and each is moved, shown or hidden with its view. Call
-    // after the tree changed.
+    // Lays out again, redraws, and stacks the layers' canvases and the web views' widgets as
+    // the tree has them: a web view that entered the tree enters the window, one that left it
+    // leaves the window (the window lets go of its widget), and each is moved, shown or hidden
+    // with its view. Call after the tree changed.
     void place();
     // What `place` does, and asks every web view for a picture of what its page shows now,
     // for `capture`. A click refreshes by itself.
