@@ -35,8 +35,8 @@ inline platform::ui::Image gtkRender(GtkWidget* widget) {
     if (!node) return image;
     GskRenderer* renderer = gsk_cairo_renderer_new();
     if (gsk_renderer_realize(renderer, nullptr, nullptr)) {
-        const graphene_rect_t viewport = GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width),
-                                                            static_cast<float>(height));
+        const graphene_rect_t viewport =
+            GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
         GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
         // Downloaded as cairo keeps it: B, G, R, A in memory, the colours premultiplied.
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
@@ -69,9 +69,9 @@ inline std::vector<int> colourAt(const platform::ui::Image& image, platform::ui:
     const auto x = static_cast<int>(point.x);
     const auto y = static_cast<int>(point.y);
     if (x < 0 || y < 0 || x >= image.pixelWidth || y >= image.pixelHeight) return {};
-    const auto* px = &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth +
-                                  static_cast<std::size_t>(x)) *
-                                 4];
+    const auto* px =
+        &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth + static_cast<std::size_t>(x)) *
+                    4];
     return {px[0], px[1], px[2]};
 }
 

@@ -68,9 +68,8 @@ class HostWindowStackE2e : public ::testing::Test {
 
     std::shared_ptr<ui::ViewController> classicScreen(HostWindow& window,
                                                       const Colour& colour) const {
-        return facade::getViewFrameViewControllerLibrary(
-            classicConfiguration(solidPage(colour)), "i-1",
-            window.viewController(), false);
+        return facade::getViewFrameViewControllerLibrary(classicConfiguration(solidPage(colour)),
+                                                         "i-1", window.viewController(), false);
     }
 
     // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of
@@ -118,8 +117,8 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
          }},
         {"code-scanner",
          [](auto&, auto& page) {
-             page.evaluateJavaScript(minimalCall("executeViewFunctionality",
-                                                 R"({\"typeOperation\":\"scanCode\"})"));
+             page.evaluateJavaScript(
+                 minimalCall("executeViewFunctionality", R"({\"typeOperation\":\"scanCode\"})"));
          }},
         {"no-internet",
          [](auto& screen, auto&) {
@@ -163,7 +162,8 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
 
         // Tools are presented over the navigation stack, the dialog over the screen itself.
         auto presented = screen->presentedViewController();
-        if (!presented) presented = window.viewController()->navigationController()->presentedViewController();
+        if (!presented)
+            presented = window.viewController()->navigationController()->presentedViewController();
         ASSERT_NE(presented, nullptr);
         presented->dismiss(true);
         EXPECT_TRUE(awaitPage(window, *screen, kFirstPage)) << "the page did not come back";

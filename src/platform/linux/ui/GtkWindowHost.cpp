@@ -218,7 +218,8 @@ void GtkWindowHost::stackWidgets() {
         std::vector<PlacedWebView> webViews;
         collectWebViews(*layers[layer], {0.0, 0.0}, true, webViews);
         for (const auto& placed : webViews) {
-            GtkWidget* widget = placed.host->webView() ? widgetOf_(*placed.host->webView()) : nullptr;
+            const auto& webView = placed.host->webView();
+            GtkWidget* widget = webView ? widgetOf_(*webView) : nullptr;
             if (!widget || !seen.insert(widget).second) continue;
             placeWebView(widget, placed.frame, placed.shown);
             stack.push_back(widget);
