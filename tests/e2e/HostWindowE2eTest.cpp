@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "GtkPicture.hpp"
 #include "WebKitHarness.hpp"
 #include "camera/InePhotoAlertViewController.hpp"
 #include "facade/ActivityWrapper.hpp"
@@ -47,26 +48,12 @@ namespace ui = platform::ui;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::HostWindow;
 
-// The launch configuration of a classic screen on `url`, its bar black.
-std::string classicConfiguration(const std::string& url) {
-    return R"({"url":")" + url +
-           R"(","topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)/#000000",)"
-           R"("textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)/#ffffff","titleText":"Prueba"}})";
-}
-
 const ui::View* findNamed(const ui::View& view, const std::string& name) {
     if (view.name == name) return &view;
     for (const auto& child : view.subviews()) {
         if (const auto* found = findNamed(*child, name)) return found;
     }
     return nullptr;
-}
-
-std::vector<int> pixelAt(const ui::Image& image, ui::Point p) {
-    const auto* px = &image.rgba[(static_cast<std::size_t>(p.y) * image.pixelWidth +
-                                  static_cast<std::size_t>(p.x)) *
-                                 4];
-    return {px[0], px[1], px[2]};
 }
 
 // Ends the process, failing, unless this is gone within `bound`: a main thread blocked for good
@@ -146,8 +133,19 @@ TEST_F(HostWindowE2e, TheScreensAreLaidOutForTheWindowsSize) {
     ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
     EXPECT_EQ(shot->pixelWidth, 414);
     EXPECT_EQ(shot->pixelHeight, 896);
-    writePng("host-window-414x896-no-internet.png",
-             platform::makePlatformImageCodec()->encodePng(*shot));
+    // GTK draws the card and its dimmed surround as the capture has them.
+    const ui::Rect cardFrame = card->frameInWindow();
+    const ui::Point onCard{cardFrame.minX() + 10, cardFrame.minY() + 10};
+    const ui::Point around{20, 60};
+    ui::Image render;
+    EXPECT_TRUE(queue->runUntil(
+        [&] {
+            render = gtkRender(window.widget());
+            return nearColour(colourAt(render, onCard), colourAt(*shot, onCard)) &&
+                   nearColour(colourAt(render, around), colourAt(*shot, around));
+        },
+        kBound));
+    writeGtkRender(render, "host-window-414x896-no-internet.png");
 
     // A presented dialog is closed first, and is no screen of the host's.
     EXPECT_TRUE(window.closeTopScreen());
@@ -432,7 +430,7 @@ TEST_F(HostWindowE2e, TheWidgetGoesIntoTheHostsTreeAndCapturesWaitForThePage) {
     while (!shown && std::chrono::steady_clock::now() < end) {
         window.refresh();
         ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
-        shown = pixelAt(*shot, centre) == pageBackground;
+        shown = colourAt(*shot, centre) == pageBackground;
     }
     ASSERT_TRUE(shown) << "the page never showed in the window";
     // A refresh makes the earlier pictures stale: none until the new ones are in, and those
@@ -440,7 +438,7 @@ TEST_F(HostWindowE2e, TheWidgetGoesIntoTheHostsTreeAndCapturesWaitForThePage) {
     window.refresh();
     EXPECT_FALSE(window.capture().has_value());
     ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
-    EXPECT_EQ(pixelAt(*shot, centre), pageBackground);
+    EXPECT_EQ(colourAt(*shot, centre), pageBackground);
     writePng("host-window-in-host-tree.png", platform::makePlatformImageCodec()->encodePng(*shot));
     gtk_box_remove(GTK_BOX(box), widget);
 }

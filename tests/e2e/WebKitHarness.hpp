@@ -68,6 +68,13 @@ inline std::unique_ptr<mockbackend::MockBackend> pageServer() {
     return backend;
 }
 
+// The launch configuration of a classic screen on `url`, its bar black.
+inline std::string classicConfiguration(const std::string& url) {
+    return R"({"url":")" + url +
+           R"(","topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)/#000000",)"
+           R"("textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)/#ffffff","titleText":"Prueba"}})";
+}
+
 // The web view a screen shows its page in (the first in its tree), if any.
 inline std::shared_ptr<platform::WebView> webViewIn(const platform::ui::View& view) {
     if (const auto* host = dynamic_cast<const platform::ui::WebViewHost*>(&view)) {

@@ -47,14 +47,17 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     view->keepControllerAliveWhileAttached();
     view->didMoveToSuperview();
     didAddSubview(*view);
+    if (const Window* shown = window()) shown->treeChanged();
 }
 
 void View::removeFromSuperview() {
     if (!superview_) return;
     auto self = shared_from_this();
+    const Window* shown = window();
     superview_->willRemoveSubview(*this);
     std::erase(superview_->subviews_, self);
     detachFromSuperview();
+    if (shown) shown->treeChanged();
 }
 
 void View::bringSubviewToFront(const View& view) {

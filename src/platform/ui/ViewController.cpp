@@ -106,6 +106,7 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
         if (covers) host->disappear(animated);
         controller->appear(animated);
     }
+    if (window) window->treeChanged();
     if (completion) completion();
     return true;
 }
@@ -125,12 +126,14 @@ void ViewController::dismiss(bool animated, const std::function<void()>& complet
     if (target->presented_) target->dismiss(false);
     const bool hostVisible = target->appeared_;
     target->disappear(animated);
+    const Window* window = target->view_ ? target->view_->window_ : nullptr;
     if (target->view_) target->view_->window_ = nullptr;
     target->presenting_.reset();
     host->presented_.reset();
     if (hostVisible && target->modalPresentationStyle == ModalPresentationStyle::FullScreen) {
         host->appear(animated);
     }
+    if (window) window->treeChanged();
     if (completion) completion();
 }
 

@@ -38,8 +38,18 @@ class Window {
     std::shared_ptr<Button> buttonTitled(const std::string& title) const;
     std::shared_ptr<Button> buttonAt(Point point) const;
 
+    // Told, at once, after what the window shows changed: a view entered or left its tree, or
+    // a screen was presented in it or dismissed. It must not change the tree itself (a window
+    // host queues its redraw).
+    std::function<void()> onTreeChange;
+
   private:
+    friend class View;
     friend class ViewController;
+
+    void treeChanged() const {
+        if (onTreeChange) onTreeChange();
+    }
 
     std::shared_ptr<Button> topmostButton(const std::function<bool(const Button&)>& wanted) const;
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -24,20 +25,28 @@ namespace {
 
 using Alive = std::weak_ptr<GtkWindowHost*>;
 
-void forgetAlive(gpointer data, GClosure* /*closure*/) {
-    delete static_cast<Alive*>(data);
+// What a canvas's callbacks reach: the host, weakly, and which of the window's layers the
+// canvas draws.
+struct CanvasTarget {
+    Alive host;
+    std::size_t layer;
+};
+
+void forgetTarget(gpointer data, GClosure* /*closure*/) {
+    delete static_cast<CanvasTarget*>(data);
 }
-void forgetAlive(gpointer data) {
-    delete static_cast<Alive*>(data);
+void forgetTarget(gpointer data) {
+    delete static_cast<CanvasTarget*>(data);
 }
 
 // Runs `work` on the host if it still exists; nothing thrown leaves a GTK callback.
 template <class Work>
 void onHost(gpointer data, const char* what, Work work) {
-    auto host = static_cast<Alive*>(data)->lock();
+    const auto& target = *static_cast<CanvasTarget*>(data);
+    auto host = target.host.lock();
     if (!host) return;
     try {
-        work(**host);
+        work(**host, target.layer);
     } catch (...) {
         printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
@@ -77,16 +86,21 @@ void collectWebViews(const ui::View& view, ui::Point origin, bool shown,
 
 struct GtkWindowHost::Signals {
     static void draw(GtkDrawingArea* /*area*/, cairo_t* cr, int /*w*/, int /*h*/, gpointer data) {
-        onHost(data, "drawing", [cr](GtkWindowHost& host) {
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_paint(cr);
-            for (const auto& layer : host.model_.layers()) paintLayer(cr, *layer, {}, false);
+        onHost(data, "drawing", [cr](GtkWindowHost& host, std::size_t layer) {
+            if (layer == 0) {
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+            }
+            const auto layers = host.model_.layers();
+            if (layer < layers.size()) paintLayer(cr, *layers[layer], {}, false);
         });
     }
 
     static void released(GtkGestureClick* /*gesture*/, int /*presses*/, double x, double y,
                          gpointer data) {
-        onHost(data, "a click", [x, y](GtkWindowHost& host) { host.click({x, y}); });
+        onHost(data, "a click", [x, y](GtkWindowHost& host, std::size_t /*layer*/) {
+            host.click({x, y});
+        });
     }
 };
 
@@ -105,8 +119,8 @@ GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf, bool ownWind
       widgetOf_(std::move(widgetOf)),
       alive_(std::make_shared<GtkWindowHost*>(this)),
       pictures_(std::make_unique<Pictures>()) {
-    const ui::Size size = model_.bounds().size;
     if (ownWindow) {
+        const ui::Size size = model_.bounds().size;
         window_ = GTK_WINDOW(gtk_window_new());
         g_object_ref_sink(window_);
         gtk_window_set_default_size(window_, static_cast<int>(std::lround(size.width)),
@@ -115,19 +129,26 @@ GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf, bool ownWind
     }
     overlay_ = gtk_overlay_new();
     g_object_ref_sink(overlay_);
-    canvas_ = gtk_drawing_area_new();
-    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(canvas_),
-                                       static_cast<int>(std::lround(size.width)));
-    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(canvas_),
-                                        static_cast<int>(std::lround(size.height)));
-    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(canvas_), &Signals::draw, new Alive(alive_),
-                                   forgetAlive);
-    GtkGesture* gesture = gtk_gesture_click_new();
-    g_signal_connect_data(gesture, "released", G_CALLBACK(&Signals::released), new Alive(alive_),
-                          forgetAlive, GConnectFlags{});
-    gtk_widget_add_controller(canvas_, GTK_EVENT_CONTROLLER(gesture));
-    gtk_overlay_set_child(GTK_OVERLAY(overlay_), canvas_);
+    // The bottom canvas gives the widget its size; the canvases of presented layers fill it.
+    gtk_overlay_set_child(GTK_OVERLAY(overlay_), makeCanvas(0));
     if (window_) gtk_window_set_child(window_, overlay_);
+}
+
+GtkWidget* GtkWindowHost::makeCanvas(std::size_t layer) {
+    const ui::Size size = model_.bounds().size;
+    GtkWidget* canvas = gtk_drawing_area_new();
+    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(canvas),
+                                       static_cast<int>(std::lround(size.width)));
+    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(canvas),
+                                        static_cast<int>(std::lround(size.height)));
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(canvas), &Signals::draw,
+                                   new CanvasTarget{alive_, layer}, forgetTarget);
+    GtkGesture* gesture = gtk_gesture_click_new();
+    g_signal_connect_data(gesture, "released", G_CALLBACK(&Signals::released),
+                          new CanvasTarget{alive_, layer}, forgetTarget, GConnectFlags{});
+    gtk_widget_add_controller(canvas, GTK_EVENT_CONTROLLER(gesture));
+    canvases_.push_back(canvas);
+    return canvas;
 }
 
 GtkWindowHost::~GtkWindowHost() {
@@ -149,8 +170,8 @@ void GtkWindowHost::show() {
 
 void GtkWindowHost::place() {
     model_.layoutIfNeeded();
-    gtk_widget_queue_draw(canvas_);
-    placeWebViews();
+    stackWidgets();
+    for (GtkWidget* canvas : canvases_) gtk_widget_queue_draw(canvas);
     // Pictures asked for before show the tree as it was: a capture waits for newer ones.
     pictures_->validFrom = pictures_->started + 1;
 }
@@ -178,29 +199,31 @@ void GtkWindowHost::collectPictures() {
     });
 }
 
-void GtkWindowHost::placeWebViews() {
-    if (!widgetOf_) return;
-    std::vector<PlacedWebView> webViews;
-    for (const auto& layer : model_.layers()) collectWebViews(*layer, {0.0, 0.0}, true, webViews);
+void GtkWindowHost::stackWidgets() {
+    const auto layers = model_.layers();
+    const std::size_t canvases = std::max<std::size_t>(layers.size(), 1);
+    while (canvases_.size() < canvases) {
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), makeCanvas(canvases_.size()));
+    }
+    while (canvases_.size() > canvases) {
+        gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), canvases_.back());
+        canvases_.pop_back();
+    }
+    // Bottom first: each layer's canvas, then the pages of that layer's screens.
+    std::vector<GtkWidget*> stack;
     std::set<GtkWidget*> seen;
-    for (const auto& placed : webViews) {
-        if (!placed.host->webView()) continue;
-        GtkWidget* widget = widgetOf_(*placed.host->webView());
-        if (!widget) continue;
-        seen.insert(widget);
-        if (!placed_.count(widget)) {
-            gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), widget);
-            gtk_widget_set_halign(widget, GTK_ALIGN_START);
-            gtk_widget_set_valign(widget, GTK_ALIGN_START);
-            placed_[widget] = true;
+    for (std::size_t layer = 0; layer < canvases; ++layer) {
+        stack.push_back(canvases_[layer]);
+        if (!widgetOf_ || layer >= layers.size()) continue;
+        std::vector<PlacedWebView> webViews;
+        collectWebViews(*layers[layer], {0.0, 0.0}, true, webViews);
+        for (const auto& placed : webViews) {
+            const auto& webView = placed.host->webView();
+            GtkWidget* widget = webView ? widgetOf_(*webView) : nullptr;
+            if (!widget || !seen.insert(widget).second) continue;
+            placeWebView(widget, placed.frame, placed.shown);
+            stack.push_back(widget);
         }
-        const ui::Rect& f = placed.frame;
-        const int width = static_cast<int>(std::lround(f.width()));
-        const int height = static_cast<int>(std::lround(f.height()));
-        gtk_widget_set_margin_start(widget, std::max(0, static_cast<int>(std::lround(f.minX()))));
-        gtk_widget_set_margin_top(widget, std::max(0, static_cast<int>(std::lround(f.minY()))));
-        gtk_widget_set_size_request(widget, std::max(width, 0), std::max(height, 0));
-        gtk_widget_set_visible(widget, placed.shown && width > 0 && height > 0);
     }
     for (auto it = placed_.begin(); it != placed_.end();) {
         if (seen.count(it->first)) {
@@ -210,6 +233,30 @@ void GtkWindowHost::placeWebViews() {
         gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), it->first);
         it = placed_.erase(it);
     }
+    // GTK draws a container's children first to last and picks the last one first: a screen
+    // presented over a page covers it, and takes the clicks there.
+    GtkWidget* below = nullptr;
+    for (GtkWidget* widget : stack) {
+        if (gtk_widget_get_prev_sibling(widget) != below) {
+            gtk_widget_insert_after(widget, overlay_, below);
+        }
+        below = widget;
+    }
+}
+
+void GtkWindowHost::placeWebView(GtkWidget* widget, const ui::Rect& frame, bool shown) {
+    if (!placed_.count(widget)) {
+        gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), widget);
+        gtk_widget_set_halign(widget, GTK_ALIGN_START);
+        gtk_widget_set_valign(widget, GTK_ALIGN_START);
+        placed_[widget] = true;
+    }
+    const int width = static_cast<int>(std::lround(frame.width()));
+    const int height = static_cast<int>(std::lround(frame.height()));
+    gtk_widget_set_margin_start(widget, std::max(0, static_cast<int>(std::lround(frame.minX()))));
+    gtk_widget_set_margin_top(widget, std::max(0, static_cast<int>(std::lround(frame.minY()))));
+    gtk_widget_set_size_request(widget, std::max(width, 0), std::max(height, 0));
+    gtk_widget_set_visible(widget, shown && width > 0 && height > 0);
 }
 
 std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Geometry.hpp"
 #include "platform/ui/Image.hpp"
@@ -23,11 +24,12 @@ class Window;
 
 namespace tarvo::platform::linux_impl {
 
-// Shows a `ui::Window` in a GTK 4 widget of the screen's size: the view tree drawn by the
-// cairo painter, each web view's own widget placed over it at its host view's frame, and
-// clicks passed to the button under the pointer. The widget goes into a GTK window of its own,
-// or into the host's tree (`widget()`). GTK must be initialised on the calling thread (the
-// main thread). Main thread only.
+// Shows a `ui::Window` in a GTK 4 widget of the screen's size: each layer (the root view, then
+// each presented screen's) drawn by the cairo painter on a canvas of its own, each web view's
+// own widget placed over its layer's canvas at its host view's frame and under the layers
+// presented later, and clicks on a canvas passed to the button under the pointer in the top
+// layer. The widget goes into a GTK window of its own, or into the host's tree (`widget()`).
+// GTK must be initialised on the calling thread (the main thread). Main thread only.
 class GtkWindowHost {
   public:
     // The engine widget of a web view (for WebKitGTK: gtkWidgetOf); without it web views show
@@ -41,10 +43,10 @@ class GtkWindowHost {
 
     // Lays the window out and presents the GTK window (if it has one).
     void show();
-    // Lays out again, redraws, and puts the web views' widgets where their views are: a web
-    // view that entered the tree enters the window, one that left it leaves the window (the
-    // window lets go of its widget), and each is moved, shown or hidden with its view. Call
-    // after the tree changed.
+    // Lays out again, redraws, and stacks the layers' canvases and the web views' widgets as
+    // the tree has them: a web view that entered the tree enters the window, one that left it
+    // leaves the window (the window lets go of its widget), and each is moved, shown or hidden
+    // with its view. Call after the tree changed.
     void place();
     // What `place` does, and asks every web view for a picture of what its page shows now,
     // for `capture`. A click refreshes by itself.
@@ -71,7 +73,13 @@ class GtkWindowHost {
   private:
     struct Signals;
     struct Pictures;
-    void placeWebViews();
+    // A canvas for the window's layer `layer`, to stack in the widget.
+    GtkWidget* makeCanvas(std::size_t layer);
+    // Stacks a canvas per layer, bottom first, each with its layer's web views' widgets above
+    // it, each widget moved, shown or hidden with its view; a web view that left the tree
+    // leaves the widget.
+    void stackWidgets();
+    void placeWebView(GtkWidget* widget, const ui::Rect& frame, bool shown);
     // Asks the web views for their pictures now.
     void collectPictures();
 
@@ -79,7 +87,7 @@ class GtkWindowHost {
     WidgetOf widgetOf_;
     GtkWindow* window_ = nullptr;
     GtkWidget* overlay_ = nullptr;
-    GtkWidget* canvas_ = nullptr;
+    std::vector<GtkWidget*> canvases_;       // one per layer, bottom first
     std::map<GtkWidget*, bool> placed_;      // web view widgets on the overlay
     std::shared_ptr<GtkWindowHost*> alive_;  // what GTK callbacks reach, weakly
     std::unique_ptr<Pictures> pictures_;

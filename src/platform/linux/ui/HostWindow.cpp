@@ -191,9 +191,11 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
     }
 
     // Compares the open screens with those seen before and tells the host of each that went.
+    // While a close has taken the host controller off the stack, the host hears of it once the
+    // controller is back (homeAppeared), so that the screens it opens then stay.
     void noticeChanges(const ui::View* leaving) {
         placeSoon();
-        if (!started) return;
+        if (!started || host->navigationController() != navigation) return;
         const auto now = openScreens(leaving);
         std::vector<ClosedScreen> closed;
         for (const auto& seen : open) {
@@ -264,6 +266,8 @@ HostWindow::HostWindow(Settings settings) : parts_(std::make_unique<Parts>()) {
     p.navigation = ui::NavigationController::make(p.home, p.environment);
     p.window = std::make_unique<ui::Window>(p.environment);
     p.window->setRootViewController(p.navigation);
+    // Any push, presentation, pop or dismissal, at any depth, places the pages anew.
+    p.window->onTreeChange = [with] { with([](Parts& q) { q.placeSoon(); }); };
     p.host = std::make_shared<WindowScreen>(
         "HostWindowController", p.environment,
         [with](const ui::View* leaving) { with([leaving](Parts& q) { q.noticeChanges(leaving); }); },

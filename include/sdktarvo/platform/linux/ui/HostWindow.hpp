@@ -32,10 +32,13 @@ namespace tarvo::platform::linux_impl {
 // WebKitGTK, their timers on GLib's default main context, their work on `mainQueue` (the
 // host's GLibMainQueue), their devices and images from the settings. The screens are laid out
 // for the window's size: the safe area leaves the top 20 points (the status bar's band) and
-// the application frame is the rest. The screens' pages keep in step with the screens: a
-// screen that opens, however it was opened, shows its page once the main queue runs; one that
-// closes takes its page out of the window, and the page stops once the screen is let go. GTK
-// is initialised by the first window; it needs a display (under Xvfb too). Main thread only;
+// the application frame is the rest. The window shows the topmost screens on top, in GTK's
+// own drawing and for its clicks: a screen presented over others (a dialog, a tool a page asks
+// for) covers their pages and takes every click, letting them show only where it draws
+// nothing. The screens' pages keep in step with the screens: a screen that opens, is pushed or
+// is presented, over whatever screen, shows its page once the main queue runs; one covered by
+// a screen pushed over it, or closed, takes its page out of the window, and the page stops
+// once the screen is let go. GTK is initialised by the first window; it needs a display (under Xvfb too). Main thread only;
 // the window closes when this object goes.
 class SDKT_EXPORT HostWindow {
   public:

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "WebKitHarness.hpp"
+#include "platform/ImageCodec.hpp"
+#include "platform/ui/Geometry.hpp"
+#include "platform/ui/Image.hpp"
+
+// What a person sees of a widget and where a click on it lands, as GTK itself has it: the
+// frame GTK last drew of the widget (web pages as WebKit's widgets drew them), and GTK's own
+// hit-testing. A window's tests look at these rather than at a picture composed from the
+// library's view tree.
+namespace tarvo::e2e {
+
+// GTK's render of `widget` as last drawn, at one pixel a point, drawn by GSK's cairo renderer;
+// empty before the widget has been drawn.
+inline platform::ui::Image gtkRender(GtkWidget* widget) {
+    platform::ui::Image image;
+    const int width = gtk_widget_get_width(widget);
+    const int height = gtk_widget_get_height(widget);
+    if (width <= 0 || height <= 0) return image;
+    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+    g_object_unref(paintable);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    if (!node) return image;
+    GskRenderer* renderer = gsk_cairo_renderer_new();
+    if (gsk_renderer_realize(renderer, nullptr, nullptr)) {
+        const graphene_rect_t viewport =
+            GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+        GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
+        // Downloaded as cairo keeps it: B, G, R, A in memory, the colours premultiplied.
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> bgra(stride * static_cast<std::size_t>(height));
+        gdk_texture_download(texture, bgra.data(), stride);
+        g_object_unref(texture);
+        gsk_renderer_unrealize(renderer);
+        image.pixelWidth = width;
+        image.pixelHeight = height;
+        image.rgba.resize(bgra.size());
+        for (std::size_t i = 0; i < bgra.size(); i += 4) {
+            const unsigned alpha = bgra[i + 3];
+            const auto straight = [alpha](unsigned premultiplied) {
+                return static_cast<std::uint8_t>(
+                    alpha == 0 ? 0 : std::min(255u, (premultiplied * 255 + alpha / 2) / alpha));
+            };
+            image.rgba[i] = straight(bgra[i + 2]);
+            image.rgba[i + 1] = straight(bgra[i + 1]);
+            image.rgba[i + 2] = straight(bgra[i]);
+            image.rgba[i + 3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    g_object_unref(renderer);
+    gsk_render_node_unref(node);
+    return image;
+}
+
+// The red, green and blue of `image` at `point`; none outside it.
+inline std::vector<int> colourAt(const platform::ui::Image& image, platform::ui::Point point) {
+    const auto x = static_cast<int>(point.x);
+    const auto y = static_cast<int>(point.y);
+    if (x < 0 || y < 0 || x >= image.pixelWidth || y >= image.pixelHeight) return {};
+    const auto* px =
+        &image.rgba[(static_cast<std::size_t>(y) * image.pixelWidth + static_cast<std::size_t>(x)) *
+                    4];
+    return {px[0], px[1], px[2]};
+}
+
+// Whether two colours differ by no more than rounding does (a channel by 3 at most): GTK's
+// render and the library's capture of one screen agree so.
+inline bool nearColour(const std::vector<int>& a, const std::vector<int>& b) {
+    if (a.size() != 3 || b.size() != 3) return false;
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (a[c] - b[c] > 3 || b[c] - a[c] > 3) return false;
+    }
+    return true;
+}
+
+// Writes GTK's render as the PNG `name` next to the test binaries, for a person to look at.
+inline void writeGtkRender(const platform::ui::Image& render, const std::string& name) {
+    writePng(name, platform::makePlatformImageCodec()->encodePng(render));
+}
+
+// Where GTK's hit-testing sends a click at `point` of `widget`: the widget picked, and the
+// WebKitWebView it is or lies in (none when the click reaches no page).
+struct GtkPick {
+    GtkWidget* widget = nullptr;
+    GtkWidget* webView = nullptr;
+};
+
+inline GtkPick gtkPick(GtkWidget* widget, platform::ui::Point point) {
+    GtkPick pick;
+    pick.widget = gtk_widget_pick(widget, point.x, point.y, GTK_PICK_DEFAULT);
+    for (GtkWidget* up = pick.widget; up != nullptr; up = gtk_widget_get_parent(up)) {
+        if (WEBKIT_IS_WEB_VIEW(up)) {
+            pick.webView = up;
+            break;
+        }
+    }
+    return pick;
+}
+
+}  // namespace tarvo::e2e
