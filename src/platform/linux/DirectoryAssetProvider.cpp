@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -70,8 +71,13 @@ std::shared_ptr<const ui::Image> DirectoryAssetProvider::load(std::string_view n
     for (const char* extension : {".png", ".jpg"}) {
         const auto bytes = readRegularFile(directory_ / (std::string(name) + extension), maxBytes);
         if (!bytes) continue;
-        if (auto decoded = codec_->decode(*bytes)) {
-            return std::make_shared<const ui::Image>(std::move(*decoded));
+        // A decode that fails on the way (an allocation, the decoder's own exception) leaves
+        // the slot empty like a file that is no picture.
+        try {
+            if (auto decoded = codec_->decode(*bytes)) {
+                return std::make_shared<const ui::Image>(std::move(*decoded));
+            }
+        } catch (const std::exception&) {
         }
     }
     return nullptr;

@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 #include "camera/InePhotoAlertViewController.hpp"
 #include "platform/ImageCodec.hpp"
@@ -289,6 +292,43 @@ TEST(DirectoryAssetProvider, ReadsARegularFileWithinTheBoundWhereverItsLinkLeads
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(assets.image(name) != nullptr, shown) << name;
     }
+}
+
+// A codec whose every decode past the header fails with `E`, as a decoder that runs out of
+// memory or meets a file it cannot handle does.
+template <class E>
+class DecodeFailingCodec final : public ImageCodec {
+  public:
+    std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
+    std::string encodePng(const ui::Image&) const override { return {}; }
+    ui::Image draw(const ui::Image&, ui::Size, double) const override { return {}; }
+    // How many decodes reached past the header.
+    mutable int decodes = 0;
+
+  protected:
+    std::optional<ui::Image> decodeWithin(std::string_view, const ImageHeader&) const override {
+        ++decodes;
+        if constexpr (std::is_same_v<E, std::bad_alloc>)
+            throw std::bad_alloc();
+        else
+            throw E("decoder failed");
+    }
+};
+
+// A picture whose decode throws leaves its slot empty, as a file that is no picture does, and
+// the provider goes on: the name is not decoded again.
+TEST(DirectoryAssetProvider, APictureWhoseDecodeThrowsLeavesItsSlotEmpty) {
+    testing::TempDirectory images;
+    std::ofstream(images.path() / "logo.png", std::ios::binary)
+        << makePlatformImageCodec()->encodePng(gradient(8, 8));
+    const auto check = [&](auto codec) {
+        linux_impl::DirectoryAssetProvider assets(images.path(), codec);
+        EXPECT_EQ(assets.image("logo"), nullptr);
+        EXPECT_EQ(assets.image("logo"), nullptr);
+        EXPECT_EQ(codec->decodes, 1);
+    };
+    check(std::make_shared<DecodeFailingCodec<std::bad_alloc>>());
+    check(std::make_shared<DecodeFailingCodec<std::runtime_error>>());
 }
 
 TEST(DirectoryAssetProvider, DecodesANameOnceForEveryScreenAndRemembersAMissingOne) {
