@@ -7,9 +7,9 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <type_traits>
 
 #include "camera/InePhotoAlertViewController.hpp"
+#include "platform/FailingAllocations.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageLimits.hpp"
 #include "platform/KeyboardNotifications.hpp"
@@ -294,11 +294,13 @@ TEST(DirectoryAssetProvider, ReadsARegularFileWithinTheBoundWhereverItsLinkLeads
     }
 }
 
-// A codec whose every decode past the header fails with `E`, as a decoder that runs out of
-// memory or meets a file it cannot handle does.
-template <class E>
-class DecodeFailingCodec final : public ImageCodec {
+// A codec that fails on the way: its decode throws, or it decodes and the allocation that
+// follows on its thread (the provider keeping the picture) fails.
+class FailingDecodeCodec final : public ImageCodec {
   public:
+    enum class Fails { decoding, keeping };
+    explicit FailingDecodeCodec(Fails fails) : fails_(fails) {}
+
     std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
     std::string encodePng(const ui::Image&) const override { return {}; }
     ui::Image draw(const ui::Image&, ui::Size, double) const override { return {}; }
@@ -308,27 +310,31 @@ class DecodeFailingCodec final : public ImageCodec {
   protected:
     std::optional<ui::Image> decodeWithin(std::string_view, const ImageHeader&) const override {
         ++decodes;
-        if constexpr (std::is_same_v<E, std::bad_alloc>)
-            throw std::bad_alloc();
-        else
-            throw E("decoder failed");
+        if (fails_ == Fails::decoding) throw std::runtime_error("decoder failed");
+        ui::Image image = ui::Image::filled(2, 2, 0, 0, 0);
+        testing::failNextAllocations(1);
+        return image;
     }
+
+  private:
+    Fails fails_;
 };
 
-// A picture whose decode throws leaves its slot empty, as a file that is no picture does, and
-// the provider goes on: the name is not decoded again.
-TEST(DirectoryAssetProvider, APictureWhoseDecodeThrowsLeavesItsSlotEmpty) {
+// A picture whose decode fails on the way, an allocation included, leaves its slot empty as a
+// file that is no picture does, and the name is not decoded again.
+TEST(DirectoryAssetProvider, APictureThatFailsOnTheWayLeavesItsSlotEmpty) {
     testing::TempDirectory images;
     std::ofstream(images.path() / "logo.png", std::ios::binary)
         << makePlatformImageCodec()->encodePng(gradient(8, 8));
-    const auto check = [&](auto codec) {
+    for (const auto fails :
+         {FailingDecodeCodec::Fails::decoding, FailingDecodeCodec::Fails::keeping}) {
+        const auto codec = std::make_shared<FailingDecodeCodec>(fails);
         linux_impl::DirectoryAssetProvider assets(images.path(), codec);
         EXPECT_EQ(assets.image("logo"), nullptr);
         EXPECT_EQ(assets.image("logo"), nullptr);
         EXPECT_EQ(codec->decodes, 1);
-    };
-    check(std::make_shared<DecodeFailingCodec<std::bad_alloc>>());
-    check(std::make_shared<DecodeFailingCodec<std::runtime_error>>());
+        EXPECT_EQ(testing::allocationsStillToFail(), 0);
+    }
 }
 
 TEST(DirectoryAssetProvider, DecodesANameOnceForEveryScreenAndRemembersAMissingOne) {
