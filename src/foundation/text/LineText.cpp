@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -252,7 +253,8 @@ void appendShown(LineText& line, MadeUrl value) {
 }
 
 void appendPlain(std::string& text, MadeUrl value) {
-    LineText line;
+    // Uncut: a plain text keeps the whole URL, as it keeps every other value.
+    LineText line(std::numeric_limits<std::size_t>::max());
     appendShown(line, value);
     text += std::move(line).finish();
 }

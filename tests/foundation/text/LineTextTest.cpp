@@ -219,6 +219,12 @@ TEST(LineTextTest, AMadeUrlShowsWithoutItsUserInfo) {
         EXPECT_EQ(shownText("{}", madeUrl(c.url)), shown) << c.url;
         EXPECT_EQ(plainText("{}", madeUrl(c.url)), shown) << c.url;
     }
+    // A plain text keeps a long URL whole, as it keeps any value; a line cuts it.
+    const std::string longUrl = "http://h/" + std::string(kMaxShownBytes, 'x');
+    EXPECT_EQ(plainText("{}", madeUrl("http://u:S@h/" + std::string(kMaxShownBytes, 'x'))),
+              longUrl);
+    EXPECT_TRUE(shownText("{}", madeUrl(longUrl))
+                    .ends_with("... (" + std::to_string(longUrl.size()) + " bytes)"));
 }
 
 TEST(LineTextTest, ControlCharactersInShownTextAreEscaped) {
