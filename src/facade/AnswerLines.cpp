@@ -22,13 +22,12 @@ void appendShown(foundation::text::LineText& line, const ShownAnswer& shown) {
                                  bus::resultOnLine(answer), answer.error());
 }
 
-bool answersUnderOwnId(const ResponseMessage& answer, std::string_view topic,
-                       std::string_view requestId) {
-    if (!answer.id()) return false;
+ShownAnswer answerToOwnId(const ResponseMessage& answer, std::string_view topic,
+                          std::string_view requestId) {
+    if (!answer.id()) return {answer};
     const std::string_view id = *answer.id();
-    if (id == requestId) return true;
-    return id.size() == topic.size() + requestId.size() && id.starts_with(topic) &&
-           id.ends_with(requestId);
+    return {answer, id == requestId || (id.size() == topic.size() + requestId.size() &&
+                                        id.starts_with(topic) && id.ends_with(requestId))};
 }
 
 FailureLine failureLine(foundation::text::Format<foundation::text::FailureMessage> words) {

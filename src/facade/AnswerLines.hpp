@@ -22,10 +22,11 @@ struct ShownAnswer {
     bool idMade = false;
 };
 
-// Whether an answer's id is the library's: the id it published under (`requestId`, one it
-// chose), alone or after the topic's name, as the library's handlers label their answers.
-bool answersUnderOwnId(const ResponseMessage& answer, std::string_view topic,
-                       std::string_view requestId);
+// An answer to a request the facade published on `topic` under an id it chose (`requestId`):
+// its id shows when it is that id, alone or after the topic's name, as the library's handlers
+// label their answers; any other id is the answering side's.
+ShownAnswer answerToOwnId(const ResponseMessage& answer, std::string_view topic,
+                          std::string_view requestId);
 void appendShown(foundation::text::LineText& line, const ShownAnswer& shown);
 
 // Prints the line of an operation's failure.

@@ -22,6 +22,8 @@ namespace tarvo::facade {
 namespace {
 
 namespace record = foundation::record;
+// Every account request carries this label.
+constexpr char kAccountRequestId[] = "11111";
 using Pairs = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 
 // {"key":"value",...} in the order given, without blanks; every value escaped, so an ordinary
@@ -42,12 +44,13 @@ std::string parametersOf(Pairs pairs) {
 // The account requests answer yes or no: the service's refusal is false, and only the log says
 // why. `accepted` looks at a success's result before it counts (it may throw when the result
 // cannot be read, which fails the host's stream).
-Single<bool> accountRequest(const std::string& name, BusCall call, FailureLine onStreamFailure,
+Single<bool> accountRequest(BusCall call, FailureLine onStreamFailure,
                             std::function<void(const Text& result)> accepted) {
     AnswerHandlers<bool> handlers;
-    handlers.next = [name, accepted = std::move(accepted)](const ResponseMessage& answer,
-                                                           const Reply<bool>& reply) {
-        platform::printLine("respuesta {}:{}", platform::shown(name), ShownAnswer{answer});
+    handlers.next = [topic = call.topic, id = call.id, accepted = std::move(accepted)](
+                        const ResponseMessage& answer, const Reply<bool>& reply) {
+        platform::printLine("respuesta {}:{}", platform::shown(topic),
+                            answerToOwnId(answer, topic, id));
         if (answer.isSuccess()) {
             accepted(answer.result());
             reply.value(true);
@@ -123,29 +126,27 @@ void metadataRefusalLine(const Failure& refusal) {
 }  // namespace
 
 Single<bool> SDKTarvoApi::forgotPassword(const std::string& userName) {
-    return accountRequest("forgotPassword",
-                          {"forgotPassword", "11111", parametersOf({{"username", userName}})},
-                          failureLine("Error:{}"), [](const Text& result) {
-                              const auto answer = resultAs<login::ForgotPasswordResponseChild>(result);
-                              platform::printLine("{}", answer.name);
-                          });
+    return accountRequest(
+        {"forgotPassword", kAccountRequestId, parametersOf({{"username", userName}})},
+        failureLine("Error:{}"), [](const Text& result) {
+            const auto answer = resultAs<login::ForgotPasswordResponseChild>(result);
+            platform::printLine("{}", answer.name);
+        });
 }
 
 Single<bool> SDKTarvoApi::createUser(const std::string& name, const std::string& phoneNumber,
                                      const std::string& emailAddress) {
-    return accountRequest("createUser",
-                          {"createUser", "11111",
-                           parametersOf({{"name", name},
-                                         {"emailAddress", emailAddress},
-                                         {"phoneNumber", phoneNumber}})},
-                          failureLine("ErrorEnCreateUser:{}"), printResult);
+    return accountRequest(
+        {"createUser", kAccountRequestId,
+         parametersOf(
+             {{"name", name}, {"emailAddress", emailAddress}, {"phoneNumber", phoneNumber}})},
+        failureLine("ErrorEnCreateUser:{}"), printResult);
 }
 
 Single<bool> SDKTarvoApi::confirmForgotPassword(const std::string& userName,
                                                 const std::string& confirmationCode,
                                                 const std::string& newPassword) {
-    return accountRequest("confirmForgotPassword",
-                          {"confirmForgotPassword", "11111",
+    return accountRequest({"confirmForgotPassword", kAccountRequestId,
                            parametersOf({{"username", userName},
                                          {"confirmationCode", confirmationCode},
                                          {"password", newPassword}})},
@@ -154,12 +155,10 @@ Single<bool> SDKTarvoApi::confirmForgotPassword(const std::string& userName,
 
 Single<bool> SDKTarvoApi::changePassword(const std::string& previousPassword,
                                          const std::string& newPassword) {
-    return accountRequest("changePassword",
-                          {"changePassword", "11111",
-                           parametersOf({{"previousPassword", previousPassword},
-                                         {"newPassword", newPassword}})},
-                          failureTextLine("ErrorEnChangePassword:{}"),
-                          printResult);
+    return accountRequest(
+        {"changePassword", kAccountRequestId,
+         parametersOf({{"previousPassword", previousPassword}, {"newPassword", newPassword}})},
+        failureTextLine("ErrorEnChangePassword:{}"), printResult);
 }
 
 Single<bool> SDKTarvoApi::createNip(const std::string& valueNip) {

@@ -39,12 +39,12 @@ Failure failureOf(const ResponseMessage& answer) {
 // Closes the micro-app in the catalogue so that it can be opened afresh: true for every
 // answer, failure answers included.
 Single<bool> closeMicroApplication(const std::string& idApp) {
-    return passThrough<bool>(catalogueCall("CLOSE_APPLICATION", idApp),
-                             [](const ResponseMessage& answer) {
-                                 platform::printLine("respuesta Close Application:{}",
-                                                     ShownAnswer{answer});
-                                 return true;
-                             });
+    return passThrough<bool>(
+        catalogueCall("CLOSE_APPLICATION", idApp), [](const ResponseMessage& answer) {
+            platform::printLine("respuesta Close Application:{}",
+                                answerToOwnId(answer, "CLOSE_APPLICATION", kRequestId));
+            return true;
+        });
 }
 
 // Opens the micro-app again once it has been closed, showing whatever configuration comes.
@@ -99,7 +99,8 @@ Single<bool> SDKTarvoApi::showMicroFront(const Wrapper& aw, const std::string& i
     AnswerHandlers<bool> handlers;
     handlers.next = [aw, isBackDisabled, disableTopBar](const ResponseMessage& answer,
                                                         const Reply<bool>& reply) {
-        platform::printLine("#### respuesta show microfront... :{}", ShownAnswer{answer});
+        platform::printLine("#### respuesta show microfront... :{}",
+                            answerToOwnId(answer, "OPEN_MICROFRONT", kRequestId));
         if (!answer.result()) {
             reply.fail(failureOf(answer));
             reply.complete();

@@ -23,7 +23,7 @@ constexpr char kStateRequestId[] = "11111";
 // session tokens and payment records. The id shows when it is the one the library asked under.
 void printStateAnswer(const std::string& topic, const ResponseMessage& answer) {
     platform::printLine("respuesta {}:{}", platform::shown(topic),
-                        ShownAnswer{answer, answersUnderOwnId(answer, topic, kStateRequestId)});
+                        answerToOwnId(answer, topic, kStateRequestId));
 }
 
 }  // namespace

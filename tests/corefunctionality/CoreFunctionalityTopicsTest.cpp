@@ -47,7 +47,7 @@ constexpr char kQrParameters[] =
 // The host side of one test, on the thread that runs it: that thread's bus serves the topics and
 // its main queue runs the gateway tasks.
 struct Host {
-    explicit Host(const mockbackend::MockBackend& backend) : gateways(backend.baseUrl()) {}
+    explicit Host(const std::string& baseUrl) : gateways(baseUrl) {}
 
     void start() const {
         CoreFunctionalityFactory::shared().initCoreFunctionalityServiceFactory(
@@ -107,7 +107,7 @@ class CoreFunctionalityTopicsTest : public ::testing::Test {
     // per thread, so each test starts from an empty bus.
     void onOwnThread(const std::function<void(Host&)>& body) {
         std::thread([&] {
-            Host host(backend);
+            Host host(backend.baseUrl(baseUrlUserInfo));
             body(host);
         }).join();
     }
@@ -120,6 +120,8 @@ class CoreFunctionalityTopicsTest : public ::testing::Test {
 
     platform::headless::ScopedLogCapture log;
     mockbackend::MockBackend backend;
+    // A user and password the gateways' base URL carries, when set.
+    std::string baseUrlUserInfo;
 };
 
 TEST_F(CoreFunctionalityTopicsTest, RegistersOncePerBusSoOneRechargeReachesTheGatewayOnce) {
@@ -319,15 +321,17 @@ TEST_F(CoreFunctionalityTopicsTest, QrAnswersThePayloadOrAFailure) {
          "Estoy en catch de getQR:Failure: No fue posible obtener el QR"},
         {"success without payload", Answer::json(200, R"({"success":true,"code":0,"timestamp":1})"),
          kQrParameters, "null", "", "CoreFunctionality_GenerateObserver_onNext_Retorno:null"},
-        {"a 500", Answer::json(500, "{}"), kQrParameters, std::nullopt,
-         "Unexpected status 500 for POST " + backend.baseUrl() + "/tarvo/qr",
-         "Estoy en catch de getQR:ResponseFailure: Unexpected status 500 for POST " +
-             hidden(backend.baseUrl() + "/tarvo/qr")},
+        // The URL named shows as made, without the user-info of the base URL.
+        {"a 503", Answer::json(503, "{}"), kQrParameters, std::nullopt,
+         "Unexpected status 503 for POST " + backend.baseUrl() + "/tarvo/qr",
+         "Estoy en catch de getQR:ResponseFailure: Unexpected status 503 for POST " +
+             backend.baseUrl() + "/tarvo/qr"},
         {"parameters with an undeclared key", std::nullopt,
          R"({"content":"a","format":"PNG","width":1,"height":1,"darkColor":"d",)"
          R"("backgroundColor":"b","extra":0})",
          std::nullopt, "", "Ocurrió un error en generarQR dentro del subscribe"},
     };
+    baseUrlUserInfo = "qruser:Qr7Secret";
     for (const auto& c : cases) {
         backend.clearRequests();
         mockbackend::PaymentRoutes{}.addTo(backend);
@@ -344,9 +348,13 @@ TEST_F(CoreFunctionalityTopicsTest, QrAnswersThePayloadOrAFailure) {
                 }
             }
         });
-        EXPECT_TRUE(log->contains(c.logged)) << c.name;
-        EXPECT_TRUE(log->contains("Request id from subscriber in generarQR:" + hidden("req-7")))
+        EXPECT_TRUE(log->hasLine(c.logged)) << c.name;
+        EXPECT_TRUE(log->hasLine("Request id from subscriber in generarQR:" + hidden("req-7")))
             << c.name;
+        for (const auto& line : log->lines()) {
+            EXPECT_EQ(line.find("Qr7Secret"), std::string::npos) << line;
+            EXPECT_EQ(line.find("qruser"), std::string::npos) << line;
+        }
     }
 }
 

@@ -63,11 +63,9 @@ TEST_F(AccountOperationsTest, AccountRequestsAnswerYesOrNoAndTheLogSaysWhy) {
 
             const Lines printed = lines();
             ASSERT_GE(printed.size(), 2u) << c.name;
-            // The answer's id comes back from whoever answered: a token of five digits in a
-            // row shows as its length and hash.
+            // The answer comes back under the id the facade asked under, which shows.
             const std::string answerLine =
-                "respuesta " + std::string(c.name) + ":ResponseMessage(id=" +
-                foundation::text::shownText("{}", foundation::text::token("11111")) + ", result=";
+                "respuesta " + std::string(c.name) + ":ResponseMessage(id=11111, result=";
             const auto at = std::find_if(printed.begin(), printed.end(), [&](const auto& l) {
                 return startsWith(l, "respuesta " + std::string(c.name) + ":");
             });

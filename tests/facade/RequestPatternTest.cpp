@@ -236,7 +236,8 @@ TEST_F(RequestPatternTest, PassThroughAndMappedFormsEmitTheirValueWithTheirLines
 }
 
 // An answer line shows the answer's id, its JSON's keys and its error's type; what the service
-// says, and the person it names, reaches no line.
+// says, and the person it names, reaches no line. The id shows as written when it is the one
+// the facade asked under, alone or after the topic; any other stays hidden.
 TEST_F(RequestPatternTest, AnswerLinesShowAnAnswersShapeButNotItsSentences) {
     const std::string name = "Anacleta Zumárraga";
     const std::string result = R"({"name":")" + name + R"(","deliveryMedium":"EMAIL"})";
@@ -249,14 +250,16 @@ TEST_F(RequestPatternTest, AnswerLinesShowAnAnswersShapeButNotItsSentences) {
     };
     const Case cases[] = {
         {ResponseMessage("11111", result), true,
-         {"respuesta forgotPassword:ResponseMessage(id=" + shown(foundation::text::token("11111")) +
-              ", result=" +
+         {"respuesta forgotPassword:ResponseMessage(id=11111, result=" +
               shown(foundation::text::json(result)) + ", error=null)",
           shown(name)}},
-        {ResponseMessage("11111", std::nullopt, refusal), false,
-         {"respuesta forgotPassword:ResponseMessage(id=" + shown(foundation::text::token("11111")) +
-              ", result=null, error=" +
+        {ResponseMessage("forgotPassword11111", std::nullopt, refusal), false,
+         {"respuesta forgotPassword:ResponseMessage(id=forgotPassword11111, result=null, error=" +
               shown(refusal) + ")",
+          shown(refusal)}},
+        {ResponseMessage("22222", std::nullopt, refusal), false,
+         {"respuesta forgotPassword:ResponseMessage(id=" + shown(std::string("22222")) +
+              ", result=null, error=" + shown(refusal) + ")",
           shown(refusal)}},
     };
     for (const auto& c : cases) {

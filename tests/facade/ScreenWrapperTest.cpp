@@ -335,6 +335,15 @@ struct ScriptedCatalogue {
         for (const auto& [topic, request] : requests) names.push_back(topic);
         return names;
     }
+    // How a line shows its answer of `result` (none: its refusal): under the id the facade
+    // asked under, which shows.
+    static std::string answerLine(const std::optional<std::string>& result) {
+        using foundation::text::shownText;
+        return "ResponseMessage(id=11111, result=" +
+               (result ? shownText("{}", foundation::text::json(*result)) : "null") +
+               ", error=" + (result ? "null" : shownText("{}", Failure(std::string("refused")))) +
+               ")";
+    }
 };
 
 template <class T>
@@ -397,6 +406,11 @@ TEST_F(ScreenWrapperTest, OpeningAMicroAppShowsItsConfigurationOrClosesAndReopen
             EXPECT_EQ(held.value, c.value);
             EXPECT_EQ(held.failure ? held.failure->messageOrNull() : "", c.failure);
             EXPECT_EQ(catalogue.topics(), c.topics);
+            if (!c.close.empty()) {
+                EXPECT_TRUE(log->hasLine("respuesta Close Application:" +
+                                         ScriptedCatalogue::answerLine(c.close.front())))
+                    << ::testing::PrintToString(log->lines());
+            }
             for (const auto& [topic, request] : catalogue.requests) {
                 EXPECT_EQ(request.id(), "11111");
                 EXPECT_EQ(request.headers(), std::string());
@@ -435,6 +449,9 @@ TEST_F(ScreenWrapperTest, MicroFrontOpensTheMinimalScreenOnlyWhenAvailable) {
             auto wrapper = std::make_shared<ActivityWrapper>(host);
             const auto held =
                 outcomeOf(SDKTarvoApi::shared().showMicroFront(wrapper, "mf-1", true, false));
+            EXPECT_TRUE(log->hasLine("#### respuesta show microfront... :" +
+                                     ScriptedCatalogue::answerLine(c.answer)))
+                << ::testing::PrintToString(log->lines());
             EXPECT_EQ(held.value, c.value);
             EXPECT_EQ(held.failure ? held.failure->messageOrNull() : "", c.failure);
             ASSERT_EQ(catalogue.topics(), std::vector<std::string>{"OPEN_MICROFRONT"});

@@ -72,9 +72,7 @@ class StartedLibrary : public ::testing::Test {
         std::thread([&] {
             queue = std::make_shared<platform::headless::ManualMainQueue>();
             StartSettings settings;
-            std::string origin = backend.baseUrl();
-            if (!baseUrlUserInfo.empty())
-                origin.insert(origin.find("//") + 2, baseUrlUserInfo + "@");
+            const std::string origin = backend.baseUrl(baseUrlUserInfo);
             for (auto* endpoint : {&settings.config.catalogue, &settings.config.configuration,
                                    &settings.config.identity, &settings.config.metadataAndPin,
                                    &settings.config.paymentGateway,
@@ -168,10 +166,7 @@ class StartedLibrary : public ::testing::Test {
         return inLine(foundation::text::messageOf(failure));
     }
     // Whether `line` is one of the lines, exactly.
-    bool hasLine(const std::string& line) const {
-        const Lines printed = lines();
-        return std::find(printed.begin(), printed.end(), line) != printed.end();
-    }
+    bool hasLine(const std::string& line) const { return log->hasLine(line); }
 
     SDKTarvoApi& api = SDKTarvoApi::shared();
 

@@ -109,7 +109,7 @@ TEST(StateAnswerLine, ShowsOnlyTheLibrarysIdAndResult) {
          hiddenYes},
     };
     for (const Case& c : cases) {
-        const ShownAnswer shown{c.answer, answersUnderOwnId(c.answer, "SET_STATE", "11111")};
+        const ShownAnswer shown = answerToOwnId(c.answer, "SET_STATE", "11111");
         EXPECT_EQ(foundation::text::shownText("{}", shown),
                   "ResponseMessage(id=" + c.id + ", result=" + c.result + ", error=null)");
     }

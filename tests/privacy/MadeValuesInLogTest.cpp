@@ -7,9 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
+#include <chrono>
 #include <functional>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,40 +183,70 @@ class MadeJsonInLog : public facade::testing::StartedLibrary {
     }
 };
 
-// Opening an app that is not stored prints the library's reason; a backend's message stays
-// hidden at the same place.
+// A launch configuration with nothing but `message` and `idApp` as a line shows it.
+std::string launchLine(const std::string& message, const std::string& idApp) {
+    return R"({"tokenSession": ")" + hiddenForm("") + R"(","message": ")" + message +
+           R"(","url": "<0 bytes>","icon": "<0 bytes>","iconMime": "<0 bytes>","idApp": ")" +
+           idApp +
+           R"(","topBar": {},"tabBar": {"color":"<0 bytes>","selectedColor":"<0 bytes>",)"
+           R"("backgroundColor":"<0 bytes>","boderStyle":"<0 bytes>","position":"<0 bytes>",)"
+           R"("tabs":[]} ,"profileInformation": {        "requiredApproval":")" +
+           hiddenForm("false") +
+           R"(",      "profileInformation": []   },"resourceAccess": [],"functionalAccess": [],)"
+           R"("exposedFunctionalities": [],"applicationRelated": []})";
+}
+
+// Opening an app that is not stored prints the library's reason in its answer, and a stored
+// app's answer its empty message; passed on as a request's parameters, the same configuration
+// comes from outside and its message stays hidden.
 TEST_F(MadeJsonInLog, RefusedLaunchShowsItsReason) {
     run([&] {
+        const std::string reason = "No se encontró la aplicación.";
         publish("OPEN_APPLICATION", R"({"idApp":"Z9"})");
-        EXPECT_TRUE(logged(R"("message": "No se encontró la aplicación.")"));
+        EXPECT_TRUE(hasLine(launchLine(reason, hiddenForm(""))));
+        EXPECT_TRUE(hasLine(launchLine(hiddenForm(reason), hiddenForm(""))));
 
         signIn();
         (void)await(api.installApplication("A1"));
         publish("OPEN_APPLICATION", R"({"idApp":"A1"})");
-        EXPECT_TRUE(logged(R"({"tokenSession": ")" + hiddenForm("") + R"(","message": ")" +
-                           hiddenForm("") + "\""));
+        EXPECT_TRUE(hasLine(launchLine("", "A1")));
+        EXPECT_TRUE(hasLine(launchLine(hiddenForm(""), "A1")));
     });
 }
 
-// A kept record's date is the library's stamp and shows when the list is read back; the date a
-// page sent, and the record's data, stay hidden.
+// A kept record's date is the library's stamp (whole seconds of the clock in milliseconds) and
+// shows when the list is read back; the date a page sent, and the record's data, stay hidden.
 TEST_F(MadeJsonInLog, StampedDatesOfKeptRecordsShow) {
+    using std::chrono::milliseconds;
+    const auto now = [] {
+        return std::chrono::duration_cast<milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
     run([&] {
         signIn();
         (void)await(api.installApplication("A1"));
+        const auto before = now() / 1000 * 1000;
         publish("ADD_FAVORITES",
                 R"({"idApp":"A1","userId":"u-1","id":"f-1","data":"Ana Ruiz","date":1700000000001})");
+        const auto after = now();
         EXPECT_FALSE(logged("1700000000001"));
         publish("GET_FAVORITES", R"({"idApp":"A1","userId":"u-1"})");
+        const std::regex list(
+            R"re(\[\{"idApp":"A1","userId":"([^"]*)","id":"f-1","data":"([^"]*)",)re"
+            R"re("date":([0-9]+),"limit":0\}\])re");
         const auto printed = lines();
-        const auto list = std::find_if(printed.begin(), printed.end(), [](const auto& line) {
-            return line.rfind(R"([{"idApp":"A1")", 0) == 0;
+        const auto at = std::find_if(printed.begin(), printed.end(), [&](const std::string& line) {
+            return std::regex_match(line, list);
         });
-        ASSERT_NE(list, printed.end());
-        const auto date = list->find(R"("date":)");
-        ASSERT_NE(date, std::string::npos) << *list;
-        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>((*list)[date + 7]))) << *list;
-        EXPECT_NE(list->find(hiddenForm("Ana Ruiz")), std::string::npos) << *list;
+        ASSERT_NE(at, printed.end()) << ::testing::PrintToString(printed);
+        std::smatch read;
+        ASSERT_TRUE(std::regex_match(*at, read, list));
+        EXPECT_EQ(read[1], hiddenForm("u-1"));
+        EXPECT_EQ(read[2], hiddenForm("Ana Ruiz"));
+        const auto stamp = std::stoll(read[3]);
+        EXPECT_GE(stamp, before);
+        EXPECT_LE(stamp, after);
     });
 }
 
@@ -243,7 +274,7 @@ TEST_F(MadeUrlsInLog, ShowNoUserInfoOfTheSettings) {
                        mockbackend::Answer::text(503, "busy"));
         (void)await(api.installApplication("A1"));
         EXPECT_TRUE(
-            logged("Unexpected status 503 for POST " + origin + "/dev/sivlanID/appSystemRole"));
+            hasLine("Unexpected status 503 for POST " + origin + "/dev/sivlanID/appSystemRole"));
         for (const auto& line : lines()) {
             EXPECT_EQ(line.find("Pw7Secret"), std::string::npos) << line;
             EXPECT_EQ(line.find("gateuser"), std::string::npos) << line;

@@ -178,8 +178,11 @@ MockBackend::~MockBackend() {
     pool_->shutdown();
 }
 
-std::string MockBackend::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
+std::string MockBackend::baseUrl() const { return baseUrl(""); }
+
+std::string MockBackend::baseUrl(const std::string& userInfo) const {
+    return "http://" + (userInfo.empty() ? "" : userInfo + "@") + "127.0.0.1:" +
+           std::to_string(port_);
 }
 
 void MockBackend::route(std::string method, std::string pattern, Handler handler) {

@@ -78,6 +78,8 @@ class MockBackend {
     int port() const { return port_; }
     // "http://127.0.0.1:<port>".
     std::string baseUrl() const;
+    // The same with a user-info ("user:password"), unless it is empty.
+    std::string baseUrl(const std::string& userInfo) const;
 
     // Answers `method` on the paths matching `pattern`: "/"-separated segments, each literal or
     // "*" for any one segment. A later route wins over an earlier one that matches too; a

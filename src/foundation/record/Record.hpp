@@ -187,13 +187,15 @@ void writeRecord(json::JsonWriter& writer, const R& value) {
 
 // Where a text form is written: `words` the record's own words (names, brackets, separators),
 // `name` a declared field's name, `key` a map's key, `value` the value of the field or key last
-// written. The whole text takes each piece as it stands.
+// written, `literal` a value of that field that is "null", "true" or "false". The whole text
+// takes each piece as it stands.
 struct WholeText {
     std::string& out;
     void words(std::string_view text) { out.append(text); }
     void name(std::string_view text) { out.append(text); }
     void key(std::string_view text) { out.append(text); }
     void value(std::string_view text) { out.append(text); }
+    void literal(std::string_view text) { out.append(text); }
 };
 
 template <class Out, class R>
@@ -364,7 +366,7 @@ void writeText(Out& out, const T& value) {
     if constexpr (std::is_same_v<T, std::string>) {
         out.value(value);
     } else if constexpr (std::is_same_v<T, bool>) {
-        out.value(value ? "true" : "false");
+        out.literal(value ? "true" : "false");
     } else if constexpr (std::is_arithmetic_v<T>) {
         std::string number;
         if constexpr (std::is_same_v<T, float>) json::appendFloat(number, value);
@@ -386,7 +388,7 @@ void writeText(Out& out, const T& value) {
         if (value) {
             writeText(out, *value);
         } else {
-            out.value("null");
+            out.literal("null");
         }
     } else if constexpr (detail::IsVector<T>::value) {
         out.words("[");
@@ -520,7 +522,8 @@ bool equal(const T& a, const T& b) {
 
 // A value in its text form on a log line ("User(sub=<36 bytes #3fa9>, username=...)"):
 // the record's words as written, each field's value shown as the value of a JSON member of the
-// field's name shows (text::json).
+// field's name shows (text::json), but an absent value and a boolean shown as written ("null",
+// "true", "false"), whatever the field: they carry nothing of a person.
 template <class T>
 struct TextForm {
     const T& value;

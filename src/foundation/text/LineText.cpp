@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "foundation/text/KeyedHash.hpp"
 
@@ -48,7 +51,48 @@ std::size_t decimalDigits(std::size_t n) {
     return digits;
 }
 
+// A port as libcurl reads one: decimal digits up to 65535, or none at all.
+bool isPort(std::string_view port) {
+    unsigned value = 0;
+    for (const char c : port) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xffff) return false;
+    }
+    return true;
+}
+
+// The host and port of an authority as libcurl takes them without decoding: a name of plain
+// bytes or a bracketed IPv6 address, then ":" and a port, or no port.
+bool isHostAndPort(std::string_view text) {
+    if (text.starts_with('[')) {
+        const auto close = text.find(']');
+        if (close == std::string_view::npos || close == 1) return false;
+        if (text.substr(1, close - 1).find_first_not_of("0123456789abcdefABCDEF:.") !=
+            std::string_view::npos)
+            return false;
+        const auto rest = text.substr(close + 1);
+        return rest.empty() || (rest.front() == ':' && isPort(rest.substr(1)));
+    }
+    const auto colon = text.find(':');
+    const auto host = text.substr(0, colon);
+    if (host.empty()) return false;
+    for (const char c : host)
+        if (static_cast<unsigned char>(c) >= 0x80 ||
+            std::string_view(" /:#?!@{}[]\\$'\"^`*<>=;,+&()%").find(c) != std::string_view::npos)
+            return false;
+    return colon == std::string_view::npos || isPort(text.substr(colon + 1));
+}
+
 }  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 bool isShortToken(std::string_view text) {
     if (text.empty() || text.size() > 64) return false;
@@ -66,17 +110,34 @@ bool isShortToken(std::string_view text) {
     return true;
 }
 
-std::pair<std::string_view, std::string_view> aroundUserInfo(std::string_view url) {
-    // The authority follows "://" when the scheme comes before any "/", "?", "#" or "@";
-    // otherwise the URL has no scheme (libcurl takes one so and guesses it) and begins with it.
-    const auto scheme = url.find("://");
-    const std::size_t start =
-        scheme != std::string_view::npos && scheme < url.find_first_of("/?#@") ? scheme + 3 : 0;
-    // The last "@" of all: a password written with "/", "?", "#" or "@" unescaped is still cut
-    // whole. The library's paths hold no "@", so nothing of them is lost.
-    const auto at = url.rfind('@');
-    if (at == std::string_view::npos || at < start) return {url, {}};
-    return {url.substr(0, start), url.substr(at + 1)};
+std::optional<std::pair<std::string_view, std::string_view>> aroundUserInfo(std::string_view url) {
+    // The HTTP client hands its URLs to libcurl's URL parser and takes only http and https:
+    // what that parser refuses never reaches a server, so it is no URL to show. Its rules, as
+    // far as they decide where the user-info is: no control byte or blank anywhere; a scheme
+    // followed by ":" and one to three slashes; the authority up to the first "/", "?" or "#";
+    // the user-info before an "@" in it (a second "@" would stand in the host, which it
+    // refuses); a host of plain name bytes or a bracketed IPv6 address; a decimal port up to
+    // 65535, or none after the colon. A host it would decode or convert (percent escapes,
+    // international names) is not read here, so such a URL shows as an outside value.
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const auto scheme = url.substr(0, colon);
+    if (!equalsIgnoringCase(scheme, "http") && !equalsIgnoringCase(scheme, "https"))
+        return std::nullopt;
+    const auto start = url.find_first_not_of('/', colon + 1);
+    if (start == std::string_view::npos) return std::nullopt;
+    const auto slashes = start - (colon + 1);
+    if (slashes < 1 || slashes > 3) return std::nullopt;
+    const auto authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    const auto at = authority.find('@');
+    if (at != std::string_view::npos && authority.find('@', at + 1) != std::string_view::npos)
+        return std::nullopt;
+    const auto hostAndPort = at == std::string_view::npos ? authority : authority.substr(at + 1);
+    if (!isHostAndPort(hostAndPort)) return std::nullopt;
+    if (at == std::string_view::npos) return std::pair{url, std::string_view()};
+    return std::pair{url.substr(0, start), url.substr(start + at + 1)};
 }
 
 void LineText::put(std::string_view text) {
@@ -180,6 +241,22 @@ void appendShown(LineText& line, FailureMessage message) {
     if (failure.shownMessage()) line.words(*failure.shownMessage());  // escaped when made
     else if (failure.message()) line.outside(*failure.message());
     else line.words("null");
+}
+
+void appendShown(LineText& line, MadeUrl value) {
+    if (const auto around = aroundUserInfo(value.text)) {
+        line.words(around->first);
+        line.words(around->second);
+    } else {
+        line.outside(value.text);
+    }
+}
+
+void appendPlain(std::string& text, MadeUrl value) {
+    // Uncut: a plain text keeps the whole URL, as it keeps every other value.
+    LineText line(std::numeric_limits<std::size_t>::max());
+    appendShown(line, value);
+    text += std::move(line).finish();
 }
 
 void appendShown(LineText& line, const ShownValue& value) { line.shownForm(value.kept(), value.size()); }

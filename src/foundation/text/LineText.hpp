@@ -27,7 +27,9 @@ namespace tarvo::foundation::text {
 //   ShownWhenMade (shownWhenMade(made, text))  as written when `made`, else hidden
 //   MadeUrl (madeUrl(url))                     a URL made of the host's settings and the
 //                                              library's paths: as written, but without the
-//                                              user-info a setting may carry
+//                                              user-info a setting may carry; hidden when
+//                                              the HTTP client would not read it; the same
+//                                              in a plain text
 //   Token (token(text))                        as written when a short token (at most 64 bytes
 //                                              of letters, digits and "_-.:", no more than
 //                                              four digits in all), else hidden
@@ -123,7 +125,9 @@ struct ShownWhenMade {
     bool made;
 };
 // A URL the library made of the host's settings and its own paths. A base URL may carry a
-// user and a password ("https://user:secret@host"): they are left out wherever it shows.
+// user and a password ("https://user:secret@host"): they are left out wherever it shows, and
+// a URL the HTTP client would not read, whose user-info cannot be told apart, shows as an
+// outside value.
 struct MadeUrl {
     std::string_view text;
 };
@@ -147,11 +151,13 @@ inline std::optional<Json> jsonOrNull(const std::optional<std::string>& text) {
 // more than four digits in all, whatever stands between them ("55-3322-1100" and "15ENE1990"
 // are no tokens; "E500", "1.2.3" and "v10.2-rc1" are).
 bool isShortToken(std::string_view text);
-// `url` around its user-info: what comes before it (the scheme and "//") and what comes after
-// its "@" (host, port, path, query), so the user-info is neither. The user-info ends at the
-// URL's last "@"; a URL written without a scheme starts with it. Without one, `url` whole and
-// an empty rest.
-std::pair<std::string_view, std::string_view> aroundUserInfo(std::string_view url);
+// `url` around its authority's user-info, read as the library's HTTP client reads a URL: what
+// comes before the user-info (scheme, ":" and slashes) and what follows its "@" (host, port,
+// path, query, fragment); `url` whole and an empty rest when it has none. Nothing when the
+// client would not read `url` as an http(s) URL: then where its user-info ends is unknown.
+std::optional<std::pair<std::string_view, std::string_view>> aroundUserInfo(std::string_view url);
+// Whether two texts are equal without regard to the case of ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // Whether a JSON member of this name may show a short token: the last dot-separated part of
 // the name, without regard to case, is one of the few keys known to carry no personal data.
 bool isReadableKey(std::string_view member);
@@ -225,11 +231,7 @@ inline void appendShown(LineText& line, ShownWhenMade value) {
     else line.outside(value.text);
 }
 inline void appendShown(LineText& line, Token value) { line.token(value.text); }
-inline void appendShown(LineText& line, MadeUrl value) {
-    const auto [before, after] = aroundUserInfo(value.text);
-    line.words(before);
-    line.words(after);
-}
+void appendShown(LineText& line, MadeUrl value);
 inline void appendShown(LineText& line, Json value) { line.json(value.text, value.made); }
 inline void appendShown(LineText& line, bool value) { line.words(value ? "true" : "false"); }
 template <class T>
@@ -254,11 +256,8 @@ inline void appendPlain(std::string& text, const char* value) { text += value ? 
 inline void appendPlain(std::string& text, Shown value) { text += value.text; }
 inline void appendPlain(std::string& text, ShownWhenMade value) { text += value.text; }
 inline void appendPlain(std::string& text, Token value) { text += value.text; }
-inline void appendPlain(std::string& text, MadeUrl value) {
-    const auto [before, after] = aroundUserInfo(value.text);
-    text += before;
-    text += after;
-}
+// A URL's user-info reaches no reader: the host reading a failure sees the URL as a line does.
+void appendPlain(std::string& text, MadeUrl value);
 inline void appendPlain(std::string& text, Json value) { text += value.text; }
 inline void appendPlain(std::string& text, bool value) { text += value ? "true" : "false"; }
 template <class T>
@@ -359,6 +358,9 @@ class MemberText {
     }
     // The value of the member named last.
     void value(std::string_view text) { appendMemberValue(line_, readable_, text); }
+    // A value of the member named last that carries nothing of a person whatever the member
+    // ("null", "true", "false"): shown as written.
+    void literal(std::string_view text) { line_.plainWords(text); }
 
   private:
     LineText& line_;

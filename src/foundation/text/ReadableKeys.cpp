@@ -35,14 +35,6 @@ constexpr std::string_view kReadableKeys[] = {
     // Counts and flags.
     "count", "total", "size", "limit", "installed", "isDefault"};
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// For texts of the same length.
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 // The keys by length: a member is compared only with the keys as long as it is, since every
 // member of every outside JSON text a line shows is looked up here.
 constexpr std::size_t kLongestKey = std::ranges::max(

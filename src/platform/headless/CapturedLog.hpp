@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <regex>
@@ -55,6 +56,12 @@ public:
             if (l.find(part) != std::string::npos) return true;
         }
         return false;
+    }
+
+    // Whether some line is `line`, whole.
+    bool hasLine(std::string_view line) const {
+        std::lock_guard lock(mutex_);
+        return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
     }
 
     void clear() {

@@ -70,8 +70,13 @@ std::shared_ptr<const ui::Image> DirectoryAssetProvider::load(std::string_view n
     for (const char* extension : {".png", ".jpg"}) {
         const auto bytes = readRegularFile(directory_ / (std::string(name) + extension), maxBytes);
         if (!bytes) continue;
-        if (auto decoded = codec_->decode(*bytes)) {
-            return std::make_shared<const ui::Image>(std::move(*decoded));
+        // The codec answers a decode that fails as no picture; a decoded picture that cannot be
+        // kept (no memory for it) leaves the slot empty too, as an unreadable file does.
+        try {
+            if (auto decoded = codec_->decode(*bytes)) {
+                return std::make_shared<const ui::Image>(std::move(*decoded));
+            }
+        } catch (const std::bad_alloc&) {
         }
     }
     return nullptr;

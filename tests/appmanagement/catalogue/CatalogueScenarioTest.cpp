@@ -34,6 +34,29 @@ std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines
     return found;
 }
 
+// A line without its identity numbers ("@7f3a..." becomes "@<n>"), which differ from run to run.
+std::string withoutIdentityNumbers(const std::string& line) {
+    return std::regex_replace(line, std::regex("@[0-9a-f]+"), "@<n>");
+}
+
+// The line of a configuration written by configurationJson(), its identity numbers left out:
+// `hash`, `url` and the profile fields (`fields`) as the line shows them.
+std::string receivedConfigurationLine(const std::string& hash, const std::string& url,
+                                      const std::string& fields) {
+    using platform::headless::hidden;
+    const std::string h0 = hidden("");
+    return "tengo conf openApplication::: ConfigurationImpl(tokenSession=" + h0 + ", idOpen=" + h0 +
+           // A top bar is a plain object: its class name and identity number.
+           ", topBar=com.orvalis.microapps.appmanagement.adapter.TopBarImpl@<n>" +
+           ", tabBar=TabBarImpl(color=" + h0 + ", selectedColor=" + h0 + ", backgroundColor=" + h0 +
+           ", boderStyle=" + h0 + ", position=" + h0 +
+           ", tabs=[]), profileInformation=ProfileInformationImpl(requiredApproval=false" +
+           ", profileInformation=[" + fields + "]), resourceAccess=[], " + "functionalAccess=[" +
+           hidden("generarQR") + "], exposedFunctionalities=[], " +
+           "applicationRelated=[], url=" + url + ", icon=" + h0 + ", iconMime=" + h0 +
+           ", message=" + h0 + ", idApp=" + h0 + ", hash=" + hash + ")";
+}
+
 class CatalogueScenarioTest : public ::testing::Test {
   protected:
     // Each scene lives on a thread of its own, so that it gets a bus of its own.
@@ -426,24 +449,36 @@ TEST_F(CatalogueScenarioTest, TheReceivedConfigurationsLineFollowsTheBackend) {
             platform::headless::ScopedLogCapture log;
             scene.ask("OPEN_APPLICATION", id, appRequest("app-recargas"));
             for (const std::string& line : log->lines()) {
-                if (line.starts_with("tengo conf openApplication::: ")) return line;
+                if (line.starts_with("tengo conf openApplication::: "))
+                    return withoutIdentityNumbers(line);
             }
             return std::string();
         };
-        EXPECT_TRUE(received("o1").ends_with(", hash=h1)"));
-        // Nothing newer: the same answer each time.
+        const std::string h0 = platform::headless::hidden("");
+        EXPECT_EQ(received("o1"), receivedConfigurationLine("h1", h0, ""));
+        // Nothing newer: the same answer each time, with no top bar.
         catalogue.setConfiguration("app-recargas", R"({"id":"app-recargas","hash":""})");
-        const std::string unchanged = received("o2");
-        EXPECT_TRUE(unchanged.ends_with(", hash=<0 bytes>)")) << unchanged;
+        const std::string unchanged =
+            "tengo conf openApplication::: ConfigurationImpl(tokenSession=" + h0 +
+            ", idOpen=" + h0 + ", topBar=null, tabBar=TabBarImpl(color=" + h0 +
+            ", selectedColor=" + h0 + ", backgroundColor=" + h0 + ", boderStyle=" + h0 +
+            ", position=" + h0 +
+            ", tabs=[]), profileInformation=ProfileInformationImpl(requiredApproval=false, "
+            "profileInformation=[]), resourceAccess=[], functionalAccess=[], "
+            "exposedFunctionalities=[], applicationRelated=[], url=" +
+            h0 + ", icon=" + h0 + ", iconMime=" + h0 + ", message=" + h0 + ", idApp=" + h0 +
+            ", hash=" + h0 + ")";
+        EXPECT_EQ(received("o2"), unchanged);
         EXPECT_EQ(received("o3"), unchanged);
         catalogue.setConfiguration("app-recargas", configurationJson("app-recargas", "h2", "", ""));
-        EXPECT_TRUE(received("o4").ends_with(", hash=h2)"));
+        EXPECT_EQ(received("o4"), receivedConfigurationLine("h2", h0, ""));
     });
 }
 
 // The stored row and the configuration the backend sent print as their text forms, every field
 // in order and each value by the rule of a JSON member of its name: ids, statuses, flags and
-// hashes that are short tokens under such names show, anything else only as its length and hash.
+// hashes that are short tokens under such names show, anything else only as its length and hash,
+// but for booleans and absent values, which show as written.
 TEST_F(CatalogueScenarioTest, RowAndReceivedConfigurationPrintTheirTextForms) {
     using platform::headless::hidden;
     catalogue.setUserList("ana", kOrganization, {recargas});
@@ -459,19 +494,19 @@ TEST_F(CatalogueScenarioTest, RowAndReceivedConfigurationPrintTheirTextForms) {
         // Printed before it is refused: the row as the first one left it.
         scene.ask("SET_ID_OPEN_APPLICATION", "s2", appRequest("app-recargas", R"(,"idOpen":"X2")"));
         const App row = scene.row("app-recargas");
-        const std::string h0 = hidden(""), no = hidden("false");
+        const std::string h0 = hidden("");
         // The row of an app that is not stored: every field at its default.
         const std::string emptyRow =
             "AppImpl(id=" + h0 + ", physicalId=" + h0 + ", name=" + h0 + ", logo=" + h0 +
-            ", url=" + h0 + ", status=" + h0 + ", embedded=" + no +
-            ", installed=true, topBar=" + h0 + ", tabBar=" + h0 + ", exposedFunctionalities=" + h0 +
-            ", profileInformation=" + h0 + ", resourceAccess=" + h0 + ", applicationRelated=" + h0 +
-            ", functionalAccess=" + h0 + ", idOpen=" + h0 + ", icon=" + h0 + ", iconMime=" + h0 +
-            ", category=" + h0 + ", hash=" + h0 + ", data=" + h0 + ")";
+            ", url=" + h0 + ", status=" + h0 + ", embedded=false, installed=true, topBar=" + h0 +
+            ", tabBar=" + h0 + ", exposedFunctionalities=" + h0 + ", profileInformation=" + h0 +
+            ", resourceAccess=" + h0 + ", applicationRelated=" + h0 + ", functionalAccess=" + h0 +
+            ", idOpen=" + h0 + ", icon=" + h0 + ", iconMime=" + h0 + ", category=" + h0 +
+            ", hash=" + h0 + ", data=" + h0 + ")";
         const std::string shownRow =
             "AppImpl(id=app-recargas, physicalId=" + hidden(row.physicalId) +
             ", name=" + hidden("Recargas") + ", logo=" + hidden(recargas.logo) +
-            ", url=" + hidden(recargas.url) + ", status=onShow, embedded=" + no +
+            ", url=" + hidden(recargas.url) + ", status=onShow, embedded=false" +
             ", installed=true, topBar=" + hidden(row.topBar) + ", tabBar=" + hidden(row.tabBar) +
             ", exposedFunctionalities=" + hidden(row.exposedFunctionalities) +
             ", profileInformation=" + hidden(row.profileInformation) +
@@ -479,27 +514,13 @@ TEST_F(CatalogueScenarioTest, RowAndReceivedConfigurationPrintTheirTextForms) {
             ", applicationRelated=" + hidden(row.applicationRelated) +
             ", functionalAccess=" + hidden(row.functionalAccess) + ", idOpen=X1, icon=" + h0 +
             ", iconMime=" + h0 + ", category=" + hidden("pagos") + ", hash=h1, data=" + h0 + ")";
-        const std::string received =
-            "ConfigurationImpl(tokenSession=" + h0 + ", idOpen=" + h0 +
-            // A top bar is a plain object: its class name and identity number.
-            ", topBar=com.orvalis.microapps.appmanagement.adapter.TopBarImpl@<n>" +
-            ", tabBar=TabBarImpl(color=" + h0 + ", selectedColor=" + h0 +
-            ", backgroundColor=" + h0 + ", boderStyle=" + h0 + ", position=" + h0 +
-            ", tabs=[]), profileInformation=ProfileInformationImpl(requiredApproval=" + no +
-            ", profileInformation=[" + hidden("username") + "]), resourceAccess=[], " +
-            "functionalAccess=[" + hidden("generarQR") + "], exposedFunctionalities=[], " +
-            "applicationRelated=[], url=" + hidden("http://127.0.0.1/x") + ", icon=" + h0 +
-            ", iconMime=" + h0 + ", message=" + h0 + ", idApp=" + h0 + ", hash=h1)";
         const std::string lines[] = {
             "encontre app en BD: app-none, res:: " + emptyRow,
             "encontre app en BD: app-recargas, res:: " + shownRow,
-            "tengo conf openApplication::: " + received,
+            receivedConfigurationLine("h1", hidden("http://127.0.0.1/x"), hidden("username")),
         };
-        // Identity numbers differ from run to run.
         std::vector<std::string> printed;
-        for (const auto& line : log->lines()) {
-            printed.push_back(std::regex_replace(line, std::regex("@[0-9a-f]+"), "@<n>"));
-        }
+        for (const auto& line : log->lines()) printed.push_back(withoutIdentityNumbers(line));
         for (const auto& line : lines) {
             EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
                 << "no line is\n"

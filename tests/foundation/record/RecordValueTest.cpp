@@ -76,6 +76,7 @@ TEST(RecordValue, TextForm) {
 
 // On a log line a value keeps its text form's words, and each field's value shows as the value
 // of a JSON member of the field's name would: short tokens under readable names, else hidden.
+// An absent value and a boolean show as written under any name: they carry nothing of a person.
 TEST(RecordValue, TextFormOnALineShowsValuesByTheJsonRule) {
     using platform::headless::hidden;
     const auto line = [](const auto& value) { return text::shownText("{}", textForm(value)); };
@@ -89,12 +90,16 @@ TEST(RecordValue, TextFormOnALineShowsValuesByTheJsonRule) {
     const std::string everything = line(filled());
     for (const std::string& part :
          {"Everything(text=" + hidden("t") + ", maybe=" + hidden("m") + ", big=" + hidden("-5"),
-          ", flag=" + hidden("true") + ", names=[" + hidden("a") + ", " + hidden("b") + "]",
+          ", flag=true, names=[" + hidden("a") + ", " + hidden("b") + "]",
           ", attributes={k=" + hidden("v\"1") + ", j=<0 bytes>}",
           ", pair=Pair(id=x, data=" + hidden("y") + ")"}) {
         EXPECT_NE(everything.find(part), std::string::npos) << part << "\n" << everything;
     }
-    EXPECT_NE(line(Everything{}).find(", maybe=" + hidden("null") + ","), std::string::npos);
+    EXPECT_EQ(line(Everything{}),
+              "Everything(text=<0 bytes>, maybe=null, big=" + hidden("0") + ", small=" +
+                  hidden("0") + ", ratio=" + hidden("0.0") + ", precise=" + hidden("0.0") +
+                  ", flag=false, names=[], attributes={}, rows=[], pair=null, pairs=[], "
+                  "badge=null, hidden=<0 bytes>, quoted=false)");
 }
 
 TEST(RecordValue, HashFoldsFieldsWithTheirOwnRules) {

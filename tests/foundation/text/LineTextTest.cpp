@@ -178,7 +178,9 @@ TEST(LineTextTest, NumbersWrittenWithSeparatorsAreNoTokens) {
 }
 
 // A URL made of the host's settings shows as made, without the user and password its base URL
-// may carry, however they are written.
+// may carry and with nothing else cut: the authority ends where the HTTP client ends it, so an
+// "@" in the path, query or fragment stays. A URL the client would not read shows as an
+// outside value (null below), in a failure's plain text too.
 TEST(LineTextTest, AMadeUrlShowsWithoutItsUserInfo) {
     struct Case {
         const char* url;
@@ -188,16 +190,41 @@ TEST(LineTextTest, AMadeUrlShowsWithoutItsUserInfo) {
         {"http://user:Secret@127.0.0.1:8080/dev/x", "http://127.0.0.1:8080/dev/x"},
         {"https://user@api.example.test/dev/x?type=complete",
          "https://api.example.test/dev/x?type=complete"},
-        {"http://us@r:Se/c?r#e@t@host/dev/x", "http://host/dev/x"},
-        {"user:Secret@host:80/dev/x", "host:80/dev/x"},
         {"https://api.example.test/dev/x?type=complete",
          "https://api.example.test/dev/x?type=complete"},
-        {"", ""},
+        {"http://127.0.0.1:8080/dev/x?to=ana@b.test", "http://127.0.0.1:8080/dev/x?to=ana@b.test"},
+        {"http://127.0.0.1:8080/dev/~ana@b/x", "http://127.0.0.1:8080/dev/~ana@b/x"},
+        {"http://127.0.0.1:8080/dev/x#frag@x", "http://127.0.0.1:8080/dev/x#frag@x"},
+        {"http://u:S@127.0.0.1:8080/dev/x?to=ana@b.test#f@x",
+         "http://127.0.0.1:8080/dev/x?to=ana@b.test#f@x"},
+        {"http://u:S@h?to=a@b", "http://h?to=a@b"},
+        {"http:/u:S@h/dev/x", "http:/h/dev/x"},
+        {"HTTPS:///u:S@[::1]:8443/x", "HTTPS:///[::1]:8443/x"},
+        {"http://@h:/x", "http://h:/x"},
+        // The client refuses these, so where a user-info would end is unknown.
+        {"http:u:S@h/dev/x", nullptr},
+        {"user:pa://ss@host/dev/x", nullptr},
+        {"user:Secret@host:80/dev/x", nullptr},
+        {"http://us@r:Se/c?r#e@t@host/dev/x", nullptr},
+        {"http://us@r:S@host/dev/x", nullptr},
+        {"http:////u:S@h/x", nullptr},
+        {"http://u:S@h:99999/x", nullptr},
+        {"http://u:S@/x", nullptr},
+        {"http://u:S@h/x y", nullptr},
+        {"ftp://u:S@h/x", nullptr},
+        {"", nullptr},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shownText("{}", madeUrl(c.url)), c.shown) << c.url;
-        EXPECT_EQ(plainText("{}", madeUrl(c.url)), c.shown) << c.url;
+        const std::string shown = c.shown ? c.shown : shownText("{}", std::string(c.url));
+        EXPECT_EQ(shownText("{}", madeUrl(c.url)), shown) << c.url;
+        EXPECT_EQ(plainText("{}", madeUrl(c.url)), shown) << c.url;
     }
+    // A plain text keeps a long URL whole, as it keeps any value; a line cuts it.
+    const std::string longUrl = "http://h/" + std::string(kMaxShownBytes, 'x');
+    EXPECT_EQ(plainText("{}", madeUrl("http://u:S@h/" + std::string(kMaxShownBytes, 'x'))),
+              longUrl);
+    EXPECT_TRUE(shownText("{}", madeUrl(longUrl))
+                    .ends_with("... (" + std::to_string(longUrl.size()) + " bytes)"));
 }
 
 TEST(LineTextTest, ControlCharactersInShownTextAreEscaped) {

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "camera/InePhotoAlertViewController.hpp"
+#include "platform/FailingAllocations.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageLimits.hpp"
 #include "platform/KeyboardNotifications.hpp"
@@ -288,6 +291,49 @@ TEST(DirectoryAssetProvider, ReadsARegularFileWithinTheBoundWhereverItsLinkLeads
                  {"linkedFolder", false}};
     for (const auto& [name, shown] : cases) {
         EXPECT_EQ(assets.image(name) != nullptr, shown) << name;
+    }
+}
+
+// A codec that fails on the way: its decode throws, or it decodes and the allocation that
+// follows on its thread (the provider keeping the picture) fails.
+class FailingDecodeCodec final : public ImageCodec {
+  public:
+    enum class Fails { decoding, keeping };
+    explicit FailingDecodeCodec(Fails fails) : fails_(fails) {}
+
+    std::string encodeJpeg(const ui::Image&, double) const override { return {}; }
+    std::string encodePng(const ui::Image&) const override { return {}; }
+    ui::Image draw(const ui::Image&, ui::Size, double) const override { return {}; }
+    // How many decodes reached past the header.
+    mutable int decodes = 0;
+
+  protected:
+    std::optional<ui::Image> decodeWithin(std::string_view, const ImageHeader&) const override {
+        ++decodes;
+        if (fails_ == Fails::decoding) throw std::runtime_error("decoder failed");
+        ui::Image image = ui::Image::filled(2, 2, 0, 0, 0);
+        testing::failNextAllocations(1);
+        return image;
+    }
+
+  private:
+    Fails fails_;
+};
+
+// A picture whose decode fails on the way, an allocation included, leaves its slot empty as a
+// file that is no picture does, and the name is not decoded again.
+TEST(DirectoryAssetProvider, APictureThatFailsOnTheWayLeavesItsSlotEmpty) {
+    testing::TempDirectory images;
+    std::ofstream(images.path() / "logo.png", std::ios::binary)
+        << makePlatformImageCodec()->encodePng(gradient(8, 8));
+    for (const auto fails :
+         {FailingDecodeCodec::Fails::decoding, FailingDecodeCodec::Fails::keeping}) {
+        const auto codec = std::make_shared<FailingDecodeCodec>(fails);
+        linux_impl::DirectoryAssetProvider assets(images.path(), codec);
+        EXPECT_EQ(assets.image("logo"), nullptr);
+        EXPECT_EQ(assets.image("logo"), nullptr);
+        EXPECT_EQ(codec->decodes, 1);
+        EXPECT_EQ(testing::allocationsStillToFail(), 0);
     }
 }
 

@@ -43,7 +43,7 @@ foundation::rx::Single<QRResponse> SivlanApiClientService::getQR(const std::stri
             .rejected = [url = url_](const HttpResponse& response) -> QRResponse {
                 throw foundation::madeFailureCausedBy(
                     "ResponseFailure", platform::backendRefusal(response),
-                    "Unexpected status {} for POST {}", response.status, url);
+                    "Unexpected status {} for POST {}", response.status, platform::madeUrl(url));
             },
             .failed = [](const Failure& failure) -> QRResponse {
                 platform::printError("Estoy en catch de getQR:{}", failure);
