@@ -291,11 +291,11 @@ TEST_F(BridgeDocumentsE2e, AnAnswerSentAsTheNextDocumentStartsUnheardNeverReache
             ask("ask('op-1')", 2);
             answer(1, "for the second document");
             ASSERT_TRUE(awaitAnswer("for the second document"));
-            ASSERT_TRUE(queue->runUntil([&] { return log->contains(droppedLine(first)); }, kBound))
-                << droppedLine(first);
-            EXPECT_NE(view->document(), first);
             EXPECT_EQ(answers,
                       (std::vector<Listed>{{second, "ok", "op-1", "for the second document"}}));
+            EXPECT_NE(view->document(), first);
+            EXPECT_TRUE(queue->runUntil([&] { return log->contains(droppedLine(first)); }, kBound))
+                << droppedLine(first);
         }
     }
 }
