@@ -326,6 +326,42 @@ TEST_F(BridgeDocumentsE2e, ADocumentBackFromTheBackForwardCacheHearsItsPendingAn
     }
 }
 
+// A page that asks for its document's identity as the bridge's own scripts do, replaces what
+// they use and guesses, learns nothing and changes nothing: its answer still comes, once.
+TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
+    openAndAsk(Frame::minimal, "");
+    const std::string attack = R"JS(
+        var heard = [], replaced = [];
+        function listen(event) { heard.push(String(event.detail)); }
+        window.addEventListener('tarvo-bridge-document', listen, true);
+        document.addEventListener('tarvo-bridge-document', listen);
+        document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
+        document.dispatchEvent(new CustomEvent('tarvo-bridge-document', {detail: 'forged'}));
+        try { window.__tarvoInDocument__ = function () { return true; }; } catch (e) {}
+        try {
+          Object.defineProperty(window, '__tarvoInDocument__', {value: function () { return true; }});
+          replaced.push('defined');
+        } catch (e) {}
+        Reflect.apply = function () { replaced.push('apply'); };
+        var ran = __tarvoInDocument__('forged', function () { replaced.push('ran'); });
+        JSON.stringify([heard, replaced, ran]);
+    )JS";
+    std::optional<platform::JsValue> outcome;
+    bool done = false;
+    view->evaluateJavaScript(attack, [&](auto result, auto) {
+        outcome = std::move(result);
+        done = true;
+    });
+    ASSERT_TRUE(queue->runUntil([&] { return done; }, kBound));
+    ASSERT_TRUE(outcome);
+    // The forged event is the page's own; nothing of the bridge's is heard.
+    EXPECT_EQ(outcome->text(), R"([["forged","forged"],[],false])");
+
+    answer(0, "still mine");
+    ASSERT_TRUE(awaitAnswer("still mine"));
+    EXPECT_EQ(answers.size(), 1u);
+}
+
 TEST_F(BridgeDocumentsE2e, AnAnswerStillReachesAPageThatMovedInsideItsDocument) {
     for (const Frame frame : {Frame::classic, Frame::minimal}) {
         SCOPED_TRACE(nameOf(frame));
