@@ -298,6 +298,7 @@ TEST_F(BridgeDocumentsE2e, AnAnswerSentAsTheNextDocumentStartsUnheardNeverReache
                 << droppedLine(first);
         }
     }
+    writeSnapshot("bridge-documents-busy-host.png");
 }
 
 // A document kept in the back-forward cache and shown again is the document that asked.
@@ -324,6 +325,7 @@ TEST_F(BridgeDocumentsE2e, ADocumentBackFromTheBackForwardCacheHearsItsPendingAn
                                                 {first, "ok", "op-2", "after"}}));
         EXPECT_FALSE(log->contains("Bridge: dropped"));
     }
+    writeSnapshot("bridge-documents-kept.png");
 }
 
 // A page that asks for its document's identity as the bridge's own scripts do, replaces what
