@@ -25,6 +25,14 @@ public:
         last = script;
         if (engine_) engine_->evaluateJavaScript(std::move(script), std::move(completion));
     }
+    void evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                              Completion completion) override {
+        ++evaluated;
+        last = script;
+        if (engine_) {
+            engine_->evaluateJavaScriptIn(document, std::move(script), std::move(completion));
+        }
+    }
     void addScriptMessageHandler(std::string name, MessageHandler handler) override {
         if (engine_) engine_->addScriptMessageHandler(std::move(name), std::move(handler));
     }

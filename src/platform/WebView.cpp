@@ -113,6 +113,13 @@ foundation::Failure WebView::notShowingThePage() {
     return failure;
 }
 
+foundation::Failure WebView::notInTheDocument() {
+    static const foundation::Failure failure(
+        std::string("IllegalStateException"),
+        std::string("The view no longer shows the document the script was for"));
+    return failure;
+}
+
 namespace {
 
 InstalledSetting<std::size_t>& installedMessageLimit() {

@@ -104,11 +104,26 @@ class WebView {
     // receives notShowingThePage().
     virtual void evaluateJavaScript(std::string script, Completion completion = {}) = 0;
 
-    // Which document the main frame shows: the count of the main frame's loads that committed
-    // (a page loaded, reloaded, gone to or brought back from history), 0 before the first. It
-    // stays while the page moves inside its document (a fragment, history.pushState). A handler
-    // reads here the document that posted its message, and a bridge keeps it with the request
-    // the message made, so that the answer reaches that document and no later one.
+    // Runs `script` as evaluateJavaScript does, but only in the main frame's JavaScript document
+    // `document` (a number document() gave, in the handler of the message that asked): the page
+    // checks as the script is about to run, so a document that has gone meanwhile (reloaded, left
+    // for another page, or left while the call was on its way) never runs it. A document brought
+    // back from the back-forward cache is the same document; while it sits in the cache the view
+    // shows another, and a script for it is not run. The page cannot read a document's identity,
+    // nor make a script for another document run in its own. A script that ran gives the
+    // completion no result; one not run gives it notInTheDocument(), and document() then names
+    // the document shown, as far as the view has heard.
+    virtual void evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                                      Completion completion = {}) = 0;
+
+    // Which JavaScript document of the main frame the view last heard from: a number for each
+    // document, from 1 in the order the view first hears of them; 0 before the first. Each load
+    // that commits makes a new document (a page loaded, reloaded, gone to in history when not
+    // kept in the back-forward cache); one brought back from that cache keeps its number, and
+    // moving inside the document (a fragment, history.pushState) keeps it too. In a message's
+    // handler it is the document that posted the message: a bridge keeps it with the request
+    // the message made, and answers through evaluateJavaScriptIn, so that the answer reaches
+    // that document and no later one.
     virtual std::uint64_t document() const = 0;
 
     // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
@@ -167,6 +182,8 @@ class WebView {
     // The failure of a script not run because the view shows another origin than its page's:
     // one failure, so a completion can tell it from the page's own by identity.
     static foundation::Failure notShowingThePage();
+    // The failure of a script evaluateJavaScriptIn did not run because its document has gone.
+    static foundation::Failure notInTheDocument();
 
     // The largest message body a web view made from now on takes, in bytes: the default until a
     // start-up installs the host's (SdkConfig::maxBridgeMessageBytes). Any thread.

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +43,14 @@ std::string nameOf(Frame frame) {
     return frame == Frame::classic ? "classic" : "minimal";
 }
 
+// How a page leaves its first document ("page=1") while a request is pending: a reload, or
+// another page of its app.
+struct Leaving {
+    const char* name;
+    const char* page;  // of the second document
+};
+constexpr Leaving kLeavings[] = {{"a reload", "1"}, {"another page of the app", "2"}};
+
 class BridgeDocumentsE2e : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -61,6 +72,19 @@ class BridgeDocumentsE2e : public ::testing::Test {
         view->addScriptMessageHandler("minimal", [this](const ScriptMessage& m) {
             if (minimal) minimal->manager(m.body.text());
         });
+        // A page whose address has `beacon` tells this route that it runs.
+        backend->route(
+            "GET", "/beacon/*",
+            [this](const mockbackend::RecordedRequest&, const std::vector<std::string>&) {
+                {
+                    const std::lock_guard lock(beaconMutex);
+                    ++beacons;
+                }
+                beaconHeard.notify_all();
+                return mockbackend::Answer::text(200, "");
+            });
+        decideSignal = g_signal_connect(webKitView(), "decide-policy",
+                                        G_CALLBACK(&BridgeDocumentsE2e::decided), this);
         // The topics the page asks, answered only when the test says.
         for (const char* topic : {"heldTopic", "PAYMENT_SERVICE"}) {
             bus::Bus::bus().subscribe(topic, [this](const RequestMessage& request) {
@@ -72,6 +96,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
 
     void TearDown() override {
         if (!view) return;
+        g_signal_handler_disconnect(webKitView(), decideSignal);
         classic.reset();
         minimal.reset();
         window.reset();
@@ -94,6 +119,8 @@ class BridgeDocumentsE2e : public ::testing::Test {
             minimal = std::make_unique<minimalviewframe::JavascriptInjector>(
                 *view, std::weak_ptr<platform::ui::ViewController>(), true, std::nullopt);
         }
+        // A round may have ended on the page this one opens.
+        loaded.clear();
         view->loadUrl(backend->baseUrl() + path);
         awaitLoaded(path);
     }
@@ -102,6 +129,29 @@ class BridgeDocumentsE2e : public ::testing::Test {
         ASSERT_TRUE(
             queue->runUntil([&] { return !loaded.empty() && loaded.back() == path; }, kBound))
             << path << " did not load";
+    }
+
+    // Opens page 1 of the asking page, `more` in its query, which asks op-1; its document.
+    std::uint64_t openAndAsk(Frame frame, const std::string& more) {
+        held.clear();
+        answers.clear();
+        log.log().clear();
+        open(frame, address("asking.html", frame, "&page=1" + more));
+        ask("ask('op-1')", 1);
+        return view->document();
+    }
+
+    // Has the page leave as `leaving` says, and waits for its next document: its address.
+    std::string leave(Frame frame, const Leaving& leaving, const std::string& more) {
+        const std::string page = leaving.page;
+        std::string script = "location.reload()";
+        if (page != "1") {
+            script = "location.assign('asking.html?frame=' + frame + '&page=" + page + more + "')";
+        }
+        const auto loads = loaded.size();
+        view->evaluateJavaScript(script);
+        EXPECT_TRUE(queue->runUntil([&] { return loaded.size() > loads; }, kBound));
+        return address("asking.html", frame, "&page=" + page + more);
     }
 
     // Runs `script` in the page and waits until the held topics have seen `count` requests.
@@ -125,10 +175,40 @@ class BridgeDocumentsE2e : public ::testing::Test {
             kBound);
     }
 
+    WebKitWebView* webKitView() const {
+        return WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view));
+    }
+
     std::string uri() const {
-        const char* shown =
-            webkit_web_view_get_uri(WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view)));
+        const char* shown = webkit_web_view_get_uri(webKitView());
         return shown ? shown : "";
+    }
+
+    // Runs `busy` on the main thread just after the view lets the next page's response in, as
+    // a host busy then would: the page's process goes on with the new document meanwhile, and
+    // what the view hears of it waits until `busy` returns.
+    void holdAfterNextResponse(std::function<void()> busy) { onResponse = std::move(busy); }
+
+    static gboolean decided(WebKitWebView*, WebKitPolicyDecision* decision,
+                            WebKitPolicyDecisionType type, gpointer data) {
+        auto& self = *static_cast<BridgeDocumentsE2e*>(data);
+        if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE || !self.onResponse) return FALSE;
+        webkit_policy_decision_use(decision);
+        const auto busy = std::move(self.onResponse);
+        self.onResponse = nullptr;
+        busy();
+        return TRUE;
+    }
+
+    // Waits, without the main loop, until `count` documents have told the beacon route.
+    bool awaitBeacons(std::size_t count) {
+        std::unique_lock lock(beaconMutex);
+        return beaconHeard.wait_for(lock, kBound, [&] { return beacons >= count; });
+    }
+
+    std::string droppedLine(std::uint64_t asked) const {
+        return "Bridge: dropped the answer to request op-1 of document " + std::to_string(asked) +
+               ": the page now shows document " + std::to_string(view->document());
     }
 
     void writeSnapshot(const std::string& name) {
@@ -146,34 +226,22 @@ class BridgeDocumentsE2e : public ::testing::Test {
     std::vector<std::string> loaded;
     std::vector<Listed> answers;
     std::vector<RequestMessage> held;
+    gulong decideSignal = 0;
+    std::function<void()> onResponse;
+    std::mutex beaconMutex;
+    std::condition_variable beaconHeard;
+    std::size_t beacons = 0;
 };
 
 TEST_F(BridgeDocumentsE2e, AnAnswerForADocumentThatHasGoneNeverReachesTheNextOne) {
-    const struct {
-        const char* name;
-        const char* script;  // how the page leaves its first document
-        const char* second;  // the query of its second document
-    } navigations[] = {
-        {"a reload", "location.reload()", "&page=1"},
-        {"another page of the app", "location.assign('asking.html?frame=' + frame + '&page=2')",
-         "&page=2"},
-    };
     for (const Frame frame : {Frame::classic, Frame::minimal}) {
-        for (const auto& navigation : navigations) {
-            SCOPED_TRACE(nameOf(frame) + ", " + navigation.name);
-            held.clear();
-            answers.clear();
-            log.log().clear();
-            open(frame, address("asking.html", frame, "&page=1"));
-            ask("ask('op-1')", 1);
-            const auto first = view->document();
+        for (const auto& leaving : kLeavings) {
+            SCOPED_TRACE(nameOf(frame) + ", " + leaving.name);
+            const auto first = openAndAsk(frame, "");
 
             // The page leaves while its request is pending; its new document asks with the
             // same id.
-            const auto loads = loaded.size();
-            view->evaluateJavaScript(navigation.script);
-            ASSERT_TRUE(queue->runUntil([&] { return loaded.size() > loads; }, kBound));
-            const std::string second = address("asking.html", frame, navigation.second);
+            const std::string second = leave(frame, leaving, "");
             ASSERT_EQ(loaded.back(), second);
             ask("ask('op-1')", 2);
             ASSERT_NE(view->document(), first);
@@ -185,14 +253,115 @@ TEST_F(BridgeDocumentsE2e, AnAnswerForADocumentThatHasGoneNeverReachesTheNextOne
             ASSERT_TRUE(awaitAnswer("for the second document"));
             EXPECT_EQ(answers,
                       (std::vector<Listed>{{second, "ok", "op-1", "for the second document"}}));
-            EXPECT_TRUE(log->contains("Bridge: dropped the answer to request op-1 of document " +
-                                      std::to_string(first) + ": the page now shows document " +
-                                      std::to_string(view->document())));
+            EXPECT_TRUE(log->contains(droppedLine(first)));
             // The page's function is async: what it returns is no failure.
             EXPECT_FALSE(log->contains("Bridge: the page's"));
         }
     }
     writeSnapshot("bridge-documents.png");
+}
+
+// The view hears of the new document only once the host's main thread is free again, so the
+// old answer leaves for the page while the page's process already shows the next document:
+// the page itself keeps it out.
+TEST_F(BridgeDocumentsE2e, AnAnswerSentAsTheNextDocumentStartsUnheardNeverReachesIt) {
+    for (const Frame frame : {Frame::classic, Frame::minimal}) {
+        for (const auto& leaving : kLeavings) {
+            SCOPED_TRACE(nameOf(frame) + ", " + leaving.name);
+            {
+                const std::lock_guard lock(beaconMutex);
+                beacons = 0;
+            }
+            const auto first = openAndAsk(frame, "&beacon=1");
+
+            bool nextDocumentRan = false;
+            bool sentWhileHeld = false;
+            holdAfterNextResponse([&] {
+                // The first document's beacon and the next one's.
+                nextDocumentRan = awaitBeacons(2);
+                answer(0, "for the first document");
+                sentWhileHeld = log->contains("executeReturnOperationSuccess");
+            });
+            const std::string second = leave(frame, leaving, "&beacon=1");
+            ASSERT_EQ(loaded.back(), second);
+            ASSERT_TRUE(nextDocumentRan);
+            ASSERT_TRUE(sentWhileHeld);
+
+            // The new document asks under the same id, and hears its own answer once.
+            ask("ask('op-1')", 2);
+            answer(1, "for the second document");
+            ASSERT_TRUE(awaitAnswer("for the second document"));
+            EXPECT_EQ(answers,
+                      (std::vector<Listed>{{second, "ok", "op-1", "for the second document"}}));
+            EXPECT_NE(view->document(), first);
+            EXPECT_TRUE(queue->runUntil([&] { return log->contains(droppedLine(first)); }, kBound))
+                << droppedLine(first);
+        }
+    }
+    writeSnapshot("bridge-documents-busy-host.png");
+}
+
+// A document kept in the back-forward cache and shown again is the document that asked.
+TEST_F(BridgeDocumentsE2e, ADocumentBackFromTheBackForwardCacheHearsItsPendingAnswerOnce) {
+    for (const Frame frame : {Frame::classic, Frame::minimal}) {
+        SCOPED_TRACE(nameOf(frame));
+        const auto asked = openAndAsk(frame, "");
+        const std::string first = loaded.back();
+        const std::string second = leave(frame, kLeavings[1], "");
+        ASSERT_EQ(loaded.back(), second);
+        view->evaluateJavaScript("history.back()");
+        // Shown again without a new load: had WebKit not kept it, it would load anew.
+        awaitLoaded(first + " (kept)");
+        EXPECT_EQ(view->document(), asked);
+
+        answer(0, "kept");
+        ASSERT_TRUE(awaitAnswer("kept"));
+        // Nothing more comes: the one answer, once.
+        view->evaluateJavaScript("ask('op-2')");
+        ASSERT_TRUE(queue->runUntil([&] { return held.size() == 2; }, kBound));
+        answer(1, "after");
+        ASSERT_TRUE(awaitAnswer("after"));
+        EXPECT_EQ(answers, (std::vector<Listed>{{first, "ok", "op-1", "kept"},
+                                                {first, "ok", "op-2", "after"}}));
+        EXPECT_FALSE(log->contains("Bridge: dropped"));
+    }
+    writeSnapshot("bridge-documents-kept.png");
+}
+
+// A page that asks for its document's identity as the bridge's own scripts do, replaces what
+// they use and guesses, learns nothing and changes nothing: its answer still comes, once.
+TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
+    openAndAsk(Frame::minimal, "");
+    const std::string attack = R"JS(
+        var heard = [], replaced = [];
+        function listen(event) { heard.push(String(event.detail)); }
+        window.addEventListener('tarvo-bridge-document', listen, true);
+        document.addEventListener('tarvo-bridge-document', listen);
+        document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
+        document.dispatchEvent(new CustomEvent('tarvo-bridge-document', {detail: 'forged'}));
+        try { window.__tarvoInDocument__ = function () { return true; }; } catch (e) {}
+        try {
+          Object.defineProperty(window, '__tarvoInDocument__', {value: function () { return true; }});
+          replaced.push('defined');
+        } catch (e) {}
+        Reflect.apply = function () { replaced.push('apply'); };
+        var ran = __tarvoInDocument__('forged', function () { replaced.push('ran'); });
+        JSON.stringify([heard, replaced, ran]);
+    )JS";
+    std::optional<platform::JsValue> outcome;
+    bool done = false;
+    view->evaluateJavaScript(attack, [&](auto result, auto) {
+        outcome = std::move(result);
+        done = true;
+    });
+    ASSERT_TRUE(queue->runUntil([&] { return done; }, kBound));
+    ASSERT_TRUE(outcome);
+    // The forged event is the page's own; nothing of the bridge's is heard.
+    EXPECT_EQ(outcome->text(), R"([["forged","forged"],[],false])");
+
+    answer(0, "still mine");
+    ASSERT_TRUE(awaitAnswer("still mine"));
+    EXPECT_EQ(answers.size(), 1u);
 }
 
 TEST_F(BridgeDocumentsE2e, AnAnswerStillReachesAPageThatMovedInsideItsDocument) {

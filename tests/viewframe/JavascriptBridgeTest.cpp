@@ -165,9 +165,11 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
 
         world.log.log().clear();
         held[0].onSuccess(ResponseMessage("op-1", "for the first document"));
+        world.queue.runUntilIdle();
         EXPECT_TRUE(world.scripts().empty());
-        EXPECT_EQ(world.log->lines(), Lines{"Bridge: dropped the answer to request op-1 of "
-                                            "document 1: the page now shows document 2"});
+        EXPECT_EQ(world.log->lines().back(),
+                  "Bridge: dropped the answer to request op-1 of "
+                  "document 1: the page now shows document 2");
         held[1].onSuccess(ResponseMessage("op-1", "for the second"));
         EXPECT_EQ(world.scripts(),
                   Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});

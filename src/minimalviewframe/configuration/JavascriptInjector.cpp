@@ -78,7 +78,7 @@ private:
                           operationId_);
                 return;
             }
-            if (!asked_.stillShown((*injector)->webView_, operationId_)) return;
+            const viewframe::AskingDocument::Answering answering(asked_);
             answer(**injector);
         } catch (...) {
             printError("#### {}", Failure::fromCurrentException());
@@ -141,10 +141,10 @@ void JavascriptInjector::returnSuccess(const std::string& operationId, const std
         printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
                   json(result, madeMembers));
     }
-    viewframe::runPageCall(webView_, "executeReturnOperationSuccess",
-                           "executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
-                               pageArgument(result) + "')",
-                           operationId);
+    viewframe::runAnswer(webView_, "executeReturnOperationSuccess",
+                         "executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
+                             pageArgument(result) + "')",
+                         operationId);
 }
 
 void JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
@@ -155,10 +155,10 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
                                                       const Failure& failure) {
     printError("#### executeReturnOperationFailed ****");
-    viewframe::runPageCall(webView_, "executeReturnOperationFailed",
-                           "executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
-                               pageArgument(failureObject(failure)) + "');",
-                           operationId);
+    viewframe::runAnswer(webView_, "executeReturnOperationFailed",
+                         "executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
+                             pageArgument(failureObject(failure)) + "');",
+                         operationId);
 }
 
 bool JavascriptInjector::nativeToJs(const std::string& eventName, const std::string& payload) {

@@ -36,8 +36,8 @@ namespace tarvo::minimalviewframe {
 // 25 operations publish on the bus (MinimalFactory) and answer from the topic's first answer;
 // "closeActivity", "getQueryBalance", "openLocation" and "openLocationInWaze" answer
 // themselves. The bridge keeps nothing between calls and cancels nothing: an answer that comes
-// later is evaluated while the injector lives and the web view still shows the document that
-// asked (`viewframe::AskingDocument`), and dropped with a log line otherwise.
+// later is evaluated while the injector lives, and runs only while the page still shows the
+// document that asked (`viewframe::AskingDocument`); it is dropped with a log line otherwise.
 //
 // Only `manager` throws: for an envelope it cannot read and a name it does not know (the page
 // is then not answered). Main thread only; the web view must outlive the injector.

@@ -22,6 +22,8 @@ struct HeadlessWebView::State {
     PageOrigins origins;
     std::string shownUrl = "about:blank";
     std::uint64_t document = 0;
+    // The document that posted the message being handled.
+    std::optional<std::uint64_t> sender;
     std::size_t messageLimit = WebView::messageLimit();
 
     MessageHandler* handler(std::string_view name) {
@@ -70,16 +72,44 @@ void HeadlessWebView::navigate(std::string url) {
 }
 
 std::uint64_t HeadlessWebView::document() const {
-    return state_->document;
+    return state_->sender.value_or(state_->document);
+}
+
+void HeadlessWebView::notRun(Completion completion, foundation::Failure failure) {
+    if (!completion) return;
+    later([completion = std::move(completion), failure = std::move(failure)](State&) {
+        runGuarded("an evaluation's completion", [&] { completion(std::nullopt, failure); });
+    });
+}
+
+void HeadlessWebView::evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                                           Completion completion) {
+    if (!completion) {
+        evaluate(std::move(script), {}, document);
+        return;
+    }
+    // What the page's function returned stays in the page.
+    evaluate(
+        std::move(script),
+        [completion = std::move(completion)](const std::optional<JsValue>&,
+                                             const std::optional<foundation::Failure>& error) {
+            completion(std::nullopt, error);
+        },
+        document);
 }
 
 void HeadlessWebView::evaluateJavaScript(std::string script, Completion completion) {
+    evaluate(std::move(script), std::move(completion), std::nullopt);
+}
+
+void HeadlessWebView::evaluate(std::string script, Completion completion,
+                               std::optional<std::uint64_t> document) {
     if (!state_->origins.admitScript(state_->shownUrl)) {
-        if (!completion) return;
-        later([completion = std::move(completion)](State&) {
-            runGuarded("an evaluation's completion",
-                       [&] { completion(std::nullopt, notShowingThePage()); });
-        });
+        notRun(std::move(completion), notShowingThePage());
+        return;
+    }
+    if (document && *document != state_->document) {
+        notRun(std::move(completion), notInTheDocument());
         return;
     }
     state_->scripts.push_back(script);
@@ -158,14 +188,16 @@ bool HeadlessWebView::postMessage(std::string name, JsValue body) {
 bool HeadlessWebView::postMessage(std::string name, JsValue body, MessageSender sender) {
     if (!state_->handler(name)) return false;
     if (!withinMessageLimit(name, body.text().size(), state_->messageLimit)) return false;
-    later([message = ScriptMessage{std::move(name), std::move(body)},
-           sender = std::move(sender)](State& state) {
+    later([message = ScriptMessage{std::move(name), std::move(body)}, sender = std::move(sender),
+           document = state_->document](State& state) {
         // The sender is who posted; what the view shows is judged at delivery, as WebKit does.
         if (!state.origins.admit(message.name, sender, state.shownUrl)) return;
         // Looked up at delivery, as WebKit does: a handler removed meanwhile gets nothing.
         if (auto* handler = state.handler(message.name)) {
             auto keep = *handler;  // the handler may remove itself
+            state.sender = document;
             runGuarded("a script message handler", [&] { keep(message); });
+            state.sender.reset();
         }
     });
     return true;

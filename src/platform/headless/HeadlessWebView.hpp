@@ -35,6 +35,9 @@ class HeadlessWebView final : public WebView {
 
     void loadUrl(std::string_view url) override;
     void evaluateJavaScript(std::string script, Completion completion = {}) override;
+    // Judged as the script is evaluated: the page here runs it at once.
+    void evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                              Completion completion = {}) override;
     void addScriptMessageHandler(std::string name, MessageHandler handler) override;
     void removeScriptMessageHandler(std::string_view name) override;
     std::uint64_t document() const override;
@@ -61,7 +64,9 @@ class HeadlessWebView final : public WebView {
     // The same, from the document `sender` names: a subframe, or a document of another origin.
     bool postMessage(std::string name, JsValue body, MessageSender sender);
 
-    // A load commits as it starts here: loadUrl and navigate each make a new document.
+    // A load commits as it starts here: loadUrl and navigate each make a new document, and the
+    // view hears of it at once. A message's handler reads as document() the document shown when
+    // the message was posted.
 
     // The load loadUrl asked for was redirected by its server: the view shows `url`, and its
     // origin counts as the opened page's. The same load, so the same document.
@@ -84,6 +89,10 @@ class HeadlessWebView final : public WebView {
     struct State;
     // Queues `task` on the main queue; it runs only while this web view is alive.
     void later(std::function<void(State&)> task);
+    // Runs `script` as the page would, in `document` only when one is given.
+    void evaluate(std::string script, Completion completion, std::optional<std::uint64_t> document);
+    // Gives `completion`, later, the outcome of a script not run.
+    void notRun(Completion completion, foundation::Failure failure);
 
     MainQueue& mainQueue_;
     std::shared_ptr<State> state_;

@@ -113,19 +113,70 @@ constexpr const char* kPageCaller = R"JS((function (name) {
   Object.defineProperty(window, name, {__proto__: null, value: Object.freeze(call)});
 })()JS";
 
-// The world's side, in every frame, called with the message limit; it also reports the main
-// frame's scroll position on a channel of ours that pages do not see. A body goes on as the text
+// The page's half of its document's identity, in every frame, called with the name of the guard
+// it defines. The world's side makes the identity, and whichever of the two scripts starts
+// second completes the handover, before the page's first script runs; here it stays in this
+// closure, out of every page script's reach. The guard, `NAME(identity, call)`, calls `call`
+// only when given its own document's identity, and tells whether it did: a document that has
+// gone (a reload, another page, one kept in the back-forward cache) runs no answer meant for
+// another, and a page learns nothing by guessing. A document brought back from that cache is
+// the same JavaScript document, with the same closure.
+constexpr const char* kInDocument = "__tarvoInDocument__";
+constexpr const char* kPageDocument = R"JS((function (name) {
+  'use strict';
+  var apply = Reflect.apply, identity = '';
+  function heard(event) {
+    if (identity !== '' || typeof event.detail !== 'string') return;
+    identity = event.detail;
+    event.preventDefault();
+    document.removeEventListener('tarvo-bridge-document', heard);
+  }
+  document.addEventListener('tarvo-bridge-document', heard);
+  document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
+  function inDocument(expected, call) {
+    if (identity === '' || expected !== identity) return false;
+    apply(call, undefined, []);
+    return true;
+  }
+  Object.defineProperty(window, name, {__proto__: null, value: Object.freeze(inDocument)});
+})()JS";
+
+// The world's side, in every frame, called with the message limit. It makes its document's
+// identity, sends it with each message, and in the main frame tells it on a channel of ours
+// that pages do not see, as the document starts and when it comes back from the back-forward
+// cache; on another it reports the main frame's scroll position. A body goes on as the text
 // native code reads of it (an object as its JSON text), so its size is known before it leaves
 // the page's process: one past the limit goes no further than a note of its size.
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
+constexpr const char* kDocumentChannel = "tarvoDocument";
 constexpr const char* kWorldSide = R"JS((function (limit) {
   var handlers = window.webkit.messageHandlers, mainFrame = window === window.top,
-      own = Object.prototype.hasOwnProperty;
+      own = Object.prototype.hasOwnProperty, identity = '';
+  crypto.getRandomValues(new Uint32Array(4)).forEach(function (word) {
+    identity += (word + 0x100000000).toString(16).slice(1);
+  });
+  function tell() {
+    return !document.dispatchEvent(new CustomEvent('tarvo-bridge-document',
+                                                   {detail: identity, cancelable: true}));
+  }
+  if (!tell()) {
+    // The page's side has not started yet: it asks once it has.
+    document.addEventListener('tarvo-bridge-document-asked', function asked() {
+      document.removeEventListener('tarvo-bridge-document-asked', asked);
+      tell();
+    });
+  }
+  if (mainFrame) {
+    handlers.tarvoDocument.postMessage(identity);
+    window.addEventListener('pageshow', function (event) {
+      if (event.persisted) handlers.tarvoDocument.postMessage(identity);
+    }, true);
+  }
   // A registered name is WebKit's object's own; `toString` and the other names it inherits are
   // no handlers.
   function pageHandler(name) {
-    return typeof name === 'string' && name !== 'tarvoScrollOffset' && own.call(handlers, name)
-        ? handlers[name] : undefined;
+    return typeof name === 'string' && name !== 'tarvoScrollOffset' && name !== 'tarvoDocument' &&
+        own.call(handlers, name) ? handlers[name] : undefined;
   }
   function origin() {
     // WebKit makes a file: document's origin opaque; the web view compares it as "file://".
@@ -174,6 +225,7 @@ constexpr const char* kWorldSide = R"JS((function (limit) {
     event.preventDefault();
     body.mainFrame = mainFrame;
     body.origin = origin();
+    body.document = identity;
     handler.postMessage(body);
   });
   if (mainFrame) {
@@ -282,11 +334,25 @@ struct WebKitGtkWebView::State {
     };
     std::vector<Handler> handlers;
     gulong scrollSignal = 0;
+    gulong documentSignal = 0;
     gulong loadSignal = 0;
     ScrollOffset scroll;
     PageOrigins origins;
-    std::uint64_t document = 0;  // the main frame's loads that committed
+    // The main frame's documents' identities, each at its number less one, and the number of
+    // the one last heard from.
+    std::vector<std::string> identities;
+    std::uint64_t document = 0;
     std::size_t messageLimit = WebView::messageLimit();
+
+    // The number of the document `identity` names, a new one for an identity not heard before.
+    std::uint64_t numberOf(const std::string& identity) {
+        const auto it = std::find(identities.begin(), identities.end(), identity);
+        if (it == identities.end()) {
+            identities.push_back(identity);
+            return identities.size();
+        }
+        return static_cast<std::uint64_t>(it - identities.begin()) + 1;
+    }
 
     Handler* find(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -332,7 +398,7 @@ std::string currentUri(WebKitWebView* view) {
 }
 
 // Only the world's side posts to the handlers: {refused: size} for a body it refused, else
-// {mainFrame, origin} with the body as {text}, {json} or {value}.
+// {mainFrame, origin, document} with the body as {text}, {json} or {value}.
 void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto* route = static_cast<MessageRoute*>(data);
     auto state = route->state.lock();
@@ -356,6 +422,9 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
+    if (const auto document = property("document"); jsc_value_is_string(document.get())) {
+        state->document = state->numberOf(stringOf(document.get()));
+    }
     const auto callback = handler->callback;  // the handler may remove itself or the web view
     ScriptMessage message{route->name, bodyOf(property("text").get(), property("json").get(),
                                               property("value").get())};
@@ -376,6 +445,13 @@ void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     g_object_unref(y);
 }
 
+// The main frame's world tells its document's identity as the document starts or comes back.
+void noteDocument(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+    auto state = static_cast<MessageRoute*>(data)->state.lock();
+    if (!state || !jsc_value_is_string(value)) return;
+    state->document = state->numberOf(stringOf(value));
+}
+
 void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto state = static_cast<MessageRoute*>(data)->state.lock();
     if (!state) return;
@@ -387,7 +463,6 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
             // Where the server redirects ended; a new document starts at the top.
             state->origins.loadCommitted(currentUri(view));
             state->scroll = {};
-            ++state->document;
             break;
         case WEBKIT_LOAD_FINISHED:
             state->origins.loadEnded();
@@ -426,11 +501,21 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
         G_CALLBACK(noteScroll), new MessageRoute{state_, kScrollChannel}, deleteRoute,
         GConnectFlags{});
     webkit_user_content_manager_register_script_message_handler(s.content, kScrollChannel, kWorld);
+    s.documentSignal = g_signal_connect_data(
+        s.content, (std::string("script-message-received::") + kDocumentChannel).c_str(),
+        G_CALLBACK(noteDocument), new MessageRoute{state_, kDocumentChannel}, deleteRoute,
+        GConnectFlags{});
+    webkit_user_content_manager_register_script_message_handler(s.content, kDocumentChannel,
+                                                                kWorld);
     addUserScript(s.content, kPageSide, nullptr);
     const std::string caller =
         kPageCaller +
         foundation::json::jsStringLiteral(pageCallerName, foundation::json::JsQuote::Single) + ");";
     addUserScript(s.content, caller.c_str(), nullptr);
+    const std::string guard =
+        kPageDocument +
+        foundation::json::jsStringLiteral(kInDocument, foundation::json::JsQuote::Single) + ");";
+    addUserScript(s.content, guard.c_str(), nullptr);
     addUserScript(s.content, (kWorldSide + std::to_string(s.messageLimit) + ");").c_str(), kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
@@ -449,6 +534,9 @@ WebKitGtkWebView::~WebKitGtkWebView() {
     }
     g_signal_handler_disconnect(s.content, s.scrollSignal);
     webkit_user_content_manager_unregister_script_message_handler(s.content, kScrollChannel,
+                                                                  kWorld);
+    g_signal_handler_disconnect(s.content, s.documentSignal);
+    webkit_user_content_manager_unregister_script_message_handler(s.content, kDocumentChannel,
                                                                   kWorld);
     webkit_user_content_manager_remove_all_scripts(s.content);
     g_signal_handler_disconnect(s.view, s.loadSignal);
@@ -513,9 +601,34 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
         pending);
 }
 
+void WebKitGtkWebView::evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                                            Completion completion) {
+    const auto& identities = state_->identities;
+    // A document never heard of has no identity, and its script runs nowhere.
+    const std::string identity =
+        document > 0 && document <= identities.size() ? identities[document - 1] : std::string();
+    std::string guarded =
+        std::string(kInDocument) + "(" +
+        foundation::json::jsStringLiteral(identity, foundation::json::JsQuote::Single) +
+        ", function () {\n" + script + "\n});";
+    if (!completion) {
+        evaluateJavaScript(std::move(guarded));
+        return;
+    }
+    evaluateJavaScript(std::move(guarded), [completion = std::move(completion)](
+                                               const std::optional<JsValue>& ran,
+                                               const std::optional<foundation::Failure>& error) {
+        if (ran == JsValue::boolean(false)) {
+            completion(std::nullopt, notInTheDocument());
+        } else {
+            completion(std::nullopt, error);
+        }
+    });
+}
+
 void WebKitGtkWebView::addScriptMessageHandler(std::string name, MessageHandler handler) {
     auto& s = *state_;
-    if (s.find(name) || name == kScrollChannel ||
+    if (s.find(name) || name == kScrollChannel || name == kDocumentChannel ||
         !webkit_user_content_manager_register_script_message_handler(s.content, name.c_str(),
                                                                      kWorld)) {
         throw foundation::madeFailure("IllegalArgumentException",

@@ -29,7 +29,9 @@ class WebKitGtkWebView final : public WebView {
     void evaluateJavaScript(std::string script, Completion completion = {}) override;
     void addScriptMessageHandler(std::string name, MessageHandler handler) override;
     void removeScriptMessageHandler(std::string_view name) override;
-    // Counted as WebKit reports the main frame's loads committed.
+    void evaluateJavaScriptIn(std::uint64_t document, std::string script,
+                              Completion completion = {}) override;
+    // Numbered as the page's documents tell their identities.
     std::uint64_t document() const override;
     std::vector<std::string> scriptMessageHandlerNames() const override;
     void setJavaScriptEnabled(bool enabled) override;

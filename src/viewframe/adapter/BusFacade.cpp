@@ -88,16 +88,14 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
         const RequestMessage request(id, std::string(), message.getOperationParameters());
         std::weak_ptr<const bool> alive = alive_;
         BaseOnFinishedListenerInterface* to = &listener;
-        // The page's web view outlives the gateway, and the answer runs only while it lives.
-        const platform::WebView* page = &page_;
         const AskingDocument asked(page_);
         bus::Bus::bus()
             .publishAsync(message.getOperationName(), request)
             .subscribe(
-                [alive, to, page, asked, id, isPrivate, results](const ResponseMessage& answer) {
+                [alive, to, asked, id, isPrivate, results](const ResponseMessage& answer) {
                     if (alive.expired()) return;
                     guardedCallback([&] {
-                        if (!asked.stillShown(*page, id)) return;
+                        const AskingDocument::Answering answering(asked);
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
                         printLine("####  BusFacade publish publishAsync subscribe, {}", token(id));

@@ -16,10 +16,10 @@ namespace tarvo::viewframe {
 //
 // It keeps one "MICROAPP_EVENTS" subscription: a new handshake replaces it, so each event
 // reaches the page once, and destruction removes it, so no page gets events after its frame
-// is gone. Answers and events that come after destruction are dropped, and so is an answer
-// whose document has gone from the page's web view (`AskingDocument`): events go to whatever
-// document shows. Nothing thrown inside the gateway leaves it: failures are printed. Main
-// thread only.
+// is gone. Answers and events that come after destruction are dropped; an answer is for the
+// document that asked (`AskingDocument`), and the page does not run it once that document has
+// gone, while events go to whatever document shows. Nothing thrown inside the gateway leaves it:
+// failures are printed. Main thread only.
 class BusFacade final : public BaseBusInterface {
 public:
     static constexpr std::string_view TOPIC = "MICROAPP_EVENTS";

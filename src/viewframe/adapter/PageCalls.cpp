@@ -1,35 +1,70 @@
 #include "viewframe/adapter/PageCalls.hpp"
 
+#include <functional>
 #include <utility>
 
 #include "platform/LogLine.hpp"
 
 namespace tarvo::viewframe {
 
-bool AskingDocument::stillShown(const platform::WebView& view, std::string_view id) const {
-    const auto shownNow = view.document();
-    if (shownNow == document_) return true;
-    platform::printLine(
-        "Bridge: dropped the answer to request {} of document {}: the page now shows document {}",
-        platform::token(id), document_, shownNow);
-    return false;
+namespace {
+
+// The innermost Answering's document on this thread.
+thread_local std::optional<std::uint64_t> answering;
+
+// The completion of a page call: a failure in the page is one error line, and `notRun`, when
+// given, handles a script the page did not run because its document had gone.
+platform::WebView::Completion pageCallOutcome(std::string_view function,
+                                              std::optional<std::string> subject,
+                                              std::function<void()> notRun = {}) {
+    return [function = std::string(function), subject = std::move(subject),
+            notRun = std::move(notRun)](const std::optional<platform::JsValue>&,
+                                        const std::optional<foundation::Failure>& error) {
+        if (!error || *error == platform::WebView::notShowingThePage()) return;
+        if (notRun && *error == platform::WebView::notInTheDocument()) {
+            notRun();
+        } else if (subject) {
+            platform::printError("Bridge: the page's {} for {} failed: {}",
+                                 platform::shown(function), platform::token(*subject), *error);
+        } else {
+            platform::printError("Bridge: the page's {} failed: {}", platform::shown(function),
+                                 *error);
+        }
+    };
+}
+
+}  // namespace
+
+AskingDocument::Answering::Answering(AskingDocument asked) : outer_(answering) {
+    answering = asked.number();
+}
+
+AskingDocument::Answering::~Answering() {
+    answering = outer_;
+}
+
+AskingDocument AskingDocument::answered(const platform::WebView& view) {
+    AskingDocument asked(view);
+    if (answering) asked.document_ = *answering;
+    return asked;
 }
 
 void runPageCall(platform::WebView& view, std::string_view function, std::string script,
                  std::optional<std::string> subject) {
-    view.evaluateJavaScript(
-        std::move(script), [function = std::string(function), subject = std::move(subject)](
-                               const std::optional<platform::JsValue>&,
-                               const std::optional<foundation::Failure>& error) {
-            if (!error || *error == platform::WebView::notShowingThePage()) return;
-            if (subject) {
-                platform::printError("Bridge: the page's {} for {} failed: {}",
-                                     platform::shown(function), platform::token(*subject), *error);
-            } else {
-                platform::printError("Bridge: the page's {} failed: {}", platform::shown(function),
-                                     *error);
-            }
-        });
+    view.evaluateJavaScript(std::move(script), pageCallOutcome(function, std::move(subject)));
+}
+
+void runAnswer(platform::WebView& view, std::string_view function, std::string script,
+               const std::string& id) {
+    const auto asked = AskingDocument::answered(view).number();
+    // The view outlives every completion it gives.
+    auto dropped = [&view, asked, id] {
+        platform::printLine(
+            "Bridge: dropped the answer to request {} of document {}: the page now shows "
+            "document {}",
+            platform::token(id), asked, view.document());
+    };
+    view.evaluateJavaScriptIn(asked, std::move(script), pageCallOutcome(function, id, dropped));
 }
 
 }  // namespace tarvo::viewframe

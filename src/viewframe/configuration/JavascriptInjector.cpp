@@ -70,10 +70,10 @@ bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identi
               token(identifierFunction));
     printLine("#### JavascriptInjector executeReturnOperationSuccess result... {}",
               Privacy::traffic(result));
-    runPageCall(webView_, "executeReturnOperationSuccess",
-                "executeReturnOperationSuccess('" + pageArgument(identifierFunction) + "', '" +
-                    pageArgument(result) + "')",
-                identifierFunction);
+    runAnswer(webView_, "executeReturnOperationSuccess",
+              "executeReturnOperationSuccess('" + pageArgument(identifierFunction) + "', '" +
+                  pageArgument(result) + "')",
+              identifierFunction);
     return true;
 }
 

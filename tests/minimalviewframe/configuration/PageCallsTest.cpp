@@ -211,14 +211,45 @@ TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
         world.log.log().clear();
         held[0].emitter().onNext(ResponseMessage("17", "[1]"));
         held[1].emitter().onNext(ResponseMessage("17", std::nullopt, Failure(std::nullopt)));
+        world.queue.runUntilIdle();
         EXPECT_TRUE(world.scripts().empty());
-        EXPECT_EQ(world.log->lines(),
+        // The answers' own lines come first: the page is what drops them.
+        auto bridgeLines = world.log->lines();
+        std::erase_if(bridgeLines,
+                      [](const std::string& line) { return !line.starts_with("Bridge:"); });
+        EXPECT_EQ(bridgeLines,
                   (Lines{"Bridge: dropped the answer to request op-1 of document 1: the page now "
                          "shows document 2",
                          "Bridge: dropped the answer to request op-2 of document 1: the page now "
                          "shows document 2"}));
         held[2].emitter().onNext(ResponseMessage("17", "[2]"));
         EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-1','[2]')"});
+    });
+}
+
+// A message handled after its page went on to the next document (the host busy meanwhile): an
+// answer the bridge gives at once is for the document that posted the message as well.
+TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) {
+    onFreshBus([] {
+        MinimalWorld world;
+        world.view.addScriptMessageHandler("minimal", [&](const platform::ScriptMessage& message) {
+            world.post(message.body.text());
+        });
+        const auto balance = platform::JsValue::string(MinimalWorld::envelope(
+            "getQueryBalance", R"({"key":"k","tagJsonArrayString":"[]"})", "op-1"));
+        world.view.loadUrl("https://app.example/list.html");
+        ASSERT_TRUE(world.view.postMessage("minimal", balance));
+        world.view.navigate("https://app.example/detail.html");
+        world.queue.runUntilIdle();
+        EXPECT_TRUE(world.scripts().empty());
+        EXPECT_TRUE(
+            world.log->contains("Bridge: dropped the answer to request op-1 of document 1: "
+                                "the page now shows document 2"));
+
+        ASSERT_TRUE(world.view.postMessage("minimal", balance));
+        world.queue.runUntilIdle();
+        ASSERT_EQ(world.scripts().size(), 1u);
+        EXPECT_TRUE(world.scripts()[0].starts_with("executeReturnOperationSuccess('op-1',"));
     });
 }
 
