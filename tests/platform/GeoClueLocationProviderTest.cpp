@@ -2,8 +2,6 @@
 
 #include <glib.h>
 
-#include <chrono>
-
 #include "platform/linux/GeoClueLocationProvider.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -11,11 +9,15 @@ namespace {
 
 namespace status = location_authorization;
 
-// GeoClue answers on the GLib main context; this runs it until the start is settled.
+// GeoClue answers on the GLib main context; this runs it until the start is settled, or the
+// bound has passed (a timer wakes the context, so a start that never settles fails the test).
 bool settle(const GeoClueLocationProvider& provider) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (provider.starting() && std::chrono::steady_clock::now() < bound)
-        g_main_context_iteration(nullptr, TRUE);
+    bool timedOut = false;
+    const guint bound = g_timeout_add_seconds(
+        30, [](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; },
+        &timedOut);
+    while (provider.starting() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(bound);
     return !provider.starting();
 }
 
@@ -52,6 +54,18 @@ TEST(GeoClueLocationProviderTest, EndingWhileStartingIsSafe) {
     for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
     }
     SUCCEED();
+}
+
+// GLib shares one system-bus connection: a provider ended while it was being set up cancels it
+// for every client waiting on it. The next provider's start still settles.
+TEST(GeoClueLocationProviderTest, AStartAfterOneEndedWhileStartingStillSettles) {
+    {
+        GeoClueLocationProvider ended;
+        ended.start("sdktarvo-tests");
+    }
+    GeoClueLocationProvider provider;
+    provider.start("sdktarvo-tests");
+    EXPECT_TRUE(settle(provider));
 }
 
 }  // namespace

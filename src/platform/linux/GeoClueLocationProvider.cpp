@@ -2,6 +2,10 @@
 
 #include <geoclue.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "platform/LogLine.hpp"
 
 namespace tarvo::platform {
@@ -75,42 +79,71 @@ std::shared_ptr<GeoClueLocationProvider> GeoClueLocationProvider::shared() {
     return provider;
 }
 
+namespace {
+
+// One start of the client, reaching its provider's state weakly: a provider gone by then, or
+// started again since, hears nothing.
+struct PendingStart {
+    std::weak_ptr<GeoClueClient> state;
+    GCancellable* cancellable;  // this start's own reference
+    std::string desktopId;
+    bool retried = false;
+    ~PendingStart() { g_object_unref(cancellable); }
+};
+
+void beginStart(std::unique_ptr<PendingStart> pending);
+
+void startEnded(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<PendingStart> pending(static_cast<PendingStart*>(data));
+    GError* error = nullptr;
+    GClueSimple* simple = gclue_simple_new_finish(result, &error);
+    const auto state = pending->state.lock();
+    if (!state || g_cancellable_is_cancelled(pending->cancellable)) {
+        if (simple) g_object_unref(simple);
+        if (error) g_error_free(error);
+        return;
+    }
+    // GLib shares one system-bus connection among its clients, and a set-up that another
+    // client cancelled fails for every client waiting on it: this start was not cancelled, so
+    // it tries once more, on a connection of its own making.
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) && !pending->retried) {
+        g_error_free(error);
+        pending->retried = true;
+        beginStart(std::move(pending));
+        return;
+    }
+    g_clear_object(&state->cancellable);
+    if (!simple) {
+        state->client = isRefusal(error) ? ClientState::refused : ClientState::unavailable;
+        if (error) printLine("GeoClue: no location client: {}", error->message);
+        else printLine("GeoClue: no location client: unknown error");
+        if (error) g_error_free(error);
+        return;
+    }
+    state->simple = simple;
+    state->client = ClientState::running;
+    g_signal_connect(simple, "notify::location", G_CALLBACK(locationChanged), state.get());
+    if (GClueClient* client = gclue_simple_get_client(simple))
+        g_signal_connect(client, "notify::active", G_CALLBACK(activeChanged), state.get());
+    state->readLocation();
+}
+
+void beginStart(std::unique_ptr<PendingStart> pending) {
+    const auto state = pending->state.lock();
+    gclue_simple_new(pending->desktopId.c_str(), state->accuracy, pending->cancellable,
+                     startEnded, pending.get());
+    pending.release();  // startEnded owns it now
+}
+
+}  // namespace
+
 void GeoClueLocationProvider::start(const std::string& desktopId) {
     if (state_->client == ClientState::starting || state_->client == ClientState::running) return;
     state_->release();
     state_->client = ClientState::starting;
     state_->cancellable = g_cancellable_new();
-    // The callback holds the state weakly: a provider gone by then hears nothing.
-    auto* weak = new std::weak_ptr<GeoClueClient>(state_);
-    gclue_simple_new(
-        desktopId.c_str(), state_->accuracy, state_->cancellable,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::weak_ptr<GeoClueClient>> weak(
-                static_cast<std::weak_ptr<GeoClueClient>*>(data));
-            GError* error = nullptr;
-            GClueSimple* simple = gclue_simple_new_finish(result, &error);
-            const auto state = weak->lock();
-            if (!state || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-                if (simple) g_object_unref(simple);
-                if (error) g_error_free(error);
-                return;
-            }
-            g_clear_object(&state->cancellable);
-            if (!simple) {
-                state->client = isRefusal(error) ? ClientState::refused : ClientState::unavailable;
-                if (error) printLine("GeoClue: no location client: {}", error->message);
-                else printLine("GeoClue: no location client: unknown error");
-                if (error) g_error_free(error);
-                return;
-            }
-            state->simple = simple;
-            state->client = ClientState::running;
-            g_signal_connect(simple, "notify::location", G_CALLBACK(locationChanged), state.get());
-            if (GClueClient* client = gclue_simple_get_client(simple))
-                g_signal_connect(client, "notify::active", G_CALLBACK(activeChanged), state.get());
-            state->readLocation();
-        },
-        weak);
+    beginStart(std::unique_ptr<PendingStart>(new PendingStart{
+        state_, G_CANCELLABLE(g_object_ref(state_->cancellable)), desktopId}));
 }
 
 void GeoClueLocationProvider::stop() {
