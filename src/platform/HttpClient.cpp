@@ -1,18 +1,12 @@
 #include "platform/HttpClient.hpp"
 
 #include <algorithm>
-#include <cctype>
+
+#include "foundation/text/LineText.hpp"
 
 namespace tarvo::platform {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string_view trim(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -25,7 +19,7 @@ std::string_view trim(std::string_view text) {
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
     for (const auto& h : headers) {
-        if (equalsIgnoringCase(h.name, name)) return h.value;
+        if (foundation::text::equalsIgnoringCase(h.name, name)) return h.value;
     }
     return std::nullopt;
 }
@@ -34,7 +28,7 @@ bool HttpResponse::hasMediaType(std::string_view mediaType) const {
     auto type = header("Content-Type");
     if (!type) return false;
     std::string_view value = *type;
-    return equalsIgnoringCase(trim(value.substr(0, value.find(';'))), mediaType);
+    return foundation::text::equalsIgnoringCase(trim(value.substr(0, value.find(';'))), mediaType);
 }
 
 std::string percentEncode(std::string_view value) { return percentEncode(value, {}); }

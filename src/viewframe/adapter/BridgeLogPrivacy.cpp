@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "foundation/text/LineText.hpp"
 #include "login/configuration/IdentityTopics.hpp"
 
 namespace tarvo::viewframe {
@@ -24,17 +24,10 @@ constexpr std::array<std::string_view, 8> kPrivateTopics = {
 constexpr std::array<std::string_view, 3> kPrivateEvents = {"sendBootInformation",
                                                             "responseRecharge", "setOTP"};
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 template <class Names>
 bool contains(const Names& names, std::string_view name) {
     return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view known) { return equalsIgnoringCase(known, name); });
+                       [&](std::string_view known) { return foundation::text::equalsIgnoringCase(known, name); });
 }
 
 }  // namespace
