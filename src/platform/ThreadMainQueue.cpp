@@ -26,7 +26,8 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
     // Runs tasks until `done` (when given) holds, stop() or the deadline (when given); answers
     // the last value of `done`. A stop asked on the main thread belongs to the run in progress
     // (or the next one): whichever way that run returns, it is spent. A stop asked from another
-    // thread cannot know which run it meets, so it stays until it has ended one.
+    // thread cannot know which run it meets, so it stays until it has ended one: a run that
+    // answers that its condition held did not end by it, even when the stop is what woke it.
     static bool run(ThreadMainQueue& queue, const std::function<bool()>& done,
                     std::optional<std::chrono::steady_clock::time_point> deadline) {
         if (!queue.isMainThread()) {
@@ -36,10 +37,11 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
         struct SpendStops {
             ThreadMainQueue& queue;
             bool endedByStop = false;
+            bool held = false;
             ~SpendStops() {
                 std::lock_guard lock(queue.mutex_);
                 queue.stopFromMainThread_ = false;
-                if (endedByStop) queue.stopFromOtherThread_ = false;
+                if (endedByStop && !held) queue.stopFromOtherThread_ = false;
             }
         } spendStops{queue};
         const auto holds = [&] { return done && done(); };
@@ -65,7 +67,8 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
             }
             runMainQueueTask(task);
         }
-        return holds();
+        spendStops.held = holds();
+        return spendStops.held;
     }
 };
 

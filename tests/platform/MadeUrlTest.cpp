@@ -15,8 +15,9 @@ namespace {
 
 using foundation::text::aroundUserInfo;
 
-// A URL's parts as libcurl reads them with the client's flags (none), or nothing when it
-// refuses the URL or its scheme is not one the client takes.
+// A URL's parts as libcurl reads them for a transfer (guessing a missing scheme and keeping a
+// scheme it does not support for the protocol check), or nothing when it refuses the URL or its
+// scheme, named or guessed, is not one the client lets through (http and https).
 struct CurlReading {
     std::optional<std::string> user, password, host, port, path, query, fragment;
 };
@@ -32,7 +33,8 @@ std::optional<CurlReading> curlReads(const std::string& url) {
         return text;
     };
     std::optional<CurlReading> reading;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(),
+                     CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         const auto scheme = part(CURLUPART_SCHEME);
         if (scheme == "http" || scheme == "https") {
             reading = CurlReading{.user = part(CURLUPART_USER),
@@ -50,7 +52,9 @@ std::optional<CurlReading> curlReads(const std::string& url) {
 
 // Where the line finds a user-info, libcurl finds the same one, and the URL shown without it
 // reads as the same server, path, query and fragment with no user; where libcurl refuses a
-// URL, the line finds none to cut and hides the URL whole.
+// URL, the line finds none to cut and hides the URL whole. A URL without a scheme, which
+// libcurl sends as http with its user-info, is not read by the line either: it too is hidden
+// whole, never shown with a part cut.
 TEST(MadeUrlTest, TheUserInfoCutIsTheOneCurlReads) {
     for (const std::string url : {
              "http://user:Secret@127.0.0.1:8080/dev/x",
@@ -108,6 +112,17 @@ TEST(MadeUrlTest, TheUserInfoCutIsTheOneCurlReads) {
         EXPECT_EQ(shown->path, read->path) << url;
         EXPECT_EQ(shown->query, read->query) << url;
         EXPECT_EQ(shown->fragment, read->fragment) << url;
+    }
+}
+
+// libcurl sends a URL without a scheme as http, with its user-info: the line cuts nothing
+// from such a URL, so it shows whole as an outside value.
+TEST(MadeUrlTest, AUrlWithoutASchemeIsHiddenWholeThoughCurlSendsItsUserInfo) {
+    for (const std::string url : {"u:S3cret@127.0.0.1:8080/x", "user:Secret@host:80/dev/x"}) {
+        const auto read = curlReads(url);
+        ASSERT_TRUE(read) << url;
+        EXPECT_TRUE(read->user) << url;
+        EXPECT_FALSE(aroundUserInfo(url)) << url;
     }
 }
 

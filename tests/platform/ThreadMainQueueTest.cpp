@@ -218,6 +218,31 @@ TEST(ThreadMainQueue, AStopFromAnotherThreadEndsTheNextRunWhenTheRunItMetReturne
     EXPECT_TRUE(queue.runUntil([&] { return ranAfter == 2; }, std::chrono::seconds(20)));
 }
 
+// The start-up thread sets the host's condition and then its shutdown stops the queue, while
+// runUntil idles: the stop wakes the run, which answers that its condition held, so the stop is
+// not spent there and ends the next run(). Whether the thread runs before the wait, during it
+// or as it wakes, the outcome is the same; the rounds meet each of these.
+TEST(ThreadMainQueue, AStopThatWakesARunWhoseConditionHoldsEndsTheNextRun) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    for (int round = 0; round < 200 && !watchdog.fired; ++round) {
+        std::atomic<bool> ready{false};
+        std::thread startUp([&] {
+            ready.store(true);
+            queue.stop();
+        });
+        EXPECT_TRUE(queue.runUntil([&] { return ready.load(); }, std::chrono::seconds(20)));
+        startUp.join();
+        int ranAfter = 0;
+        queue.post([&] { ++ranAfter; });
+        queue.run();
+        EXPECT_EQ(ranAfter, 0) << "round " << round;
+        // Spent by the run it ended: the next run runs on.
+        EXPECT_TRUE(queue.runUntil([&] { return ranAfter == 1; }, std::chrono::seconds(20)));
+    }
+    EXPECT_FALSE(watchdog.fired);
+}
+
 TEST(ThreadMainQueue, RunRefusesAnyThreadButTheMainThread) {
     ThreadMainQueue queue;
     bool ran = false;

@@ -47,7 +47,8 @@ public:
     // reason first (its `done` held, its bound passed), the stop is spent with it, so a task
     // that answers and stops does not end the next run before it starts. A stop asked from
     // another thread is never lost: it ends the run in progress or, when that run returns
-    // first for another reason, the next one. Safe from any thread and from a task.
+    // first for another reason (a runUntil whose `done` holds as it returns, even when the stop
+    // is what woke it), the next one. Safe from any thread and from a task.
     void stop();
 
 private:

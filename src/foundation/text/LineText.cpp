@@ -111,14 +111,17 @@ bool isShortToken(std::string_view text) {
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> aroundUserInfo(std::string_view url) {
-    // The HTTP client hands its URLs to libcurl's URL parser and takes only http and https:
-    // what that parser refuses never reaches a server, so it is no URL to show. Its rules, as
-    // far as they decide where the user-info is: no control byte or blank anywhere; a scheme
-    // followed by ":" and one to three slashes; the authority up to the first "/", "?" or "#";
-    // the user-info before an "@" in it (a second "@" would stand in the host, which it
-    // refuses); a host of plain name bytes or a bracketed IPv6 address; a decimal port up to
-    // 65535, or none after the colon. A host it would decode or convert (percent escapes,
-    // international names) is not read here, so such a URL shows as an outside value.
+    // The HTTP client hands its URLs to libcurl, which parses them guessing a missing scheme
+    // (a URL with none goes out as http, user-info and all), and lets only http and https
+    // through. So only a URL that names http or https is read here: one without a scheme may
+    // still reach a server with its user-info, and shows whole as an outside value. The
+    // parser's rules, as far as they decide where the user-info is: no control byte or blank
+    // anywhere; a scheme followed by ":" and one to three slashes; the authority up to the
+    // first "/", "?" or "#"; the user-info before an "@" in it (a second "@" would stand in
+    // the host, which it refuses); a host of plain name bytes or a bracketed IPv6 address; a
+    // decimal port up to 65535, or none after the colon. A host it would decode or convert
+    // (percent escapes, international names) is not read here, so such a URL shows as an
+    // outside value.
     for (const char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
     const auto colon = url.find(':');
