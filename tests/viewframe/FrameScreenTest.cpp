@@ -255,10 +255,12 @@ TEST_F(FrameScreenTest, ClosePopsToTheRootOnlyWithANavigationController) {
     EXPECT_EQ(log->lines().back(),
               "####  ViewFrameViewController viewFrameCloseAction, "
               "navigationController.popToRootViewControllerAnimated executed");
-    // The screen still answers: a later switch works, a second close stops and pops again.
+    // The screen still answers: a later switch works; a second close does nothing.
     screen->didReceiveScriptMessage({"switchGoBackButton", JsValue::string("true")});
     EXPECT_TRUE(goBackShown(*screen));
+    log.log().clear();
     screen->viewFrameCloseAction();
+    EXPECT_EQ(log->lines(), Lines{"#### the screen is closed already: its close does nothing"});
 
     // A host outside any navigation controller: nothing popped, nothing reported.
     auto alone = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);

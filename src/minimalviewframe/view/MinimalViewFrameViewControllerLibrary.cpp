@@ -134,7 +134,7 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     const auto keep = shared_from_this();
     printLine("#### userContentController");
     // A closed screen's page no longer speaks for anyone.
-    if (closed_) return;
+    if (close_.closed()) return;
     const std::string& name = message.name;
     if (name == "getpaymentServicesConfig") {
         paymentServicesConfig(message.body.text());
@@ -184,10 +184,10 @@ std::shared_ptr<ui::ViewController> MinimalViewFrameViewControllerLibrary::hostC
 }
 
 void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
+    if (!close_.begin()) return;
     // Popping and letting go may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     printLine("#### ViewFrameViewController closeAction");
-    closed_ = true;
     unsubscribeTopics();
 
     std::vector<std::shared_ptr<ui::ViewController>> popped;
@@ -227,8 +227,8 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
 }
 
 void MinimalViewFrameViewControllerLibrary::closeScreen() {
+    if (!close_.begin()) return;
     const auto keep = shared_from_this();
-    closed_ = true;
     unsubscribeTopics();
     letGo();
     // The page that closed the screen is still inside its own message: the screen, and with it
@@ -277,11 +277,11 @@ void MinimalViewFrameViewControllerLibrary::stopListeningToThePage() {
 
 bool MinimalViewFrameViewControllerLibrary::answersRequests() {
     const auto& open = openScreens();
-    return !closed_ && !open.empty() && open.back() == this;
+    return !close_.closed() && !open.empty() && open.back() == this;
 }
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeQuietly() {
-    if (closed_) return;
+    if (close_.closed()) return;
     if (subscriptionIdOTPResponse_.isInitialized() && !subscriptionIdOTPResponse().empty()) {
         bus::Bus::bus().unsubscribe(subscriptionIdOTPResponse());
     }

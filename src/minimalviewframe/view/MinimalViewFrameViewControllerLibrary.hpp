@@ -19,6 +19,7 @@
 #include "platform/ui/ViewController.hpp"
 #include "platform/ui/WebViewHost.hpp"
 #include "viewframe/core/userstory/ScriptMessageHandler.hpp"
+#include "viewframe/view/FrameScreenSupport.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -41,8 +42,10 @@ namespace tarvo::minimalviewframe {
 // topics and lets go of the screen (letGo): its root view leaves the host's view, the page's
 // messages and the bridge's late answers are dropped, and the keyboard and network watches
 // end. The button also pops the host's navigation stack, the page's call pops or dismisses as
-// the bridge decides. Destroying the screen ends whatever is left, so no callback reaches a
-// screen that is gone. Main thread only.
+// the bridge decides. A screen closes once: its close run again (a second tap, the button's
+// action through performAction, a late "closeActivity") does nothing, so the screen the host
+// opened in its place stays. Destroying the screen ends whatever is left, so no callback
+// reaches a screen that is gone. Main thread only.
 class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewController,
                                                     public viewframe::ScriptMessageHandler,
                                                     public NativeOperations::Screen {
@@ -98,7 +101,7 @@ public:
     // What closing does beside the navigation: unsubscribes the topics (with close's log
     // lines) and lets go of the screen. The page's "closeActivity" ends here.
     void closeScreen();
-    bool isClosed() const { return closed_; }
+    bool isClosed() const { return close_.closed(); }
     void keyboardWillShow();
     void keyboardWillHide();
     // Starts the network watch (once).
@@ -155,7 +158,7 @@ private:
     foundation::LateInit<AnswerEmitter> singleEmitterScanOTPResponse_{
         "singleEmitterScanOTPResponse"};
     foundation::LateInit<std::string> subscriptionIdOTPResponse_{"subscriptionIdOTPResponse"};
-    bool closed_ = false;
+    viewframe::CloseOnce close_;
     // Holds the emitter slot, the subscription id and the location service; it reaches the
     // screen only while it lives.
     std::unique_ptr<NativeOperations> nativeOperations_;

@@ -45,4 +45,13 @@ void stopObservingKeyboard(const platform::ui::ViewController& screen,
     for (const auto token : tokens) screen.environment().keyboard->removeObserver(token);
 }
 
+bool CloseOnce::begin() {
+    if (!closed_) {
+        closed_ = true;
+        return true;
+    }
+    platform::printLine("#### the screen is closed already: its close does nothing");
+    return false;
+}
+
 }  // namespace tarvo::viewframe

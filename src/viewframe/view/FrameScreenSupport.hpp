@@ -26,4 +26,18 @@ std::vector<platform::KeyboardNotifications::Token> observeKeyboard(
 void stopObservingKeyboard(const platform::ui::ViewController& screen,
                            const std::vector<platform::KeyboardNotifications::Token>& tokens);
 
+// A screen's close, which runs once. By the time a closed screen's close would run again (a
+// second tap, its action through performAction, a page's late call), the host may have opened
+// another screen in its place, which a second pop or dismissal would close and report.
+class CloseOnce {
+  public:
+    // Whether this is the screen's first close; a later one says on the log that it does
+    // nothing.
+    bool begin();
+    bool closed() const { return closed_; }
+
+  private:
+    bool closed_ = false;
+};
+
 }  // namespace tarvo::viewframe

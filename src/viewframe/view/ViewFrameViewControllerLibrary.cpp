@@ -101,6 +101,7 @@ void ViewFrameViewControllerLibrary::viewFrameGoBackAction() {
 }
 
 void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
+    if (!close_.begin()) return;
     // Popping may release the host controller and with it this screen's hierarchy.
     const auto self = shared_from_this();
     std::vector<std::shared_ptr<ui::ViewController>> popped;

@@ -12,6 +12,7 @@
 #include "platform/ui/WebViewHost.hpp"
 #include "viewframe/configuration/JavascriptInjector.hpp"
 #include "viewframe/core/userstory/ScriptMessageHandler.hpp"
+#include "viewframe/view/FrameScreenSupport.hpp"
 #include "viewframe/view/TimerLoopImpl.hpp"
 #include "viewframe/view/ViewFrame.hpp"
 
@@ -62,6 +63,8 @@ public:
 
     void didReceiveScriptMessage(const platform::ScriptMessage& message) override;
     void viewFrameGoBackAction();
+    // Pops the host's navigation controller to its root and stops the timer, once: run again,
+    // it does nothing, so the screens the host opened since stay.
     void viewFrameCloseAction();
     void keyboardWillShow();
     void keyboardWillHide();
@@ -86,6 +89,7 @@ private:
     // Destroying the timer stops it.
     foundation::LateInit<std::unique_ptr<TimerLoopImpl>> timer_{"timer"};
     std::vector<platform::KeyboardNotifications::Token> keyboardObservers_;
+    CloseOnce close_;
 };
 
 }  // namespace tarvo::viewframe

@@ -279,10 +279,10 @@ TEST_F(MinimalScreenTest, CloseUnsubscribesAndPopsToTheRoot) {
         EXPECT_THROW(bus::Bus::bus().publishAsync("EXECUTE_Minimal_View", RequestMessage("11")),
                      foundation::Failure);
 
-        // A second close asks again; the bus answers a failure nobody inspects.
+        // A second close does nothing: the screen closed once.
         log.log().clear();
         screen->minimalCloseAction();
-        EXPECT_TRUE(log->contains("SubscriptionObserver:::unsubscribe OTP_CONFIRMATION_RESPONSE"));
+        EXPECT_EQ(log->lines(), Lines{"#### the screen is closed already: its close does nothing"});
     });
 }
 
