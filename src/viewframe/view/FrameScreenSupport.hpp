@@ -30,13 +30,13 @@ void stopObservingKeyboard(const platform::ui::ViewController& screen,
 // second tap, its action through performAction, a page's late call), the host may have opened
 // another screen in its place, which a second pop or dismissal would close and report.
 class CloseOnce {
-  public:
+public:
     // Whether this is the screen's first close; a later one says on the log that it does
     // nothing.
     bool begin();
     bool closed() const { return closed_; }
 
-  private:
+private:
     bool closed_ = false;
 };
 
