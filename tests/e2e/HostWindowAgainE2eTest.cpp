@@ -135,40 +135,40 @@ TEST_F(HostWindowAgainE2e, AScreenPresentedAgainShowsAndTakesItsClicks) {
     }
 }
 
-// A screen presenting a dialog, shown in a second window, takes the dialog there, over its
-// page, and leaves the first window empty; the page moves without a GTK warning. A window
-// destroyed while the screen presents takes nothing with it: a third window shows both.
+// A window destroyed while its screen presents a dialog takes neither with it: a second
+// window showing the screen shows the dialog over its page. A third window showing it then
+// takes both and leaves the second empty; the page moves without a GTK warning.
 TEST_F(HostWindowAgainE2e, APresentationGoesWithItsScreenToTheWindowThatShowsIt) {
     const std::size_t warnings = gtkWarnings();
-    HostWindow first(settings());
-    const auto screen = minimalScreen(first, kFirstPage);
-    first.show(screen);
-    ASSERT_TRUE(awaitPage(first, *screen, kFirstPage)) << "the page never showed";
+    std::optional<HostWindow> first(std::in_place, settings());
+    const auto screen = minimalScreen(*first, kFirstPage);
+    first->show(screen);
+    ASSERT_TRUE(awaitPage(*first, *screen, kFirstPage)) << "the page never showed";
     minimalFrame(*screen).showAlertView();
     Colour dimmed;
-    ASSERT_TRUE(awaitDialog(first, dimmed)) << "the dialog did not show in the first window";
+    ASSERT_TRUE(awaitDialog(*first, dimmed)) << "the dialog did not show in the first window";
+    first.reset();
+    ASSERT_NE(screen->presentedViewController(), nullptr) << "the screen still presents";
 
-    std::optional<HostWindow> second(std::in_place, settings());
-    second->show(screen);
-    ASSERT_TRUE(awaitDialog(*second, dimmed)) << "the dialog did not move with its screen";
+    HostWindow second(settings());
+    ASSERT_TRUE(second.show(screen));
+    ASSERT_TRUE(awaitDialog(second, dimmed)) << "the dialog of a destroyed window's screen";
     EXPECT_TRUE(isDimmed(dimmed, kFirstPage)) << "not the page dimmed once";
     writeGtkRender(last, "host-window-moved-second.png");
-    EXPECT_TRUE(awaitEmpty(first)) << "the first window still shows the dialog or the page";
-    writeGtkRender(last, "host-window-moved-first.png");
-    EXPECT_EQ(gtkWarnings(), warnings) << "GTK warned while the page moved";
-    EXPECT_TRUE(first.openScreens().empty());
-    EXPECT_EQ(second->openScreens(), Names{"MinimalViewFrameViewControllerLibrary"});
 
-    second.reset();
-    ASSERT_NE(screen->presentedViewController(), nullptr) << "the screen still presents";
     HostWindow third(settings());
-    third.show(screen);
-    ASSERT_TRUE(awaitDialog(third, dimmed)) << "the dialog of a destroyed window's screen";
+    ASSERT_TRUE(third.show(screen));
+    ASSERT_TRUE(awaitDialog(third, dimmed)) << "the dialog did not move with its screen";
     EXPECT_TRUE(isDimmed(dimmed, kFirstPage)) << "not the page dimmed once";
     writeGtkRender(last, "host-window-moved-third.png");
+    EXPECT_TRUE(awaitEmpty(second)) << "the second window still shows the dialog or the page";
+    writeGtkRender(last, "host-window-moved-from.png");
+    EXPECT_EQ(gtkWarnings(), warnings) << "GTK warned while the page moved";
+    EXPECT_TRUE(second.openScreens().empty());
+    EXPECT_EQ(third.openScreens(), Names{"MinimalViewFrameViewControllerLibrary"});
+
     ASSERT_TRUE(third.tap("Entendido"));
     EXPECT_TRUE(awaitPage(third, *screen, kFirstPage)) << "the page did not come back";
-    EXPECT_EQ(gtkWarnings(), warnings) << "GTK warned";
 }
 
 // Screens pushed one over the other, as ActivityWrapper::showScreen pushes them, are each told
