@@ -7,99 +7,22 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "GtkPicture.hpp"
-#include "WebKitHarness.hpp"
-#include "facade/ScreenFactories.hpp"
-#include "platform/linux/GLibMainQueue.hpp"
-#include "platform/linux/WebKitGtkWidget.hpp"
-#include "platform/linux/ui/HostWindow.hpp"
+#include "WindowStackFixture.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "platform/ui/ViewController.hpp"
 #include "toolscreens/AlertViewController.hpp"
 
 namespace tarvo::e2e {
 namespace {
 
 namespace ui = platform::ui;
-using platform::linux_impl::GLibMainQueue;
-using platform::linux_impl::HostWindow;
-using Colour = std::vector<int>;
 
-// The colours of the two solid pages (solid.html).
-const Colour kFirstPage{0xc0, 0x30, 0x6a};
-const Colour kSecondPage{0x2a, 0x9d, 0x8f};
-// The middle of a 375 x 667 window: inside a page below the bar, and inside any tool or dialog.
-constexpr ui::Point kCentre{187, 333};
-
-// A call of the page to its minimal frame, as micro-apps make it.
-std::string minimalCall(const std::string& functionName, const std::string& args) {
-    return "window.webkit.messageHandlers.minimal.postMessage(JSON.stringify({functionName: '" +
-           functionName + "', args: '" + args + "', operationId: 'op-1'}))";
-}
-
-class HostWindowStackE2e : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
-        backend = pageServer();
-        queue = std::make_shared<GLibMainQueue>();
-    }
-
-    HostWindow::Settings settings() { return {375, 667, "Window stack test", queue}; }
-
-    std::string solidPage(const Colour& colour) const {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02x%02x%02x", colour[0], colour[1], colour[2]);
-        return backend->baseUrl() + "/pages/solid.html?colour=" + hex;
-    }
-
-    std::shared_ptr<ui::ViewController> minimalScreen(HostWindow& window, const Colour& colour,
-                                                      bool disableTopBar = false) const {
-        return facade::getMinimalViewFrameViewControllerLibrary(
-            solidPage(colour), "", window.viewController(), disableTopBar, std::nullopt);
-    }
-
-    std::shared_ptr<ui::ViewController> classicScreen(HostWindow& window,
-                                                      const Colour& colour) const {
-        return facade::getViewFrameViewControllerLibrary(classicConfiguration(solidPage(colour)),
-                                                         "i-1", window.viewController(), false);
-    }
-
-    // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of
-    // the colour it drew there and of where its hit-testing sends a click; false when that
-    // did not come within the bound. `last` is GTK's last render.
-    bool awaitGtk(HostWindow& window, ui::Point point,
-                  const std::function<bool(const Colour&, const GtkPick&)>& wanted) {
-        return queue->runUntil(
-            [&] {
-                last = gtkRender(window.widget());
-                return wanted(colourAt(last, point), gtkPick(window.widget(), point));
-            },
-            kBound);
-    }
-
-    // Waits until `screen`'s page shows at `point`, a click there reaching it.
-    bool awaitPage(HostWindow& window, const ui::ViewController& screen, const Colour& colour,
-                   ui::Point point = kCentre) {
-        const auto page = webViewIn(*const_cast<ui::ViewController&>(screen).view());
-        if (!page) return false;
-        GtkWidget* widget = platform::linux_impl::gtkWidgetOf(*page);
-        return awaitGtk(window, point, [&](const Colour& shown, const GtkPick& pick) {
-            return shown == colour && pick.webView == widget;
-        });
-    }
-
-    std::unique_ptr<mockbackend::MockBackend> backend;
-    std::shared_ptr<GLibMainQueue> queue;
-    ui::Image last;
-};
+using HostWindowStackE2e = WindowStackFixture;
 
 // A tool a page asks for, and the no-internet dialog, are presented over the page: GTK draws
 // them over it and a click in them reaches them, not the page; the dialog leaves the dimmed
@@ -142,22 +65,18 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
         writeGtkRender(last, std::string("host-window-over-page-") + over.name + ".png");
         // The library's capture composes the same picture; above the dialog's card the page
         // shows dimmed, and takes no click there either.
-        const ui::Point aboveCard{187, 120};
         window.refresh();
         std::optional<ui::Image> shot;
         ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
         const ui::Image render = gtkRender(window.widget());
-        for (const ui::Point point : {kCentre, aboveCard}) {
+        for (const ui::Point point : {kCentre, kAboveCard}) {
             EXPECT_TRUE(nearColour(colourAt(render, point), colourAt(*shot, point)))
                 << "GTK and the capture differ at " << point.x << "," << point.y;
         }
-        EXPECT_EQ(gtkPick(window.widget(), aboveCard).webView, nullptr);
+        EXPECT_EQ(gtkPick(window.widget(), kAboveCard).webView, nullptr);
         if (std::string(over.name) == "no-internet") {
-            const Colour dimmed = colourAt(render, aboveCard);
-            for (std::size_t c = 0; c < 3; ++c) {
-                EXPECT_LT(dimmed[c], kFirstPage[c]) << "not the dimmed page, channel " << c;
-                EXPECT_GT(dimmed[c], kFirstPage[c] / 4) << "not the dimmed page, channel " << c;
-            }
+            EXPECT_TRUE(isDimmed(colourAt(render, kAboveCard), kFirstPage))
+                << "not the page dimmed once";
         }
 
         // Tools are presented over the navigation stack, the dialog over the screen itself.

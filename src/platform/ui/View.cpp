@@ -77,9 +77,21 @@ bool View::isDescendantOf(const View& ancestor) const {
 }
 
 Window* View::window() const {
-    const View* top = this;
-    while (top->superview_) top = top->superview_;
-    return top->window_;
+    // A presented screen's tree is in the window of its presenter's view. Views moved into
+    // their own presented screens could make a loop: the walk gives up where it was already.
+    std::vector<const View*> followed;
+    for (const View* top = this;;) {
+        while (top->superview_) top = top->superview_;
+        if (top->window_) return top->window_;
+        const auto controller = top->controller_.lock();
+        const auto presenter = controller ? controller->presenting_.lock() : nullptr;
+        if (!presenter || !presenter->view_ ||
+            std::find(followed.begin(), followed.end(), top) != followed.end()) {
+            return nullptr;
+        }
+        followed.push_back(top);
+        top = presenter->view_.get();
+    }
 }
 
 Rect View::frameInWindow() const {

@@ -84,7 +84,8 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     const std::vector<std::shared_ptr<View>>& subviews() const { return subviews_; }
     View* superview() const { return superview_; }
     bool isDescendantOf(const View& ancestor) const;
-    // The window whose tree holds this view, if any.
+    // The window whose tree holds this view, if any: the window of its top view, or, for a
+    // presented screen's tree, the window of its presenter's view.
     Window* window() const;
 
     // The safe-area guide: this view's edges less the screen's safe-area insets they overlap.
@@ -130,7 +131,7 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     void keepControllerAliveWhileAttached();
 
     View* superview_ = nullptr;
-    Window* window_ = nullptr;  // set on the root view of a window or of a presented screen
+    Window* window_ = nullptr;  // set on a window's root view only
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::weak_ptr<ViewController> controller_;

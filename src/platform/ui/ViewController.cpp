@@ -90,17 +90,13 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     }
     host->presented_ = controller;
     controller->presenting_ = host;
+    // Later presentations lie above earlier ones from the same window's screens.
+    static std::uint64_t presentations = 0;
+    controller->presentation_ = ++presentations;
     const auto& shown = controller->view();
+    // The presented screen shows in whatever window shows its presenter, now or later.
     Window* window = host->isViewLoaded() ? host->view_->window() : nullptr;
     shown->frame = window ? window->bounds() : environment_->screen.bounds();
-    shown->window_ = window;
-    if (window) {
-        std::erase_if(window->presented_, [](const auto& w) {
-            auto c = w.lock();
-            return !c || !c->presentingViewController();
-        });
-        window->presented_.push_back(controller);
-    }
     const bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (host->appeared_) {
         if (covers) host->disappear(animated);
@@ -126,9 +122,9 @@ void ViewController::dismiss(bool animated, const std::function<void()>& complet
     if (target->presented_) target->dismiss(false);
     const bool hostVisible = target->appeared_;
     target->disappear(animated);
-    const Window* window = target->view_ ? target->view_->window_ : nullptr;
-    if (target->view_) target->view_->window_ = nullptr;
+    const Window* window = target->view_ ? target->view_->window() : nullptr;
     target->presenting_.reset();
+    target->presentation_ = 0;
     host->presented_.reset();
     if (hostVisible && target->modalPresentationStyle == ModalPresentationStyle::FullScreen) {
         host->appear(animated);

@@ -54,7 +54,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     // Presentation. Presenting goes to the outermost container (a navigation controller
     // holding this one presents instead). A container already presenting refuses a second
     // presentation, as does a controller that is already presented: the refusal is logged and
-    // answered false, and the completion does not run.
+    // answered false, and the completion does not run. The presented screen shows in whatever
+    // window shows its presenter's view, above it, and goes with it to another window.
     ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle modalTransitionStyle = ModalTransitionStyle::CoverVertical;
     bool present(const std::shared_ptr<ViewController>& controller, bool animated,
@@ -84,6 +85,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
 
   private:
     friend class NavigationController;
+    friend class View;
     friend class Window;
 
     void appear(bool animated);
@@ -95,6 +97,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     std::map<std::string, std::function<void(View&)>, std::less<>> actions_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
+    // The number of this controller's presentation, in the order presentations were made; 0
+    // while not presented.
+    std::uint64_t presentation_ = 0;
     std::weak_ptr<ViewController> parent_;
     bool appeared_ = false;
     bool loading_ = false;

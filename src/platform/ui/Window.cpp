@@ -1,5 +1,7 @@
 #include "platform/ui/Window.hpp"
 
+#include <algorithm>
+
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Layout.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
@@ -10,7 +12,8 @@ Window::Window(std::shared_ptr<const ScreenEnvironment> environment)
     : environment_(std::move(environment)) {}
 
 Window::~Window() {
-    for (auto& layer : layers()) layer->window_ = nullptr;
+    // What the root's screens present goes with them: it is in no window until one shows them.
+    if (root_ && root_->isViewLoaded()) root_->view()->window_ = nullptr;
 }
 
 Rect Window::bounds() const {
@@ -31,16 +34,41 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
     root_->appear(false);
 }
 
-std::vector<std::shared_ptr<View>> Window::layers() const {
-    std::vector<std::shared_ptr<View>> out;
-    if (!root_) return out;
-    out.push_back(root_->view());
-    for (const auto& weak : presented_) {
-        auto c = weak.lock();
-        if (c && c->presentingViewController() && c->view()->window() == this) {
-            out.push_back(c->view());
+namespace {
+
+// The screens presented from the screens whose views lie in `view`'s tree, in the order they
+// were presented.
+void collectPresented(const std::shared_ptr<View>& view,
+                      std::vector<std::shared_ptr<ViewController>>& out) {
+    if (const auto controller = view->viewController()) {
+        if (auto presented = controller->presentedViewController()) {
+            out.push_back(std::move(presented));
         }
     }
+    for (const auto& child : view->subviews()) collectPresented(child, out);
+}
+
+}  // namespace
+
+void Window::addLayer(const std::shared_ptr<View>& layer,
+                      std::vector<std::shared_ptr<View>>& out) const {
+    out.push_back(layer);
+    std::vector<std::shared_ptr<ViewController>> presented;
+    collectPresented(layer, presented);
+    std::sort(presented.begin(), presented.end(),
+              [](const auto& a, const auto& b) { return a->presentation_ < b->presentation_; });
+    for (const auto& screen : presented) {
+        const auto& view = screen->view();
+        // A presented view someone put into a tree shows there; one seen already is not
+        // stacked twice.
+        if (view->superview() || std::find(out.begin(), out.end(), view) != out.end()) continue;
+        addLayer(view, out);
+    }
+}
+
+std::vector<std::shared_ptr<View>> Window::layers() const {
+    std::vector<std::shared_ptr<View>> out;
+    if (root_) addLayer(root_->view(), out);
     return out;
 }
 

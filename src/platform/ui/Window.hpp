@@ -25,9 +25,11 @@ class Window {
     Rect bounds() const;
     const ScreenEnvironment& environment() const { return *environment_; }
 
-    // The root views to draw, bottom first: the root controller's, then the view of each
-    // screen presented from a view of this window, in the order they were presented (also
-    // from a screen whose view was only added to the window's tree).
+    // The root views to draw, bottom first, each once: the root controller's, then, for each
+    // layer, the screens presented from the screens its tree shows (also from a screen whose
+    // view was only added to the tree), in the order they were presented, each followed by
+    // what it presents in turn. Derived from the screens as they are at each call, so a
+    // screen presented again, or moved to another window, is where its presenter is.
     std::vector<std::shared_ptr<View>> layers() const;
 
     // Runs the layout pass over every layer.
@@ -39,8 +41,9 @@ class Window {
     std::shared_ptr<Button> buttonAt(Point point) const;
 
     // Told, at once, after what the window shows changed: a view entered or left its tree, or
-    // a screen was presented in it or dismissed. It must not change the tree itself (a window
-    // host queues its redraw).
+    // a screen was presented in it or dismissed. A change made from it is told in turn, from
+    // within the call (a window host queues its redraw, and tells its host of a closed screen,
+    // who may open another).
     std::function<void()> onTreeChange;
 
   private:
@@ -52,11 +55,12 @@ class Window {
     }
 
     std::shared_ptr<Button> topmostButton(const std::function<bool(const Button&)>& wanted) const;
+    // Appends `layer`, then the layers presented over it.
+    void addLayer(const std::shared_ptr<View>& layer,
+                  std::vector<std::shared_ptr<View>>& out) const;
 
     std::shared_ptr<const ScreenEnvironment> environment_;
     std::shared_ptr<ViewController> root_;
-    // Presented screens, held by their presenters; dismissed ones are skipped.
-    std::vector<std::weak_ptr<ViewController>> presented_;
 };
 
 }  // namespace tarvo::platform::ui

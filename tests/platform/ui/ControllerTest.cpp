@@ -184,6 +184,44 @@ TEST(ViewController, AScreenShownInsideTheHostsViewPresentsOverTheWindow) {
     EXPECT_EQ(w.window.layers(), (std::vector<std::shared_ptr<View>>{w.host->view()}));
 }
 
+// The layers are the presentations as they are: a dialog presented again is one layer, what a
+// presented screen presents lies right above it, other presentations in the order made, and
+// a presentation goes with its presenter's view to another window and out of one that goes.
+TEST(Window, LayersFollowThePresentationsAsTheyAre) {
+    using Layers = std::vector<std::shared_ptr<View>>;
+    HostWindow first(classicPhone());
+    auto screen = std::make_shared<Screen>(first.env, nullptr, "frame");
+    first.host->view()->addSubview(screen->view());
+    auto dialog = std::make_shared<Screen>(first.env, nullptr, "dialog");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(screen->present(dialog, false));
+        EXPECT_EQ(first.window.layers(), (Layers{first.host->view(), dialog->view()}));
+        dialog->dismiss(false);
+    }
+    // A tool the dialog presented before it was itself presented shows once the dialog does.
+    auto tool = std::make_shared<Screen>(first.env, nullptr, "tool");
+    ASSERT_TRUE(dialog->present(tool, false));
+    EXPECT_EQ(tool->view()->window(), nullptr);
+    ASSERT_TRUE(screen->present(dialog, false));
+    auto later = std::make_shared<Screen>(first.env, nullptr, "later");
+    ASSERT_TRUE(first.host->present(later, false));
+    EXPECT_EQ(first.window.layers(),
+              (Layers{first.host->view(), dialog->view(), tool->view(), later->view()}));
+    EXPECT_EQ(tool->view()->window(), &first.window);
+    later->dismiss(false);
+    {
+        HostWindow second(classicPhone());
+        second.host->view()->addSubview(screen->view());
+        EXPECT_EQ(first.window.layers(), Layers{first.host->view()});
+        EXPECT_EQ(second.window.layers(),
+                  (Layers{second.host->view(), dialog->view(), tool->view()}));
+        EXPECT_EQ(tool->view()->window(), &second.window);
+    }
+    EXPECT_EQ(tool->view()->window(), nullptr);
+    first.host->view()->addSubview(screen->view());
+    EXPECT_EQ(first.window.layers(), (Layers{first.host->view(), dialog->view(), tool->view()}));
+}
+
 TEST(NavigationController, PushPopAndPopToRootMoveTheVisibleScreen) {
     HostWindow w(classicPhone());
     std::vector<std::string> events;

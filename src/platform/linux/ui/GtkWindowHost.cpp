@@ -25,6 +25,10 @@ namespace {
 
 using Alive = std::weak_ptr<GtkWindowHost*>;
 
+// Names, on a window host's overlay, the host that places pages on it: a page whose screen
+// moved to another window is taken from it there.
+constexpr char kPlacingHost[] = "tarvo-window-host";
+
 // What a canvas's callbacks reach: the host, weakly, and which of the window's layers the
 // canvas draws.
 struct CanvasTarget {
@@ -48,7 +52,8 @@ void onHost(gpointer data, const char* what, Work work) {
     try {
         work(**host, target.layer);
     } catch (...) {
-        printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
+        printError("Window host: {} failed: {}", shown(what),
+                   foundation::Failure::fromCurrentException());
     }
 }
 
@@ -129,6 +134,7 @@ GtkWindowHost::GtkWindowHost(ui::Window& window, WidgetOf widgetOf, bool ownWind
     }
     overlay_ = gtk_overlay_new();
     g_object_ref_sink(overlay_);
+    g_object_set_data(G_OBJECT(overlay_), kPlacingHost, this);
     // The bottom canvas gives the widget its size; the canvases of presented layers fill it.
     gtk_overlay_set_child(GTK_OVERLAY(overlay_), makeCanvas(0));
     if (window_) gtk_window_set_child(window_, overlay_);
@@ -153,6 +159,7 @@ GtkWidget* GtkWindowHost::makeCanvas(std::size_t layer) {
 
 GtkWindowHost::~GtkWindowHost() {
     alive_.reset();
+    g_object_set_data(G_OBJECT(overlay_), kPlacingHost, nullptr);
     for (auto& [widget, unused] : placed_)
         gtk_overlay_remove_overlay(GTK_OVERLAY(overlay_), widget);
     if (window_) {
@@ -246,6 +253,15 @@ void GtkWindowHost::stackWidgets() {
 
 void GtkWindowHost::placeWebView(GtkWidget* widget, const ui::Rect& frame, bool shown) {
     if (!placed_.count(widget)) {
+        // The page of a screen that moved here may still be in its former window, which has
+        // not placed its pages since: it leaves that one first.
+        if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+            auto* former =
+                static_cast<GtkWindowHost*>(g_object_get_data(G_OBJECT(parent), kPlacingHost));
+            if (former && former != this && former->placed_.erase(widget)) {
+                gtk_overlay_remove_overlay(GTK_OVERLAY(parent), widget);
+            }
+        }
         gtk_overlay_add_overlay(GTK_OVERLAY(overlay_), widget);
         gtk_widget_set_halign(widget, GTK_ALIGN_START);
         gtk_widget_set_valign(widget, GTK_ALIGN_START);

@@ -45,8 +45,9 @@ class GtkWindowHost {
     void show();
     // Lays out again, redraws, and stacks the layers' canvases and the web views' widgets as
     // the tree has them: a web view that entered the tree enters the window, one that left it
-    // leaves the window (the window lets go of its widget), and each is moved, shown or hidden
-    // with its view. Call after the tree changed.
+    // leaves the window (the window lets go of its widget), one whose screen moved here from
+    // another window host is taken from that one, and each is moved, shown or hidden with its
+    // view. Call after the tree changed.
     void place();
     // What `place` does, and asks every web view for a picture of what its page shows now,
     // for `capture`. A click refreshes by itself.

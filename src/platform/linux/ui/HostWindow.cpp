@@ -3,16 +3,17 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "foundation/Failure.hpp"
-#include "platform/LogLine.hpp"
 #include "platform/Camera.hpp"
 #include "platform/ContactStore.hpp"
 #include "platform/LocationProvider.hpp"
+#include "platform/LogLine.hpp"
 #include "platform/PathMonitor.hpp"
 #include "platform/PlatformImagePicker.hpp"
 #include "platform/linux/DirectoryAssetProvider.hpp"
@@ -73,33 +74,15 @@ std::shared_ptr<ui::ScreenEnvironment> linuxEnvironment(const HostWindow::Settin
     return environment;
 }
 
-// The host controller's view: tells the window when a screen's view is added to it or is
-// about to leave it.
-class HostView final : public ui::View {
-  public:
-    explicit HostView(std::function<void(const ui::View* leaving)> changed)
-        : changed_(std::move(changed)) {}
-    std::string_view kindName() const override { return "HostView"; }
-
-  protected:
-    void didAddSubview(ui::View& /*subview*/) override { changed_(nullptr); }
-    void willRemoveSubview(ui::View& subview) override { changed_(&subview); }
-
-  private:
-    std::function<void(const ui::View*)> changed_;
-};
-
 // The window's own screens: `Home` at the bottom of the navigation stack, where a screen's
 // "back to the start" lands, and `Host` above it, the controller the host opens screens on.
-// Each tells the window when it appears or disappears; nothing else.
+// Home tells the window when it appears; nothing else.
 class WindowScreen final : public ui::ViewController {
   public:
-    using Changed = std::function<void()>;
     WindowScreen(std::string_view name, std::shared_ptr<const ui::ScreenEnvironment> environment,
-                 std::function<void(const ui::View*)> viewChanged, Changed appeared)
+                 std::function<void()> appeared = {})
         : ViewController(*ui::Coder::empty(), std::move(environment)),
           name_(name),
-          viewChanged_(std::move(viewChanged)),
           appeared_(std::move(appeared)) {}
 
     std::string_view className() const override { return name_; }
@@ -107,23 +90,10 @@ class WindowScreen final : public ui::ViewController {
         ViewController::viewDidAppear(animated);
         if (appeared_) appeared_();
     }
-    void viewDidDisappear(bool animated) override {
-        ViewController::viewDidDisappear(animated);
-        if (appeared_) appeared_();
-    }
-
-  protected:
-    std::shared_ptr<ui::View> loadView() override {
-        if (!viewChanged_) return ViewController::loadView();
-        auto root = std::make_shared<HostView>(viewChanged_);
-        root->frame = environment().screen.bounds();
-        return root;
-    }
 
   private:
     std::string_view name_;
-    std::function<void(const ui::View*)> viewChanged_;
-    Changed appeared_;
+    std::function<void()> appeared_;
 };
 
 }  // namespace
@@ -144,6 +114,9 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
         std::string className;
     };
     std::vector<OpenScreen> open;
+    // Screens that closed and whose host has not been told yet, in the order to tell them.
+    std::deque<ClosedScreen> closing;
+    bool telling = false;
     bool started = false;
     // Whether a placement of the web views is queued: the changes of one turn of the main
     // queue make one.
@@ -151,27 +124,28 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
     // What the screens' callbacks reach, weakly.
     std::shared_ptr<Parts*> alive = std::make_shared<Parts*>(this);
 
-    // The screens open now, bottom first: those on the host controller's view, then those
-    // pushed over it. `leaving` is a view about to leave the host view.
-    std::vector<std::shared_ptr<ui::ViewController>> openScreens(const ui::View* leaving) const {
+    // The screens open now, bottom first, each once: those on the host controller's view, then
+    // those pushed over it.
+    std::vector<std::shared_ptr<ui::ViewController>> openScreens() const {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
         if (host->navigationController() != navigation) return screens;
-        for (const auto& subview : host->view()->subviews()) {
-            if (subview.get() == leaving) continue;
-            if (auto screen = subview->viewController(); screen && screen != host) {
+        const auto add = [&](std::shared_ptr<ui::ViewController> screen) {
+            if (screen && screen != host &&
+                std::find(screens.begin(), screens.end(), screen) == screens.end()) {
                 screens.push_back(std::move(screen));
             }
-        }
+        };
+        for (const auto& subview : host->view()->subviews()) add(subview->viewController());
         const auto& stack = navigation->viewControllers();
         const auto above = std::find(stack.begin(), stack.end(), host);
-        if (above != stack.end()) screens.insert(screens.end(), above + 1, stack.end());
+        if (above != stack.end()) std::for_each(above + 1, stack.end(), add);
         return screens;
     }
 
     // The screens changed: their web views enter or leave the window, so a page shows as its
     // screen opens and a closed screen's page goes with it, its widget let go. That waits for
-    // the main queue, where the change is complete: a leaving view is still in the tree when
-    // the window hears of it, an added one not yet laid out.
+    // the main queue, where the change is complete: a push takes one view out before it puts
+    // the next in, and an added view is not laid out yet.
     void placeSoon() {
         if (placementQueued || !gtk) return;
         placementQueued = true;
@@ -190,32 +164,45 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
         });
     }
 
-    // Compares the open screens with those seen before and tells the host of each that went.
-    // While a close has taken the host controller off the stack, the host hears of it once the
-    // controller is back (homeAppeared), so that the screens it opens then stay.
-    void noticeChanges(const ui::View* leaving) {
-        placeSoon();
+    // Compares the open screens with those seen before, after any change of the window's
+    // tree, and tells the host of each that went, the top first. While a close has taken the
+    // host controller off the stack, the host hears of it once the controller is back
+    // (homeAppeared), so that the screens it opens then stay.
+    void noticeChanges() {
         if (!started || host->navigationController() != navigation) return;
-        const auto now = openScreens(leaving);
-        std::vector<ClosedScreen> closed;
-        for (const auto& seen : open) {
-            const auto screen = seen.screen.lock();
+        const auto now = openScreens();
+        for (auto seen = open.rbegin(); seen != open.rend(); ++seen) {
+            auto screen = seen->screen.lock();
             if (!screen || std::find(now.begin(), now.end(), screen) == now.end()) {
-                closed.push_back({seen.className, screen});
+                closing.push_back({seen->className, std::move(screen)});
             }
         }
         open.clear();
         for (const auto& screen : now) {
             open.push_back({screen, std::string(screen->className())});
         }
-        // The host may open or close screens from its handler: the list is settled first.
-        for (const auto& screen : closed) {
+        tellClosed();
+    }
+
+    // The host may open or close screens from its handler: what that closes is told after the
+    // closes already noticed, by the loop the first notice runs.
+    void tellClosed() {
+        if (telling) return;
+        telling = true;
+        const auto handler = onScreenClosed;  // the handler may destroy the window
+        const std::weak_ptr<Parts*> window = alive;
+        while (!closing.empty()) {
+            const ClosedScreen screen = std::move(closing.front());
+            closing.pop_front();
             try {
-                if (onScreenClosed) onScreenClosed(screen);
+                if (handler) handler(screen);
             } catch (...) {
-                printError("HostWindow: the host's close handler failed: {}", foundation::Failure::fromCurrentException());
+                printError("HostWindow: the host's close handler failed: {}",
+                           foundation::Failure::fromCurrentException());
             }
+            if (window.expired()) return;
         }
+        telling = false;
     }
 
     // A screen's close went back to the start (the host controller left the stack): its
@@ -233,7 +220,7 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
         for (const auto& screen : leaving) screen->view()->removeFromSuperview();
         navigation->pushViewController(host, false);
         started = true;
-        noticeChanges(nullptr);
+        noticeChanges();
     }
 
     // A person's tap on `button` (none: nothing), then a refresh.
@@ -260,18 +247,20 @@ HostWindow::HostWindow(Settings settings) : parts_(std::make_unique<Parts>()) {
     const auto with = [parts](auto work) {
         if (const auto alive = parts.lock()) work(**alive);
     };
-    p.home = std::make_shared<WindowScreen>("HostWindowHome", p.environment, nullptr, [with] {
-        with([](Parts& q) { q.homeAppeared(); });
-    });
+    p.home = std::make_shared<WindowScreen>("HostWindowHome", p.environment,
+                                            [with] { with([](Parts& q) { q.homeAppeared(); }); });
     p.navigation = ui::NavigationController::make(p.home, p.environment);
     p.window = std::make_unique<ui::Window>(p.environment);
     p.window->setRootViewController(p.navigation);
-    // Any push, presentation, pop or dismissal, at any depth, places the pages anew.
-    p.window->onTreeChange = [with] { with([](Parts& q) { q.placeSoon(); }); };
-    p.host = std::make_shared<WindowScreen>(
-        "HostWindowController", p.environment,
-        [with](const ui::View* leaving) { with([leaving](Parts& q) { q.noticeChanges(leaving); }); },
-        [with] { with([](Parts& q) { q.noticeChanges(nullptr); }); });
+    // Any push, presentation, pop or dismissal, at any depth, and any screen's view entering or
+    // leaving the host view, places the pages anew and tells the host of what closed.
+    p.window->onTreeChange = [with] {
+        with([](Parts& q) {
+            q.placeSoon();
+            q.noticeChanges();
+        });
+    };
+    p.host = std::make_shared<WindowScreen>("HostWindowController", p.environment);
     p.navigation->pushViewController(p.host, false);
     p.started = true;
     p.gtk = std::make_unique<GtkWindowHost>(
@@ -299,10 +288,21 @@ std::shared_ptr<ui::ViewController> HostWindow::viewController() const {
     return parts_->host;
 }
 
-void HostWindow::show(const std::shared_ptr<ui::ViewController>& screen) {
-    if (!screen) return;
-    parts_->host->view()->addSubview(screen->view());
+bool HostWindow::show(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return false;
+    auto& p = *parts_;
+    // Showing a screen open already would list it twice and take its view from where it shows.
+    const auto open = p.openScreens();
+    if (screen->parentViewController() || screen->presentingViewController() ||
+        std::find(open.begin(), open.end(), screen) != open.end() ||
+        (screen->isViewLoaded() && screen->view()->window() == p.window.get())) {
+        printError("HostWindow: {} is open already: it is not shown again",
+                   shown(screen->description()));
+        return false;
+    }
+    p.host->view()->addSubview(screen->view());
     refresh();
+    return true;
 }
 
 bool HostWindow::closeTopScreen() {
@@ -315,7 +315,7 @@ bool HostWindow::closeTopScreen() {
                p.navigation->topViewController() != p.home) {
         closed = p.navigation->popViewController(true) != nullptr;
     } else {
-        const auto screens = p.openScreens(nullptr);
+        const auto screens = p.openScreens();
         if (!screens.empty()) {
             screens.back()->view()->removeFromSuperview();
             closed = true;
@@ -327,7 +327,7 @@ bool HostWindow::closeTopScreen() {
 
 std::vector<std::string> HostWindow::openScreens() const {
     std::vector<std::string> names;
-    for (const auto& screen : parts_->openScreens(nullptr)) {
+    for (const auto& screen : parts_->openScreens()) {
         names.emplace_back(screen->className());
     }
     return names;

@@ -35,11 +35,13 @@ namespace tarvo::platform::linux_impl {
 // the application frame is the rest. The window shows the topmost screens on top, in GTK's
 // own drawing and for its clicks: a screen presented over others (a dialog, a tool a page asks
 // for) covers their pages and takes every click, letting them show only where it draws
-// nothing. The screens' pages keep in step with the screens: a screen that opens, is pushed or
-// is presented, over whatever screen, shows its page once the main queue runs; one covered by
-// a screen pushed over it, or closed, takes its page out of the window, and the page stops
-// once the screen is let go. GTK is initialised by the first window; it needs a display (under Xvfb too). Main thread only;
-// the window closes when this object goes.
+// nothing; one presented again is drawn as the first time, and what a screen presents shows in
+// whichever window shows the screen. The screens' pages keep in step with the screens: a
+// screen that opens, is pushed or is presented, over whatever screen, shows its page once the
+// main queue runs; one covered by a screen pushed over it, or closed, takes its page out of
+// the window, and the page stops once the screen is let go. GTK is initialised by the first
+// window; it needs a display (under Xvfb too). Main thread only; the window closes when this
+// object goes.
 class SDKT_EXPORT HostWindow {
   public:
     // A screen the host opened that has left the window: by its close button, its page's
@@ -84,8 +86,10 @@ class SDKT_EXPORT HostWindow {
         std::shared_ptr<AssetProvider> assets{};
         std::string imagesDirectory{};
 
-        // Told of each screen that closes, on the main thread, after it has left; it may open
-        // or close screens. What it throws is an error line.
+        // Told of each screen that closes, once, on the main thread, after it has left: a
+        // screen on the host controller's view or pushed at any depth over it. Screens that
+        // close together are told the top first; those its own calls close, after them. It
+        // may open or close screens. What it throws is an error line.
         std::function<void(const ClosedScreen&)> onScreenClosed{};
         // False: no window of ours; the host puts widget() into its own GTK widget tree, where
         // it asks for width x height.
@@ -105,14 +109,18 @@ class SDKT_EXPORT HostWindow {
     std::shared_ptr<ui::ViewController> viewController() const;
 
     // Shows a screen the host built itself (ActivityWrapper::getVFC, the screen factories)
-    // over the host controller's view, as the wrapper shows the screens it builds.
-    void show(const std::shared_ptr<ui::ViewController>& screen);
+    // over the host controller's view, as the wrapper shows the screens it builds; what the
+    // screen presents shows over it. A screen shown in another window moves here, with what
+    // it presents (the other window tells its close). A screen open already (pushed on a
+    // navigation stack, presented, or shown in this window) is refused: an error line, and
+    // false.
+    bool show(const std::shared_ptr<ui::ViewController>& screen);
     // Closes what is on top: dismisses a dialog presented over the screens, else pops the
     // screen pushed last (the ID-card scan), else takes the last screen off the host
     // controller's view (it lets go of its page, topics and timers). onScreenClosed hears of
     // the screen. False when nothing is open.
     bool closeTopScreen();
-    // The class names of the screens open now, bottom first.
+    // The class names of the screens open now, bottom first, each screen once.
     std::vector<std::string> openScreens() const;
 
     // Taps the topmost shown button titled `title` in the topmost screen, as a person's click

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GtkPicture.hpp"
+#include "WebKitHarness.hpp"
+#include "facade/ScreenFactories.hpp"
+#include "platform/linux/GLibMainQueue.hpp"
+#include "platform/linux/WebKitGtkWidget.hpp"
+#include "platform/linux/ui/HostWindow.hpp"
+#include "platform/ui/ViewController.hpp"
+
+// What the host-window tests that look at GTK's render and hit-testing share: solid pages on
+// the frames' screens, and waits, within a bound, for GTK to show what it should.
+namespace tarvo::e2e {
+
+using Colour = std::vector<int>;
+
+// The colours of the two solid pages (solid.html).
+inline const Colour kFirstPage{0xc0, 0x30, 0x6a};
+inline const Colour kSecondPage{0x2a, 0x9d, 0x8f};
+// The middle of a 375 x 667 window: inside a page below the bar, and inside any tool or dialog.
+inline constexpr platform::ui::Point kCentre{187, 333};
+// Above a dialog's card: where the dimmed page shows around it.
+inline constexpr platform::ui::Point kAboveCard{187, 120};
+
+// A call of the page to its minimal frame, as micro-apps make it.
+inline std::string minimalCall(const std::string& functionName, const std::string& args) {
+    return "window.webkit.messageHandlers.minimal.postMessage(JSON.stringify({functionName: '" +
+           functionName + "', args: '" + args + "', operationId: 'op-1'}))";
+}
+
+class WindowStackFixture : public ::testing::Test {
+  protected:
+    using HostWindow = platform::linux_impl::HostWindow;
+
+    void SetUp() override {
+        if (!hasDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test does)";
+        backend = pageServer();
+        queue = std::make_shared<platform::linux_impl::GLibMainQueue>();
+    }
+
+    HostWindow::Settings settings() { return {375, 667, "Window stack test", queue}; }
+
+    std::string solidPage(const Colour& colour) const {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", colour[0], colour[1], colour[2]);
+        return backend->baseUrl() + "/pages/solid.html?colour=" + hex;
+    }
+
+    std::shared_ptr<platform::ui::ViewController> minimalScreen(HostWindow& window,
+                                                                const Colour& colour,
+                                                                bool disableTopBar = false) const {
+        return facade::getMinimalViewFrameViewControllerLibrary(
+            solidPage(colour), "", window.viewController(), disableTopBar, std::nullopt);
+    }
+
+    std::shared_ptr<platform::ui::ViewController> classicScreen(HostWindow& window,
+                                                                const Colour& colour) const {
+        return facade::getViewFrameViewControllerLibrary(classicConfiguration(solidPage(colour)),
+                                                         "i-1", window.viewController(), false);
+    }
+
+    // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of
+    // the colour it drew there and of where its hit-testing sends a click; false when that
+    // did not come within the bound. `last` is GTK's last render.
+    bool awaitGtk(HostWindow& window, platform::ui::Point point,
+                  const std::function<bool(const Colour&, const GtkPick&)>& wanted) {
+        return queue->runUntil(
+            [&] {
+                last = gtkRender(window.widget());
+                return wanted(colourAt(last, point), gtkPick(window.widget(), point));
+            },
+            kBound);
+    }
+
+    // Waits until `screen`'s page shows at `point`, a click there reaching it.
+    bool awaitPage(HostWindow& window, platform::ui::ViewController& screen, const Colour& colour,
+                   platform::ui::Point point = kCentre) {
+        GtkWidget* widget = pageWidget(screen);
+        if (!widget) return false;
+        return awaitGtk(window, point, [&](const Colour& shown, const GtkPick& pick) {
+            return shown == colour && pick.webView == widget;
+        });
+    }
+
+    // Waits until a dialog's card covers the middle of the window, taking the clicks there,
+    // and `page` shows darker around it, taking none; `dimmed` is the colour there.
+    bool awaitDialogOver(HostWindow& window, const Colour& page, Colour& dimmed) {
+        const auto darker = [&](const Colour& shown) {
+            for (std::size_t c = 0; c < shown.size(); ++c) {
+                if (shown[c] >= page[c]) return false;
+            }
+            return shown.size() == 3;
+        };
+        return awaitGtk(window, kCentre,
+                        [&](const Colour& shown, const GtkPick& pick) {
+                            return shown != page && pick.widget && !pick.webView;
+                        }) &&
+               awaitGtk(window, kAboveCard, [&](const Colour& shown, const GtkPick& pick) {
+                   dimmed = shown;
+                   return darker(shown) && pick.widget && !pick.webView;
+               });
+    }
+
+    // Whether `shown` is `page` dimmed once, as a dialog's surround dims it (to about half):
+    // darker in each channel, and not by as much as two dimmings (a quarter).
+    static bool isDimmed(const Colour& shown, const Colour& page) {
+        if (shown.size() != 3) return false;
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (shown[c] >= page[c] || shown[c] <= page[c] / 3) return false;
+        }
+        return true;
+    }
+
+    // The GTK widget of the page `screen` shows; none without one.
+    static GtkWidget* pageWidget(platform::ui::ViewController& screen) {
+        const auto page = webViewIn(*screen.view());
+        return page ? platform::linux_impl::gtkWidgetOf(*page) : nullptr;
+    }
+
+    std::unique_ptr<mockbackend::MockBackend> backend;
+    std::shared_ptr<platform::linux_impl::GLibMainQueue> queue;
+    platform::ui::Image last;
+};
+
+}  // namespace tarvo::e2e
