@@ -8,8 +8,11 @@
 // throws a text.
 // A built-in, a bound function and a proxy print as "{ [native code] }"; a script function
 // prints its source, which can never end so (a bracketed `native code` is no expression).
+// Run again for the same document (a page that rewrites itself), it finds its name defined and
+// leaves the first run's function in place.
 (function (name) {
   'use strict';
+  if (name in window) return;
   var apply = Reflect.apply, source = Function.prototype.toString;
   var spaces = '\t\n\v\f\r \u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008' +
       '\u2009\u200a\u2028\u2029\u202f\u205f\u3000\ufeff';

@@ -11,9 +11,9 @@
 #include "foundation/json/NumberText.hpp"
 
 #include "platform/LogLine.hpp"
+#include "platform/PageDocuments.hpp"
 #include "platform/PageOrigins.hpp"
 #include "platform/linux/BridgePageCaller.js.hpp"
-#include "platform/linux/BridgePageDocument.js.hpp"
 #include "platform/linux/BridgePageSide.js.hpp"
 #include "platform/linux/BridgeWorldSide.js.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -24,14 +24,15 @@ namespace {
 
 // The handlers live in a script world of their own, where page scripts cannot run: there a
 // script of ours, in every frame, posts each message together with what the page cannot
-// forge, whether its frame is the main one and its document's origin. The page keeps its
-// contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
-// second script of ours stands in for WebKit's object and hands each call over through a DOM
-// event, which runs the world's listener at once, in the same frame. WebKit itself tells a
-// handler nothing about the sending frame. The scripts are the Bridge*.js files beside this one.
+// forge, whether its frame is the main one, its document's origin and identity. The page keeps
+// its contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
+// second script of ours stands in for WebKit's object and hands each call over as an event on
+// an event target of the world's, which no page script can reach; the event runs the world's
+// listener at once, in the same frame. WebKit itself tells a handler nothing about the sending
+// frame. The scripts are the Bridge*.js files beside this one.
 constexpr const char* kWorld = "tarvo-bridge";
 
-// The guard the page's document script defines (BridgePageDocument.js).
+// The guard the page's side defines (BridgePageSide.js).
 constexpr const char* kInDocument = "__tarvoInDocument__";
 // The world's own channels (BridgeWorldSide.js).
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
@@ -139,21 +140,8 @@ struct WebKitGtkWebView::State {
     gulong loadSignal = 0;
     ScrollOffset scroll;
     PageOrigins origins;
-    // The main frame's documents' identities, each at its number less one, and the number of
-    // the one last heard from.
-    std::vector<std::string> identities;
-    std::uint64_t document = 0;
+    PageDocuments documents;
     std::size_t messageLimit = WebView::messageLimit();
-
-    // The number of the document `identity` names, a new one for an identity not heard before.
-    std::uint64_t numberOf(const std::string& identity) {
-        const auto it = std::find(identities.begin(), identities.end(), identity);
-        if (it == identities.end()) {
-            identities.push_back(identity);
-            return identities.size();
-        }
-        return static_cast<std::uint64_t>(it - identities.begin()) + 1;
-    }
 
     Handler* find(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -223,12 +211,15 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
-    if (const auto document = property("document"); jsc_value_is_string(document.get())) {
-        state->document = state->numberOf(stringOf(document.get()));
+    // Only the document the main frame shows can post.
+    std::uint64_t document = 0;
+    if (const auto identity = property("document"); jsc_value_is_string(identity.get())) {
+        document = state->documents.shown(stringOf(identity.get()));
     }
     const auto callback = handler->callback;  // the handler may remove itself or the web view
-    ScriptMessage message{route->name, bodyOf(property("text").get(), property("json").get(),
-                                              property("value").get())};
+    ScriptMessage message{
+        route->name,
+        bodyOf(property("text").get(), property("json").get(), property("value").get()), document};
     WebView::runGuarded("a script message handler", [&] { (*callback)(message); });
 }
 
@@ -246,11 +237,22 @@ void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     g_object_unref(y);
 }
 
-// The main frame's world tells its document's identity as the document starts or comes back.
+// The main frame's world tells its document's identity as the document starts or comes back
+// ({identity, cached: false}), and as it enters the back-forward cache ({identity, cached: true}).
 void noteDocument(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto state = static_cast<MessageRoute*>(data)->state.lock();
-    if (!state || !jsc_value_is_string(value)) return;
-    state->document = state->numberOf(stringOf(value));
+    if (!state || !jsc_value_is_object(value)) return;
+    JSCValue* identity = jsc_value_object_get_property(value, "identity");
+    JSCValue* cached = jsc_value_object_get_property(value, "cached");
+    if (jsc_value_is_string(identity)) {
+        if (jsc_value_to_boolean(cached)) {
+            state->documents.cached(stringOf(identity));
+        } else {
+            state->documents.shown(stringOf(identity));
+        }
+    }
+    g_object_unref(identity);
+    g_object_unref(cached);
 }
 
 void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -317,9 +319,8 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
     webkit_user_content_manager_register_script_message_handler(s.content, kDocumentChannel,
                                                                 kWorld);
     using namespace scripts;
-    addUserScript(s.content, std::string(kBridgePageSide) + "();", nullptr);
+    addUserScript(s.content, called(kBridgePageSide, kInDocument), nullptr);
     addUserScript(s.content, called(kBridgePageCaller, pageCallerName), nullptr);
-    addUserScript(s.content, called(kBridgePageDocument, kInDocument), nullptr);
     addUserScript(s.content,
                   std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ");",
                   kWorld);
@@ -409,14 +410,13 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
 
 void WebKitGtkWebView::evaluateJavaScriptIn(std::uint64_t document, std::string script,
                                             Completion completion) {
-    const auto& identities = state_->identities;
-    // A document never heard of has no identity, and its script runs nowhere.
-    const std::string identity =
-        document > 0 && document <= identities.size() ? identities[document - 1] : std::string();
-    std::string guarded =
-        std::string(kInDocument) + "(" +
-        foundation::json::jsStringLiteral(identity, foundation::json::JsQuote::Single) +
-        ", function () {\n" + script + "\n});";
+    // A document never heard of, or gone, has no identity, and its script runs nowhere. The
+    // script's value tells which: true ran, false another document, null no guard at all.
+    const std::string guard(kInDocument);
+    std::string guarded = "typeof " + guard + " !== 'function' ? null : " + guard + "(" +
+                          foundation::json::jsStringLiteral(state_->documents.identityOf(document),
+                                                            foundation::json::JsQuote::Single) +
+                          ", function () {\n" + script + "\n});";
     if (!completion) {
         evaluateJavaScript(std::move(guarded));
         return;
@@ -426,6 +426,8 @@ void WebKitGtkWebView::evaluateJavaScriptIn(std::uint64_t document, std::string 
                                                const std::optional<foundation::Failure>& error) {
         if (ran == JsValue::boolean(false)) {
             completion(std::nullopt, notInTheDocument());
+        } else if (ran == JsValue::null()) {
+            completion(std::nullopt, noDocumentGuard());
         } else {
             completion(std::nullopt, error);
         }
@@ -459,7 +461,11 @@ void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {
 }
 
 std::uint64_t WebKitGtkWebView::document() const {
-    return state_->document;
+    return state_->documents.shownNumber();
+}
+
+std::size_t WebKitGtkWebView::documentsHeld() const {
+    return state_->documents.size();
 }
 
 std::vector<std::string> WebKitGtkWebView::scriptMessageHandlerNames() const {
