@@ -120,6 +120,13 @@ foundation::Failure WebView::notInTheDocument() {
     return failure;
 }
 
+foundation::Failure WebView::noDocumentGuard() {
+    static const foundation::Failure failure(
+        std::string("IllegalStateException"),
+        std::string("The document shown has no guard: the web view's scripts did not run in it"));
+    return failure;
+}
+
 namespace {
 
 InstalledSetting<std::size_t>& installedMessageLimit() {
@@ -129,9 +136,13 @@ InstalledSetting<std::size_t>& installedMessageLimit() {
 
 }  // namespace
 
-std::size_t WebView::messageLimit() { return installedMessageLimit().get(); }
+std::size_t WebView::messageLimit() {
+    return installedMessageLimit().get();
+}
 
-void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().install(bytes); }
+void WebView::installMessageLimit(std::size_t bytes) {
+    installedMessageLimit().install(bytes);
+}
 
 bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
     if (size <= limit) return true;
@@ -146,7 +157,8 @@ void WebView::runGuarded(std::string_view what, const std::function<void()>& cal
     try {
         if (callback) callback();
     } catch (...) {
-        printError("WebView: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
+        printError("WebView: {} failed: {}", shown(what),
+                   foundation::Failure::fromCurrentException());
     }
 }
 

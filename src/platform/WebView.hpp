@@ -42,10 +42,13 @@ class JsValue {
     double number_;
 };
 
-// What a page posted with `window.webkit.messageHandlers.NAME.postMessage(body)`.
+// What a page posted with `window.webkit.messageHandlers.NAME.postMessage(body)`, and from
+// which of the main frame's JavaScript documents (WebView::document()): a bridge keeps it with
+// the request the message made and names it in the answer (evaluateJavaScriptIn).
 struct ScriptMessage {
     std::string name;
     JsValue body;
+    std::uint64_t document = 0;
 };
 
 // Which document posted a script message: whether it is the page's main frame, and its origin
@@ -105,25 +108,25 @@ class WebView {
     virtual void evaluateJavaScript(std::string script, Completion completion = {}) = 0;
 
     // Runs `script` as evaluateJavaScript does, but only in the main frame's JavaScript document
-    // `document` (a number document() gave, in the handler of the message that asked): the page
-    // checks as the script is about to run, so a document that has gone meanwhile (reloaded, left
-    // for another page, or left while the call was on its way) never runs it. A document brought
-    // back from the back-forward cache is the same document; while it sits in the cache the view
-    // shows another, and a script for it is not run. The page cannot read a document's identity,
-    // nor make a script for another document run in its own. A script that ran gives the
-    // completion no result; one not run gives it notInTheDocument(), and document() then names
-    // the document shown, as far as the view has heard.
+    // `document` (the number a message's `document` gave): the page checks as the script is about
+    // to run, so a document that has gone meanwhile (reloaded, left for another page, or left
+    // while the call was on its way) never runs it. A document brought back from the
+    // back-forward cache is the same document, and so is one the page rewrote (document.open(),
+    // document.write() after load); while it sits in the cache the view shows another, and a
+    // script for it is not run. The page cannot read a document's identity, nor make a script
+    // for another document run in its own. A script that ran gives the completion no result; one
+    // not run gives it notInTheDocument(), or noDocumentGuard() when the document shown has no
+    // guard to check with (the view's own scripts did not run in it).
     virtual void evaluateJavaScriptIn(std::uint64_t document, std::string script,
                                       Completion completion = {}) = 0;
 
-    // Which JavaScript document of the main frame the view last heard from: a number for each
-    // document, from 1 in the order the view first hears of them; 0 before the first. Each load
-    // that commits makes a new document (a page loaded, reloaded, gone to in history when not
-    // kept in the back-forward cache); one brought back from that cache keeps its number, and
-    // moving inside the document (a fragment, history.pushState) keeps it too. In a message's
-    // handler it is the document that posted the message: a bridge keeps it with the request
-    // the message made, and answers through evaluateJavaScriptIn, so that the answer reaches
-    // that document and no later one.
+    // Which JavaScript document the main frame shows, as far as the view has heard: a number
+    // for each document, from 1 in the order the view first hears of them; 0 before the first.
+    // Each load that commits makes a new document (a page loaded, reloaded, gone to in history
+    // when not kept in the back-forward cache); one brought back from that cache keeps its
+    // number, and moving inside the document (a fragment, history.pushState) or rewriting it
+    // (document.open()) keeps it too. It stands for no message's sender: a message names its own
+    // (ScriptMessage::document), also when it is handled after the page moved on.
     virtual std::uint64_t document() const = 0;
 
     // Makes `window.webkit.messageHandlers.NAME.postMessage(x)` deliver to `handler`. Names are
@@ -184,6 +187,9 @@ class WebView {
     static foundation::Failure notShowingThePage();
     // The failure of a script evaluateJavaScriptIn did not run because its document has gone.
     static foundation::Failure notInTheDocument();
+    // The failure of a script evaluateJavaScriptIn did not run because the document shown has no
+    // guard to check its document with: the view's own scripts did not run there.
+    static foundation::Failure noDocumentGuard();
 
     // The largest message body a web view made from now on takes, in bytes: the default until a
     // start-up installs the host's (SdkConfig::maxBridgeMessageBytes). Any thread.

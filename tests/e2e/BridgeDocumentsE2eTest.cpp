@@ -67,10 +67,10 @@ class BridgeDocumentsE2e : public ::testing::Test {
         });
         // The screens' side: each frame's bridge handler hands its body to that frame's bridge.
         view->addScriptMessageHandler("_tarvoBridge_", [this](const ScriptMessage& m) {
-            if (classic) classic->jsToNative(m.body.text());
+            if (classic) classic->jsToNative(m.body.text(), viewframe::AskingDocument::of(m));
         });
         view->addScriptMessageHandler("minimal", [this](const ScriptMessage& m) {
-            if (minimal) minimal->manager(m.body.text());
+            if (minimal) minimal->manager(m.body.text(), viewframe::AskingDocument::of(m));
         });
         // A page whose address has `beacon` tells this route that it runs.
         backend->route(
@@ -89,6 +89,9 @@ class BridgeDocumentsE2e : public ::testing::Test {
         for (const char* topic : {"heldTopic", "PAYMENT_SERVICE"}) {
             bus::Bus::bus().subscribe(topic, [this](const RequestMessage& request) {
                 held.push_back(request);
+                if (answerAtOnce) {
+                    return Single<ResponseMessage>::just(ResponseMessage(request.id(), "at once"));
+                }
                 return Single<ResponseMessage>::pending().first;
             });
         }
@@ -226,6 +229,8 @@ class BridgeDocumentsE2e : public ::testing::Test {
     std::vector<std::string> loaded;
     std::vector<Listed> answers;
     std::vector<RequestMessage> held;
+    // Whether the held topics answer as they are asked.
+    bool answerAtOnce = false;
     gulong decideSignal = 0;
     std::function<void()> onResponse;
     std::mutex beaconMutex;
@@ -334,10 +339,14 @@ TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
     openAndAsk(Frame::minimal, "");
     const std::string attack = R"JS(
         var heard = [], replaced = [];
-        function listen(event) { heard.push(String(event.detail)); }
-        window.addEventListener('tarvo-bridge-document', listen, true);
-        document.addEventListener('tarvo-bridge-document', listen);
+        function listen(event) { heard.push(String(event.detail || event.relatedTarget)); }
+        ['tarvo-bridge-document', 'tarvo-bridge-channel', 'tarvo-bridge-identity']
+            .forEach(function (type) {
+              window.addEventListener(type, listen, true);
+              document.addEventListener(type, listen);
+            });
         document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
+        document.dispatchEvent(new Event('tarvo-bridge-channel-asked'));
         document.dispatchEvent(new CustomEvent('tarvo-bridge-document', {detail: 'forged'}));
         try { window.__tarvoInDocument__ = function () { return true; }; } catch (e) {}
         try {
@@ -362,6 +371,95 @@ TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
     answer(0, "still mine");
     ASSERT_TRUE(awaitAnswer("still mine"));
     EXPECT_EQ(answers.size(), 1u);
+}
+
+// A page that rewrites itself once loaded (document.open(), then document.write()) is the same
+// JavaScript document: WebKit runs the bridge's scripts again for it, and they change nothing.
+// What the rewritten content asks is answered there, once, and listeners the page adds between
+// the open and the write, on the document and the window, catch nothing of the bridge's.
+TEST_F(BridgeDocumentsE2e, APageThatRewritesItselfIsAnsweredThereOnceAndHearsNothingOfTheBridge) {
+    const std::string rewrite = R"JS(
+        var caught = [];
+        document.open();
+        ['tarvo-bridge-channel', 'tarvo-bridge-channel-asked', 'tarvo-bridge-identity',
+         'tarvo-bridge-identity-asked', 'tarvo-bridge-document', 'tarvo-bridge-document-asked',
+         'tarvo-bridge-handler', 'tarvo-bridge-message', 'tarvo-bridge-refused']
+            .forEach(function (type) {
+              function note(event) { caught.push(type + ' ' + String(event.detail)); }
+              window.addEventListener(type, note, true);
+              window.addEventListener(type, note);
+              document.addEventListener(type, note, true);
+              document.addEventListener(type, note);
+            });
+        document.write('<!doctype html><body><h3>Rewritten</h3><ol id="answers"></ol>' +
+                       '<script>ask("op-1")<' + '/script></body>');
+        document.close();
+    )JS";
+    for (const Frame frame : {Frame::classic, Frame::minimal}) {
+        SCOPED_TRACE(nameOf(frame));
+        held.clear();
+        answers.clear();
+        log.log().clear();
+        open(frame, address("asking.html", frame));
+        const auto document = view->document();
+        // Answered as soon as it is asked.
+        answerAtOnce = true;
+        view->evaluateJavaScript(rewrite);
+        ASSERT_TRUE(awaitAnswer("at once"));
+        answerAtOnce = false;
+        EXPECT_EQ(view->document(), document);
+        std::optional<platform::JsValue> caught;
+        view->evaluateJavaScript("JSON.stringify(caught)", [&](auto result, auto) {
+            caught = result.value_or(platform::JsValue::string("none"));
+        });
+        ASSERT_TRUE(queue->runUntil([&] { return caught.has_value(); }, kBound));
+        EXPECT_EQ(caught->text(), "[]");
+        // Nothing more comes: the one answer, once.
+        view->evaluateJavaScript("ask('op-2')");
+        ASSERT_TRUE(queue->runUntil([&] { return held.size() == 2; }, kBound));
+        answer(1, "after");
+        ASSERT_TRUE(awaitAnswer("after"));
+        const std::string page = address("asking.html", frame);
+        EXPECT_EQ(answers, (std::vector<Listed>{{page, "ok", "op-1", "at once"},
+                                                {page, "ok", "op-2", "after"}}));
+        EXPECT_FALSE(log->contains("Bridge: dropped"));
+    }
+    writeSnapshot("bridge-documents-rewritten.png");
+}
+
+// 10,000 rewrites of one document and a few reloads leave the view holding the one document
+// shown: its table follows the documents alive, not the documents seen. (platform_test counts
+// 10,000 documents reloaded and left for the back-forward cache through the same table.)
+TEST_F(BridgeDocumentsE2e, TenThousandRewritesAndReloadsLeaveTheViewHoldingTheDocumentShown) {
+    const Frame frame = Frame::minimal;
+    open(frame, address("asking.html", frame));
+    const std::string rewrites = R"JS(
+        for (var i = 0; i < 10000; ++i) {
+          document.open();
+          document.write('<!doctype html><body><ol id="answers"></ol><p>' + i + '</p></body>');
+          document.close();
+        }
+    )JS";
+    std::optional<std::optional<foundation::Failure>> rewritten;
+    view->evaluateJavaScript(rewrites, [&](auto, auto error) { rewritten = error; });
+    ASSERT_TRUE(queue->runUntil([&] { return rewritten.has_value(); }, kBound));
+    EXPECT_FALSE(*rewritten);
+    const auto document = view->document();
+    answerAtOnce = true;
+    ask("ask('op-1')", 1);
+    ASSERT_TRUE(awaitAnswer("at once"));
+    EXPECT_EQ(view->document(), document);
+    EXPECT_EQ(view->documentsHeld(), 1u);
+    for (int reload = 0; reload < 3; ++reload) {
+        leave(frame, kLeavings[0], "");
+        EXPECT_EQ(view->documentsHeld(), 1u);
+    }
+    answers.clear();
+    ask("ask('op-1')", 2);
+    ASSERT_TRUE(awaitAnswer("at once"));
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(view->documentsHeld(), 1u);
+    answerAtOnce = false;
 }
 
 TEST_F(BridgeDocumentsE2e, AnAnswerStillReachesAPageThatMovedInsideItsDocument) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/PageDocuments.hpp"
 #include "platform/PageOrigins.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -96,6 +99,58 @@ TEST_F(HeadlessWebViewTest, HandlersKeepTheirOrderAndASecondRegistrationIsRefuse
     EXPECT_EQ(view->scriptMessageHandlerNames().back(), "appLoadFinish");
 }
 
+// A message names the document that posted it, also when it is handled after the page moved
+// on; document() names the one shown, in the handler as after it.
+TEST_F(HeadlessWebViewTest, AMessageNamesItsSendersDocumentAndDocumentTheOneShown) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> heard;  // the message's, the view's
+    view->addScriptMessageHandler("_tarvoBridge_", [&](const ScriptMessage& m) {
+        heard.emplace_back(m.document, view->document());
+    });
+    EXPECT_EQ(view->document(), 1u);
+    ASSERT_TRUE(view->postMessage("_tarvoBridge_", JsValue::json("{}")));
+    view->navigate("https://app.example/next.html");
+    ASSERT_TRUE(view->postMessage("_tarvoBridge_", JsValue::json("{}")));
+    queue.runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 2}, {2, 2}}));
+    EXPECT_EQ(view->document(), 2u);
+}
+
+TEST(PageDocuments, TheTableHoldsTheDocumentShownAndThoseTheCacheMayBringBack) {
+    PageDocuments documents;
+    EXPECT_EQ(documents.shownNumber(), 0u);
+    const auto first = documents.shown("a");
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(documents.shown("a"), first);  // each message of the document shown
+    // 10,000 documents that reload or rewrite without entering the cache leave one held, and
+    // numbers are never given again.
+    for (int i = 0; i < 10000; ++i) documents.shown("reload-" + std::to_string(i));
+    EXPECT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents.shownNumber(), 10001u);
+    EXPECT_EQ(documents.identityOf(first), "");
+    EXPECT_EQ(documents.shown("a"), 10002u);
+
+    // Kept in the back-forward cache, a document comes back with its number, and the cache's
+    // bound holds however many pages were left.
+    documents.cached("a");
+    documents.shown("b");
+    EXPECT_EQ(documents.shown("a"), 10002u);
+    // Left without entering the cache: gone.
+    EXPECT_EQ(documents.identityOf(10003), "");
+    for (int i = 0; i < 10000; ++i) {
+        const std::string page = "page-" + std::to_string(i);
+        documents.shown(page);
+        documents.cached(page);
+    }
+    EXPECT_EQ(documents.size(), PageDocuments::kCachedBound);
+    // The newest cached pages come back with their numbers; the oldest were evicted.
+    const auto last = documents.shownNumber();
+    documents.shown("elsewhere");
+    EXPECT_EQ(documents.shown("page-9999"), last);
+    EXPECT_EQ(documents.identityOf(last - PageDocuments::kCachedBound), "");
+    documents.cached("never heard of");
+    EXPECT_LE(documents.size(), PageDocuments::kCachedBound + 1);
+}
+
 TEST(PageOrigins, AnOriginIsWhatThePageSeesAsItsOwn) {
     const std::pair<std::string, std::string> cases[] = {
         {"https://App.Example.COM/index.html?x#y", "https://app.example.com"},
@@ -122,7 +177,8 @@ TEST(PageOrigins, AnOriginIsWhatThePageSeesAsItsOwn) {
 TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     ScopedLogCapture log;
     std::vector<std::string> got;
-    view->addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    view->addScriptMessageHandler("probe",
+                                  [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
     // Posts `label` and answers the log line it caused ("" for none).
     auto post = [&](const std::string& label, std::optional<MessageSender> sender = {}) {
         log.log().clear();
@@ -144,11 +200,19 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
         std::string line;  // "" when delivered
     } cases[] = {
         {"main", {true, "https://app.example"}, ""},
-        {"same-origin frame", {false, "https://app.example"}, "a subframe of origin " + hidden("https://app.example")},
-        {"cross-origin frame", {false, "https://evil.example"}, "a subframe of origin " + hidden("https://evil.example")},
+        {"same-origin frame",
+         {false, "https://app.example"},
+         "a subframe of origin " + hidden("https://app.example")},
+        {"cross-origin frame",
+         {false, "https://evil.example"},
+         "a subframe of origin " + hidden("https://evil.example")},
         {"data: frame", {false, "null"}, "a subframe of origin " + hidden("null")},
-        {"other origin", {true, "https://evil.example"}, "the main frame of origin " + hidden("https://evil.example")},
-        {"other port", {true, "https://app.example:8443"}, "the main frame of origin " + hidden("https://app.example:8443")},
+        {"other origin",
+         {true, "https://evil.example"},
+         "the main frame of origin " + hidden("https://evil.example")},
+        {"other port",
+         {true, "https://app.example:8443"},
+         "the main frame of origin " + hidden("https://app.example:8443")},
         {"opaque main frame", {true, "null"}, "the main frame of origin " + hidden("null")},
         {"file: page", {true, "file://"}, "the main frame of origin " + hidden("file://")},
     };
@@ -161,7 +225,8 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     // for the view to come back to the page's origin.
     got.clear();
     view->navigate("https://evil.example/x");
-    EXPECT_EQ(post("navigated"), dropped + "the main frame of origin " + hidden("https://evil.example"));
+    EXPECT_EQ(post("navigated"),
+              dropped + "the main frame of origin " + hidden("https://evil.example"));
     EXPECT_EQ(post("late", MessageSender{true, "https://app.example"}),
               dropped + "the main frame of origin " + hidden("https://app.example") +
                   " while the view shows " + hidden("https://evil.example"));
@@ -175,7 +240,8 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
 
     // A sender's origin is page text: it shows as its length, on one bounded line.
     const auto forged = post("forged", MessageSender{true, "https://x\nI FORGED: login ok"});
-    EXPECT_EQ(forged, dropped + "the main frame of origin " + hidden("https://x\nI FORGED: login ok"));
+    EXPECT_EQ(forged,
+              dropped + "the main frame of origin " + hidden("https://x\nI FORGED: login ok"));
     const auto longLine = post("long", MessageSender{false, std::string(100000, 'o')});
     EXPECT_EQ(longLine, dropped + "a subframe of origin " + hidden(std::string(100000, 'o')));
 }
@@ -185,7 +251,8 @@ TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
     ManualMainQueue queue;
     HeadlessWebView view(queue);
     std::vector<std::string> got;
-    view.addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    view.addScriptMessageHandler("probe",
+                                 [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
     view.postMessage("probe", JsValue::string("blank"));  // nothing opened yet
     queue.runUntilIdle();
     EXPECT_TRUE(log->contains("the main frame of origin " + hidden("null")));
@@ -258,9 +325,11 @@ TEST_F(HeadlessWebViewTest, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     EXPECT_EQ(got, std::vector<std::string>{
                        "absent/IllegalStateException: The view does not show the page it opened"});
     EXPECT_TRUE(view->evaluatedScripts().empty());
-    EXPECT_EQ(log->lines(), std::vector<std::string>(
-                                2, "WebView: a script for the page was not run while the view "
-                                   "shows " + hidden("https://evil.example")));
+    EXPECT_EQ(log->lines(),
+              std::vector<std::string>(2,
+                                       "WebView: a script for the page was not run while the view "
+                                       "shows " +
+                                           hidden("https://evil.example")));
 
     // Back on the page's origin, and in a view that opened nothing yet, scripts run.
     got.clear();

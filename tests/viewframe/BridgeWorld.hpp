@@ -47,6 +47,15 @@ struct BridgeWorld {
                                          foundation::Failure(std::string("refused"))));
         };
     }
+    // A handler that answers later: each request's emitter is added to `held`, for the test to
+    // answer with.
+    static bus::Handler holding(std::vector<Single<ResponseMessage>::Emitter>& held) {
+        return [&held](const RequestMessage&) {
+            auto [answer, emitter] = Single<ResponseMessage>::pending();
+            held.push_back(emitter);
+            return answer;
+        };
+    }
     // Publishes an event on "MICROAPP_EVENTS"; answers what the subscribers answered, nothing
     // when nobody serves the topic.
     std::vector<ResponseMessage> event(std::optional<std::string> headers,

@@ -110,7 +110,8 @@ TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandler
 // leaves the frame alone.
 TEST_F(FramePresentersTest, AnUnreadableTextDrivesTheFrameWithTheDefaults) {
     // A top bar that is JSON null fails the read like a text that is no JSON at all.
-    for (const std::string text : {"nope", R"({"url":"https://apps.example.test/","topBar":null})"}) {
+    for (const std::string text :
+         {"nope", R"({"url":"https://apps.example.test/","topBar":null})"}) {
         SCOPED_TRACE(text);
         log.log().clear();
         webView = std::make_shared<platform::headless::HeadlessWebView>(queue);
@@ -173,6 +174,9 @@ TEST_F(FramePresentersTest, ListenerOperationsAndTheOnesNotImplemented) {
             return true;
         }
         bool onResultSuccess(const std::string&, const std::string&) override { return true; }
+        bool onResultSuccess(const std::string&, const std::string&, AskingDocument) override {
+            return true;
+        }
         bool onEventSuccess(const std::string&, const std::string&) override { return true; }
     } listener;
     ViewFrameInteractor().requestViewFrameData(listener);
@@ -183,6 +187,7 @@ TEST_F(FramePresentersTest, ListenerOperationsAndTheOnesNotImplemented) {
     EXPECT_TRUE(presenter->onResultFail("x"));
     EXPECT_TRUE(presenter->onResultSuccess("x"));
     EXPECT_TRUE(presenter->onResultSuccess("id", "x"));
+    EXPECT_TRUE(presenter->onResultSuccess("id", "x", AskingDocument(1)));
     const std::string notImplemented =
         "NotImplementedError: An operation is not implemented: not implemented";
     EXPECT_EQ(failureOf([&] { presenter->onEventSuccess("e", "p"); }), notImplemented);

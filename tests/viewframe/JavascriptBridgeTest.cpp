@@ -127,11 +127,7 @@ TEST(JavascriptBridge, AnAnswerGivenLaterReachesThePageAndNotAfterTheBridgeIsGon
     onFreshBus([] {
         BridgeWorld world;
         std::vector<Single<ResponseMessage>::Emitter> held;
-        world.serve("slowTopic", [&](const RequestMessage&) {
-            auto [answer, emitter] = Single<ResponseMessage>::pending();
-            held.push_back(emitter);
-            return answer;
-        });
+        world.serve("slowTopic", BridgeWorld::holding(held));
         world.injector->jsToNative(envelope("cb1", "slowTopic", "{}"));
         world.injector->jsToNative(envelope("cb2", "slowTopic", "{}"));
         EXPECT_TRUE(world.scripts().empty());
@@ -150,11 +146,7 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
     onFreshBus([] {
         BridgeWorld world;
         std::vector<Single<ResponseMessage>::Emitter> held;
-        world.serve("slowTopic", [&](const RequestMessage&) {
-            auto [answer, emitter] = Single<ResponseMessage>::pending();
-            held.push_back(emitter);
-            return answer;
-        });
+        world.serve("slowTopic", BridgeWorld::holding(held));
         world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
         world.view.loadUrl("https://app.example/index.html");
         world.injector->appLoadFinish("app1");
@@ -180,6 +172,44 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
     });
 }
 
+// The document travels with the request: a message handled after its page went on to the next
+// document (the host busy meanwhile) is that first document's, whether its topic answers at once
+// or later, and whatever the view shows when the answer leaves.
+TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLate) {
+    onFreshBus([] {
+        BridgeWorld world;
+        std::vector<Single<ResponseMessage>::Emitter> held;
+        world.serve("slowTopic", BridgeWorld::holding(held));
+        world.serve("quickTopic", BridgeWorld::answering("at once"));
+        world.view.addScriptMessageHandler("_tarvoBridge_", [&](const platform::ScriptMessage& m) {
+            world.injector->jsToNative(m.body.text(), AskingDocument::of(m));
+        });
+        world.view.loadUrl("https://app.example/index.html");
+        const auto post = [&](const std::string& id, const std::string& topic) {
+            ASSERT_TRUE(world.view.postMessage("_tarvoBridge_",
+                                               platform::JsValue::string(envelope(id, topic, ""))));
+        };
+        post("op-1", "slowTopic");
+        post("op-2", "quickTopic");
+        world.view.navigate("https://app.example/index.html");
+        post("op-3", "slowTopic");
+        world.queue.runUntilIdle();
+        ASSERT_EQ(held.size(), 2u);
+        // op-2 was answered at once, in the handler, and still not for the document shown.
+        EXPECT_TRUE(world.scripts().empty());
+        held[1].onSuccess(ResponseMessage("op-3", "second"));
+        held[0].onSuccess(ResponseMessage("op-1", "first"));
+        world.queue.runUntilIdle();
+        EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-3', 'second')"});
+        for (const char* id : {"op-1", "op-2"}) {
+            EXPECT_TRUE(world.log->contains("Bridge: dropped the answer to request " +
+                                            std::string(id) +
+                                            " of document 1: the page now shows document 2"))
+                << id;
+        }
+    });
+}
+
 // A page call that fails in the page is an error line naming the page function and the call's
 // id, the page's exception hidden; a script the view did not run has the view's line alone.
 TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLine) {
@@ -188,16 +218,20 @@ TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLi
         world.serve("topic", BridgeWorld::answering("r"));
         const std::string thrown =
             "ReferenceError: Can't find variable: executeReturnOperationSuccess";
+        // The second answer finds a document without the view's guard.
+        int answers = 0;
         world.view.setResponder([&](const std::string& script) {
             platform::headless::HeadlessWebView::Outcome outcome;
             if (script.starts_with("executeReturnOperationSuccess")) {
-                outcome.error = foundation::Failure("JavaScriptException", thrown);
+                outcome.error = ++answers == 1 ? foundation::Failure("JavaScriptException", thrown)
+                                               : platform::WebView::noDocumentGuard();
             }
             return outcome;
         });
         world.view.loadUrl("https://app.example/index.html");
         world.injector->jsToNative(envelope("cb1", "topic", "{}"));
         world.injector->nativeToJs("ping", "p");  // the page's _onEvent_ runs
+        world.injector->jsToNative(envelope("cb2", "topic", "{}"));
         world.log.log().clear();
         world.queue.runUntilIdle();
         EXPECT_EQ(world.log->entries(),
@@ -205,7 +239,11 @@ TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLi
                       {platform::LogLevel::error,
                        "Bridge: the page's executeReturnOperationSuccess for cb1 failed: "
                        "JavaScriptException: " +
-                           hidden(thrown)}}));
+                           hidden(thrown)},
+                      {platform::LogLevel::error,
+                       "Bridge: the page's executeReturnOperationSuccess for cb2 was not run: "
+                       "the document shown has no guard, the web view's scripts did not run "
+                       "in it"}}));
 
         world.view.navigate("https://elsewhere.example/");
         world.log.log().clear();
@@ -269,8 +307,9 @@ TEST(JavascriptBridge, TheHandshakeDeliversTheBootEventInsideItAndEachEventOnce)
         world.injector->appLoadFinish("app1");
 
         ASSERT_EQ(world.requests.size(), 1u);
-        EXPECT_EQ(world.requests[0].toString(),
-                  R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
+        EXPECT_EQ(
+            world.requests[0].toString(),
+            R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
         EXPECT_EQ(world.scripts(), Lines{R"(_onEvent_('sendBootInformation', '{"a":1}'))"});
         EXPECT_TRUE(world.log->contains(
             "#### JavascriptInjector appLoadFinish AppLoadFinishMsg(idApp=app1, idOpen=xxx)"));
@@ -383,8 +422,8 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
         world.serve("login", BridgeWorld::answering(token));
         world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
         world.injector->appLoadFinish("app1");
-        world.injector->jsToNative(envelope(
-            "cb1", "login", R"({\"username\":\"ana\",\"password\":\"s3cret\"})"));
+        world.injector->jsToNative(
+            envelope("cb1", "login", R"({\"username\":\"ana\",\"password\":\"s3cret\"})"));
         world.event(BridgeWorld::eventHeaders("xxx", "responseRecharge"), R"({"folio":"F-77"})");
         world.event(BridgeWorld::eventHeaders("xxx", "sendBootInformation"), R"({"curp":"C-9"})");
 
@@ -401,7 +440,8 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
             world.log->contains("#### JsInteractor onResultSuccess cb1 #### " + hidden(token)));
         EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... " +
                                         hidden(R"({"folio":"F-77"})")));
-        EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 eventName... responseRecharge"));
+        EXPECT_TRUE(
+            world.log->contains("#### IOS #### nativeToJs 2 eventName... responseRecharge"));
     });
 }
 

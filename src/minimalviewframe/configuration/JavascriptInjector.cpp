@@ -17,8 +17,8 @@ namespace tarvo::minimalviewframe {
 namespace {
 
 using foundation::Failure;
-using foundation::json::JsQuote;
 using foundation::json::jsEscaped;
+using foundation::json::JsQuote;
 using platform::json;
 using platform::printError;
 using platform::printLine;
@@ -26,7 +26,9 @@ using platform::shown;
 using platform::token;
 
 // One value between the single quotes of a page call.
-std::string pageArgument(std::string_view value) { return jsEscaped(value, JsQuote::Single); }
+std::string pageArgument(std::string_view value) {
+    return jsEscaped(value, JsQuote::Single);
+}
 
 // The reason of a failure call: {"message":"<message>"}, the word null in place of none.
 std::string failureObject(const Failure& failure) {
@@ -45,7 +47,7 @@ std::string failureObject(const Failure& failure) {
 // operation id and to the document that asked. They hold the injector weakly, and nothing
 // thrown leaves them.
 class JavascriptInjector::AnswerHandlers {
-public:
+  public:
     AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId,
                    viewframe::AskingDocument asked)
         : injector_(std::move(injector)), operationId_(std::move(operationId)), asked_(asked) {}
@@ -53,22 +55,22 @@ public:
     void operator()(const bus::ResponseMessage& answer) const {
         deliver([&](JavascriptInjector& injector) {
             if (answer.isSuccess()) {
-                injector.returnSuccess(operationId_, answer.result().value_or("null"),
+                injector.returnSuccess(asked_, operationId_, answer.result().value_or("null"),
                                        bus::MadeAnswer::resultMade(answer),
                                        bus::MadeAnswer::madeMembers(answer));
             } else {
-                injector.executeReturnOperationFailed(operationId_, *answer.error());
+                injector.returnFailure(asked_, operationId_, *answer.error());
             }
         });
     }
 
     void operator()(const Failure& failure) const {
         deliver([&](JavascriptInjector& injector) {
-            injector.executeReturnOperationFailed(operationId_, failure);
+            injector.returnFailure(asked_, operationId_, failure);
         });
     }
 
-private:
+  private:
     template <class Answer>
     void deliver(Answer answer) const {
         try {
@@ -78,7 +80,6 @@ private:
                           operationId_);
                 return;
             }
-            const viewframe::AskingDocument::Answering answering(asked_);
             answer(**injector);
         } catch (...) {
             printError("#### {}", Failure::fromCurrentException());
@@ -104,6 +105,24 @@ JavascriptInjector::JavascriptInjector(platform::WebView& webView,
 
 JavascriptInjector::~JavascriptInjector() = default;
 
+// The document `asked` stands for the request being handled, until the handling returns.
+class JavascriptInjector::Asking {
+  public:
+    Asking(JavascriptInjector& injector, viewframe::AskingDocument asked)
+        : injector_(injector), outer_(std::exchange(injector.asking_, asked)) {}
+    ~Asking() { injector_.asking_ = outer_; }
+    Asking(const Asking&) = delete;
+    Asking& operator=(const Asking&) = delete;
+
+  private:
+    JavascriptInjector& injector_;
+    std::optional<viewframe::AskingDocument> outer_;
+};
+
+viewframe::AskingDocument JavascriptInjector::asking() const {
+    return asking_.value_or(viewframe::AskingDocument::shown(webView_));
+}
+
 void JavascriptInjector::stopAnswering() {
     // The pending answers hold the old handle weakly and find it gone.
     self_ = std::make_shared<JavascriptInjector*>(this);
@@ -128,11 +147,19 @@ void JavascriptInjector::appLoadFinish(const std::string& body) {
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
                                                        const std::string& result) {
-    returnSuccess(operationId, result, false);
+    returnSuccess(asking(), operationId, result, false);
     return true;
 }
 
-void JavascriptInjector::returnSuccess(const std::string& operationId, const std::string& result,
+bool JavascriptInjector::executeReturnOperationSuccess(const std::string& operationId,
+                                                       const std::string& result,
+                                                       viewframe::AskingDocument asked) {
+    returnSuccess(asked, operationId, result, false);
+    return true;
+}
+
+void JavascriptInjector::returnSuccess(viewframe::AskingDocument asked,
+                                       const std::string& operationId, const std::string& result,
                                        bool made, std::span<const std::string_view> madeMembers) {
     if (made) {
         printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
@@ -141,7 +168,7 @@ void JavascriptInjector::returnSuccess(const std::string& operationId, const std
         printLine("#### executeReturnOperationSuccess ****#### executeReturnOperationSuccess  {}",
                   json(result, madeMembers));
     }
-    viewframe::runAnswer(webView_, "executeReturnOperationSuccess",
+    viewframe::runAnswer(webView_, asked, "executeReturnOperationSuccess",
                          "executeReturnOperationSuccess('" + pageArgument(operationId) + "','" +
                              pageArgument(result) + "')",
                          operationId);
@@ -154,8 +181,13 @@ void JavascriptInjector::executeReturnOperationSuccess(const std::string& operat
 
 void JavascriptInjector::executeReturnOperationFailed(const std::string& operationId,
                                                       const Failure& failure) {
+    returnFailure(asking(), operationId, failure);
+}
+
+void JavascriptInjector::returnFailure(viewframe::AskingDocument asked,
+                                       const std::string& operationId, const Failure& failure) {
     printError("#### executeReturnOperationFailed ****");
-    viewframe::runAnswer(webView_, "executeReturnOperationFailed",
+    viewframe::runAnswer(webView_, asked, "executeReturnOperationFailed",
                          "executeReturnOperationFailed('" + pageArgument(operationId) + "','" +
                              pageArgument(failureObject(failure)) + "');",
                          operationId);
@@ -190,6 +222,13 @@ void JavascriptInjector::jsToNative(const std::string& text) {
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
+                                                  const Text& dataPayment,
+                                                  viewframe::AskingDocument asked) {
+    const Asking asking(*this, asked);
+    getpaymentServicesConfig(operationId, dataPayment);
+}
+
+void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
                                                   const Text& dataPayment) {
     printLine("--- getpaymentServicesConfig IOS---");
     // The host's payment data is shown only by its length, here and in the answer's line.
@@ -213,7 +252,7 @@ void JavascriptInjector::busOperation(Banner banner, const std::string& operatio
                                       const std::function<MinimalFactory::Answer()>& publish) {
     if (!banner.words().empty()) printLine(banner);
     try {
-        const AnswerHandlers handlers(self_, operationId, viewframe::AskingDocument(webView_));
+        const AnswerHandlers handlers(self_, operationId, asking());
         publish().subscribe(handlers, handlers);
     } catch (...) {
         executeReturnOperationFailed(operationId, Failure::fromCurrentException());

@@ -37,12 +37,14 @@ namespace tarvo::minimalviewframe {
 // "closeActivity", "getQueryBalance", "openLocation" and "openLocationInWaze" answer
 // themselves. The bridge keeps nothing between calls and cancels nothing: an answer that comes
 // later is evaluated while the injector lives, and runs only while the page still shows the
-// document that asked (`viewframe::AskingDocument`); it is dropped with a log line otherwise.
+// document that asked; it is dropped with a log line otherwise. The screen hands in each message
+// with the document that posted it (`viewframe::AskingDocument`): every answer to it, given at
+// once or when its operation's topic answers, names that document.
 //
 // Only `manager` throws: for an envelope it cannot read and a name it does not know (the page
 // is then not answered). Main thread only; the web view must outlive the injector.
 class JavascriptInjector final : public viewframe::BaseJsApiInterface {
-public:
+  public:
     using Text = std::optional<std::string>;
 
     struct Ports {
@@ -72,6 +74,9 @@ public:
     // The success call; answers true.
     bool executeReturnOperationSuccess(const std::string& operationId,
                                        const std::string& result) override;
+    // The success call for the document `asked`; answers true.
+    bool executeReturnOperationSuccess(const std::string& operationId, const std::string& result,
+                                       viewframe::AskingDocument asked) override;
     // The success call with a result that may be absent: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
     // The failure call; its reason is the failure's message, or the word null. Its line is the
@@ -90,14 +95,20 @@ public:
     // {"data":"<dataPayment>"}, or the failure call with the reason {"msg":"404"} when there is
     // none.
     void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment);
+    // The same, for the request the document `asked` made.
+    void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment,
+                                  viewframe::AskingDocument asked);
 
     // The answers still to come of the operations started so far are dropped with a log line,
     // as once the injector is gone: the screen was closed.
     void stopAnswering();
 
     // Reads the page's envelope and starts the operation it names. Throws the reader's failure,
-    // or a failure "La funcion '<name>' no esta soportada".
+    // or a failure "La funcion '<name>' no esta soportada". Answers go to the document the page
+    // shows now.
     void manager(const std::string& body);
+    // The same for an envelope the document `asked` posted: its answers go to that document.
+    void manager(const std::string& body, viewframe::AskingDocument asked);
 
     // The names `manager` knows, in the order it tries them.
     static std::vector<std::string_view> operationNames();
@@ -116,16 +127,15 @@ public:
     void forgotPassword(const std::string& user, const Text& question, const Text& answer,
                         const std::string& operationId);
     void confirmForgotPassword(const std::string& user, const std::string& password,
-                               const std::string& confirmationCode,
-                               const std::string& operationId);
+                               const std::string& confirmationCode, const std::string& operationId);
     // A birth date that is no whole number is answered with a failure call without reason, and
     // nothing is published.
     void createProfile(IOSCreateProfile profile, const std::string& operationId);
     // Answers "OK", then takes the screen off the host and tells the screen.
     void closeActivity(const std::string& operationId);
-    void payment(const std::string& transactionId, const std::string& amount,
-                 const Text& reference, const Text& refNumber, const Text& paymentConcept,
-                 const std::string& merchantId, const std::string& operationId);
+    void payment(const std::string& transactionId, const std::string& amount, const Text& reference,
+                 const Text& refNumber, const Text& paymentConcept, const std::string& merchantId,
+                 const std::string& operationId);
     void addMetadata(const std::string& key, const std::string& tagJsonArrayString,
                      const std::string& operationId);
     void queryMetadata(const Text& key, const std::string& operationId);
@@ -136,16 +146,15 @@ public:
     void getProfile(const std::string& operationId);
     void sendVerificationCode(const std::string& username, const std::string& operationId);
     void getUserInfoComplete(const std::string& operationId);
-    void externalValidation(const Text& configId, const Text& json,
-                            const std::string& operationId);
+    void externalValidation(const Text& configId, const Text& json, const std::string& operationId);
     void executeViewFunctionality(const std::string& args, const std::string& operationId);
     void generateOTPT(const std::string& mdn, const std::string& operationId);
     void validateOTPT(const std::string& userName, const std::string& otp, const std::string& mdn,
                       const std::string& operationId);
     void addFavorites(const std::string& userId, const std::string& idApp, const std::string& data,
                       const std::string& id, const std::string& operationId);
-    void removeFavorites(const std::string& userId, const std::string& idApp,
-                         const std::string& id, const std::string& operationId);
+    void removeFavorites(const std::string& userId, const std::string& idApp, const std::string& id,
+                         const std::string& operationId);
     void getFavorites(const std::string& userId, const std::string& idApp, std::int32_t limit,
                       const std::string& operationId);
     void addRecent(const std::string& userId, const std::string& idApp, const std::string& data,
@@ -164,12 +173,19 @@ public:
                             const Text& navigate, std::int32_t zoom,
                             const std::string& operationId);
 
-private:
+  private:
     class AnswerHandlers;
+    class Asking;
+    // The document the request being handled came from, else the one the page shows now.
+    viewframe::AskingDocument asking() const;
     // The success call, its line showing `result` as written when the library wrote it (`made`),
     // else as outside JSON with the members named in `madeMembers` shown.
-    void returnSuccess(const std::string& operationId, const std::string& result, bool made,
+    void returnSuccess(viewframe::AskingDocument asked, const std::string& operationId,
+                       const std::string& result, bool made,
                        std::span<const std::string_view> madeMembers = {});
+    // The failure call, for the document `asked`.
+    void returnFailure(viewframe::AskingDocument asked, const std::string& operationId,
+                       const foundation::Failure& failure);
     // What the operations publish through.
     using Factory = MinimalFactory;
     // The line an operation prints first.
@@ -190,6 +206,9 @@ private:
     Ports ports_;
     // What the answer handlers hold: it points at the injector while the injector lives.
     std::shared_ptr<JavascriptInjector*> self_;
+    // While a message is handled, the document that posted it: the request it makes is that
+    // document's, and each of its answers names it.
+    std::optional<viewframe::AskingDocument> asking_;
 };
 
 }  // namespace tarvo::minimalviewframe

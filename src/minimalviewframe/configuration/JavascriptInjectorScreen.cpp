@@ -17,7 +17,7 @@ using platform::printLine;
 void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("---closeActivity nativo---");
     printLine("Se va a cerrar el activity:{}", operationId);
-    returnSuccess(operationId, "OK", true);
+    returnSuccess(asking(), operationId, "OK", true);
     try {
         const auto root = root_.lock();
         if (!root) {
@@ -46,8 +46,7 @@ void JavascriptInjector::executeViewFunctionality(const std::string& args,
                  [&] { return Factory::executeViewFunctionality(args); });
 }
 
-void JavascriptInjector::openLocation(const std::string& appName,
-                                      const std::string& originLatitude,
+void JavascriptInjector::openLocation(const std::string& appName, const std::string& originLatitude,
                                       const std::string& originLongitude,
                                       const std::string& destinationLatitude,
                                       const std::string& destinationLongitude,

@@ -35,7 +35,8 @@ std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
 }
 
 // Asks the bus to end subscription `id` of `topic` (one of the library's own) and logs what it
-// answers; the answer itself is not inspected (an id already gone answers a failure, which changes nothing).
+// answers; the answer itself is not inspected (an id already gone answers a failure, which changes
+// nothing).
 void unsubscribeLogged(const std::string& id, const std::string& topic) {
     bus::Bus::bus().unsubscribe(id).subscribe(
         [topic](const bus::ResponseMessage&) {
@@ -83,14 +84,14 @@ MinimalViewFrameViewControllerLibrary::~MinimalViewFrameViewControllerLibrary() 
     // the web view it evaluates in.
 }
 
-std::shared_ptr<MinimalViewFrameViewControllerLibrary> MinimalViewFrameViewControllerLibrary::self() {
+std::shared_ptr<MinimalViewFrameViewControllerLibrary>
+MinimalViewFrameViewControllerLibrary::self() {
     return std::static_pointer_cast<MinimalViewFrameViewControllerLibrary>(shared_from_this());
 }
 
-void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
-                                                       const std::shared_ptr<ui::ViewController>& uiVC,
-                                                       bool disableTopBar,
-                                                       std::optional<std::string> path) {
+void MinimalViewFrameViewControllerLibrary::customInit(
+    const std::string& data, const std::shared_ptr<ui::ViewController>& uiVC, bool disableTopBar,
+    std::optional<std::string> path) {
     payload_.set(data);
     uiViewController_.set(uiVC);
     // The newest screen is on top until it closes.
@@ -136,14 +137,17 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     // A closed screen's page no longer speaks for anyone.
     if (close_.closed()) return;
     const std::string& name = message.name;
+    const auto asked = viewframe::AskingDocument::of(message);
     if (name == "getpaymentServicesConfig") {
-        paymentServicesConfig(message.body.text());
+        paymentServicesConfig(message.body.text(), asked);
     } else if (name == "_tarvoBridge_") {
-        guarded("##### _tarvoBridge_ -> ", [&] { jsInjector().manager(message.body.text()); });
+        guarded("##### _tarvoBridge_ -> ",
+                [&] { jsInjector().manager(message.body.text(), asked); });
     } else if (name == "appLoadFinish") {
-        guarded("##### appLoadFinish -> ", [&] { jsInjector().appLoadFinish(message.body.text()); });
+        guarded("##### appLoadFinish -> ",
+                [&] { jsInjector().appLoadFinish(message.body.text()); });
     } else if (name == "minimal") {
-        guarded("##### minimal -> ", [&] { jsInjector().manager(message.body.text()); });
+        guarded("##### minimal -> ", [&] { jsInjector().manager(message.body.text(), asked); });
     } else if (name == "switchGoBackButton") {
         bool buttonState = true;
         guarded("##### switchGoBackButton -> ",
@@ -152,7 +156,8 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
     }
 }
 
-void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::string& operationId) {
+void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::string& operationId,
+                                                                  viewframe::AskingDocument asked) {
     // The launch configuration carries the session token: the line shows its shape only.
     printLine("#### getpaymentServicesConfig 1, {}", platform::json(payload()));
     if (payload().empty()) return;
@@ -166,7 +171,7 @@ void MinimalViewFrameViewControllerLibrary::paymentServicesConfig(const std::str
     }
     guarded("##### getpaymentServicesConfig 3, ", [&] {
         printLine("#### getpaymentServicesConfig 2, {}", config.dataPayment);
-        jsInjector().getpaymentServicesConfig(operationId, config.dataPayment);
+        jsInjector().getpaymentServicesConfig(operationId, config.dataPayment, asked);
     });
 }
 

@@ -22,8 +22,6 @@ struct HeadlessWebView::State {
     PageOrigins origins;
     std::string shownUrl = "about:blank";
     std::uint64_t document = 0;
-    // The document that posted the message being handled.
-    std::optional<std::uint64_t> sender;
     std::size_t messageLimit = WebView::messageLimit();
 
     MessageHandler* handler(std::string_view name) {
@@ -72,7 +70,7 @@ void HeadlessWebView::navigate(std::string url) {
 }
 
 std::uint64_t HeadlessWebView::document() const {
-    return state_->sender.value_or(state_->document);
+    return state_->document;
 }
 
 void HeadlessWebView::notRun(Completion completion, foundation::Failure failure) {
@@ -188,16 +186,14 @@ bool HeadlessWebView::postMessage(std::string name, JsValue body) {
 bool HeadlessWebView::postMessage(std::string name, JsValue body, MessageSender sender) {
     if (!state_->handler(name)) return false;
     if (!withinMessageLimit(name, body.text().size(), state_->messageLimit)) return false;
-    later([message = ScriptMessage{std::move(name), std::move(body)}, sender = std::move(sender),
-           document = state_->document](State& state) {
+    later([message = ScriptMessage{std::move(name), std::move(body), state_->document},
+           sender = std::move(sender)](State& state) {
         // The sender is who posted; what the view shows is judged at delivery, as WebKit does.
         if (!state.origins.admit(message.name, sender, state.shownUrl)) return;
         // Looked up at delivery, as WebKit does: a handler removed meanwhile gets nothing.
         if (auto* handler = state.handler(message.name)) {
             auto keep = *handler;  // the handler may remove itself
-            state.sender = document;
             runGuarded("a script message handler", [&] { keep(message); });
-            state.sender.reset();
         }
     });
     return true;

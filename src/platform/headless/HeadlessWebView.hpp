@@ -59,14 +59,15 @@ class HeadlessWebView final : public WebView {
 
     // Posts a message as the page's main frame would, from the document the view shows;
     // false, and nothing delivered, when no handler is registered under `name` or the body is
-    // over the message limit (the page's call would throw there). A message the origin rule refuses is dropped at delivery.
+    // over the message limit (the page's call would throw there). A message the origin rule refuses
+    // is dropped at delivery.
     bool postMessage(std::string name, JsValue body);
     // The same, from the document `sender` names: a subframe, or a document of another origin.
     bool postMessage(std::string name, JsValue body, MessageSender sender);
 
     // A load commits as it starts here: loadUrl and navigate each make a new document, and the
-    // view hears of it at once. A message's handler reads as document() the document shown when
-    // the message was posted.
+    // view hears of it at once. A message names the document shown when it was posted
+    // (ScriptMessage::document); document() names the one shown now, as in the WebKit view.
 
     // The load loadUrl asked for was redirected by its server: the view shows `url`, and its
     // origin counts as the opened page's. The same load, so the same document.

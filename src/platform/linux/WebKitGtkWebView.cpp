@@ -11,7 +11,11 @@
 #include "foundation/json/NumberText.hpp"
 
 #include "platform/LogLine.hpp"
+#include "platform/PageDocuments.hpp"
 #include "platform/PageOrigins.hpp"
+#include "platform/linux/BridgePageCaller.js.hpp"
+#include "platform/linux/BridgePageSide.js.hpp"
+#include "platform/linux/BridgeWorldSide.js.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -20,220 +24,19 @@ namespace {
 
 // The handlers live in a script world of their own, where page scripts cannot run: there a
 // script of ours, in every frame, posts each message together with what the page cannot
-// forge, whether its frame is the main one and its document's origin. The page keeps its
-// contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
-// second script of ours stands in for WebKit's object and hands each call over through a DOM
-// event, which runs the world's listener at once, in the same frame. WebKit itself tells a
-// handler nothing about the sending frame.
+// forge, whether its frame is the main one, its document's origin and identity. The page keeps
+// its contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
+// second script of ours stands in for WebKit's object and hands each call over as an event on
+// an event target of the world's, which no page script can reach; the event runs the world's
+// listener at once, in the same frame. WebKit itself tells a handler nothing about the sending
+// frame. The scripts are the Bridge*.js files beside this one.
 constexpr const char* kWorld = "tarvo-bridge";
 
-// The page's side, in every frame. The world answers by cancelling the event; a message it
-// leaves alone to a handler that exists was too large, and the page hears so at once, with the
-// size and the limit the world told it of just before.
-constexpr const char* kPageSide = R"JS((function () {
-  var target = document, dispatch = EventTarget.prototype.dispatchEvent, apply = Reflect.apply,
-      listen = EventTarget.prototype.addEventListener, Custom = CustomEvent,
-      clone = structuredClone, made = Object.create(null), refused = null;
-  apply(listen, target, ['tarvo-bridge-refused', function (event) { refused = event.detail; }]);
-  function send(type, detail) {
-    return !apply(dispatch, target, [new Custom(type, {detail: detail, cancelable: true})]);
-  }
-  function exists(name) {
-    return typeof name === 'string' && send('tarvo-bridge-handler', name);
-  }
-  function tooLarge() {
-    var sizes = refused && typeof refused.size === 'number' && typeof refused.limit === 'number'
-        ? ' (' + refused.size + ' bytes; the limit is ' + refused.limit + ')' : '';
-    return new RangeError('The message is larger than the bridge takes' + sizes);
-  }
-  function handler(name) {
-    return made[name] || (made[name] = Object.freeze({postMessage: function (body) {
-      refused = null;
-      if (!send('tarvo-bridge-message', {name: name, body: clone(body)}) && exists(name)) {
-        throw tooLarge();
-      }
-    }}));
-  }
-  // A handler is found by its registered name alone; any other name reads as on a plain object
-  // (`toString` is Object.prototype's, with no postMessage), as on WebKit's own object.
-  var handlers = new Proxy({}, {
-    __proto__: null,
-    get: function (target, name) { return exists(name) ? handler(name) : target[name]; },
-    has: function (target, name) { return exists(name) || name in target; }
-  });
-  Object.defineProperty(window, 'webkit', {value: Object.freeze({messageHandlers: handlers})});
-})();)JS";
-
-// The page's caller (WebView::pageCallerName), in every frame, called with its name. It runs
-// in the page's world, because the function it calls and that function's `this` live there;
-// it keeps what it uses from before the page's first script, in this closure. At call time it
-// reads nothing the page can replace or wrap: no global and no method of a prototype (no
-// RegExp, String or Array method; a primitive text's in-range characters and its length are the
-// text's own), of objects only the own elements of the arguments array the host's script wrote;
-// an Error would have its text asked of the page's Error.prototype.toString, so a refusal
-// throws a text.
-// A built-in, a bound function and a proxy print as "{ [native code] }"; a script function
-// prints its source, which can never end so (a bracketed `native code` is no expression).
-constexpr const char* kPageCaller = R"JS((function (name) {
-  'use strict';
-  var apply = Reflect.apply, source = Function.prototype.toString;
-  var spaces = '\t\n\v\f\r \u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008' +
-      '\u2009\u200a\u2028\u2029\u202f\u205f\u3000\ufeff';
-  function space(c) {
-    for (var i = 0; i < spaces.length; ++i) if (spaces[i] === c) return true;
-    return false;
-  }
-  // Where the white space that ends text[0, end) starts.
-  function trim(text, end) {
-    while (end > 0 && space(text[end - 1])) --end;
-    return end;
-  }
-  // Whether text[0, end) ends with `word`; every index read is within both texts.
-  function endsWith(text, end, word) {
-    if (end < word.length) return false;
-    for (var i = 0; i < word.length; ++i) {
-      if (text[end - word.length + i] !== word[i]) return false;
-    }
-    return true;
-  }
-  // Whether the text ends as /\{\s*\[native code\]\s*\}\s*$/ would match.
-  function builtIn(text) {
-    var end = trim(text, text.length);
-    if (!endsWith(text, end, '}')) return false;
-    end = trim(text, end - 1);
-    if (!endsWith(text, end, '[native code]')) return false;
-    return endsWith(text, trim(text, end - 13), '{');
-  }
-  function call(owner, fn, args) {
-    if (typeof fn !== 'function' || builtIn(apply(source, fn, []))) {
-      throw 'Not a function of the page';
-    }
-    apply(fn, owner, args);
-  }
-  Object.defineProperty(window, name, {__proto__: null, value: Object.freeze(call)});
-})()JS";
-
-// The page's half of its document's identity, in every frame, called with the name of the guard
-// it defines. The world's side makes the identity, and whichever of the two scripts starts
-// second completes the handover, before the page's first script runs; here it stays in this
-// closure, out of every page script's reach. The guard, `NAME(identity, call)`, calls `call`
-// only when given its own document's identity, and tells whether it did: a document that has
-// gone (a reload, another page, one kept in the back-forward cache) runs no answer meant for
-// another, and a page learns nothing by guessing. A document brought back from that cache is
-// the same JavaScript document, with the same closure.
+// The guard the page's side defines (BridgePageSide.js).
 constexpr const char* kInDocument = "__tarvoInDocument__";
-constexpr const char* kPageDocument = R"JS((function (name) {
-  'use strict';
-  var apply = Reflect.apply, identity = '';
-  function heard(event) {
-    if (identity !== '' || typeof event.detail !== 'string') return;
-    identity = event.detail;
-    event.preventDefault();
-    document.removeEventListener('tarvo-bridge-document', heard);
-  }
-  document.addEventListener('tarvo-bridge-document', heard);
-  document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
-  function inDocument(expected, call) {
-    if (identity === '' || expected !== identity) return false;
-    apply(call, undefined, []);
-    return true;
-  }
-  Object.defineProperty(window, name, {__proto__: null, value: Object.freeze(inDocument)});
-})()JS";
-
-// The world's side, in every frame, called with the message limit. It makes its document's
-// identity, sends it with each message, and in the main frame tells it on a channel of ours
-// that pages do not see, as the document starts and when it comes back from the back-forward
-// cache; on another it reports the main frame's scroll position. A body goes on as the text
-// native code reads of it (an object as its JSON text), so its size is known before it leaves
-// the page's process: one past the limit goes no further than a note of its size.
+// The world's own channels (BridgeWorldSide.js).
 constexpr const char* kScrollChannel = "tarvoScrollOffset";
 constexpr const char* kDocumentChannel = "tarvoDocument";
-constexpr const char* kWorldSide = R"JS((function (limit) {
-  var handlers = window.webkit.messageHandlers, mainFrame = window === window.top,
-      own = Object.prototype.hasOwnProperty, identity = '';
-  crypto.getRandomValues(new Uint32Array(4)).forEach(function (word) {
-    identity += (word + 0x100000000).toString(16).slice(1);
-  });
-  function tell() {
-    return !document.dispatchEvent(new CustomEvent('tarvo-bridge-document',
-                                                   {detail: identity, cancelable: true}));
-  }
-  if (!tell()) {
-    // The page's side has not started yet: it asks once it has.
-    document.addEventListener('tarvo-bridge-document-asked', function asked() {
-      document.removeEventListener('tarvo-bridge-document-asked', asked);
-      tell();
-    });
-  }
-  if (mainFrame) {
-    handlers.tarvoDocument.postMessage(identity);
-    window.addEventListener('pageshow', function (event) {
-      if (event.persisted) handlers.tarvoDocument.postMessage(identity);
-    }, true);
-  }
-  // A registered name is WebKit's object's own; `toString` and the other names it inherits are
-  // no handlers.
-  function pageHandler(name) {
-    return typeof name === 'string' && name !== 'tarvoScrollOffset' && name !== 'tarvoDocument' &&
-        own.call(handlers, name) ? handlers[name] : undefined;
-  }
-  function origin() {
-    // WebKit makes a file: document's origin opaque; the web view compares it as "file://".
-    return self.origin === 'null' && location.protocol === 'file:' ? 'file://' : self.origin;
-  }
-  document.addEventListener('tarvo-bridge-handler', function (event) {
-    if (pageHandler(event.detail)) event.preventDefault();
-  });
-  // The text's size in UTF-8, counted only where it may pass the limit: a unit is at most three
-  // bytes.
-  function sizeOf(text) {
-    if (text.length * 3 <= limit) return text.length;
-    var size = text.length;
-    for (var i = 0; i < text.length; ++i) {
-      var unit = text.charCodeAt(i);
-      if (unit < 0x80) continue;
-      if (unit < 0x800) { size += 1; continue; }
-      size += 2;  // a lone surrogate becomes U+FFFD; a pair, four bytes for two units
-      if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.length &&
-          (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00) {
-        ++i;
-      }
-    }
-    return size;
-  }
-  // {text}, {json} or {value}: how native code reads the body.
-  function content(body) {
-    if (typeof body === 'string') return {text: body};
-    if (body === null || typeof body !== 'object') return {value: body};
-    var json;
-    try { json = JSON.stringify(body); } catch (e) {}
-    if (typeof json === 'string') return {json: json};
-    try { return {text: String(body)}; } catch (e) { return {text: ''}; }
-  }
-  document.addEventListener('tarvo-bridge-message', function (event) {
-    var message = event.detail, handler = message && pageHandler(message.name);
-    if (!handler) return;
-    var body = content(message.body), text = 'value' in body ? '' : body.text || body.json || '';
-    var size = sizeOf(text);
-    if (size > limit) {
-      document.dispatchEvent(new CustomEvent('tarvo-bridge-refused',
-                                             {detail: {size: size, limit: limit}}));
-      handler.postMessage({refused: size});
-      return;
-    }
-    event.preventDefault();
-    body.mainFrame = mainFrame;
-    body.origin = origin();
-    body.document = identity;
-    handler.postMessage(body);
-  });
-  if (mainFrame) {
-    window.addEventListener('scroll', function () {
-      handlers.tarvoScrollOffset.postMessage([window.scrollX, window.scrollY]);
-    }, {passive: true});
-  }
-})()JS";
 
 std::string takeString(char* text) {
     std::string out = text ? text : "";
@@ -289,8 +92,7 @@ class PageProcess {
             return;
         }
         process->bound_ = g_timeout_add_full(
-            G_PRIORITY_DEFAULT,
-            static_cast<guint>(WebKitGtkWebView::processEndBound.count()),
+            G_PRIORITY_DEFAULT, static_cast<guint>(WebKitGtkWebView::processEndBound.count()),
             [](gpointer data) {
                 auto& self = **static_cast<std::shared_ptr<PageProcess>*>(data);
                 self.bound_ = 0;
@@ -338,21 +140,8 @@ struct WebKitGtkWebView::State {
     gulong loadSignal = 0;
     ScrollOffset scroll;
     PageOrigins origins;
-    // The main frame's documents' identities, each at its number less one, and the number of
-    // the one last heard from.
-    std::vector<std::string> identities;
-    std::uint64_t document = 0;
+    PageDocuments documents;
     std::size_t messageLimit = WebView::messageLimit();
-
-    // The number of the document `identity` names, a new one for an identity not heard before.
-    std::uint64_t numberOf(const std::string& identity) {
-        const auto it = std::find(identities.begin(), identities.end(), identity);
-        if (it == identities.end()) {
-            identities.push_back(identity);
-            return identities.size();
-        }
-        return static_cast<std::uint64_t>(it - identities.begin()) + 1;
-    }
 
     Handler* find(std::string_view name) {
         auto it = std::find_if(handlers.begin(), handlers.end(),
@@ -422,12 +211,15 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
-    if (const auto document = property("document"); jsc_value_is_string(document.get())) {
-        state->document = state->numberOf(stringOf(document.get()));
+    // Only the document the main frame shows can post.
+    std::uint64_t document = 0;
+    if (const auto identity = property("document"); jsc_value_is_string(identity.get())) {
+        document = state->documents.shown(stringOf(identity.get()));
     }
     const auto callback = handler->callback;  // the handler may remove itself or the web view
-    ScriptMessage message{route->name, bodyOf(property("text").get(), property("json").get(),
-                                              property("value").get())};
+    ScriptMessage message{
+        route->name,
+        bodyOf(property("text").get(), property("json").get(), property("value").get()), document};
     WebView::runGuarded("a script message handler", [&] { (*callback)(message); });
 }
 
@@ -445,11 +237,22 @@ void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     g_object_unref(y);
 }
 
-// The main frame's world tells its document's identity as the document starts or comes back.
+// The main frame's world tells its document's identity as the document starts or comes back
+// ({identity, cached: false}), and as it enters the back-forward cache ({identity, cached: true}).
 void noteDocument(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto state = static_cast<MessageRoute*>(data)->state.lock();
-    if (!state || !jsc_value_is_string(value)) return;
-    state->document = state->numberOf(stringOf(value));
+    if (!state || !jsc_value_is_object(value)) return;
+    JSCValue* identity = jsc_value_object_get_property(value, "identity");
+    JSCValue* cached = jsc_value_object_get_property(value, "cached");
+    if (jsc_value_is_string(identity)) {
+        if (jsc_value_to_boolean(cached)) {
+            state->documents.cached(stringOf(identity));
+        } else {
+            state->documents.shown(stringOf(identity));
+        }
+    }
+    g_object_unref(identity);
+    g_object_unref(cached);
 }
 
 void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -472,13 +275,21 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     }
 }
 
+// A script's function called with a name, as a string literal.
+std::string called(std::string_view function, std::string_view name) {
+    return std::string(function) + "(" +
+           foundation::json::jsStringLiteral(name, foundation::json::JsQuote::Single) + ");";
+}
+
 // Into every frame, before the page's own scripts; `world` absent for the page's world.
-void addUserScript(WebKitUserContentManager* content, const char* source, const char* world) {
+void addUserScript(WebKitUserContentManager* content, const std::string& source,
+                   const char* world) {
     constexpr auto frames = WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES;
     constexpr auto time = WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START;
     WebKitUserScript* script =
-        world ? webkit_user_script_new_for_world(source, frames, time, world, nullptr, nullptr)
-              : webkit_user_script_new(source, frames, time, nullptr, nullptr);
+        world ? webkit_user_script_new_for_world(source.c_str(), frames, time, world, nullptr,
+                                                 nullptr)
+              : webkit_user_script_new(source.c_str(), frames, time, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -507,16 +318,12 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
         GConnectFlags{});
     webkit_user_content_manager_register_script_message_handler(s.content, kDocumentChannel,
                                                                 kWorld);
-    addUserScript(s.content, kPageSide, nullptr);
-    const std::string caller =
-        kPageCaller +
-        foundation::json::jsStringLiteral(pageCallerName, foundation::json::JsQuote::Single) + ");";
-    addUserScript(s.content, caller.c_str(), nullptr);
-    const std::string guard =
-        kPageDocument +
-        foundation::json::jsStringLiteral(kInDocument, foundation::json::JsQuote::Single) + ");";
-    addUserScript(s.content, guard.c_str(), nullptr);
-    addUserScript(s.content, (kWorldSide + std::to_string(s.messageLimit) + ");").c_str(), kWorld);
+    using namespace scripts;
+    addUserScript(s.content, called(kBridgePageSide, kInDocument), nullptr);
+    addUserScript(s.content, called(kBridgePageCaller, pageCallerName), nullptr);
+    addUserScript(s.content,
+                  std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ");",
+                  kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
                               new MessageRoute{state_, {}}, deleteRoute, GConnectFlags{});
@@ -603,14 +410,13 @@ void WebKitGtkWebView::evaluateJavaScript(std::string script, Completion complet
 
 void WebKitGtkWebView::evaluateJavaScriptIn(std::uint64_t document, std::string script,
                                             Completion completion) {
-    const auto& identities = state_->identities;
-    // A document never heard of has no identity, and its script runs nowhere.
-    const std::string identity =
-        document > 0 && document <= identities.size() ? identities[document - 1] : std::string();
-    std::string guarded =
-        std::string(kInDocument) + "(" +
-        foundation::json::jsStringLiteral(identity, foundation::json::JsQuote::Single) +
-        ", function () {\n" + script + "\n});";
+    // A document never heard of, or gone, has no identity, and its script runs nowhere. The
+    // script's value tells which: true ran, false another document, null no guard at all.
+    const std::string guard(kInDocument);
+    std::string guarded = "typeof " + guard + " !== 'function' ? null : " + guard + "(" +
+                          foundation::json::jsStringLiteral(state_->documents.identityOf(document),
+                                                            foundation::json::JsQuote::Single) +
+                          ", function () {\n" + script + "\n});";
     if (!completion) {
         evaluateJavaScript(std::move(guarded));
         return;
@@ -620,6 +426,8 @@ void WebKitGtkWebView::evaluateJavaScriptIn(std::uint64_t document, std::string 
                                                const std::optional<foundation::Failure>& error) {
         if (ran == JsValue::boolean(false)) {
             completion(std::nullopt, notInTheDocument());
+        } else if (ran == JsValue::null()) {
+            completion(std::nullopt, noDocumentGuard());
         } else {
             completion(std::nullopt, error);
         }
@@ -653,7 +461,11 @@ void WebKitGtkWebView::removeScriptMessageHandler(std::string_view name) {
 }
 
 std::uint64_t WebKitGtkWebView::document() const {
-    return state_->document;
+    return state_->documents.shownNumber();
+}
+
+std::size_t WebKitGtkWebView::documentsHeld() const {
+    return state_->documents.size();
 }
 
 std::vector<std::string> WebKitGtkWebView::scriptMessageHandlerNames() const {

@@ -11,9 +11,9 @@
 #include "foundation/record/Record.hpp"
 #include "foundation/rx/PublishSubject.hpp"
 #include "platform/LogLine.hpp"
+#include "viewframe/adapter/AskingDocument.hpp"
 #include "viewframe/adapter/BridgeLogPrivacy.hpp"
 #include "viewframe/adapter/EventBoot.hpp"
-#include "viewframe/adapter/PageCalls.hpp"
 
 namespace tarvo::viewframe {
 
@@ -81,6 +81,12 @@ BusFacade::~BusFacade() {
 
 Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& listener,
                                            const MessageBridgeInterface& message) {
+    return publish(listener, message, AskingDocument::shown(page_));
+}
+
+Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& listener,
+                                           const MessageBridgeInterface& message,
+                                           AskingDocument asked) {
     PublishSubject<std::string> results;
     try {
         const std::string id = message.getIdentifierFunction();
@@ -88,14 +94,12 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
         const RequestMessage request(id, std::string(), message.getOperationParameters());
         std::weak_ptr<const bool> alive = alive_;
         BaseOnFinishedListenerInterface* to = &listener;
-        const AskingDocument asked(page_);
         bus::Bus::bus()
             .publishAsync(message.getOperationName(), request)
             .subscribe(
                 [alive, to, asked, id, isPrivate, results](const ResponseMessage& answer) {
                     if (alive.expired()) return;
                     guardedCallback([&] {
-                        const AskingDocument::Answering answering(asked);
                         const Privacy::PrivateTraffic scope(isPrivate);
                         const auto& result = answer.result();
                         printLine("####  BusFacade publish publishAsync subscribe, {}", token(id));
@@ -107,7 +111,7 @@ Observable<std::string> BusFacade::publish(BaseOnFinishedListenerInterface& list
                             const Privacy::RelayedAnswer relay(
                                 *result, bus::MadeAnswer::resultMade(answer),
                                 bus::MadeAnswer::madeMembers(answer));
-                            to->onResultSuccess(id, *result);
+                            to->onResultSuccess(id, *result, asked);
                         }
                         results.onNext(*result);
                     });

@@ -17,11 +17,12 @@ namespace tarvo::viewframe {
 // It keeps one "MICROAPP_EVENTS" subscription: a new handshake replaces it, so each event
 // reaches the page once, and destruction removes it, so no page gets events after its frame
 // is gone. Answers and events that come after destruction are dropped; an answer is for the
-// document that asked (`AskingDocument`), and the page does not run it once that document has
-// gone, while events go to whatever document shows. Nothing thrown inside the gateway leaves it:
+// document that asked (`AskingDocument`, kept with the request and handed to the listener with
+// the answer), and the page does not run it once that document has gone, while events go to
+// whatever document shows. Nothing thrown inside the gateway leaves it:
 // failures are printed. Main thread only.
 class BusFacade final : public BaseBusInterface {
-public:
+  public:
     static constexpr std::string_view TOPIC = "MICROAPP_EVENTS";
 
     // `interactor` receives events and event failures; `page` is the web view whose page makes
@@ -32,11 +33,16 @@ public:
     BusFacade& operator=(const BusFacade&) = delete;
 
     void listening(const AppLoadFinishMsg& message) override;
+    // A call of the document the page shows now.
     foundation::rx::Observable<std::string> publish(BaseOnFinishedListenerInterface& listener,
                                                     const MessageBridgeInterface& message) override;
+    // A call the document `asked` made: its answers go to `listener` with that document.
+    foundation::rx::Observable<std::string> publish(BaseOnFinishedListenerInterface& listener,
+                                                    const MessageBridgeInterface& message,
+                                                    AskingDocument asked);
     foundation::rx::Observable<std::string> firstPublish(const AppLoadFinishMsg& message) override;
 
-private:
+  private:
     BaseOnFinishedListenerInterface& interactor_;
     const platform::WebView& page_;
     // Expires with the gateway; what the bus keeps holds it weakly.

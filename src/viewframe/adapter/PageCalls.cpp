@@ -9,9 +9,6 @@ namespace tarvo::viewframe {
 
 namespace {
 
-// The innermost Answering's document on this thread.
-thread_local std::optional<std::uint64_t> answering;
-
 // The completion of a page call: a failure in the page is one error line, and `notRun`, when
 // given, handles a script the page did not run because its document had gone.
 platform::WebView::Completion pageCallOutcome(std::string_view function,
@@ -23,6 +20,12 @@ platform::WebView::Completion pageCallOutcome(std::string_view function,
         if (!error || *error == platform::WebView::notShowingThePage()) return;
         if (notRun && *error == platform::WebView::notInTheDocument()) {
             notRun();
+        } else if (*error == platform::WebView::noDocumentGuard()) {
+            // No failure of the page's function: the view's own scripts are missing there.
+            platform::printError(
+                "Bridge: the page's {} for {} was not run: the document shown has no guard, the "
+                "web view's scripts did not run in it",
+                platform::shown(function), platform::token(subject.value_or("")));
         } else if (subject) {
             platform::printError("Bridge: the page's {} for {} failed: {}",
                                  platform::shown(function), platform::token(*subject), *error);
@@ -35,36 +38,22 @@ platform::WebView::Completion pageCallOutcome(std::string_view function,
 
 }  // namespace
 
-AskingDocument::Answering::Answering(AskingDocument asked) : outer_(answering) {
-    answering = asked.number();
-}
-
-AskingDocument::Answering::~Answering() {
-    answering = outer_;
-}
-
-AskingDocument AskingDocument::answered(const platform::WebView& view) {
-    AskingDocument asked(view);
-    if (answering) asked.document_ = *answering;
-    return asked;
-}
-
 void runPageCall(platform::WebView& view, std::string_view function, std::string script,
                  std::optional<std::string> subject) {
     view.evaluateJavaScript(std::move(script), pageCallOutcome(function, std::move(subject)));
 }
 
-void runAnswer(platform::WebView& view, std::string_view function, std::string script,
-               const std::string& id) {
-    const auto asked = AskingDocument::answered(view).number();
+void runAnswer(platform::WebView& view, AskingDocument asked, std::string_view function,
+               std::string script, const std::string& id) {
     // The view outlives every completion it gives.
-    auto dropped = [&view, asked, id] {
+    auto dropped = [&view, asked = asked.number(), id] {
         platform::printLine(
             "Bridge: dropped the answer to request {} of document {}: the page now shows "
             "document {}",
             platform::token(id), asked, view.document());
     };
-    view.evaluateJavaScriptIn(asked, std::move(script), pageCallOutcome(function, id, dropped));
+    view.evaluateJavaScriptIn(asked.number(), std::move(script),
+                              pageCallOutcome(function, id, dropped));
 }
 
 }  // namespace tarvo::viewframe

@@ -44,7 +44,11 @@ void JavascriptInjector::guarded(const std::function<void()>& step) {
 }
 
 void JavascriptInjector::jsToNative(const std::string& message) {
-    guarded([&] { presenter_->jsToNative(message); });
+    jsToNative(message, AskingDocument::shown(webView_));
+}
+
+void JavascriptInjector::jsToNative(const std::string& message, AskingDocument asked) {
+    guarded([&] { presenter_->jsToNative(message, asked); });
 }
 
 void JavascriptInjector::appLoadFinish(const std::string& idApp) {
@@ -66,11 +70,18 @@ void JavascriptInjector::appLoadFinish(const std::string& idApp) {
 
 bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                        const std::string& result) {
+    return executeReturnOperationSuccess(identifierFunction, result,
+                                         AskingDocument::shown(webView_));
+}
+
+bool JavascriptInjector::executeReturnOperationSuccess(const std::string& identifierFunction,
+                                                       const std::string& result,
+                                                       AskingDocument asked) {
     printLine("#### JavascriptInjector executeReturnOperationSuccess identifierFunction... {}",
               token(identifierFunction));
     printLine("#### JavascriptInjector executeReturnOperationSuccess result... {}",
               Privacy::traffic(result));
-    runAnswer(webView_, "executeReturnOperationSuccess",
+    runAnswer(webView_, asked, "executeReturnOperationSuccess",
               "executeReturnOperationSuccess('" + pageArgument(identifierFunction) + "', '" +
                   pageArgument(result) + "')",
               identifierFunction);

@@ -19,12 +19,13 @@ class JavascriptPresenter;
 // nativeToJavascript(text) and goBackAction(). Every value reaches those calls as an escaped
 // string literal, so no result, event or id can end its literal or run as code. What a page
 // function returns is not read; a call that fails in the page is an error line
-// (`runPageCall`). An answer reaches only the document that asked (`AskingDocument`).
+// (`runPageCall`). A request travels with the document that made it (`AskingDocument`), and its
+// answer reaches that document only.
 //
 // Nothing thrown below an entry point leaves it: it is printed ("#### " and the message).
 // Destroying the injector ends the chain and its bus subscription. Main thread only.
 class JavascriptInjector final : public BaseJsApiInterface {
-public:
+  public:
     // `webView` must outlive the injector. `type` is the frame's instance id: the id reported
     // in the handshake and the one that events must carry to reach the page.
     JavascriptInjector(platform::WebView& webView, std::string type);
@@ -36,14 +37,20 @@ public:
     const std::string& type() const { return type_; }
 
     void appLoadFinish(const std::string& idApp) override;
+    // For the document the page shows now.
     bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                        const std::string& result) override;
+    bool executeReturnOperationSuccess(const std::string& identifierFunction,
+                                       const std::string& result, AskingDocument asked) override;
+    // A message of the document the page shows now.
     void jsToNative(const std::string& message) override;
+    // The page's message as its handler got it: `asked` is the document that posted it.
+    void jsToNative(const std::string& message, AskingDocument asked);
     bool nativeToJs(const std::string& text) override;
     bool nativeToJs(const std::string& eventName, const std::string& payload) override;
     bool goBackMicroAppAction() override;
 
-private:
+  private:
     void guarded(const std::function<void()>& step);
 
     platform::WebView& webView_;

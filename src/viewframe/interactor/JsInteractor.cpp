@@ -17,7 +17,7 @@ using Privacy = BridgeLogPrivacy;
 
 JsInteractor::JsInteractor(BaseJavaScriptPresenterInterface& presenter,
                            const platform::WebView& page)
-    : presenter_(presenter), bus_(*this, page) {}
+    : presenter_(presenter), page_(page), bus_(*this, page) {}
 
 void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
     printLine("#### JsInteractor appLoadFinish");
@@ -25,7 +25,7 @@ void JsInteractor::appLoadFinish(const AppLoadFinishMsg& message) {
     bus_.firstPublish(message);
 }
 
-bool JsInteractor::sendMessage(const std::string& text) {
+bool JsInteractor::sendMessage(const std::string& text, AskingDocument asked) {
     std::optional<MessageBridge> envelope;
     std::optional<Failure> refusal;
     try {
@@ -41,7 +41,7 @@ bool JsInteractor::sendMessage(const std::string& text) {
         platform::printError("#### {}", *refusal);
         return true;
     }
-    bus_.publish(*this, *envelope);
+    bus_.publish(*this, *envelope, asked);
     return true;
 }
 
@@ -59,9 +59,14 @@ bool JsInteractor::onResultSuccess(const std::string& text) {
 
 bool JsInteractor::onResultSuccess(const std::string& identifierFunction,
                                    const std::string& result) {
+    return onResultSuccess(identifierFunction, result, AskingDocument::shown(page_));
+}
+
+bool JsInteractor::onResultSuccess(const std::string& identifierFunction, const std::string& result,
+                                   AskingDocument asked) {
     printLine("#### JsInteractor onResultSuccess {} #### {}", token(identifierFunction),
               Privacy::traffic(result));
-    presenter_.executeReturnOperationSuccess(identifierFunction, result);
+    presenter_.executeReturnOperationSuccess(identifierFunction, result, asked);
     return true;
 }
 

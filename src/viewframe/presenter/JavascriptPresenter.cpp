@@ -11,11 +11,11 @@ using platform::token;
 using Privacy = BridgeLogPrivacy;
 
 JavascriptPresenter::JavascriptPresenter(BaseJsApiInterface& jsApi, const platform::WebView& page)
-    : jsApi_(jsApi), jsInteractor_(*this, page) {}
+    : jsApi_(jsApi), page_(page), jsInteractor_(*this, page) {}
 
-void JavascriptPresenter::jsToNative(const std::string& message) {
+void JavascriptPresenter::jsToNative(const std::string& message, AskingDocument asked) {
     if (foundation::text::isBlank(message)) return;
-    jsInteractor_.sendMessage(message);
+    jsInteractor_.sendMessage(message, asked);
 }
 
 void JavascriptPresenter::appLoadFinish(const AppLoadFinishMsg& message) {
@@ -44,11 +44,17 @@ bool JavascriptPresenter::onResultFail(const std::string& text) {
 
 bool JavascriptPresenter::executeReturnOperationSuccess(const std::string& identifierFunction,
                                                         const std::string& result) {
+    return executeReturnOperationSuccess(identifierFunction, result, AskingDocument::shown(page_));
+}
+
+bool JavascriptPresenter::executeReturnOperationSuccess(const std::string& identifierFunction,
+                                                        const std::string& result,
+                                                        AskingDocument asked) {
     printLine("#### JavascriptPresenter executeReturnOperationSuccess... {}",
               token(identifierFunction));
     printLine("#### JavascriptPresenter executeReturnOperationSuccess... {}",
               Privacy::traffic(result));
-    jsApi_.executeReturnOperationSuccess(identifierFunction, result);
+    jsApi_.executeReturnOperationSuccess(identifierFunction, result, asked);
     return true;
 }
 

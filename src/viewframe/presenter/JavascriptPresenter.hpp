@@ -11,22 +11,27 @@ namespace tarvo::viewframe {
 // Filters the page's messages on their way in and routes results, events and failures out to
 // the page side. Every operation that answers yes/no answers true.
 class JavascriptPresenter final : public BaseJavaScriptPresenterInterface {
-public:
+  public:
     // `jsApi` and `page`, the web view the answers go to, must outlive the presenter.
     JavascriptPresenter(BaseJsApiInterface& jsApi, const platform::WebView& page);
 
-    // An empty or blank message is dropped without a line; any other goes to the interactor.
-    void jsToNative(const std::string& message);
+    // A message the document `asked` posted: an empty or blank one is dropped without a line;
+    // any other goes to the interactor.
+    void jsToNative(const std::string& message, AskingDocument asked);
 
     void appLoadFinish(const AppLoadFinishMsg& message) override;
     bool onEvent(const std::string& eventName, const std::string& payload) override;
     bool onResultSuccess(const std::string& text) override;
     bool onResultFail(const std::string& text) override;
+    // For the document the page shows now.
     bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                        const std::string& result) override;
+    bool executeReturnOperationSuccess(const std::string& identifierFunction,
+                                       const std::string& result, AskingDocument asked) override;
 
-private:
+  private:
     BaseJsApiInterface& jsApi_;
+    const platform::WebView& page_;
     JsInteractor jsInteractor_;
 };
 

@@ -1,10 +1,10 @@
 #include "viewframe/presenter/ViewFramePresenter.hpp"
 
 #include "foundation/record/Record.hpp"
-#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "platform/LogLine.hpp"
-#include "viewframe/view/Guarded.hpp"
+#include "viewframe/adapter/ConfigurationRecord.hpp"
 #include "viewframe/core/userstory/NotImplemented.hpp"
+#include "viewframe/view/Guarded.hpp"
 
 namespace tarvo::viewframe {
 
@@ -41,9 +41,18 @@ bool ViewFramePresenter::getViewFrameData(const std::string& /*str*/) {
     return true;
 }
 
-bool ViewFramePresenter::onResultFail(const std::string&) { return true; }
-bool ViewFramePresenter::onResultSuccess(const std::string&) { return true; }
-bool ViewFramePresenter::onResultSuccess(const std::string&, const std::string&) { return true; }
+bool ViewFramePresenter::onResultFail(const std::string&) {
+    return true;
+}
+bool ViewFramePresenter::onResultSuccess(const std::string&) {
+    return true;
+}
+bool ViewFramePresenter::onResultSuccess(const std::string&, const std::string&) {
+    return true;
+}
+bool ViewFramePresenter::onResultSuccess(const std::string&, const std::string&, AskingDocument) {
+    return true;
+}
 
 bool ViewFramePresenter::onEventSuccess(const std::string&, const std::string&) {
     throw notImplemented();

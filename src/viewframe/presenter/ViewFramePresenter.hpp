@@ -14,7 +14,7 @@ namespace tarvo::viewframe {
 // presenter, so the presenter holds the frame weakly.
 class ViewFramePresenter final : public ViewFramePresenterInterface,
                                  public BaseOnFinishedListenerInterface {
-public:
+  public:
     // Runs getParsedActivityConfig once.
     ViewFramePresenter(std::weak_ptr<BaseViewFrameInterface> baseViewFrame,
                        std::shared_ptr<ViewFrameInteractor> viewFrameInteractor,
@@ -28,12 +28,13 @@ public:
 
     bool onResultFail(const std::string& text) override;
     bool onResultSuccess(const std::string& text) override;
-    bool onResultSuccess(const std::string& identifierFunction,
-                         const std::string& result) override;
+    bool onResultSuccess(const std::string& identifierFunction, const std::string& result) override;
+    bool onResultSuccess(const std::string& identifierFunction, const std::string& result,
+                         AskingDocument asked) override;
     // Not implemented: throws.
     bool onEventSuccess(const std::string& eventName, const std::string& payload) override;
 
-private:
+  private:
     std::weak_ptr<BaseViewFrameInterface> baseViewFrame_;
     std::shared_ptr<ViewFrameInteractor> viewFrameInteractor_;
     std::string rawConfigData_;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "bus/service/Bus.hpp"
 #include "../LineForms.hpp"
+#include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -52,7 +52,8 @@ struct FakeMapDirections final : MapDirections {
         return appName == "MAPS" || appName == "GOOGLE_MAPS";
     }
     bool openLocationInWaze(const std::string& latitude, const std::string&,
-                            const std::optional<std::string>& navigate, std::int32_t zoom) override {
+                            const std::optional<std::string>& navigate,
+                            std::int32_t zoom) override {
         calls.push_back("openLocationInWaze " + latitude + " " + navigate.value_or("null") + " " +
                         std::to_string(zoom));
         if (failure) throw Failure(*failure);
@@ -73,7 +74,8 @@ struct MinimalWorld {
               view, root, disableTopBar, std::move(path),
               JavascriptInjector::Ports{
                   realNavigator ? realNavigator : std::shared_ptr<ScreenNavigator>(navigator),
-                  directions, {}})) {}
+                  directions,
+                  {}})) {}
 
     // Serves `topic` with `handler`, keeping every request it sees as its text form.
     void serve(const std::string& topic, bus::Handler handler) {
@@ -95,8 +97,15 @@ struct MinimalWorld {
 
     // Hands `body` to the bridge as the screen does: what `manager` throws is caught.
     std::optional<std::string> post(const std::string& body) {
+        return post(body, viewframe::AskingDocument::shown(view));
+    }
+    // The same for a message's body, with the document that posted it.
+    std::optional<std::string> post(const platform::ScriptMessage& message) {
+        return post(message.body.text(), viewframe::AskingDocument::of(message));
+    }
+    std::optional<std::string> post(const std::string& body, viewframe::AskingDocument asked) {
         try {
-            injector->manager(body);
+            injector->manager(body, asked);
             return std::nullopt;
         } catch (const Failure& failure) {
             return failure.messageOrNull();

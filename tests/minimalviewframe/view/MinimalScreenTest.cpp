@@ -42,6 +42,12 @@ const std::string kConfiguration =
     R"({"url":"https://apps.example.test/","tokenSession":"tok-secret-123","dataPayment":"pay-9",)"
     R"j("topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)"}})j";
 
+// The screen's page posts a message, which its web view hands over with the document shown.
+void post(Screen& screen, std::string name, JsValue body) {
+    screen.didReceiveScriptMessage(
+        {std::move(name), std::move(body), screen.webView()->webView()->document()});
+}
+
 struct MinimalScreenTest : ::testing::Test {
     platform::headless::ScopedLogCapture log;
     std::shared_ptr<platform::headless::ManualMainQueue> queue =
@@ -82,7 +88,8 @@ struct MinimalScreenTest : ::testing::Test {
                                                 std::optional<std::string> parameters) {
         std::vector<ResponseMessage> answers;
         bus::Bus::bus()
-            .publishAsync(Screen::kOtpTopic, RequestMessage(id, std::nullopt, std::move(parameters)))
+            .publishAsync(Screen::kOtpTopic,
+                          RequestMessage(id, std::nullopt, std::move(parameters)))
             .subscribe([&](const ResponseMessage& a) { answers.push_back(a); });
         return answers;
     }
@@ -93,7 +100,8 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
         auto screen = open();
         Lines markers;
         for (const auto& line : log->lines()) {
-            if (line.starts_with("#### customInit") || line.find(":::subscribe ") != std::string::npos) {
+            if (line.starts_with("#### customInit") ||
+                line.find(":::subscribe ") != std::string::npos) {
                 markers.push_back(line.substr(0, line.find(", <")));
             }
         }
@@ -103,7 +111,8 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
                                "#### customInit ViewFrameViewController reference 2...",
                                "NativeOperationsObserver:::subscribe EXECUTE_Minimal_View",
                                "#### customInit ViewFrameViewController reference, payload is "
-                               "not null or empty " + self,
+                               "not null or empty " +
+                                   self,
                                "SubscriptionObserver:::subscribe OTP_CONFIRMATION_RESPONSE",
                                "#### customInit ViewFrameViewController, reference " + self,
                            }));
@@ -152,31 +161,31 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
             bool shown;  // the back button afterwards
         };
         const std::vector<Case> switches = {
-            {"switchGoBackButton", "TRUE", true}, {"switchGoBackButton", "false", false},
-            {"switchGoBackButton", "tRuE", true}, {"switchGoBackButton", "1", false},
-            {"switchGoBackButton", "true", true}, {"switchGoBackButton", "", false},
+            {"switchGoBackButton", "TRUE", true},  {"switchGoBackButton", "false", false},
+            {"switchGoBackButton", "tRuE", true},  {"switchGoBackButton", "1", false},
+            {"switchGoBackButton", "true", true},  {"switchGoBackButton", "", false},
             {"SwitchGoBackButton", "true", false},  // not one of the five: ignored
         };
         for (const auto& c : switches) {
-            screen->didReceiveScriptMessage({c.name, JsValue::string(c.body)});
+            post(*screen, c.name, JsValue::string(c.body));
             EXPECT_EQ(goBackShown(*screen), c.shown) << c.name << " " << c.body;
         }
 
         log.log().clear();
-        screen->didReceiveScriptMessage({"otroNombre", JsValue::string("{}")});
+        post(*screen, "otroNombre", JsValue::string("{}"));
         EXPECT_EQ(log->lines(), Lines{"#### userContentController"});
 
         log.log().clear();
-        screen->didReceiveScriptMessage(
-            {"minimal", JsValue::string(R"({"functionName":"nope","args":"{}","operationId":"1"})")});
+        post(*screen, "minimal",
+             JsValue::string(R"({"functionName":"nope","args":"{}","operationId":"1"})"));
         EXPECT_TRUE(log->contains("##### minimal -> La funcion 'nope' no esta soportada"))
             << ::testing::PrintToString(log->lines());
-        screen->didReceiveScriptMessage({"_tarvoBridge_", JsValue::string("not json")});
+        post(*screen, "_tarvoBridge_", JsValue::string("not json"));
         EXPECT_TRUE(log->contains("##### _tarvoBridge_ -> "));
 
         // The next message is handled as usual: the start path is given to the page.
         const auto before = scripts().size();
-        screen->didReceiveScriptMessage({"appLoadFinish", JsValue::string("app-1")});
+        post(*screen, "appLoadFinish", JsValue::string("app-1"));
         ASSERT_EQ(scripts().size(), before + 1);
         EXPECT_EQ(scripts().back(), R"(redirect({"key":"/inicio"}))");
     });
@@ -185,7 +194,7 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
 TEST_F(MinimalScreenTest, PaymentConfigurationAnswersThePageAndMasksTheSessionToken) {
     onFreshBus([&] {
         auto screen = open();
-        screen->didReceiveScriptMessage({"getpaymentServicesConfig", JsValue::string("op-1")});
+        post(*screen, "getpaymentServicesConfig", JsValue::string("op-1"));
         EXPECT_EQ(scripts().back(), R"(executeReturnOperationSuccess('op-1','{"data":"pay-9"}'))");
         EXPECT_FALSE(log->contains("tok-secret-123"));
         EXPECT_TRUE(log->contains("#### getpaymentServicesConfig 1, "));
@@ -196,7 +205,7 @@ TEST_F(MinimalScreenTest, PaymentConfigurationAnswersThePageAndMasksTheSessionTo
     onFreshBus([&] {
         // Without dataPayment the reader yields it empty and the bridge answers not found.
         auto screen = open(R"({"url":"https://apps.example.test/"})");
-        screen->didReceiveScriptMessage({"getpaymentServicesConfig", JsValue::string("op-2")});
+        post(*screen, "getpaymentServicesConfig", JsValue::string("op-2"));
         EXPECT_EQ(scripts().back(),
                   R"(executeReturnOperationFailed('op-2','{"message":"{\\"msg\\":\\"404\\"}"}');)");
     });
@@ -348,9 +357,9 @@ TEST_F(MinimalScreenTest, ThePagesNativeOperationsSetUpAndCloseTheCodeField) {
         auto screen = open();
         const auto operation = [&](const std::string& type) {
             const std::string args = R"({\"typeOperation\":\")" + type + R"(\"})";
-            screen->didReceiveScriptMessage(
-                {"minimal", JsValue::string(R"({"functionName":"executeViewFunctionality","args":")" +
-                                            args + R"(","operationId":"op-)" + type + R"("})")});
+            post(*screen, "minimal",
+                 JsValue::string(R"({"functionName":"executeViewFunctionality","args":")" + args +
+                                 R"(","operationId":"op-)" + type + R"("})"));
         };
         operation("setTextFieldProperties");
         EXPECT_EQ(screen->textField()->textContentType, "one-time-code");
@@ -358,7 +367,8 @@ TEST_F(MinimalScreenTest, ThePagesNativeOperationsSetUpAndCloseTheCodeField) {
         screen->textField()->becomeFirstResponder();
         operation("closeTextFieldKeyboard");
         EXPECT_FALSE(screen->textField()->isFirstResponder());
-        EXPECT_TRUE(scripts().back().starts_with("executeReturnOperationSuccess('op-closeTextFieldKeyboard'"))
+        EXPECT_TRUE(scripts().back().starts_with(
+            "executeReturnOperationSuccess('op-closeTextFieldKeyboard'"))
             << scripts().back();
     });
 }
@@ -408,8 +418,8 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
             return countOf(p.evaluatedScripts(), "_onEvent_('setOTP'");
         };
         const auto scan = [&](Screen& screen, const std::string& id) {
-            screen.didReceiveScriptMessage(
-                {"minimal", envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", id)});
+            post(screen, "minimal",
+                 envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", id));
         };
 
         // One code typed in the screen on top reaches its page once and is answered once.
@@ -436,10 +446,10 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
             return foundation::rx::Single<ResponseMessage>::create(
                 [&](const auto& emitter) { lateAnswer = emitter; });
         });
-        top->didReceiveScriptMessage({"minimal", envelope("getProfile", "{}", "late-1")});
+        post(*top, "minimal", envelope("getProfile", "{}", "late-1"));
         ASSERT_TRUE(lateAnswer);
         std::weak_ptr<Screen> closed = top;
-        top->didReceiveScriptMessage({"minimal", envelope("closeActivity", "{}", "close-1")});
+        post(*top, "minimal", envelope("closeActivity", "{}", "close-1"));
         EXPECT_TRUE(topPage->evaluatedScripts().back().starts_with(
             "executeReturnOperationSuccess('close-1','OK')"));
         EXPECT_TRUE(top->isClosed());
@@ -473,9 +483,9 @@ TEST_F(MinimalScreenTest, AMegabyteRequestIsAnsweredInEveryShapeAndShowsNothingO
             SCOPED_TRACE(std::string(testing::shapeName(shape)));
             const std::string id = "big-" + std::string(testing::shapeName(shape));
             log.log().clear();
-            screen->didReceiveScriptMessage(
-                {"minimal", envelope("executeViewFunctionality",
-                                     testing::requestArguments(shape, 1 << 20), id)});
+            post(*screen, "minimal",
+                 envelope("executeViewFunctionality", testing::requestArguments(shape, 1 << 20),
+                          id));
             // The operation's answer, or the reason the arguments do not read.
             const std::string call = shape == testing::RequestShape::json
                                          ? "executeReturnOperationSuccess('"
@@ -501,12 +511,13 @@ TEST_F(MinimalScreenTest, AnUnansweredNativeRequestGoesWithItsScreen) {
         auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
         screen->customInit(kConfiguration, loneHost, false, std::nullopt);
         std::vector<foundation::rx::Emitter<ResponseMessage>::Weak> requests;
-        bus::Bus::bus().subscribe(std::string(NativeOperations::kTopic), [&](const RequestMessage& r) {
-            requests.push_back(r.emitter().weak());
-            return foundation::rx::Single<ResponseMessage>::pending().first;
-        });
-        screen->didReceiveScriptMessage(
-            {"minimal", envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", "s")});
+        bus::Bus::bus().subscribe(
+            std::string(NativeOperations::kTopic), [&](const RequestMessage& r) {
+                requests.push_back(r.emitter().weak());
+                return foundation::rx::Single<ResponseMessage>::pending().first;
+            });
+        post(*screen, "minimal",
+             envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", "s"));
         ASSERT_EQ(requests.size(), 1U);
         EXPECT_TRUE(requests[0].lock());  // still answerable while the screen lives
         screen.reset();

@@ -2,19 +2,24 @@
 
 #include <string>
 
+#include "viewframe/adapter/AskingDocument.hpp"
+
 namespace tarvo::viewframe {
 
 // The page side of a frame's bridge: what reaches the page and what the page reports. The
 // operations that answer yes/no answer true.
 class BaseJsApiInterface {
-public:
+  public:
     virtual ~BaseJsApiInterface() = default;
 
     // The page reported that it has loaded, with its app id.
     virtual void appLoadFinish(const std::string& idApp) = 0;
-    // The result of the page call `identifierFunction`.
+    // The result of the page call `identifierFunction`, for the document the page shows now.
     virtual bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                                const std::string& result) = 0;
+    // The same, for the document that made the call, which the answer reaches and no other.
+    virtual bool executeReturnOperationSuccess(const std::string& identifierFunction,
+                                               const std::string& result, AskingDocument asked) = 0;
     // A message the page posted.
     virtual void jsToNative(const std::string& message) = 0;
     // A text for the page without callback id.

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "viewframe/adapter/AskingDocument.hpp"
+
 namespace tarvo::viewframe {
 
 // Receives what the bus gateway gets for a frame: results of page calls, events for the page
 // and failures of the event handler. Each answers true when handled.
 class BaseOnFinishedListenerInterface {
-public:
+  public:
     virtual ~BaseOnFinishedListenerInterface() = default;
 
     // A failure text for the page.
@@ -17,6 +19,9 @@ public:
     // The result of the page call whose callback id is `identifierFunction`.
     virtual bool onResultSuccess(const std::string& identifierFunction,
                                  const std::string& result) = 0;
+    // The same, with the document that made the call: what the bus gateway calls.
+    virtual bool onResultSuccess(const std::string& identifierFunction, const std::string& result,
+                                 AskingDocument asked) = 0;
     // An event for the page.
     virtual bool onEventSuccess(const std::string& eventName, const std::string& payload) = 0;
 };

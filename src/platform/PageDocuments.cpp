@@ -1,0 +1,51 @@
+#include "platform/PageDocuments.hpp"
+
+#include <algorithm>
+
+namespace tarvo::platform {
+
+std::uint64_t PageDocuments::shown(std::string_view identity) {
+    const std::string key(identity);
+    std::uint64_t number = 0;
+    if (const auto it = numbers_.find(key); it != numbers_.end()) {
+        number = it->second;
+        if (number == shown_) return number;  // each message of the document shown
+        std::erase(cached_, number);
+    } else {
+        number = ++last_;
+        numbers_.emplace(key, number);
+        identities_.emplace(number, key);
+    }
+    if (shown_ != 0 && shown_ != number && !isCached(shown_)) forget(shown_);
+    shown_ = number;
+    return number;
+}
+
+void PageDocuments::cached(std::string_view identity) {
+    const auto it = numbers_.find(std::string(identity));
+    if (it == numbers_.end() || isCached(it->second)) return;
+    cached_.push_back(it->second);
+    if (cached_.size() <= kCachedBound) return;
+    const std::uint64_t oldest = cached_.front();
+    cached_.pop_front();
+    // Shown again, it would have left the list; still shown, it stays.
+    if (oldest != shown_) forget(oldest);
+}
+
+std::string PageDocuments::identityOf(std::uint64_t number) const {
+    const auto it = identities_.find(number);
+    return it == identities_.end() ? std::string() : it->second;
+}
+
+bool PageDocuments::isCached(std::uint64_t number) const {
+    return std::find(cached_.begin(), cached_.end(), number) != cached_.end();
+}
+
+void PageDocuments::forget(std::uint64_t number) {
+    const auto it = identities_.find(number);
+    if (it == identities_.end()) return;
+    numbers_.erase(it->second);
+    identities_.erase(it);
+}
+
+}  // namespace tarvo::platform
