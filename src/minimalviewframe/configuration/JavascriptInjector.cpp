@@ -47,7 +47,7 @@ std::string failureObject(const Failure& failure) {
 // operation id and to the document that asked. They hold the injector weakly, and nothing
 // thrown leaves them.
 class JavascriptInjector::AnswerHandlers {
-  public:
+public:
     AnswerHandlers(std::weak_ptr<JavascriptInjector*> injector, std::string operationId,
                    viewframe::AskingDocument asked)
         : injector_(std::move(injector)), operationId_(std::move(operationId)), asked_(asked) {}
@@ -70,7 +70,7 @@ class JavascriptInjector::AnswerHandlers {
         });
     }
 
-  private:
+private:
     template <class Answer>
     void deliver(Answer answer) const {
         try {
@@ -107,14 +107,14 @@ JavascriptInjector::~JavascriptInjector() = default;
 
 // The document `asked` stands for the request being handled, until the handling returns.
 class JavascriptInjector::Asking {
-  public:
+public:
     Asking(JavascriptInjector& injector, viewframe::AskingDocument asked)
         : injector_(injector), outer_(std::exchange(injector.asking_, asked)) {}
     ~Asking() { injector_.asking_ = outer_; }
     Asking(const Asking&) = delete;
     Asking& operator=(const Asking&) = delete;
 
-  private:
+private:
     JavascriptInjector& injector_;
     std::optional<viewframe::AskingDocument> outer_;
 };

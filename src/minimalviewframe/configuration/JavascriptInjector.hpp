@@ -44,7 +44,7 @@ namespace tarvo::minimalviewframe {
 // Only `manager` throws: for an envelope it cannot read and a name it does not know (the page
 // is then not answered). Main thread only; the web view must outlive the injector.
 class JavascriptInjector final : public viewframe::BaseJsApiInterface {
-  public:
+public:
     using Text = std::optional<std::string>;
 
     struct Ports {
@@ -173,7 +173,7 @@ class JavascriptInjector final : public viewframe::BaseJsApiInterface {
                             const Text& navigate, std::int32_t zoom,
                             const std::string& operationId);
 
-  private:
+private:
     class AnswerHandlers;
     class Asking;
     // The document the request being handled came from, else the one the page shows now.

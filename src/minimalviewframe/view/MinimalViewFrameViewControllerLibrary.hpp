@@ -49,7 +49,7 @@ namespace tarvo::minimalviewframe {
 class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewController,
                                                     public viewframe::ScriptMessageHandler,
                                                     public NativeOperations::Screen {
-  public:
+public:
     using AnswerEmitter = foundation::rx::SingleEmitter<bus::ResponseMessage>;
 
     static constexpr std::string_view kClassName = "MinimalViewFrameViewControllerLibrary";
@@ -132,7 +132,7 @@ class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewCon
     // Only the screen on top answers the native operations and the codes.
     bool answersRequests() override;
 
-  private:
+private:
     std::shared_ptr<MinimalViewFrameViewControllerLibrary> self();
     void paymentServicesConfig(const std::string& operationId, viewframe::AskingDocument asked);
     bus::Handler otpHandler();

@@ -22,7 +22,7 @@ namespace tarvo::viewframe {
 // whatever document shows. Nothing thrown inside the gateway leaves it:
 // failures are printed. Main thread only.
 class BusFacade final : public BaseBusInterface {
-  public:
+public:
     static constexpr std::string_view TOPIC = "MICROAPP_EVENTS";
 
     // `interactor` receives events and event failures; `page` is the web view whose page makes
@@ -42,7 +42,7 @@ class BusFacade final : public BaseBusInterface {
                                                     AskingDocument asked);
     foundation::rx::Observable<std::string> firstPublish(const AppLoadFinishMsg& message) override;
 
-  private:
+private:
     BaseOnFinishedListenerInterface& interactor_;
     const platform::WebView& page_;
     // Expires with the gateway; what the bus keeps holds it weakly.

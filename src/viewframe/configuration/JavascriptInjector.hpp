@@ -25,7 +25,7 @@ class JavascriptPresenter;
 // Nothing thrown below an entry point leaves it: it is printed ("#### " and the message).
 // Destroying the injector ends the chain and its bus subscription. Main thread only.
 class JavascriptInjector final : public BaseJsApiInterface {
-  public:
+public:
     // `webView` must outlive the injector. `type` is the frame's instance id: the id reported
     // in the handshake and the one that events must carry to reach the page.
     JavascriptInjector(platform::WebView& webView, std::string type);
@@ -50,7 +50,7 @@ class JavascriptInjector final : public BaseJsApiInterface {
     bool nativeToJs(const std::string& eventName, const std::string& payload) override;
     bool goBackMicroAppAction() override;
 
-  private:
+private:
     void guarded(const std::function<void()>& step);
 
     platform::WebView& webView_;

@@ -12,7 +12,7 @@ namespace tarvo::viewframe {
 // Reads the page's envelopes and drives the bus gateway, whose listener it is. Every
 // operation that answers yes/no answers true.
 class JsInteractor final : public BaseOnFinishedListenerInterface {
-  public:
+public:
     // `presenter` and `page`, the web view the answers go to, must outlive the interactor.
     JsInteractor(BaseJavaScriptPresenterInterface& presenter, const platform::WebView& page);
 
@@ -33,7 +33,7 @@ class JsInteractor final : public BaseOnFinishedListenerInterface {
                          AskingDocument asked) override;
     bool onEventSuccess(const std::string& eventName, const std::string& payload) override;
 
-  private:
+private:
     BaseJavaScriptPresenterInterface& presenter_;
     const platform::WebView& page_;
     BusFacade bus_;

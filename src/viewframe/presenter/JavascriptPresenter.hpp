@@ -11,7 +11,7 @@ namespace tarvo::viewframe {
 // Filters the page's messages on their way in and routes results, events and failures out to
 // the page side. Every operation that answers yes/no answers true.
 class JavascriptPresenter final : public BaseJavaScriptPresenterInterface {
-  public:
+public:
     // `jsApi` and `page`, the web view the answers go to, must outlive the presenter.
     JavascriptPresenter(BaseJsApiInterface& jsApi, const platform::WebView& page);
 
@@ -29,7 +29,7 @@ class JavascriptPresenter final : public BaseJavaScriptPresenterInterface {
     bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                        const std::string& result, AskingDocument asked) override;
 
-  private:
+private:
     BaseJsApiInterface& jsApi_;
     const platform::WebView& page_;
     JsInteractor jsInteractor_;

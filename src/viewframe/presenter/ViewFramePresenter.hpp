@@ -14,7 +14,7 @@ namespace tarvo::viewframe {
 // presenter, so the presenter holds the frame weakly.
 class ViewFramePresenter final : public ViewFramePresenterInterface,
                                  public BaseOnFinishedListenerInterface {
-  public:
+public:
     // Runs getParsedActivityConfig once.
     ViewFramePresenter(std::weak_ptr<BaseViewFrameInterface> baseViewFrame,
                        std::shared_ptr<ViewFrameInteractor> viewFrameInteractor,
@@ -34,7 +34,7 @@ class ViewFramePresenter final : public ViewFramePresenterInterface,
     // Not implemented: throws.
     bool onEventSuccess(const std::string& eventName, const std::string& payload) override;
 
-  private:
+private:
     std::weak_ptr<BaseViewFrameInterface> baseViewFrame_;
     std::shared_ptr<ViewFrameInteractor> viewFrameInteractor_;
     std::string rawConfigData_;

@@ -10,7 +10,7 @@ namespace tarvo::viewframe {
 // Between a bridge's page side and its interactor: routes the handshake inwards and results,
 // events and failures outwards. The operations that answer yes/no answer true.
 class BaseJavaScriptPresenterInterface {
-  public:
+public:
     virtual ~BaseJavaScriptPresenterInterface() = default;
 
     virtual void appLoadFinish(const AppLoadFinishMsg& message) = 0;

@@ -9,7 +9,7 @@ namespace tarvo::viewframe {
 // The page side of a frame's bridge: what reaches the page and what the page reports. The
 // operations that answer yes/no answer true.
 class BaseJsApiInterface {
-  public:
+public:
     virtual ~BaseJsApiInterface() = default;
 
     // The page reported that it has loaded, with its app id.

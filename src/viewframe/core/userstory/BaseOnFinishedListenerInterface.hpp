@@ -9,7 +9,7 @@ namespace tarvo::viewframe {
 // Receives what the bus gateway gets for a frame: results of page calls, events for the page
 // and failures of the event handler. Each answers true when handled.
 class BaseOnFinishedListenerInterface {
-  public:
+public:
     virtual ~BaseOnFinishedListenerInterface() = default;
 
     // A failure text for the page.
