@@ -68,10 +68,16 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
         window.refresh();
         std::optional<ui::Image> shot;
         ASSERT_TRUE(queue->runUntil([&] { return (shot = window.capture()).has_value(); }, kBound));
-        const ui::Image render = gtkRender(window.widget());
+        // The refresh queued a redraw: GTK has no frame of the window until it has drawn one.
+        ASSERT_TRUE(awaitGtk(window, kCentre, [](const Colour& shown, const GtkPick&) {
+            return !shown.empty();
+        })) << "GTK never drew the window again";
+        const ui::Image render = last;
         for (const ui::Point point : {kCentre, kAboveCard}) {
             EXPECT_TRUE(nearColour(colourAt(render, point), colourAt(*shot, point)))
-                << "GTK and the capture differ at " << point.x << "," << point.y;
+                << "GTK and the capture differ at " << point.x << "," << point.y << ": "
+                << ::testing::PrintToString(colourAt(render, point)) << " vs "
+                << ::testing::PrintToString(colourAt(*shot, point));
         }
         EXPECT_EQ(gtkPick(window.widget(), kAboveCard).webView, nullptr);
         if (std::string(over.name) == "no-internet") {
