@@ -105,20 +105,6 @@ JavascriptInjector::JavascriptInjector(platform::WebView& webView,
 
 JavascriptInjector::~JavascriptInjector() = default;
 
-// The document `asked` stands for the request being handled, until the handling returns.
-class JavascriptInjector::Asking {
-public:
-    Asking(JavascriptInjector& injector, viewframe::AskingDocument asked)
-        : injector_(injector), outer_(std::exchange(injector.asking_, asked)) {}
-    ~Asking() { injector_.asking_ = outer_; }
-    Asking(const Asking&) = delete;
-    Asking& operator=(const Asking&) = delete;
-
-private:
-    JavascriptInjector& injector_;
-    std::optional<viewframe::AskingDocument> outer_;
-};
-
 viewframe::AskingDocument JavascriptInjector::asking() const {
     return asking_.value_or(viewframe::AskingDocument::shown(webView_));
 }

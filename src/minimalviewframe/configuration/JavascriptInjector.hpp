@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/Failure.hpp"
@@ -175,7 +176,19 @@ public:
 
 private:
     class AnswerHandlers;
-    class Asking;
+    // The document `asked` stands for the request being handled, until the handling returns.
+    class Asking {
+    public:
+        Asking(JavascriptInjector& injector, viewframe::AskingDocument asked)
+            : injector_(injector), outer_(std::exchange(injector.asking_, asked)) {}
+        ~Asking() { injector_.asking_ = outer_; }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+
+    private:
+        JavascriptInjector& injector_;
+        std::optional<viewframe::AskingDocument> outer_;
+    };
     // The document the request being handled came from, else the one the page shows now.
     viewframe::AskingDocument asking() const;
     // The success call, its line showing `result` as written when the library wrote it (`made`),
