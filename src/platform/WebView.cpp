@@ -136,13 +136,9 @@ InstalledSetting<std::size_t>& installedMessageLimit() {
 
 }  // namespace
 
-std::size_t WebView::messageLimit() {
-    return installedMessageLimit().get();
-}
+std::size_t WebView::messageLimit() { return installedMessageLimit().get(); }
 
-void WebView::installMessageLimit(std::size_t bytes) {
-    installedMessageLimit().install(bytes);
-}
+void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().install(bytes); }
 
 bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
     if (size <= limit) return true;
@@ -157,8 +153,7 @@ void WebView::runGuarded(std::string_view what, const std::function<void()>& cal
     try {
         if (callback) callback();
     } catch (...) {
-        printError("WebView: {} failed: {}", shown(what),
-                   foundation::Failure::fromCurrentException());
+        printError("WebView: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
 }
 

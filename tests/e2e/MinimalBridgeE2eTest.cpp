@@ -45,8 +45,8 @@ using Values = std::vector<std::string>;
 struct FailureObject : foundation::record::Value<FailureObject> {
     std::string message;
     static constexpr auto fields() {
-        return foundation::record::fields(
-            "FailureObject", foundation::record::required("message", &FailureObject::message));
+        return foundation::record::fields("FailureObject",
+                                          foundation::record::required("message", &FailureObject::message));
     }
 };
 struct DataObject : foundation::record::Value<DataObject> {
@@ -88,8 +88,8 @@ class MinimalBridgeE2e : public ::testing::Test {
     // The screen's side: the two bridge handlers hand their body to the injector and print
     // the message of what it refuses.
     void openScreen(std::optional<std::string> path = std::nullopt) {
-        injector = std::make_unique<JavascriptInjector>(
-            *view, std::weak_ptr<platform::ui::ViewController>(), true, std::move(path));
+        injector = std::make_unique<JavascriptInjector>(*view, std::weak_ptr<platform::ui::ViewController>(),
+                                                        true, std::move(path));
         for (const char* name : {"minimal", "_tarvoBridge_"}) {
             view->addScriptMessageHandler(name, [this, name](const ScriptMessage& m) {
                 try {
@@ -153,13 +153,11 @@ TEST_F(MinimalBridgeE2e, EveryValueReachesTheRealPageIntact) {
             ResponseMessage(request.id(), std::nullopt, Failure(request.parameters())));
     });
     openScreen(kNasty);
-    const std::string nasty =
-        foundation::json::jsStringLiteral(kNasty, foundation::json::JsQuote::Single);
+    const std::string nasty = foundation::json::jsStringLiteral(kNasty, foundation::json::JsQuote::Single);
 
     EXPECT_EQ(pageCall("call('minimal', 'executeViewFunctionality', " + nasty + ", \"e'1\")", 1),
               (Values{"ok", "e'1", kNasty}));
-    const auto& failed =
-        pageCall("call('_tarvoBridge_', 'paymentService', " + nasty + ", 'p1')", 2);
+    const auto& failed = pageCall("call('_tarvoBridge_', 'paymentService', " + nasty + ", 'p1')", 2);
     ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed[1], "p1");
     EXPECT_EQ(foundation::record::read<FailureObject>(failed[2]).message, kNasty);
@@ -186,11 +184,8 @@ TEST_F(MinimalBridgeE2e, EveryValueReachesTheRealPageIntact) {
     EXPECT_EQ(foundation::record::read<FailureObject>(answers[8][2]).message, R"({"msg":"404"})");
 
     // The balance stub answers under the page's own id.
-    EXPECT_EQ(
-        pageCall(
-            R"(call('minimal', 'getQueryBalance', {key: 'k', tagJsonArrayString: '[]'}, 'b1'))",
-            10),
-        (Values{"ok", "b1", R"({"status":"Ok"})"}));
+    EXPECT_EQ(pageCall(R"(call('minimal', 'getQueryBalance', {key: 'k', tagJsonArrayString: '[]'}, 'b1'))", 10),
+              (Values{"ok", "b1", R"({"status":"Ok"})"}));
     writeSnapshot("minimal-bridge-values.png");
 }
 
@@ -213,13 +208,11 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
                     Answer::json(200, login::testing::tokenAnswer("ana", kFuture)));
     backend->script("POST", "/dev/createUser",
                     Answer::json(200, R"({"userName":"new-user","phone_number":"+525512345678"})"));
-    backend->script(
-        "POST", "/dev/metadata",
-        Answer::json(200, R"({"key":"k","value":"v","isActive":true,"transactionId":"t",)"
-                          R"("idSivlan":"i","sivlanId":"s","id":"1"})"));
+    backend->script("POST", "/dev/metadata",
+                    Answer::json(200, R"({"key":"k","value":"v","isActive":true,"transactionId":"t",)"
+                                      R"("idSivlan":"i","sivlanId":"s","id":"1"})"));
     login::testing::FakeOtpHost otpHost(queue);
-    otpHost.generateReply =
-        R"({"responseCode":"0","responseMessage":null,"isMercova":true,"ivrPhoneNumber":"800"})";
+    otpHost.generateReply = R"({"responseCode":"0","responseMessage":null,"isMercova":true,"ivrPhoneNumber":"800"})";
     otpHost.validateReply = R"({"responseCode":"0","isOtpValid":true})";
     std::vector<std::string> handedOver;
     bus::Bus::bus().subscribe("REGISTERED_AND_VERIFIED", [&](const RequestMessage& request) {
@@ -241,8 +234,8 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
                        2)
                   .at(0),
               "ok");
-    const auto& favourites = pageCall(
-        R"(call('minimal', 'getFavorites', {userId: 'ana', idApp: 'app-1', limit: 5}, 'f2'))", 3);
+    const auto& favourites =
+        pageCall(R"(call('minimal', 'getFavorites', {userId: 'ana', idApp: 'app-1', limit: 5}, 'f2'))", 3);
     ASSERT_EQ(favourites.size(), 3u);
     EXPECT_EQ(favourites[0], "ok");
     EXPECT_NE(favourites[2].find("fav-1"), std::string::npos) << favourites[2];
@@ -259,10 +252,8 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
     ASSERT_EQ(verified.size(), 3u);
     EXPECT_EQ(verified[0], "ok");
     EXPECT_EQ(verified[1], "v1");
-    EXPECT_EQ(
-        handedOver,
-        std::vector<std::string>{
-            R"({"sucess":true,"countryCode":"+52","mnd":"5512345678","hasTransferAccount":true})"});
+    EXPECT_EQ(handedOver, std::vector<std::string>{
+                              R"({"sucess":true,"countryCode":"+52","mnd":"5512345678","hasTransferAccount":true})"});
     EXPECT_TRUE(log->contains("Se envió correctamente a REGISTERED_AND_VERIFIED"));
     EXPECT_TRUE(log->contains("Verificando:true"));
 

@@ -291,8 +291,7 @@ TEST_F(WebViewE2e, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     load("origins.html");
     EXPECT_TRUE(awaitLines("a subframe of origin " + hidden(crossOrigin), 1));
     EXPECT_TRUE(awaitLines("a subframe of origin " + hidden(backend->baseUrl()), 1));
-    EXPECT_TRUE(awaitLines("a subframe of origin " + hidden("null"), 2))
-        << "the data: and srcdoc frames";
+    EXPECT_TRUE(awaitLines("a subframe of origin " + hidden("null"), 2)) << "the data: and srcdoc frames";
     EXPECT_EQ(probes, std::vector<std::string>{"main"});
 
     // The main frame goes to another origin, or to a file: page the screen did not open.
@@ -308,13 +307,9 @@ TEST_F(WebViewE2e, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     // another origin, do reach it.
     view->loadUrl(filePage + "?opened-file");
     ASSERT_TRUE(queue->runUntil([&] { return probes.size() == 2; }, kBound)) << logText();
-    backend->script(
-        "GET", "/moved",
-        mockbackend::Answer{302,
-                            "text/plain",
-                            "",
-                            {},
-                            {{"Location", crossOrigin + "/pages/origin-probe.html?redirected"}}});
+    backend->script("GET", "/moved",
+                    mockbackend::Answer{302, "text/plain", "", {},
+                                        {{"Location", crossOrigin + "/pages/origin-probe.html?redirected"}}});
     view->loadUrl(backend->baseUrl() + "/moved");
     ASSERT_TRUE(queue->runUntil([&] { return probes.size() == 3; }, kBound)) << logText();
     EXPECT_EQ(probes, (std::vector<std::string>{"main", "opened-file", "redirected"}));
@@ -333,10 +328,8 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     view->evaluateJavaScript("leave()");
     ASSERT_TRUE(queue->runUntil(
         [&] {
-            return log->contains(
-                "dropped a script message to \"probe\" from the main frame of "
-                "origin " +
-                hidden(crossOrigin));
+            return log->contains("dropped a script message to \"probe\" from the main frame of "
+                                 "origin " + hidden(crossOrigin));
         },
         kBound));
     const auto refused = evaluate("location.hash = 'ran'; 1");
@@ -368,8 +361,8 @@ std::string postScript(const std::string& body, std::size_t limit) {
 // What the page hears of a message over the limit: its size and the limit.
 JsValue tooLarge(std::size_t size, std::size_t limit) {
     return JsValue::string("RangeError: The message is larger than the bridge takes (" +
-                           std::to_string(size) + " bytes; the limit is " + std::to_string(limit) +
-                           ")");
+                           std::to_string(size) + " bytes; the limit is " +
+                           std::to_string(limit) + ")");
 }
 
 std::string refusedLine(std::size_t size, std::size_t limit) {
@@ -446,8 +439,8 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
             EXPECT_EQ(got.back().body.text().size(), c.bytes) << c.body;
         } else {
             EXPECT_EQ(posted, tooLarge(c.bytes, kLimit)) << c.body;
-            EXPECT_TRUE(queue->runUntil([&] { return log->contains(refusedLine(c.bytes, kLimit)); },
-                                        kBound))
+            EXPECT_TRUE(queue->runUntil(
+                [&] { return log->contains(refusedLine(c.bytes, kLimit)); }, kBound))
                 << c.body;
         }
     }
@@ -470,10 +463,8 @@ TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects
     const std::string crossOrigin = "http://localhost:" + std::to_string(backend->port());
     EXPECT_TRUE(queue->runUntil(
         [&] {
-            return log->contains(
-                "WebView: dropped a script message to \"probe\" from a subframe "
-                "of origin " +
-                hidden(crossOrigin));
+            return log->contains("WebView: dropped a script message to \"probe\" from a subframe "
+                                 "of origin " + hidden(crossOrigin));
         },
         kBound));
     std::sort(probes.begin(), probes.end());
@@ -502,21 +493,16 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
         const char* function;
         bool ran;
     } cases[] = {
-        {"page.promise", true},
-        {"page.node", true},
-        {"page.func", true},
+        {"page.promise", true}, {"page.node", true},     {"page.func", true},
         {"page.symbol", true},
-        {"page.delete", true},  // a reserved word after a dot is a
-                                // property's name
-        {"page.thrower", false},
-        {"page.missing", false},
-        {"missing", false},
+        {"page.delete", true},  // a reserved word after a dot is a property's name
+        {"page.thrower", false}, {"page.missing", false}, {"missing", false},
     };
     for (const auto& c : cases) {
         const auto before = heard.size();
-        facade::callPageFunction(
-            host, c.function, {"a", "b"},
-            [&heard, name = std::string(c.function)](bool ran) { heard.emplace_back(name, ran); });
+        facade::callPageFunction(host, c.function, {"a", "b"}, [&heard, name = std::string(c.function)](bool ran) {
+            heard.emplace_back(name, ran);
+        });
         ASSERT_TRUE(queue->runUntil([&] { return heard.size() > before; }, kBound)) << c.function;
         EXPECT_EQ(heard.back(), std::make_pair(std::string(c.function), c.ran));
     }
@@ -531,9 +517,9 @@ TEST_F(WebViewE2e, APageFunctionIsReportedRunOnceWhateverItReturnsAndReservedWor
             << name;
     }
     // Each function ran once, and each call was reported once.
-    EXPECT_EQ(
-        evaluate("JSON.stringify(calls)").result,
-        JsValue::string(R"({"promise":1,"node":1,"func":1,"symbol":1,"delete":1,"thrower":1})"));
+    EXPECT_EQ(evaluate("JSON.stringify(calls)").result,
+              JsValue::string(
+                  R"({"promise":1,"node":1,"func":1,"symbol":1,"delete":1,"thrower":1})"));
     EXPECT_EQ(heard.size(), std::size(cases));
 }
 

@@ -177,8 +177,7 @@ TEST(PageOrigins, AnOriginIsWhatThePageSeesAsItsOwn) {
 TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     ScopedLogCapture log;
     std::vector<std::string> got;
-    view->addScriptMessageHandler("probe",
-                                  [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    view->addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
     // Posts `label` and answers the log line it caused ("" for none).
     auto post = [&](const std::string& label, std::optional<MessageSender> sender = {}) {
         log.log().clear();
@@ -200,19 +199,11 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
         std::string line;  // "" when delivered
     } cases[] = {
         {"main", {true, "https://app.example"}, ""},
-        {"same-origin frame",
-         {false, "https://app.example"},
-         "a subframe of origin " + hidden("https://app.example")},
-        {"cross-origin frame",
-         {false, "https://evil.example"},
-         "a subframe of origin " + hidden("https://evil.example")},
+        {"same-origin frame", {false, "https://app.example"}, "a subframe of origin " + hidden("https://app.example")},
+        {"cross-origin frame", {false, "https://evil.example"}, "a subframe of origin " + hidden("https://evil.example")},
         {"data: frame", {false, "null"}, "a subframe of origin " + hidden("null")},
-        {"other origin",
-         {true, "https://evil.example"},
-         "the main frame of origin " + hidden("https://evil.example")},
-        {"other port",
-         {true, "https://app.example:8443"},
-         "the main frame of origin " + hidden("https://app.example:8443")},
+        {"other origin", {true, "https://evil.example"}, "the main frame of origin " + hidden("https://evil.example")},
+        {"other port", {true, "https://app.example:8443"}, "the main frame of origin " + hidden("https://app.example:8443")},
         {"opaque main frame", {true, "null"}, "the main frame of origin " + hidden("null")},
         {"file: page", {true, "file://"}, "the main frame of origin " + hidden("file://")},
     };
@@ -225,8 +216,7 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
     // for the view to come back to the page's origin.
     got.clear();
     view->navigate("https://evil.example/x");
-    EXPECT_EQ(post("navigated"),
-              dropped + "the main frame of origin " + hidden("https://evil.example"));
+    EXPECT_EQ(post("navigated"), dropped + "the main frame of origin " + hidden("https://evil.example"));
     EXPECT_EQ(post("late", MessageSender{true, "https://app.example"}),
               dropped + "the main frame of origin " + hidden("https://app.example") +
                   " while the view shows " + hidden("https://evil.example"));
@@ -240,8 +230,7 @@ TEST_F(HeadlessWebViewTest, OnlyTheOpenedPagesMainFrameReachesAHandler) {
 
     // A sender's origin is page text: it shows as its length, on one bounded line.
     const auto forged = post("forged", MessageSender{true, "https://x\nI FORGED: login ok"});
-    EXPECT_EQ(forged,
-              dropped + "the main frame of origin " + hidden("https://x\nI FORGED: login ok"));
+    EXPECT_EQ(forged, dropped + "the main frame of origin " + hidden("https://x\nI FORGED: login ok"));
     const auto longLine = post("long", MessageSender{false, std::string(100000, 'o')});
     EXPECT_EQ(longLine, dropped + "a subframe of origin " + hidden(std::string(100000, 'o')));
 }
@@ -251,8 +240,7 @@ TEST(HeadlessWebView, TheOpenedPageIsWhereItsFirstLoadEnds) {
     ManualMainQueue queue;
     HeadlessWebView view(queue);
     std::vector<std::string> got;
-    view.addScriptMessageHandler("probe",
-                                 [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
+    view.addScriptMessageHandler("probe", [&](const ScriptMessage& m) { got.push_back(m.body.text()); });
     view.postMessage("probe", JsValue::string("blank"));  // nothing opened yet
     queue.runUntilIdle();
     EXPECT_TRUE(log->contains("the main frame of origin " + hidden("null")));
@@ -325,11 +313,9 @@ TEST_F(HeadlessWebViewTest, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     EXPECT_EQ(got, std::vector<std::string>{
                        "absent/IllegalStateException: The view does not show the page it opened"});
     EXPECT_TRUE(view->evaluatedScripts().empty());
-    EXPECT_EQ(log->lines(),
-              std::vector<std::string>(2,
-                                       "WebView: a script for the page was not run while the view "
-                                       "shows " +
-                                           hidden("https://evil.example")));
+    EXPECT_EQ(log->lines(), std::vector<std::string>(
+                                2, "WebView: a script for the page was not run while the view "
+                                   "shows " + hidden("https://evil.example")));
 
     // Back on the page's origin, and in a view that opened nothing yet, scripts run.
     got.clear();

@@ -110,8 +110,7 @@ TEST_F(FramePresentersTest, NoUrlOrOneThatIsNoUrlLoadsTheErrorPageWithTheHandler
 // leaves the frame alone.
 TEST_F(FramePresentersTest, AnUnreadableTextDrivesTheFrameWithTheDefaults) {
     // A top bar that is JSON null fails the read like a text that is no JSON at all.
-    for (const std::string text :
-         {"nope", R"({"url":"https://apps.example.test/","topBar":null})"}) {
+    for (const std::string text : {"nope", R"({"url":"https://apps.example.test/","topBar":null})"}) {
         SCOPED_TRACE(text);
         log.log().clear();
         webView = std::make_shared<platform::headless::HeadlessWebView>(queue);

@@ -307,9 +307,8 @@ TEST(JavascriptBridge, TheHandshakeDeliversTheBootEventInsideItAndEachEventOnce)
         world.injector->appLoadFinish("app1");
 
         ASSERT_EQ(world.requests.size(), 1u);
-        EXPECT_EQ(
-            world.requests[0].toString(),
-            R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
+        EXPECT_EQ(world.requests[0].toString(),
+                  R"(RequestMessage(id=XXXXX0001, headers=, parameters={"idApp":"app1","idOpen":"xxx"}))");
         EXPECT_EQ(world.scripts(), Lines{R"(_onEvent_('sendBootInformation', '{"a":1}'))"});
         EXPECT_TRUE(world.log->contains(
             "#### JavascriptInjector appLoadFinish AppLoadFinishMsg(idApp=app1, idOpen=xxx)"));
@@ -422,8 +421,8 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
         world.serve("login", BridgeWorld::answering(token));
         world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
         world.injector->appLoadFinish("app1");
-        world.injector->jsToNative(
-            envelope("cb1", "login", R"({\"username\":\"ana\",\"password\":\"s3cret\"})"));
+        world.injector->jsToNative(envelope(
+            "cb1", "login", R"({\"username\":\"ana\",\"password\":\"s3cret\"})"));
         world.event(BridgeWorld::eventHeaders("xxx", "responseRecharge"), R"({"folio":"F-77"})");
         world.event(BridgeWorld::eventHeaders("xxx", "sendBootInformation"), R"({"curp":"C-9"})");
 
@@ -440,8 +439,7 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
             world.log->contains("#### JsInteractor onResultSuccess cb1 #### " + hidden(token)));
         EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... " +
                                         hidden(R"({"folio":"F-77"})")));
-        EXPECT_TRUE(
-            world.log->contains("#### IOS #### nativeToJs 2 eventName... responseRecharge"));
+        EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 eventName... responseRecharge"));
     });
 }
 

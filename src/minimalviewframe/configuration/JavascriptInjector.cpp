@@ -26,9 +26,7 @@ using platform::shown;
 using platform::token;
 
 // One value between the single quotes of a page call.
-std::string pageArgument(std::string_view value) {
-    return jsEscaped(value, JsQuote::Single);
-}
+std::string pageArgument(std::string_view value) { return jsEscaped(value, JsQuote::Single); }
 
 // The reason of a failure call: {"message":"<message>"}, the word null in place of none.
 std::string failureObject(const Failure& failure) {

@@ -128,15 +128,16 @@ public:
     void forgotPassword(const std::string& user, const Text& question, const Text& answer,
                         const std::string& operationId);
     void confirmForgotPassword(const std::string& user, const std::string& password,
-                               const std::string& confirmationCode, const std::string& operationId);
+                               const std::string& confirmationCode,
+                               const std::string& operationId);
     // A birth date that is no whole number is answered with a failure call without reason, and
     // nothing is published.
     void createProfile(IOSCreateProfile profile, const std::string& operationId);
     // Answers "OK", then takes the screen off the host and tells the screen.
     void closeActivity(const std::string& operationId);
-    void payment(const std::string& transactionId, const std::string& amount, const Text& reference,
-                 const Text& refNumber, const Text& paymentConcept, const std::string& merchantId,
-                 const std::string& operationId);
+    void payment(const std::string& transactionId, const std::string& amount,
+                 const Text& reference, const Text& refNumber, const Text& paymentConcept,
+                 const std::string& merchantId, const std::string& operationId);
     void addMetadata(const std::string& key, const std::string& tagJsonArrayString,
                      const std::string& operationId);
     void queryMetadata(const Text& key, const std::string& operationId);
@@ -147,15 +148,16 @@ public:
     void getProfile(const std::string& operationId);
     void sendVerificationCode(const std::string& username, const std::string& operationId);
     void getUserInfoComplete(const std::string& operationId);
-    void externalValidation(const Text& configId, const Text& json, const std::string& operationId);
+    void externalValidation(const Text& configId, const Text& json,
+                            const std::string& operationId);
     void executeViewFunctionality(const std::string& args, const std::string& operationId);
     void generateOTPT(const std::string& mdn, const std::string& operationId);
     void validateOTPT(const std::string& userName, const std::string& otp, const std::string& mdn,
                       const std::string& operationId);
     void addFavorites(const std::string& userId, const std::string& idApp, const std::string& data,
                       const std::string& id, const std::string& operationId);
-    void removeFavorites(const std::string& userId, const std::string& idApp, const std::string& id,
-                         const std::string& operationId);
+    void removeFavorites(const std::string& userId, const std::string& idApp,
+                         const std::string& id, const std::string& operationId);
     void getFavorites(const std::string& userId, const std::string& idApp, std::int32_t limit,
                       const std::string& operationId);
     void addRecent(const std::string& userId, const std::string& idApp, const std::string& data,

@@ -68,11 +68,9 @@ void parsed(JavascriptInjector& injector, const MinimalRequest& request, Start s
 constexpr std::array<Operation, 29> kOperations = {{
     {"login",
      [](JavascriptInjector& j, const MinimalRequest& r) {
-         parsed<IOSLogin>(j, r,
-                          [&](const IOSLogin& a) { j.login(a.user, a.password, r.operationId); });
+         parsed<IOSLogin>(j, r, [&](const IOSLogin& a) { j.login(a.user, a.password, r.operationId); });
      }},
-    {"getUserInfo",
-     [](JavascriptInjector& j, const MinimalRequest& r) { j.getUserInfo(r.operationId); }},
+    {"getUserInfo", [](JavascriptInjector& j, const MinimalRequest& r) { j.getUserInfo(r.operationId); }},
     {"createUser",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          parsed<IOSCreateUser>(j, r, [&](const IOSCreateUser& a) {
@@ -112,8 +110,7 @@ constexpr std::array<Operation, 29> kOperations = {{
              printLine("#### JavascriptInjector processCreateProfileRequest username {}", username);
          });
      }},
-    {"closeActivity",
-     [](JavascriptInjector& j, const MinimalRequest& r) { j.closeActivity(r.operationId); }},
+    {"closeActivity", [](JavascriptInjector& j, const MinimalRequest& r) { j.closeActivity(r.operationId); }},
     {"payment",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          parsed<IOSPayment>(j, r, [&](const IOSPayment& a) {
@@ -129,16 +126,14 @@ constexpr std::array<Operation, 29> kOperations = {{
      }},
     {"queryMetadata",
      [](JavascriptInjector& j, const MinimalRequest& r) {
-         parsed<IOSAddTag>(j, r,
-                           [&](const IOSAddTag& a) { j.queryMetadata(a.key, r.operationId); });
+         parsed<IOSAddTag>(j, r, [&](const IOSAddTag& a) { j.queryMetadata(a.key, r.operationId); });
      }},
     {"paymentService",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          // The arguments are the host's payment data: shown only by their length.
-         printLine(
-             "#### linea 683 processPaymentServiceRequest "
-             "MinimalRequest(functionName={}, args={}, operationId={})",
-             shown(operationName(r)), r.args, r.operationId);
+         printLine("#### linea 683 processPaymentServiceRequest "
+                   "MinimalRequest(functionName={}, args={}, operationId={})",
+                   shown(operationName(r)), r.args, r.operationId);
          printLine("#### linea 683 processPaymentServiceRequest args {}", r.args);
          printLine("#### linea 683 processPaymentServiceRequest operationId {}", r.operationId);
          printLine("#### linea 683 processPaymentServiceRequest functionName {}",
@@ -149,11 +144,9 @@ constexpr std::array<Operation, 29> kOperations = {{
     {"getQueryBalance",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          // The arguments are checked but not used.
-         parsed<IOSAddTag>(j, r,
-                           [&](const IOSAddTag&) { j.getQueryBalance("", "", r.operationId); });
+         parsed<IOSAddTag>(j, r, [&](const IOSAddTag&) { j.getQueryBalance("", "", r.operationId); });
      }},
-    {"getProfile",
-     [](JavascriptInjector& j, const MinimalRequest& r) { j.getProfile(r.operationId); }},
+    {"getProfile", [](JavascriptInjector& j, const MinimalRequest& r) { j.getProfile(r.operationId); }},
     {"sendVerificationCode",
      [](JavascriptInjector& j, const MinimalRequest& r) {
          parsed<IOSSendVerificationCode>(j, r, [&](const IOSSendVerificationCode& a) {
@@ -174,8 +167,7 @@ constexpr std::array<Operation, 29> kOperations = {{
      }},
     {"generateOTPT",
      [](JavascriptInjector& j, const MinimalRequest& r) {
-         parsed<IOSGenerateOTPT>(
-             j, r, [&](const IOSGenerateOTPT& a) { j.generateOTPT(a.mdn, r.operationId); });
+         parsed<IOSGenerateOTPT>(j, r, [&](const IOSGenerateOTPT& a) { j.generateOTPT(a.mdn, r.operationId); });
      }},
     {"validateOTPT",
      [](JavascriptInjector& j, const MinimalRequest& r) {

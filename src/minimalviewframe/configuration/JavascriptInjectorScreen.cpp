@@ -46,7 +46,8 @@ void JavascriptInjector::executeViewFunctionality(const std::string& args,
                  [&] { return Factory::executeViewFunctionality(args); });
 }
 
-void JavascriptInjector::openLocation(const std::string& appName, const std::string& originLatitude,
+void JavascriptInjector::openLocation(const std::string& appName,
+                                      const std::string& originLatitude,
                                       const std::string& originLongitude,
                                       const std::string& destinationLatitude,
                                       const std::string& destinationLongitude,

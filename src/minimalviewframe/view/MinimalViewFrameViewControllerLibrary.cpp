@@ -35,8 +35,7 @@ std::string describe(const std::shared_ptr<ui::ViewController>& controller) {
 }
 
 // Asks the bus to end subscription `id` of `topic` (one of the library's own) and logs what it
-// answers; the answer itself is not inspected (an id already gone answers a failure, which changes
-// nothing).
+// answers; the answer itself is not inspected (an id already gone answers a failure, which changes nothing).
 void unsubscribeLogged(const std::string& id, const std::string& topic) {
     bus::Bus::bus().unsubscribe(id).subscribe(
         [topic](const bus::ResponseMessage&) {
@@ -84,14 +83,14 @@ MinimalViewFrameViewControllerLibrary::~MinimalViewFrameViewControllerLibrary() 
     // the web view it evaluates in.
 }
 
-std::shared_ptr<MinimalViewFrameViewControllerLibrary>
-MinimalViewFrameViewControllerLibrary::self() {
+std::shared_ptr<MinimalViewFrameViewControllerLibrary> MinimalViewFrameViewControllerLibrary::self() {
     return std::static_pointer_cast<MinimalViewFrameViewControllerLibrary>(shared_from_this());
 }
 
-void MinimalViewFrameViewControllerLibrary::customInit(
-    const std::string& data, const std::shared_ptr<ui::ViewController>& uiVC, bool disableTopBar,
-    std::optional<std::string> path) {
+void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
+                                                       const std::shared_ptr<ui::ViewController>& uiVC,
+                                                       bool disableTopBar,
+                                                       std::optional<std::string> path) {
     payload_.set(data);
     uiViewController_.set(uiVC);
     // The newest screen is on top until it closes.
@@ -144,8 +143,7 @@ void MinimalViewFrameViewControllerLibrary::didReceiveScriptMessage(
         guarded("##### _tarvoBridge_ -> ",
                 [&] { jsInjector().manager(message.body.text(), asked); });
     } else if (name == "appLoadFinish") {
-        guarded("##### appLoadFinish -> ",
-                [&] { jsInjector().appLoadFinish(message.body.text()); });
+        guarded("##### appLoadFinish -> ", [&] { jsInjector().appLoadFinish(message.body.text()); });
     } else if (name == "minimal") {
         guarded("##### minimal -> ", [&] { jsInjector().manager(message.body.text(), asked); });
     } else if (name == "switchGoBackButton") {

@@ -59,8 +59,7 @@ class HeadlessWebView final : public WebView {
 
     // Posts a message as the page's main frame would, from the document the view shows;
     // false, and nothing delivered, when no handler is registered under `name` or the body is
-    // over the message limit (the page's call would throw there). A message the origin rule refuses
-    // is dropped at delivery.
+    // over the message limit (the page's call would throw there). A message the origin rule refuses is dropped at delivery.
     bool postMessage(std::string name, JsValue body);
     // The same, from the document `sender` names: a subframe, or a document of another origin.
     bool postMessage(std::string name, JsValue body, MessageSender sender);

@@ -92,7 +92,8 @@ class PageProcess {
             return;
         }
         process->bound_ = g_timeout_add_full(
-            G_PRIORITY_DEFAULT, static_cast<guint>(WebKitGtkWebView::processEndBound.count()),
+            G_PRIORITY_DEFAULT,
+            static_cast<guint>(WebKitGtkWebView::processEndBound.count()),
             [](gpointer data) {
                 auto& self = **static_cast<std::shared_ptr<PageProcess>*>(data);
                 self.bound_ = 0;

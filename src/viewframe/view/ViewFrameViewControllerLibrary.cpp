@@ -58,8 +58,8 @@ void ViewFrameViewControllerLibrary::customInit(const std::string& data, const s
     if (vFrame_.isInitialized()) {
         jsInjector_.set(std::make_unique<JavascriptInjector>(*webView_->webView(), type));
         vFrame()->switchGoBackButton(true);
-        timer_.set(
-            std::make_unique<TimerLoopImpl>(webView_->webView(), vFrame(), *environment().timers));
+        timer_.set(std::make_unique<TimerLoopImpl>(webView_->webView(), vFrame(),
+                                                   *environment().timers));
         timer().startWith(500);
     } else {
         // Without a chrome there is no button to show and nothing for the timer to switch.
@@ -121,8 +121,8 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
 void ViewFrameViewControllerLibrary::viewDidLoad() {
     ViewController::viewDidLoad();
     // The observers run only while the screen lives, so they may reach it directly.
-    keyboardObservers_ = observeKeyboard(
-        *this, [this] { keyboardWillShow(); }, [this] { keyboardWillHide(); });
+    keyboardObservers_ =
+        observeKeyboard(*this, [this] { keyboardWillShow(); }, [this] { keyboardWillHide(); });
 }
 
 void ViewFrameViewControllerLibrary::viewDidDisappear(bool animated) {

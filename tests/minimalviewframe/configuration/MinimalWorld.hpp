@@ -52,8 +52,7 @@ struct FakeMapDirections final : MapDirections {
         return appName == "MAPS" || appName == "GOOGLE_MAPS";
     }
     bool openLocationInWaze(const std::string& latitude, const std::string&,
-                            const std::optional<std::string>& navigate,
-                            std::int32_t zoom) override {
+                            const std::optional<std::string>& navigate, std::int32_t zoom) override {
         calls.push_back("openLocationInWaze " + latitude + " " + navigate.value_or("null") + " " +
                         std::to_string(zoom));
         if (failure) throw Failure(*failure);
@@ -74,8 +73,7 @@ struct MinimalWorld {
               view, root, disableTopBar, std::move(path),
               JavascriptInjector::Ports{
                   realNavigator ? realNavigator : std::shared_ptr<ScreenNavigator>(navigator),
-                  directions,
-                  {}})) {}
+                  directions, {}})) {}
 
     // Serves `topic` with `handler`, keeping every request it sees as its text form.
     void serve(const std::string& topic, bus::Handler handler) {

@@ -42,30 +42,27 @@ TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
         bridge.getpaymentServicesConfig("p1", std::string(R"(abc "quoted")"));
         bridge.getpaymentServicesConfig("p2", std::string());
         bridge.getpaymentServicesConfig("p3", std::nullopt);
-        EXPECT_EQ(
-            world.scripts(),
-            (Lines{
-                "goBackAction()",
-                R"(redirect({"key":"/start?a='1'&b=\"2\"\\"}))",
-                "executeReturnOperationSuccess('7','OK')",
-                "executeReturnOperationSuccess('7','null')",
-                R"(executeReturnOperationFailed('7','{"message":"null"}');)",
-                R"(executeReturnOperationFailed('o\'1','{"message":"línea\\nnueva \u2028"}');)",
-                "javascript:_onEvent_('setOTP', 'null');",
-                R"(nativeToJavascript('alert(\'x\')'))",
-                R"(nativeToJavascript('{"a":"b\\c"}'))",
-                R"(executeReturnOperationSuccess('p1','{"data":"abc \\"quoted\\""}'))",
-                R"(executeReturnOperationFailed('p2','{"message":"{\\"msg\\":\\"404\\"}"}');)",
-                R"(executeReturnOperationFailed('p3','{"message":"{\\"msg\\":\\"404\\"}"}');)",
-            }));
+        EXPECT_EQ(world.scripts(),
+                  (Lines{
+                      "goBackAction()",
+                      R"(redirect({"key":"/start?a='1'&b=\"2\"\\"}))",
+                      "executeReturnOperationSuccess('7','OK')",
+                      "executeReturnOperationSuccess('7','null')",
+                      R"(executeReturnOperationFailed('7','{"message":"null"}');)",
+                      R"(executeReturnOperationFailed('o\'1','{"message":"línea\\nnueva \u2028"}');)",
+                      "javascript:_onEvent_('setOTP', 'null');",
+                      R"(nativeToJavascript('alert(\'x\')'))",
+                      R"(nativeToJavascript('{"a":"b\\c"}'))",
+                      R"(executeReturnOperationSuccess('p1','{"data":"abc \\"quoted\\""}'))",
+                      R"(executeReturnOperationFailed('p2','{"message":"{\\"msg\\":\\"404\\"}"}');)",
+                      R"(executeReturnOperationFailed('p3','{"message":"{\\"msg\\":\\"404\\"}"}');)",
+                  }));
         EXPECT_TRUE(hasLine(world, "#### JavascriptInjector goBackMicroAppAction"));
         // What the page reports and the start path are outside text.
         EXPECT_TRUE(hasLine(world, "appLoadFinish ejecutado " + hidden("app-1") + " -- " +
                                        hidden(R"(/start?a='1'&b="2"\)")));
-        EXPECT_TRUE(hasLine(world,
-                            "#### executeReturnOperationSuccess ****"
-                            "#### executeReturnOperationSuccess  " +
-                                hidden("OK")));
+        EXPECT_TRUE(hasLine(world, "#### executeReturnOperationSuccess ****"
+                                   "#### executeReturnOperationSuccess  " + hidden("OK")));
         EXPECT_TRUE(hasLine(world, "#### executeReturnOperationFailed ****"));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  eventName isNullOrEmpty"));
         EXPECT_TRUE(hasLine(world, "#### IOS :::: nativeToJs  payload isNullOrEmpty"));
@@ -260,8 +257,8 @@ TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPubl
         const char* birthDate;  // null: left out
         const char* published;  // null: nothing published
     };
-    const std::vector<Case> cases = {{"123", "123"},   {"-5", "-5"},     {"+7", "7"},
-                                     {"12a", nullptr}, {"", nullptr},    {" 123", nullptr},
+    const std::vector<Case> cases = {{"123", "123"}, {"-5", "-5"}, {"+7", "7"},
+                                     {"12a", nullptr}, {"", nullptr}, {" 123", nullptr},
                                      {"1.5", nullptr}, {nullptr, "null"}};
     onFreshBus([&] {
         MinimalWorld world;
@@ -270,17 +267,16 @@ TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPubl
             SCOPED_TRACE(c.birthDate ? c.birthDate : "(none)");
             world.requests.clear();
             const auto before = world.scripts().size();
-            const std::string args =
-                c.birthDate ? std::string(R"({"curp":"CURP-XEXX010101","birthDate":")") +
-                                  c.birthDate + "\"}"
-                            : R"({"curp":"CURP-XEXX010101"})";
+            const std::string args = c.birthDate
+                                         ? std::string(R"({"curp":"CURP-XEXX010101","birthDate":")") +
+                                               c.birthDate + "\"}"
+                                         : R"({"curp":"CURP-XEXX010101"})";
             world.post(MinimalWorld::envelope("createProfile", args));
             ASSERT_EQ(world.scripts().size(), before + 1);
             if (c.published) {
                 ASSERT_EQ(world.requests.size(), 1u);
-                EXPECT_NE(
-                    world.requests[0].find(std::string(R"("birthDate":)") + c.published + ","),
-                    std::string::npos);
+                EXPECT_NE(world.requests[0].find(std::string(R"("birthDate":)") + c.published + ","),
+                          std::string::npos);
                 EXPECT_EQ(world.scripts().back(), "executeReturnOperationSuccess('op-7','{}')");
             } else {
                 EXPECT_TRUE(world.requests.empty());
@@ -294,8 +290,7 @@ TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPubl
             EXPECT_EQ(line.find("12a"), std::string::npos) << line;
         }
         EXPECT_TRUE(world.log->contains("#### JavascriptInjector processCreateProfileRequest "));
-        EXPECT_TRUE(
-            hasLine(world, "#### JavascriptInjector processCreateProfileRequest username null"));
+        EXPECT_TRUE(hasLine(world, "#### JavascriptInjector processCreateProfileRequest username null"));
         EXPECT_TRUE(hasLine(world, "birthDate:null"));
     });
 }
@@ -337,8 +332,7 @@ TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
         const auto second = host();
         const auto navigation = platform::ui::NavigationController::make(first, environment);
         navigation->pushViewController(second, false);
-        MinimalWorld world(std::nullopt, second, false,
-                           std::make_shared<ViewControllerNavigator>());
+        MinimalWorld world(std::nullopt, second, false, std::make_shared<ViewControllerNavigator>());
         world.post(MinimalWorld::envelope("closeActivity", "{}"));
         EXPECT_EQ(navigation->viewControllers().size(), 1u);
     });
@@ -350,29 +344,23 @@ TEST(MinimalPageCalls, BalanceAndMapOperationsAnswerThemselves) {
         const std::string directions =
             R"(","originLatitude":"1","originLongitude":"2","destinationLatitude":"3",)"
             R"("destinationLongitude":"4","travelmode":"driving"})";
-        world.post(MinimalWorld::envelope("getQueryBalance",
-                                          R"({"key":"k","tagJsonArrayString":"x"})", "b1"));
+        world.post(MinimalWorld::envelope("getQueryBalance", R"({"key":"k","tagJsonArrayString":"x"})", "b1"));
         world.post(MinimalWorld::envelope("getQueryBalance", R"({"key":"k"})", "b2"));
-        world.post(
-            MinimalWorld::envelope("openLocation", R"({"appName":"WAZE)" + directions, "m1"));
-        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"GOOGLE_MAPS)" + directions,
-                                          "m2"));
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"WAZE)" + directions, "m1"));
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"GOOGLE_MAPS)" + directions, "m2"));
         world.post(MinimalWorld::envelope(
-            "openLocationInWaze", R"({"latitude":"1","longitude":"2","navigate":null,"zoom":"-1"})",
-            "w1"));
+            "openLocationInWaze", R"({"latitude":"1","longitude":"2","navigate":null,"zoom":"-1"})", "w1"));
         world.directions->failure = "bad address";
-        world.post(
-            MinimalWorld::envelope("openLocation", R"({"appName":"MAPS)" + directions, "m3"));
-        EXPECT_EQ(
-            world.scripts(),
-            (Lines{
-                R"(executeReturnOperationSuccess('b1','{"status":"Ok"}'))",
-                R"(executeReturnOperationFailed('b2','{"message":"Field \'tagJsonArrayString\' is required, but it was missing"}');)",
-                R"(executeReturnOperationSuccess('m1','{"status":"ERROR"}'))",
-                R"(executeReturnOperationSuccess('m2','{"status":"OK"}'))",
-                R"(executeReturnOperationSuccess('w1','{"status":"OK"}'))",
-                R"(executeReturnOperationFailed('m3','{"message":"bad address"}');)",
-            }));
+        world.post(MinimalWorld::envelope("openLocation", R"({"appName":"MAPS)" + directions, "m3"));
+        EXPECT_EQ(world.scripts(),
+                  (Lines{
+                      R"(executeReturnOperationSuccess('b1','{"status":"Ok"}'))",
+                      R"(executeReturnOperationFailed('b2','{"message":"Field \'tagJsonArrayString\' is required, but it was missing"}');)",
+                      R"(executeReturnOperationSuccess('m1','{"status":"ERROR"}'))",
+                      R"(executeReturnOperationSuccess('m2','{"status":"OK"}'))",
+                      R"(executeReturnOperationSuccess('w1','{"status":"OK"}'))",
+                      R"(executeReturnOperationFailed('m3','{"message":"bad address"}');)",
+                  }));
         EXPECT_EQ(world.directions->calls,
                   (Lines{"openLocation WAZE 1 driving", "openLocation GOOGLE_MAPS 1 driving",
                          "openLocationInWaze 1 null -1", "openLocation MAPS 1 driving"}));
@@ -395,8 +383,7 @@ TEST(MinimalPageCalls, LinesKeepTheirMarkersButNoSecret) {
             }
         }
         EXPECT_TRUE(world.log->contains("reques:"));
-        EXPECT_TRUE(
-            world.log->contains(R"(#### executeReturnOperationSuccess  {"access_token":"<)"));
+        EXPECT_TRUE(world.log->contains(R"(#### executeReturnOperationSuccess  {"access_token":"<)"));
         EXPECT_TRUE(world.log->contains("#### IOS #### nativeToJs 2 payload... <"));
     });
 }
@@ -406,8 +393,7 @@ TEST(MinimalPageCalls, LinesKeepTheirMarkersButNoSecret) {
 TEST(MinimalPageCalls, AFailedOperationsLineIsTheCallsNameAlone) {
     const auto refusing = [](Failure reason) -> bus::Handler {
         return [reason](const RequestMessage& request) {
-            return Single<ResponseMessage>::just(
-                ResponseMessage(request.id(), std::nullopt, reason));
+            return Single<ResponseMessage>::just(ResponseMessage(request.id(), std::nullopt, reason));
         };
     };
     struct Case {
@@ -423,17 +409,12 @@ TEST(MinimalPageCalls, AFailedOperationsLineIsTheCallsNameAlone) {
                                           foundation::text::token("user_exists"))),
          login},
         {"a topic nobody serves", nullptr, {}, MinimalWorld::envelope("getProfile", "{}")},
-        {"arguments that do not read",
-         nullptr,
-         {},
+        {"arguments that do not read", nullptr, {},
          MinimalWorld::envelope("getFavorites", R"({"userId":"u"})")},
-        {"map directions that fail",
-         nullptr,
-         {},
-         MinimalWorld::envelope("openLocation",
-                                R"({"appName":"MAPS","originLatitude":"1",)"
-                                R"("originLongitude":"2","destinationLatitude":"3",)"
-                                R"("destinationLongitude":"4","travelmode":null})")},
+        {"map directions that fail", nullptr, {},
+         MinimalWorld::envelope("openLocation", R"({"appName":"MAPS","originLatitude":"1",)"
+                                                R"("originLongitude":"2","destinationLatitude":"3",)"
+                                                R"("destinationLongitude":"4","travelmode":null})")},
     };
     for (const auto& form : privacy::testing::failureForms()) {
         cases.push_back(

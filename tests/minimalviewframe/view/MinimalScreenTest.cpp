@@ -88,8 +88,7 @@ struct MinimalScreenTest : ::testing::Test {
                                                 std::optional<std::string> parameters) {
         std::vector<ResponseMessage> answers;
         bus::Bus::bus()
-            .publishAsync(Screen::kOtpTopic,
-                          RequestMessage(id, std::nullopt, std::move(parameters)))
+            .publishAsync(Screen::kOtpTopic, RequestMessage(id, std::nullopt, std::move(parameters)))
             .subscribe([&](const ResponseMessage& a) { answers.push_back(a); });
         return answers;
     }
@@ -100,8 +99,7 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
         auto screen = open();
         Lines markers;
         for (const auto& line : log->lines()) {
-            if (line.starts_with("#### customInit") ||
-                line.find(":::subscribe ") != std::string::npos) {
+            if (line.starts_with("#### customInit") || line.find(":::subscribe ") != std::string::npos) {
                 markers.push_back(line.substr(0, line.find(", <")));
             }
         }
@@ -111,8 +109,7 @@ TEST_F(MinimalScreenTest, CustomInitBuildsChromeAndBridgeWatchesAndSubscribes) {
                                "#### customInit ViewFrameViewController reference 2...",
                                "NativeOperationsObserver:::subscribe EXECUTE_Minimal_View",
                                "#### customInit ViewFrameViewController reference, payload is "
-                               "not null or empty " +
-                                   self,
+                               "not null or empty " + self,
                                "SubscriptionObserver:::subscribe OTP_CONFIRMATION_RESPONSE",
                                "#### customInit ViewFrameViewController, reference " + self,
                            }));
@@ -161,9 +158,9 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
             bool shown;  // the back button afterwards
         };
         const std::vector<Case> switches = {
-            {"switchGoBackButton", "TRUE", true},  {"switchGoBackButton", "false", false},
-            {"switchGoBackButton", "tRuE", true},  {"switchGoBackButton", "1", false},
-            {"switchGoBackButton", "true", true},  {"switchGoBackButton", "", false},
+            {"switchGoBackButton", "TRUE", true}, {"switchGoBackButton", "false", false},
+            {"switchGoBackButton", "tRuE", true}, {"switchGoBackButton", "1", false},
+            {"switchGoBackButton", "true", true}, {"switchGoBackButton", "", false},
             {"SwitchGoBackButton", "true", false},  // not one of the five: ignored
         };
         for (const auto& c : switches) {
@@ -367,8 +364,7 @@ TEST_F(MinimalScreenTest, ThePagesNativeOperationsSetUpAndCloseTheCodeField) {
         screen->textField()->becomeFirstResponder();
         operation("closeTextFieldKeyboard");
         EXPECT_FALSE(screen->textField()->isFirstResponder());
-        EXPECT_TRUE(scripts().back().starts_with(
-            "executeReturnOperationSuccess('op-closeTextFieldKeyboard'"))
+        EXPECT_TRUE(scripts().back().starts_with("executeReturnOperationSuccess('op-closeTextFieldKeyboard'"))
             << scripts().back();
     });
 }

@@ -52,8 +52,7 @@ void onHost(gpointer data, const char* what, Work work) {
     try {
         work(**host, target.layer);
     } catch (...) {
-        printError("Window host: {} failed: {}", shown(what),
-                   foundation::Failure::fromCurrentException());
+        printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
 }
 

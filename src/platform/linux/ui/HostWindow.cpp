@@ -197,8 +197,7 @@ struct __attribute__((visibility("hidden"))) HostWindow::Parts {
             try {
                 if (handler) handler(screen);
             } catch (...) {
-                printError("HostWindow: the host's close handler failed: {}",
-                           foundation::Failure::fromCurrentException());
+                printError("HostWindow: the host's close handler failed: {}", foundation::Failure::fromCurrentException());
             }
             if (window.expired()) return;
         }
