@@ -47,10 +47,12 @@ void forgetTarget(gpointer data) {
 template <class Work>
 void onHost(gpointer data, const char* what, Work work) {
     const auto& target = *static_cast<CanvasTarget*>(data);
-    auto host = target.host.lock();
+    // Not held during the work: a click's action may let go of the host.
+    GtkWindowHost* host = nullptr;
+    if (const auto live = target.host.lock()) host = *live;
     if (!host) return;
     try {
-        work(**host, target.layer);
+        work(*host, target.layer);
     } catch (...) {
         printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
@@ -279,8 +281,9 @@ std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {
     if (layers.empty()) return nullptr;
     // The topmost screen takes every click: a presented screen covers what lies beneath.
     auto button = buttonAt(layers.back(), point);
+    const Alive alive = alive_;
     if (button) button->tap();
-    refresh();
+    if (!alive.expired()) refresh();  // else the tap let go of the window
     return button;
 }
 
