@@ -47,12 +47,10 @@ void forgetTarget(gpointer data) {
 template <class Work>
 void onHost(gpointer data, const char* what, Work work) {
     const auto& target = *static_cast<CanvasTarget*>(data);
-    // Not held during the work: a click's action may let go of the host.
-    GtkWindowHost* host = nullptr;
-    if (const auto live = target.host.lock()) host = *live;
+    auto host = target.host.lock();
     if (!host) return;
     try {
-        work(*host, target.layer);
+        work(**host, target.layer);
     } catch (...) {
         printError("Window host: {} failed: {}", shown(what), foundation::Failure::fromCurrentException());
     }
@@ -281,9 +279,8 @@ std::shared_ptr<ui::Button> GtkWindowHost::click(ui::Point point) {
     if (layers.empty()) return nullptr;
     // The topmost screen takes every click: a presented screen covers what lies beneath.
     auto button = buttonAt(layers.back(), point);
-    const Alive alive = alive_;
     if (button) button->tap();
-    if (!alive.expired()) refresh();  // else the tap let go of the window
+    refresh();
     return button;
 }
 
