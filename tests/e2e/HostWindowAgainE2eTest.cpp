@@ -25,9 +25,6 @@ namespace ui = platform::ui;
 using minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Names = std::vector<std::string>;
 
-// What the window draws where no screen draws anything.
-const Colour kWhite{255, 255, 255};
-
 // The warnings and criticals GTK has logged in this process so far; each is still printed.
 // GLib takes one log writer for a process's life: this program's tests share this one.
 std::size_t gtkWarnings() {

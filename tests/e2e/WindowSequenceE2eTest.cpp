@@ -27,7 +27,6 @@ namespace ui = platform::ui;
 using minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Names = std::vector<std::string>;
 
-const Colour kWhite{255, 255, 255};
 // Long enough for a page to load on a busy machine; a step that passes takes milliseconds.
 constexpr std::chrono::seconds kStepBound{20};
 
