@@ -684,8 +684,9 @@ TEST_F(WebViewE2e, APageThatReplacedWhatTheBridgeCouldReadIsHandedNothingOfIt) {
         SCOPED_TRACE(replaced);
         probes.clear();
         load("replaced-prototypes.html?limit=" + std::to_string(kLimit) + "&replace=" + replaced);
-        EXPECT_EQ(evaluate("JSON.stringify([seen, result])").result.value_or(JsValue::null()).text(),
-                  "[[]," + paths + "]");
+        EXPECT_EQ(
+            evaluate("JSON.stringify([seen, result])").result.value_or(JsValue::null()).text(),
+            "[[]," + paths + "]");
         // Posted before the page told it had loaded.
         EXPECT_EQ(probes, (std::vector<std::string>{replaced, replaced + " after"}));
     }
