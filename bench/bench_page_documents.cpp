@@ -29,7 +29,9 @@ void BM_MessageAndAnswerAfterDocumentsSeen(benchmark::State& state) {
     }
     const std::string shown = identity(seen);
     const std::uint64_t number = documents.shown(shown);
-    if (documents.size() > PageDocuments::kCachedBound + 1) throw std::runtime_error("kept");
+    if (documents.size() > 1 + PageDocuments::kCachedBound + PageDocuments::kLeftBound) {
+        throw std::runtime_error("kept");
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(documents.shown(shown));
         benchmark::DoNotOptimize(documents.identityOf(number));

@@ -11,12 +11,13 @@ std::uint64_t PageDocuments::shown(std::string_view identity) {
         number = it->second;
         if (number == shown_) return number;  // each message of the document shown
         std::erase(cached_, number);
+        std::erase(left_, number);
     } else {
         number = ++last_;
         numbers_.emplace(key, number);
         identities_.emplace(number, key);
     }
-    if (shown_ != 0 && shown_ != number && !isCached(shown_)) forget(shown_);
+    if (shown_ != 0 && !isCached(shown_)) leave(shown_);
     shown_ = number;
     return number;
 }
@@ -24,6 +25,9 @@ std::uint64_t PageDocuments::shown(std::string_view identity) {
 void PageDocuments::cached(std::string_view identity) {
     const auto it = numbers_.find(std::string(identity));
     if (it == numbers_.end() || isCached(it->second)) return;
+    // Told after the next document showed (the two live in different processes): kept all
+    // the same.
+    std::erase(left_, it->second);
     cached_.push_back(it->second);
     if (cached_.size() <= kCachedBound) return;
     const std::uint64_t oldest = cached_.front();
@@ -39,6 +43,13 @@ std::string PageDocuments::identityOf(std::uint64_t number) const {
 
 bool PageDocuments::isCached(std::uint64_t number) const {
     return std::find(cached_.begin(), cached_.end(), number) != cached_.end();
+}
+
+void PageDocuments::leave(std::uint64_t number) {
+    left_.push_back(number);
+    if (left_.size() <= kLeftBound) return;
+    forget(left_.front());
+    left_.pop_front();
 }
 
 void PageDocuments::forget(std::uint64_t number) {

@@ -11,23 +11,30 @@ namespace tarvo::platform {
 
 // The main frame's JavaScript documents a web view may still answer, each by the identity the
 // page's scripts made for it and the number the view gives it (from 1, in the order the view
-// first hears of them; never used again). It holds the document shown and those the
-// back-forward cache keeps, so its size follows the documents alive, not the documents seen:
-// a document that stopped showing without entering the cache has gone for good, and the
-// oldest of more cached documents than that cache keeps has been evicted by it. An answer meant
-// for a forgotten document finds no identity and runs nowhere, which is what it deserves.
+// first hears of them; never used again). It holds the document shown, those the back-forward
+// cache keeps, and the last few that stopped showing without (yet) being told cached: each
+// document tells of itself from its own process, so across a process swap the next document
+// may show before the one it replaced tells it entered the cache. Its size is bounded by those
+// three (at most 1 + kCachedBound + kLeftBound), not by the documents seen: a document that
+// stopped showing and was not told cached before kLeftBound more stopped is forgotten, and so is
+// the oldest of more cached documents than that cache keeps. An answer meant for a forgotten
+// document finds no identity and runs nowhere, which is what it deserves; one meant for a
+// document held but not shown reaches the page, whose guard refuses it.
 class PageDocuments {
   public:
     // More pages than WebKit's back-forward cache keeps (its cache model allows a handful for
     // all views together), so no document that cache can bring back is forgotten.
     static constexpr std::size_t kCachedBound = 16;
+    // How many documents that stopped showing wait for a late "cached": more than the few
+    // notices a process swap can reorder.
+    static constexpr std::size_t kLeftBound = 4;
 
     // The document `identity` shows (it started, came back from the cache, or posted a message:
-    // only the shown document can); its number. The document shown before it is forgotten
-    // unless the cache keeps it.
+    // only the shown document can); its number. The document shown before it, unless the
+    // cache keeps it, waits among the last that stopped showing.
     std::uint64_t shown(std::string_view identity);
-    // The document `identity` entered the back-forward cache as it stopped showing. One not
-    // known is ignored.
+    // The document `identity` entered the back-forward cache as it stopped showing, whether it
+    // is still shown or another showed first. One not known (or forgotten) is ignored.
     void cached(std::string_view identity);
 
     // The number of the document shown, 0 before the first.
@@ -39,12 +46,15 @@ class PageDocuments {
 
   private:
     bool isCached(std::uint64_t number) const;
+    void leave(std::uint64_t number);
     void forget(std::uint64_t number);
 
     std::unordered_map<std::string, std::uint64_t> numbers_;
     std::unordered_map<std::uint64_t, std::string> identities_;
     // Oldest first.
     std::deque<std::uint64_t> cached_;
+    // Stopped showing, not cached; oldest first.
+    std::deque<std::uint64_t> left_;
     std::uint64_t shown_ = 0;
     std::uint64_t last_ = 0;
 };

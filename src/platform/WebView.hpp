@@ -124,7 +124,9 @@ class WebView {
     // for each document, from 1 in the order the view first hears of them; 0 before the first.
     // Each load that commits makes a new document (a page loaded, reloaded, gone to in history
     // when not kept in the back-forward cache); one brought back from that cache keeps its
-    // number, and moving inside the document (a fragment, history.pushState) or rewriting it
+    // number, also after a trip to another site (another web process, whose documents the view
+    // may hear of before it hears the one left entered the cache), as long as the cache keeps
+    // it; and moving inside the document (a fragment, history.pushState) or rewriting it
     // (document.open()) keeps it too. It stands for no message's sender: a message names its own
     // (ScriptMessage::document), also when it is handled after the page moved on.
     virtual std::uint64_t document() const = 0;

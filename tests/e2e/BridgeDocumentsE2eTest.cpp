@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <webkit/webkit.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -17,7 +18,9 @@
 #include "bus/BusTestSupport.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
+#include "foundation/json/JsStringLiteral.hpp"
 #include "minimalviewframe/configuration/JavascriptInjector.hpp"
+#include "platform/PageDocuments.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
@@ -167,15 +170,25 @@ class BridgeDocumentsE2e : public ::testing::Test {
         held.at(request).emitter().onNext(ResponseMessage(held.at(request).id(), result));
     }
 
+    bool arrived(const std::string& value) const {
+        for (const auto& a : answers) {
+            if (a.size() == 4 && a[3] == value) return true;
+        }
+        return false;
+    }
+
     bool awaitAnswer(const std::string& value) {
-        return queue->runUntil(
-            [&] {
-                for (const auto& a : answers) {
-                    if (a.size() == 4 && a[3] == value) return true;
-                }
-                return false;
-            },
-            kBound);
+        return queue->runUntil([&] { return arrived(value); }, kBound);
+    }
+
+    // Waits for the answer `value` to reach the page, or for the bridge to drop request `id`'s:
+    // whether it arrived.
+    bool awaitAnswerOrDrop(const std::string& value, const std::string& id) {
+        const std::string dropped = "Bridge: dropped the answer to request " + id + " ";
+        EXPECT_TRUE(
+            queue->runUntil([&] { return arrived(value) || log->contains(dropped); }, kBound))
+            << id;
+        return arrived(value);
     }
 
     WebKitWebView* webKitView() const {
@@ -333,6 +346,57 @@ TEST_F(BridgeDocumentsE2e, ADocumentBackFromTheBackForwardCacheHearsItsPendingAn
     writeSnapshot("bridge-documents-kept.png");
 }
 
+// A page that goes to another site (WebKit moves it to another process) and back, restored
+// from the back-forward cache, is the document that asked: the view hears the two processes'
+// notices in either order, and no answer held across the trip is lost.
+TEST_F(BridgeDocumentsE2e, ADocumentBackFromAnotherSiteHearsEveryAnswerHeldAcrossTheTrip) {
+    constexpr int kRounds = 40;
+    // The same loopback server under another host name is another site.
+    const std::string away = foundation::json::jsStringLiteral(
+        "http://localhost:" + std::to_string(backend->port()) + "/pages/away.html",
+        foundation::json::JsQuote::Single);
+    for (const Frame frame : {Frame::classic, Frame::minimal}) {
+        SCOPED_TRACE(nameOf(frame));
+        const auto asked = openAndAsk(frame, "");
+        const std::string first = loaded.back();
+        int lost = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string id = "op-" + std::to_string(round + 1);
+            if (round > 0) ask("ask('" + id + "')", round + 1);
+            // Away, and back at once (tests/e2e/pages/away.html).
+            view->evaluateJavaScript("location.assign(" + away + ")");
+            awaitLoaded(first + " (kept)");
+            loaded.clear();
+            answer(round, "round " + std::to_string(round));
+            if (!awaitAnswerOrDrop("round " + std::to_string(round), id)) ++lost;
+        }
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(answers.size(), static_cast<std::size_t>(kRounds));
+        EXPECT_EQ(view->document(), asked);
+        EXPECT_LE(view->documentsHeld(),
+                  1 + platform::PageDocuments::kCachedBound + platform::PageDocuments::kLeftBound);
+    }
+    writeSnapshot("bridge-documents-another-site.png");
+}
+
+// Page-transition events a page makes are not the browser's: twenty documents of the page's
+// origin that pretend to enter the back-forward cache push out no document it really keeps.
+TEST_F(BridgeDocumentsE2e, PageTransitionEventsAPageMakesChangeNothingOfTheViewsDocuments) {
+    const Frame frame = Frame::minimal;
+    const auto asked = openAndAsk(frame, "");
+    const std::string first = loaded.back();
+    view->evaluateJavaScript("location.assign('fake-transitions.html')");
+    awaitLoaded("/pages/fake-transitions.html (faked)");
+    view->evaluateJavaScript("history.back()");
+    awaitLoaded(first + " (kept)");
+    EXPECT_EQ(view->document(), asked);
+    answer(0, "kept");
+    EXPECT_TRUE(awaitAnswerOrDrop("kept", "op-1"));
+    EXPECT_EQ(answers, (std::vector<Listed>{{first, "ok", "op-1", "kept"}}));
+    // The shown document, the pretending page WebKit may keep, and the last that left.
+    EXPECT_LE(view->documentsHeld(), 2 + platform::PageDocuments::kLeftBound);
+}
+
 // A page that asks for its document's identity as the bridge's own scripts do, replaces what
 // they use and guesses, learns nothing and changes nothing: its answer still comes, once.
 TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
@@ -427,10 +491,11 @@ TEST_F(BridgeDocumentsE2e, APageThatRewritesItselfIsAnsweredThereOnceAndHearsNot
     writeSnapshot("bridge-documents-rewritten.png");
 }
 
-// 10,000 rewrites of one document and a few reloads leave the view holding the one document
-// shown: its table follows the documents alive, not the documents seen. (platform_test counts
-// 10,000 documents reloaded and left for the back-forward cache through the same table.)
-TEST_F(BridgeDocumentsE2e, TenThousandRewritesAndReloadsLeaveTheViewHoldingTheDocumentShown) {
+// 10,000 rewrites of one document leave the view holding the one document shown, and reloads
+// add only the last few documents that stopped showing: its table is bounded, not grown by the
+// documents seen. (platform_test counts 10,000 documents reloaded and left for the
+// back-forward cache through the same table.)
+TEST_F(BridgeDocumentsE2e, TenThousandRewritesAndReloadsLeaveTheViewHoldingAFewDocuments) {
     const Frame frame = Frame::minimal;
     open(frame, address("asking.html", frame));
     const std::string rewrites = R"JS(
@@ -450,15 +515,16 @@ TEST_F(BridgeDocumentsE2e, TenThousandRewritesAndReloadsLeaveTheViewHoldingTheDo
     ASSERT_TRUE(awaitAnswer("at once"));
     EXPECT_EQ(view->document(), document);
     EXPECT_EQ(view->documentsHeld(), 1u);
-    for (int reload = 0; reload < 3; ++reload) {
+    constexpr std::size_t kWaiting = platform::PageDocuments::kLeftBound;
+    for (std::size_t reload = 1; reload <= kWaiting + 2; ++reload) {
         leave(frame, kLeavings[0], "");
-        EXPECT_EQ(view->documentsHeld(), 1u);
+        EXPECT_EQ(view->documentsHeld(), 1 + std::min(reload, kWaiting));
     }
     answers.clear();
     ask("ask('op-1')", 2);
     ASSERT_TRUE(awaitAnswer("at once"));
     EXPECT_EQ(answers.size(), 1u);
-    EXPECT_EQ(view->documentsHeld(), 1u);
+    EXPECT_EQ(view->documentsHeld(), 1 + kWaiting);
     answerAtOnce = false;
 }
 

@@ -57,6 +57,14 @@ class WebViewE2e : public ::testing::Test {
             "loaded", [this](const ScriptMessage& m) { loaded.push_back(m.body.text()); });
     }
 
+    // A fresh web view that takes `bytes` as its message limit; the next views take the
+    // default again.
+    void makeViewWithLimit(std::size_t bytes) {
+        platform::WebView::installMessageLimit(bytes);
+        makeView();
+        platform::WebView::installMessageLimit(platform::SdkConfig{}.maxBridgeMessageBytes);
+    }
+
     void TearDown() override {
         window.reset();
         view.reset();
@@ -400,13 +408,7 @@ TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess
 
 TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
     constexpr std::size_t kLimit = 1u << 20;
-    struct DefaultLimitAfterwards {
-        ~DefaultLimitAfterwards() {
-            platform::WebView::installMessageLimit(platform::SdkConfig{}.maxBridgeMessageBytes);
-        }
-    } restore;
-    platform::WebView::installMessageLimit(kLimit);
-    makeView();
+    makeViewWithLimit(kLimit);
     platform::headless::ScopedLogCapture log;
     std::vector<ScriptMessage> got;
     view->addScriptMessageHandler("sized", [&](const ScriptMessage& m) { got.push_back(m); });
@@ -653,6 +655,40 @@ TEST_F(WebViewE2e, APageThatReplacedBuiltInsNeitherSwitchesTheRefusalOffNorSeesT
                       .result.value_or(JsValue::null())
                       .text(),
                   "0");
+    }
+}
+
+// A page that replaced a global, a prototype's method or accessor before its first message
+// (tests/e2e/pages/replaced-prototypes.html) is handed nothing of the bridge's by the page's
+// side on any path, and every path still works.
+TEST_F(WebViewE2e, APageThatReplacedWhatTheBridgeCouldReadIsHandedNothingOfIt) {
+    constexpr std::size_t kLimit = 1000;
+    makeViewWithLimit(kLimit);
+    std::vector<std::string> probes;
+    view->addScriptMessageHandler(
+        "probe", [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
+    const std::string paths = R"({"checked":[true,false,"undefined"],"refused":")" +
+                              tooLarge(kLimit + 1, kLimit).text() +
+                              R"(","handover":[true,true]})";
+    for (const std::string replaced :
+         {"CustomEvent.prototype.detail", "Event.prototype.target", "Event.prototype.currentTarget",
+          "Event.prototype.srcElement", "Event.prototype.composedPath", "Event.prototype.type",
+          "Event.prototype.defaultPrevented", "Event.prototype.preventDefault",
+          "FocusEvent.prototype.relatedTarget", "EventTarget.prototype.addEventListener",
+          "EventTarget.prototype.removeEventListener", "EventTarget.prototype.dispatchEvent",
+          "Object.freeze", "Object.create", "Object.defineProperty",
+          "Object.getOwnPropertyDescriptor", "Object.prototype", "RangeError", "CustomEvent",
+          "Event", "FocusEvent", "EventTarget", "Proxy", "structuredClone",
+          "Function.prototype.apply", "Function.prototype.call", "Function.prototype.bind",
+          "Reflect.apply", "Reflect.get"}) {
+        SCOPED_TRACE(replaced);
+        probes.clear();
+        load("replaced-prototypes.html?limit=" + std::to_string(kLimit) + "&replace=" + replaced);
+        EXPECT_EQ(
+            evaluate("JSON.stringify([seen, result])").result.value_or(JsValue::null()).text(),
+            "[[]," + paths + "]");
+        // Posted before the page told it had loaded.
+        EXPECT_EQ(probes, (std::vector<std::string>{replaced, replaced + " after"}));
     }
 }
 

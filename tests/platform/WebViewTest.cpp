@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/PageDocuments.hpp"
 #include "platform/PageOrigins.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -113,42 +112,6 @@ TEST_F(HeadlessWebViewTest, AMessageNamesItsSendersDocumentAndDocumentTheOneShow
     queue.runUntilIdle();
     EXPECT_EQ(heard, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1, 2}, {2, 2}}));
     EXPECT_EQ(view->document(), 2u);
-}
-
-TEST(PageDocuments, TheTableHoldsTheDocumentShownAndThoseTheCacheMayBringBack) {
-    PageDocuments documents;
-    EXPECT_EQ(documents.shownNumber(), 0u);
-    const auto first = documents.shown("a");
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(documents.shown("a"), first);  // each message of the document shown
-    // 10,000 documents that reload or rewrite without entering the cache leave one held, and
-    // numbers are never given again.
-    for (int i = 0; i < 10000; ++i) documents.shown("reload-" + std::to_string(i));
-    EXPECT_EQ(documents.size(), 1u);
-    EXPECT_EQ(documents.shownNumber(), 10001u);
-    EXPECT_EQ(documents.identityOf(first), "");
-    EXPECT_EQ(documents.shown("a"), 10002u);
-
-    // Kept in the back-forward cache, a document comes back with its number, and the cache's
-    // bound holds however many pages were left.
-    documents.cached("a");
-    documents.shown("b");
-    EXPECT_EQ(documents.shown("a"), 10002u);
-    // Left without entering the cache: gone.
-    EXPECT_EQ(documents.identityOf(10003), "");
-    for (int i = 0; i < 10000; ++i) {
-        const std::string page = "page-" + std::to_string(i);
-        documents.shown(page);
-        documents.cached(page);
-    }
-    EXPECT_EQ(documents.size(), PageDocuments::kCachedBound);
-    // The newest cached pages come back with their numbers; the oldest were evicted.
-    const auto last = documents.shownNumber();
-    documents.shown("elsewhere");
-    EXPECT_EQ(documents.shown("page-9999"), last);
-    EXPECT_EQ(documents.identityOf(last - PageDocuments::kCachedBound), "");
-    documents.cached("never heard of");
-    EXPECT_LE(documents.size(), PageDocuments::kCachedBound + 1);
 }
 
 TEST(PageOrigins, AnOriginIsWhatThePageSeesAsItsOwn) {

@@ -95,15 +95,16 @@
     });
   }
 
-  // The main frame's document, as the view follows it: shown, or hidden in the cache.
+  // The main frame's document, as the view follows it: shown, or hidden in the cache. Only
+  // the browser's own page-transition events tell it: one a page makes is not trusted.
   function tell(cached) {
     handlers.tarvoDocument.postMessage({identity: identity, cached: cached});
   }
   function shown(event) {
-    if (event.persisted) tell(false);
+    if (event.isTrusted && event.persisted) tell(false);
   }
   function hidden(event) {
-    if (event.persisted) tell(true);
+    if (event.isTrusted && event.persisted) tell(true);
   }
   function scrolled() {
     handlers.tarvoScrollOffset.postMessage([window.scrollX, window.scrollY]);

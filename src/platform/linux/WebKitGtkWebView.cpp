@@ -27,8 +27,9 @@ namespace {
 // forge, whether its frame is the main one, its document's origin and identity. The page keeps
 // its contract, `window.webkit.messageHandlers.NAME.postMessage(x)`: in the page's own world a
 // second script of ours stands in for WebKit's object and hands each call over as an event on
-// an event target of the world's, which no page script can reach; the event runs the world's
-// listener at once, in the same frame. WebKit itself tells a handler nothing about the sending
+// an event target of the world's, which no page script can reach (it calls only built-ins it
+// took before the page's first script, so no replacement a page makes is handed the target or
+// its events); the event runs the world's listener at once, in the same frame. WebKit itself tells a handler nothing about the sending
 // frame. The scripts are the Bridge*.js files beside this one.
 constexpr const char* kWorld = "tarvo-bridge";
 
@@ -240,6 +241,8 @@ void noteScroll(WebKitUserContentManager*, JSCValue* value, gpointer data) {
 
 // The main frame's world tells its document's identity as the document starts or comes back
 // ({identity, cached: false}), and as it enters the back-forward cache ({identity, cached: true}).
+// Each document tells from its own web process, so after a process swap the next document may
+// be heard of first; the table waits for the late notice (PageDocuments).
 void noteDocument(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto state = static_cast<MessageRoute*>(data)->state.lock();
     if (!state || !jsc_value_is_object(value)) return;

@@ -34,8 +34,9 @@ class WebKitGtkWebView final : public WebView {
                               Completion completion = {}) override;
     // Numbered as the page's documents tell their identities.
     std::uint64_t document() const override;
-    // How many of the main frame's documents the view holds an identity for: the one shown and
-    // those the back-forward cache may bring back (platform/PageDocuments.hpp). For tests.
+    // How many of the main frame's documents the view holds an identity for: the one shown,
+    // those the back-forward cache may bring back and the last few that stopped showing
+    // (platform/PageDocuments.hpp). For tests.
     std::size_t documentsHeld() const;
     std::vector<std::string> scriptMessageHandlerNames() const override;
     void setJavaScriptEnabled(bool enabled) override;
