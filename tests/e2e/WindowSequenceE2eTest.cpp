@@ -163,7 +163,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     // takes its time to load), else a native screen.
     const auto newScreen = [&](Place& place, bool pageAllowed) {
         const int n = ++made;
-        Open open{nullptr, colourOf(n), pageAllowed && pagesOpen() < 2 && below(6) == 0};
+        Open open{nullptr, colourOf(n), pageAllowed && pagesOpen() < 2 && below(8) == 0};
         if (open.page) {
             open.screen = minimalScreen(*place.window, open.colour);
         } else {
@@ -205,6 +205,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                                  std::to_string(at);
         SCOPED_TRACE(what);
 
+        std::size_t moved = at;  // where a move took the screen
         // What the step should close, window by window, the top first; kept until checked.
         std::array<std::vector<Open>, 3> closing;
         switch (op) {
@@ -262,7 +263,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                 break;
             }
             case Op::move: {
-                const std::size_t to = (at + 1 + below(2)) % 3;
+                const std::size_t to = moved = (at + 1 + below(2)) % 3;
                 const std::size_t which = below(place.shown.size());
                 const Open open = place.shown[which];
                 ASSERT_TRUE(places[to].window->show(open.screen));
@@ -294,9 +295,14 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
             for (const auto& open : places[i].order()) listed.emplace_back(open.screen->className());
             ASSERT_EQ(places[i].window->openScreens(), listed);
         }
+        // The windows the step acted on are looked at first: while GTK has not drawn their
+        // change yet, the others are not rendered for nothing.
+        const std::size_t second = moved != at ? moved : (at + 1) % 3;
+        const std::array<std::size_t, 3> looked{at, second, 3 - at - second};
         const bool shown = queue->runUntil(
             [&] {
-                for (const auto& each : places) {
+                for (const std::size_t i : looked) {
+                    const Place& each = places[i];
                     const auto all = each.order();
                     const auto top = all.empty() ? std::nullopt : std::optional<Open>(all.back());
                     if (!showsTop(*each.window, top)) return false;
