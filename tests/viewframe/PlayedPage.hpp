@@ -34,19 +34,25 @@ class PlayedPage {
     // Posts `body` under `name` as the page's main frame does and runs the main loop until the
     // message has been handled; answers the document that posted it.
     std::uint64_t post(const std::string& name, const std::string& body) {
+        const std::uint64_t from = postLeft(name, body);
+        queue_.runUntilIdle();
+        return from;
+    }
+    // The same, the message left for the main loop to hand over: the page may move on first.
+    std::uint64_t postLeft(const std::string& name, const std::string& body) {
         const std::uint64_t from = view_.document();
         if (!view_.postMessage(name, platform::JsValue::string(body))) {
             ADD_FAILURE() << "the page could not post under " << name;
         }
-        queue_.runUntilIdle();
         return from;
     }
 
-    // The scripts the document `document` ran, in order.
-    Lines heardBy(std::uint64_t document) const {
+    // The scripts the document `document` ran, in order; only those starting with `call` when
+    // it is given.
+    Lines heardBy(std::uint64_t document, std::string_view call = {}) const {
         Lines scripts;
         for (const auto& [heardIn, script] : heard_) {
-            if (heardIn == document) scripts.push_back(script);
+            if (heardIn == document && script.starts_with(call)) scripts.push_back(script);
         }
         return scripts;
     }
