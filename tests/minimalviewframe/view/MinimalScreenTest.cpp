@@ -391,37 +391,41 @@ TEST_F(MinimalScreenTest, HostPublishesReachThePageUnchangedAndAreAnsweredUnderT
 }
 
 // The page posts a request and goes on to its next page before the main loop hands the request
-// to the screen. The request is the first document's: its answer, arriving while the next one
-// shows, is dropped with its line and never runs there; the next document's own request is
-// answered in it.
+// to the screen, under each name the screen answers requests for. The request is the first
+// document's: its answer, given at once or arriving while the next one shows, is dropped with
+// its line and never runs there; the next document's own request is answered in it.
 TEST_F(MinimalScreenTest, AnAnswerIsForTheDocumentThatPostedTheRequestNotTheOneShown) {
-    onFreshBus([&] {
-        std::vector<RequestMessage> held;
-        bus::Bus::bus().subscribe("GET_FAVORITES", [&](const RequestMessage& request) {
-            held.push_back(request);
-            return foundation::rx::Single<ResponseMessage>::pending().first;
-        });
-        auto screen = open();
-        viewframe::testing::PlayedPage played(*page, *queue, "");
-        const std::string request = testing::MinimalWorld::envelope(
-            "getFavorites", R"({"userId":"u","idApp":"a"})", "op-1");
-        const std::uint64_t first = played.postLeft("minimal", request);
-        page->navigate("https://apps.example.test/next");
-        queue->runUntilIdle();
-        const std::uint64_t second = played.post("minimal", request);
-        ASSERT_EQ(held.size(), 2U);
+    const std::string favorites = testing::MinimalWorld::envelope(
+        "getFavorites", R"({"userId":"u","idApp":"a"})", "op-1");
+    const std::pair<std::string, std::string> requests[] = {
+        {"minimal", favorites}, {"_tarvoBridge_", favorites}, {"getpaymentServicesConfig", "op-1"}};
+    for (const auto& [name, body] : requests) {
+        SCOPED_TRACE(name);
+        onFreshBus([&] {
+            std::vector<RequestMessage> held;
+            bus::Bus::bus().subscribe("GET_FAVORITES", [&](const RequestMessage& request) {
+                held.push_back(request);
+                return foundation::rx::Single<ResponseMessage>::pending().first;
+            });
+            auto screen = open();
+            viewframe::testing::PlayedPage played(*page, *queue, "");
+            const std::uint64_t first = played.postLeft(name, body);
+            page->navigate("https://apps.example.test/next");
+            queue->runUntilIdle();
+            const std::uint64_t second = played.post(name, body);
+            for (const auto& request : held) request.emitter().onNext(ResponseMessage("17", "[2]"));
+            queue->runUntilIdle();
 
-        held[0].emitter().onNext(ResponseMessage("17", "[1]"));
-        queue->runUntilIdle();
-        EXPECT_TRUE(log->contains("Bridge: dropped the answer to request op-1 of document " +
-                                  std::to_string(first) + ": the page now shows document " +
-                                  std::to_string(second)));
-        held[1].emitter().onNext(ResponseMessage("17", "[2]"));
-        const std::string_view answer = "executeReturnOperation";
-        EXPECT_TRUE(played.heardBy(first, answer).empty());
-        EXPECT_EQ(played.heardBy(second, answer),
-                  Lines{"executeReturnOperationSuccess('op-1','[2]')"});
-    });
+            EXPECT_TRUE(log->contains("Bridge: dropped the answer to request op-1 of document " +
+                                      std::to_string(first) + ": the page now shows document " +
+                                      std::to_string(second)));
+            const std::string_view answer = "executeReturnOperation";
+            EXPECT_TRUE(played.heardBy(first, answer).empty());
+            const Lines heard = played.heardBy(second, answer);
+            ASSERT_EQ(heard.size(), 1U);
+            EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1','")) << heard[0];
+        });
+    }
 }
 
 // The page's envelope of one bridge operation, its args a JSON text of their own.
