@@ -42,8 +42,9 @@ const std::string kConfiguration =
     R"({"url":"https://apps.example.test/","tokenSession":"tok-secret-123","dataPayment":"pay-9",)"
     R"j("topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)"}})j";
 
-// The screen's page posts a message, which its web view hands over with the document shown.
-void post(Screen& screen, std::string name, JsValue body) {
+// A message handed to the screen directly, as from the document shown: under a name the page
+// has no handler for, which only the screen's own dispatch sees.
+void handOver(Screen& screen, std::string name, JsValue body) {
     screen.didReceiveScriptMessage(
         {std::move(name), std::move(body), screen.webView()->webView()->document()});
 }
@@ -83,6 +84,13 @@ struct MinimalScreenTest : ::testing::Test {
         return !screen.vFrame()->goBackButton()->hidden && screen.vFrame()->emptyButton()->hidden;
     }
     Lines scripts() const { return page->evaluatedScripts(); }
+    // The screen's page posts a message as its main frame does, and its web view hands it over
+    // on the main loop with the document that posted it.
+    void post(Screen& screen, const std::string& name, const JsValue& body) {
+        auto& view = dynamic_cast<platform::headless::HeadlessWebView&>(*screen.webView()->webView());
+        ASSERT_TRUE(view.postMessage(name, body)) << name;
+        queue->runUntilIdle();
+    }
     // Publishes as the host does and answers what came back (nothing: empty).
     static std::vector<ResponseMessage> publish(const std::string& id,
                                                 std::optional<std::string> parameters) {
@@ -164,12 +172,12 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
             {"SwitchGoBackButton", "true", false},  // not one of the five: ignored
         };
         for (const auto& c : switches) {
-            post(*screen, c.name, JsValue::string(c.body));
+            handOver(*screen, c.name, JsValue::string(c.body));
             EXPECT_EQ(goBackShown(*screen), c.shown) << c.name << " " << c.body;
         }
 
         log.log().clear();
-        post(*screen, "otroNombre", JsValue::string("{}"));
+        handOver(*screen, "otroNombre", JsValue::string("{}"));
         EXPECT_EQ(log->lines(), Lines{"#### userContentController"});
 
         log.log().clear();
