@@ -30,6 +30,10 @@ class PlayedPage {
         if (!url.empty()) view_.loadUrl(url);
         respond({});
     }
+    // The view may outlive the page played on it (a screen's view does).
+    ~PlayedPage() { view_.setResponder({}); }
+    PlayedPage(const PlayedPage&) = delete;
+    PlayedPage& operator=(const PlayedPage&) = delete;
 
     // Posts `body` under `name` as the page's main frame does and runs the main loop until the
     // message has been handled; answers the document that posted it.
