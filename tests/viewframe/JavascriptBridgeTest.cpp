@@ -189,9 +189,11 @@ TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLa
             ASSERT_TRUE(world.view.postMessage("_tarvoBridge_",
                                                platform::JsValue::string(envelope(id, topic, ""))));
         };
+        const std::uint64_t first = world.view.document();
         post("op-1", "slowTopic");
         post("op-2", "quickTopic");
         world.view.navigate(PlayedPage::kUrl);
+        const std::uint64_t second = world.view.document();
         post("op-3", "slowTopic");
         world.queue.runUntilIdle();
         ASSERT_EQ(held.size(), 2u);
@@ -200,8 +202,9 @@ TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLa
         held[1].onSuccess(ResponseMessage("op-3", "second"));
         held[0].onSuccess(ResponseMessage("op-1", "first"));
         world.queue.runUntilIdle();
-        EXPECT_TRUE(world.page.heardBy(1).empty());
-        EXPECT_EQ(world.page.heardBy(2), Lines{"executeReturnOperationSuccess('op-3', 'second')"});
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        EXPECT_EQ(world.page.heardBy(second),
+                  Lines{"executeReturnOperationSuccess('op-3', 'second')"});
         for (const char* id : {"op-1", "op-2"}) {
             EXPECT_TRUE(world.log->contains("Bridge: dropped the answer to request " +
                                             std::string(id) +

@@ -240,6 +240,7 @@ TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) 
         const auto balance = platform::JsValue::string(MinimalWorld::envelope(
             "getQueryBalance", R"({"key":"k","tagJsonArrayString":"[]"})", "op-1"));
         // Posted and left for the main loop, which is busy until the page has moved on.
+        const std::uint64_t first = world.view.document();
         ASSERT_TRUE(world.view.postMessage("minimal", balance));
         world.view.navigate("https://app.example/detail.html");
         world.queue.runUntilIdle();
@@ -250,9 +251,10 @@ TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) 
 
         ASSERT_TRUE(world.view.postMessage("minimal", balance));
         world.queue.runUntilIdle();
-        EXPECT_TRUE(world.page.heardBy(1).empty());
-        ASSERT_EQ(world.page.heardBy(2).size(), 1u);
-        EXPECT_TRUE(world.page.heardBy(2)[0].starts_with("executeReturnOperationSuccess('op-1',"));
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        const Lines heard = world.page.heardBy(world.view.document());
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1',"));
     });
 }
 
