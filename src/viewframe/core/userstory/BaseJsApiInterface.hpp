@@ -22,8 +22,9 @@ public:
     // The same, for the document that made the call, which the answer reaches and no other.
     virtual bool executeReturnOperationSuccess(const std::string& identifierFunction,
                                                const std::string& result, AskingDocument asked) = 0;
-    // A message, as from the document the page shows now: for a caller with no page message
-    // behind it. A frame's screen hands a page's message over with the document that posted it.
+    // A message the page posted, taken as from the document the page shows now: this form is
+    // for a caller with no page message behind it; the classic frame's screen hands a page's
+    // message to its injector with the document that posted it.
     virtual void jsToNative(const std::string& message) = 0;
     // A text for the page without callback id.
     virtual bool nativeToJs(const std::string& text) = 0;
