@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "PlayedPage.hpp"
 #include "bus/service/Bus.hpp"
 #include "platform/headless/CapturedLog.hpp"
 #include "platform/headless/HeadlessWebView.hpp"
@@ -26,10 +27,18 @@ inline void onFreshBus(const std::function<void()>& body) {
 }
 
 // A classic bridge over a headless web view, on the calling thread's bus: the test plays the
-// page through the injector's entry points and reads the scripts the page was given.
+// page, whose calls reach the injector as the frame's screen hands them over, with the document
+// that posted them, and reads the scripts each document was given.
 struct BridgeWorld {
     explicit BridgeWorld(std::string type = "xxx")
-        : injector(std::make_unique<JavascriptInjector>(view, std::move(type))) {}
+        : injector(std::make_unique<JavascriptInjector>(view, std::move(type))) {
+        view.addScriptMessageHandler("_tarvoBridge_", [this](const platform::ScriptMessage& m) {
+            if (injector) injector->jsToNative(m.body.text(), AskingDocument::of(m));
+        });
+    }
+
+    // The page's call `envelope`, handled; answers the document that posted it.
+    std::uint64_t post(const std::string& envelope) { return page.post("_tarvoBridge_", envelope); }
 
     // Serves `topic` with `handler`, keeping every request it sees.
     void serve(const std::string& topic, bus::Handler handler) {
@@ -77,6 +86,7 @@ struct BridgeWorld {
     platform::headless::ScopedLogCapture log;
     platform::headless::ManualMainQueue queue;
     platform::headless::HeadlessWebView view{queue};
+    PlayedPage page{view, queue};
     std::vector<RequestMessage> requests;
     std::unique_ptr<JavascriptInjector> injector;
 };

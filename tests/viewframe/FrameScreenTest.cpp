@@ -246,6 +246,36 @@ TEST_F(FrameScreenTest, OnlyThePagesMainFrameReachesTheBus) {
     });
 }
 
+// The page posts a call and goes on to its next page before the main loop hands the call to the
+// screen. The call is the first document's: its answer, arriving while the next one shows, is
+// dropped with its line and never runs there; the next document's own call is answered in it.
+TEST_F(FrameScreenTest, AnAnswerIsForTheDocumentThatPostedTheCallNotTheOneShown) {
+    testing::onFreshBus([&] {
+        std::vector<foundation::rx::Single<bus::ResponseMessage>::Emitter> held;
+        bus::Bus::bus().subscribe("slowTopic", testing::BridgeWorld::holding(held));
+        open();
+        testing::PlayedPage played(*page, queue, "");
+        const std::string call =
+            R"({"identifierFunction":"op-1","operationName":"slowTopic","operationParameters":""})";
+        const std::uint64_t first = played.postLeft("_tarvoBridge_", call);
+        page->navigate("https://apps.example.test/next");
+        queue.runUntilIdle();
+        const std::uint64_t second = played.post("_tarvoBridge_", call);
+        ASSERT_EQ(held.size(), 2U);
+
+        held[0].onSuccess(bus::ResponseMessage("op-1", "for the first"));
+        queue.runUntilIdle();
+        EXPECT_TRUE(log->contains("Bridge: dropped the answer to request op-1 of document " +
+                                  std::to_string(first) + ": the page now shows document " +
+                                  std::to_string(second)));
+        held[1].onSuccess(bus::ResponseMessage("op-1", "for the second"));
+        const std::string_view answer = "executeReturnOperationSuccess";
+        EXPECT_TRUE(played.heardBy(first, answer).empty());
+        EXPECT_EQ(played.heardBy(second, answer),
+                  Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});
+    });
+}
+
 TEST_F(FrameScreenTest, ClosePopsToTheRootOnlyWithANavigationController) {
     auto screen = open().lock();
     log.log().clear();

@@ -34,15 +34,16 @@ TEST(JavascriptBridge, APageCallIsPublishedAndEachResultReachesThePage) {
         world.serve("testTopic", BridgeWorld::answering(R"({"name":"Ana"})"));
         world.serve("testTopic", BridgeWorld::answering("it's 'quoted'\n"));
         world.serve("testTopic", BridgeWorld::answering(std::nullopt));  // an error answer
-        world.injector->jsToNative(envelope("cb7", "TESTTOPIC", ""));
+        const std::uint64_t asker = world.post(envelope("cb7", "TESTTOPIC", ""));
 
         // One request per handler, all the page's: its id, empty headers, its parameters.
         ASSERT_EQ(world.requests.size(), 3u);
         for (const auto& request : world.requests) {
             EXPECT_EQ(request.toString(), "RequestMessage(id=cb7, headers=, parameters=)");
         }
-        // Two answers with a result, two page calls; every value stays inside its literal.
-        EXPECT_EQ(world.scripts(),
+        // Two answers with a result, two page calls in the document that asked; every value
+        // stays inside its literal.
+        EXPECT_EQ(world.page.heardBy(asker),
                   (Lines{R"(executeReturnOperationSuccess('cb7', '{"name":"Ana"}'))",
                          R"(executeReturnOperationSuccess('cb7', 'it\'s \'quoted\'\n'))"}));
         const Lines lines = world.log->lines();
@@ -108,7 +109,7 @@ TEST(JavascriptBridge, WhatTheLibraryMadeShowsAlongTheRelay) {
             world.serve("testTopic", [&](const RequestMessage& request) {
                 return Single<ResponseMessage>::just(c.answer(request.id()));
             });
-            world.injector->jsToNative(envelope("cb7", "testTopic", ""));
+            world.post(envelope("cb7", "testTopic", ""));
             const Lines lines = world.log->lines();
             for (const std::string& line :
                  {"####  BusFacade publish publishAsync subscribe, " + c.shown,
@@ -128,11 +129,12 @@ TEST(JavascriptBridge, AnAnswerGivenLaterReachesThePageAndNotAfterTheBridgeIsGon
         BridgeWorld world;
         std::vector<Single<ResponseMessage>::Emitter> held;
         world.serve("slowTopic", BridgeWorld::holding(held));
-        world.injector->jsToNative(envelope("cb1", "slowTopic", "{}"));
-        world.injector->jsToNative(envelope("cb2", "slowTopic", "{}"));
+        const std::uint64_t asker = world.post(envelope("cb1", "slowTopic", "{}"));
+        world.post(envelope("cb2", "slowTopic", "{}"));
         EXPECT_TRUE(world.scripts().empty());
         held.at(0).onSuccess(ResponseMessage("cb1", "later"));
-        EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('cb1', 'later')"});
+        EXPECT_EQ(world.page.heardBy(asker),
+                  Lines{"executeReturnOperationSuccess('cb1', 'later')"});
 
         world.injector.reset();
         held.at(1).onSuccess(ResponseMessage("cb2", "too late"));
@@ -148,13 +150,13 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
         std::vector<Single<ResponseMessage>::Emitter> held;
         world.serve("slowTopic", BridgeWorld::holding(held));
         world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
-        world.view.loadUrl("https://app.example/index.html");
         world.injector->appLoadFinish("app1");
-        world.injector->jsToNative(envelope("op-1", "slowTopic", "{}"));
-        world.view.navigate("https://app.example/index.html");
-        world.injector->jsToNative(envelope("op-1", "slowTopic", "{}"));
+        const std::uint64_t first = world.post(envelope("op-1", "slowTopic", "{}"));
+        world.view.navigate(PlayedPage::kUrl);
+        const std::uint64_t second = world.post(envelope("op-1", "slowTopic", "{}"));
         ASSERT_EQ(held.size(), 2u);
 
+        // The first document's answer arrives while the second shows: dropped, never run there.
         world.log.log().clear();
         held[0].onSuccess(ResponseMessage("op-1", "for the first document"));
         world.queue.runUntilIdle();
@@ -163,12 +165,13 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
                   "Bridge: dropped the answer to request op-1 of "
                   "document 1: the page now shows document 2");
         held[1].onSuccess(ResponseMessage("op-1", "for the second"));
-        EXPECT_EQ(world.scripts(),
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        EXPECT_EQ(world.page.heardBy(second),
                   Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});
 
         // Events are not bound to a document: they go to the page that shows.
         world.event(BridgeWorld::eventHeaders("xxx", "ping"), "p");
-        EXPECT_EQ(world.scripts().back(), "_onEvent_('ping', 'p')");
+        EXPECT_EQ(world.page.heardBy(second).back(), "_onEvent_('ping', 'p')");
     });
 }
 
@@ -181,17 +184,16 @@ TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLa
         std::vector<Single<ResponseMessage>::Emitter> held;
         world.serve("slowTopic", BridgeWorld::holding(held));
         world.serve("quickTopic", BridgeWorld::answering("at once"));
-        world.view.addScriptMessageHandler("_tarvoBridge_", [&](const platform::ScriptMessage& m) {
-            world.injector->jsToNative(m.body.text(), AskingDocument::of(m));
-        });
-        world.view.loadUrl("https://app.example/index.html");
+        // Posted and left for the main loop, which is busy until the page has moved on.
         const auto post = [&](const std::string& id, const std::string& topic) {
             ASSERT_TRUE(world.view.postMessage("_tarvoBridge_",
                                                platform::JsValue::string(envelope(id, topic, ""))));
         };
+        const std::uint64_t first = world.view.document();
         post("op-1", "slowTopic");
         post("op-2", "quickTopic");
-        world.view.navigate("https://app.example/index.html");
+        world.view.navigate(PlayedPage::kUrl);
+        const std::uint64_t second = world.view.document();
         post("op-3", "slowTopic");
         world.queue.runUntilIdle();
         ASSERT_EQ(held.size(), 2u);
@@ -200,7 +202,9 @@ TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLa
         held[1].onSuccess(ResponseMessage("op-3", "second"));
         held[0].onSuccess(ResponseMessage("op-1", "first"));
         world.queue.runUntilIdle();
-        EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-3', 'second')"});
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        EXPECT_EQ(world.page.heardBy(second),
+                  Lines{"executeReturnOperationSuccess('op-3', 'second')"});
         for (const char* id : {"op-1", "op-2"}) {
             EXPECT_TRUE(world.log->contains("Bridge: dropped the answer to request " +
                                             std::string(id) +
@@ -220,7 +224,7 @@ TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLi
             "ReferenceError: Can't find variable: executeReturnOperationSuccess";
         // The second answer finds a document without the view's guard.
         int answers = 0;
-        world.view.setResponder([&](const std::string& script) {
+        world.page.respond([&](const std::string& script) {
             platform::headless::HeadlessWebView::Outcome outcome;
             if (script.starts_with("executeReturnOperationSuccess")) {
                 outcome.error = ++answers == 1 ? foundation::Failure("JavaScriptException", thrown)
@@ -228,13 +232,15 @@ TEST(JavascriptBridge, APageCallThatFailsIsAnErrorLineAndOneNotRunOnlyTheViewsLi
             }
             return outcome;
         });
-        world.view.loadUrl("https://app.example/index.html");
-        world.injector->jsToNative(envelope("cb1", "topic", "{}"));
+        world.post(envelope("cb1", "topic", "{}"));
         world.injector->nativeToJs("ping", "p");  // the page's _onEvent_ runs
-        world.injector->jsToNative(envelope("cb2", "topic", "{}"));
-        world.log.log().clear();
+        world.post(envelope("cb2", "topic", "{}"));
         world.queue.runUntilIdle();
-        EXPECT_EQ(world.log->entries(),
+        auto errors = world.log->entries();
+        std::erase_if(errors, [](const auto& entry) {
+            return entry.first != platform::LogLevel::error;
+        });
+        EXPECT_EQ(errors,
                   (std::vector<std::pair<platform::LogLevel, std::string>>{
                       {platform::LogLevel::error,
                        "Bridge: the page's executeReturnOperationSuccess for cb1 failed: "
@@ -259,7 +265,7 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
         BridgeWorld world;
         world.serve("known", BridgeWorld::answering("r"));
 
-        for (const char* blank : {"", "   ", "\t\n", "\u00a0 "}) world.injector->jsToNative(blank);
+        for (const char* blank : {"", "   ", "\t\n", "\u00a0 "}) world.post(blank);
         EXPECT_EQ(world.log->lines(), Lines{"#### JavascriptInjector init begins..."});
 
         const struct {
@@ -274,7 +280,7 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
         };
         for (const auto& c : refused) {
             world.log.log().clear();
-            world.injector->jsToNative(c.text);
+            world.post(c.text);
             const Lines lines = world.log->lines();
             ASSERT_EQ(lines.size(), 4u) << c.text;
             EXPECT_EQ(lines[0], "#### Colocando mensaje en el bus...");
@@ -287,7 +293,7 @@ TEST(JavascriptBridge, BlankRefusedAndUnservedMessagesReachNoTopic) {
 
         // The bus's refusal shows its message.
         world.log.log().clear();
-        world.injector->jsToNative(envelope("cb9", "nobodyServesThis", "{}"));
+        world.post(envelope("cb9", "nobodyServesThis", "{}"));
         EXPECT_EQ(world.log->lines().back(),
                   "#### BusFacade publish exception No topic is registered under key: "
                   "nobodyServesThis");
@@ -421,13 +427,13 @@ TEST(JavascriptBridge, PrivateTrafficShowsOnlyLengthsAndHashesInTheLog) {
         world.serve("login", BridgeWorld::answering(token));
         world.serve("SET_ID_OPEN_APPLICATION", BridgeWorld::answering("{}"));
         world.injector->appLoadFinish("app1");
-        world.injector->jsToNative(envelope(
+        const std::uint64_t asker = world.post(envelope(
             "cb1", "login", R"({\"username\":\"ana\",\"password\":\"s3cret\"})"));
         world.event(BridgeWorld::eventHeaders("xxx", "responseRecharge"), R"({"folio":"F-77"})");
         world.event(BridgeWorld::eventHeaders("xxx", "sendBootInformation"), R"({"curp":"C-9"})");
 
         // The page gets everything ...
-        EXPECT_EQ(world.scripts(),
+        EXPECT_EQ(world.page.heardBy(asker),
                   (Lines{R"(executeReturnOperationSuccess('cb1', '{"accessToken":"tok-123"}'))",
                          R"(_onEvent_('responseRecharge', '{"folio":"F-77"}'))",
                          R"(_onEvent_('sendBootInformation', '{"curp":"C-9"}'))"}));
@@ -488,7 +494,7 @@ TEST(JavascriptBridge, AFailedCallShowsTheFailuresMessage) {
         for (const auto& form : forms) {
             refusal = form.failure;
             world.log.log().clear();
-            world.injector->jsToNative(envelope("cb1", "miTopico", "{}"));
+            world.post(envelope("cb1", "miTopico", "{}"));
             EXPECT_EQ(world.log->lines().back(), "#### BusFacade publish exception " + form.message)
                 << form.what;
         }

@@ -206,14 +206,14 @@ void JavascriptInjector::jsToNative(const std::string& text) {
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
-                                                  const Text& dataPayment,
-                                                  viewframe::AskingDocument asked) {
-    const Asking asking(*this, asked);
-    getpaymentServicesConfig(operationId, dataPayment);
+                                                  const Text& dataPayment) {
+    getpaymentServicesConfig(operationId, dataPayment, viewframe::AskingDocument::shown(webView_));
 }
 
 void JavascriptInjector::getpaymentServicesConfig(const std::string& operationId,
-                                                  const Text& dataPayment) {
+                                                  const Text& dataPayment,
+                                                  viewframe::AskingDocument asked) {
+    const Asking asking(*this, asked);
     printLine("--- getpaymentServicesConfig IOS---");
     // The host's payment data is shown only by its length, here and in the answer's line.
     printLine("#### getpaymentServicesConfig IOS {}", dataPayment);

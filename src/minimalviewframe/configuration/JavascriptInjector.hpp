@@ -72,7 +72,8 @@ public:
 
     // Prints the body and, when there is a start path, redirects the page to it.
     void appLoadFinish(const std::string& body) override;
-    // The success call; answers true.
+    // The success call; answers true. For the document the message being handled came from;
+    // called by a host outside one, for the document the page shows now.
     bool executeReturnOperationSuccess(const std::string& operationId,
                                        const std::string& result) override;
     // The success call for the document `asked`; answers true.
@@ -80,8 +81,9 @@ public:
                                        viewframe::AskingDocument asked) override;
     // The success call with a result that may be absent: an absent result is the word null.
     void executeReturnOperationSuccess(const std::string& operationId, const Text& result);
-    // The failure call; its reason is the failure's message, or the word null. Its line is the
-    // call's name alone: the reason reaches the page, not the log.
+    // The failure call, for the document as the success call; its reason is the failure's
+    // message, or the word null. Its line is the call's name alone: the reason reaches the page,
+    // not the log.
     void executeReturnOperationFailed(const std::string& operationId,
                                       const foundation::Failure& failure);
     // nativeToJavascript('<text>'): the text as a string, never as code.
@@ -94,9 +96,9 @@ public:
     bool goBackMicroAppAction() override;
     // Answers the page's payment configuration request: the success call with
     // {"data":"<dataPayment>"}, or the failure call with the reason {"msg":"404"} when there is
-    // none.
+    // none. For the document the page shows now: a caller with no page message behind it.
     void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment);
-    // The same, for the request the document `asked` made.
+    // The same, for the request the document `asked` made: what the screen calls.
     void getpaymentServicesConfig(const std::string& operationId, const Text& dataPayment,
                                   viewframe::AskingDocument asked);
 
@@ -106,15 +108,19 @@ public:
 
     // Reads the page's envelope and starts the operation it names. Throws the reader's failure,
     // or a failure "La funcion '<name>' no esta soportada". Answers go to the document the page
-    // shows now.
+    // shows now: this form is for a caller with no page message behind it, as a page may move
+    // on before its answers come.
     void manager(const std::string& body);
-    // The same for an envelope the document `asked` posted: its answers go to that document.
+    // The same for an envelope the document `asked` posted, which the screen hands over: its
+    // answers go to that document.
     void manager(const std::string& body, viewframe::AskingDocument asked);
 
     // The names `manager` knows, in the order it tries them.
     static std::vector<std::string_view> operationNames();
 
     // --- operations, each answering the page under `operationId` ---
+    // Started by `manager`, they answer the document that posted the envelope; called by a host
+    // itself, the document the page shows now.
 
     void login(const std::string& user, const std::string& password,
                const std::string& operationId);
@@ -191,7 +197,9 @@ private:
         JavascriptInjector& injector_;
         std::optional<viewframe::AskingDocument> outer_;
     };
-    // The document the request being handled came from, else the one the page shows now.
+    // The document the request being handled came from. Outside `manager` and the payment
+    // request (an operation or answer a host calls itself) there is none, and the answer is for
+    // the document the page shows now.
     viewframe::AskingDocument asking() const;
     // The success call, its line showing `result` as written when the library wrote it (`made`),
     // else as outside JSON with the members named in `madeMembers` shown.

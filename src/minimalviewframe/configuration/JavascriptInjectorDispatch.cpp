@@ -243,12 +243,12 @@ std::vector<std::string_view> JavascriptInjector::operationNames() {
     return names;
 }
 
-void JavascriptInjector::manager(const std::string& body, viewframe::AskingDocument asked) {
-    const Asking asking(*this, asked);
-    manager(body);
+void JavascriptInjector::manager(const std::string& body) {
+    manager(body, viewframe::AskingDocument::shown(webView_));
 }
 
-void JavascriptInjector::manager(const std::string& body) {
+void JavascriptInjector::manager(const std::string& body, viewframe::AskingDocument asked) {
+    const Asking asking(*this, asked);
     const auto request = foundation::record::read<MinimalRequest>(body);
     for (const Operation& operation : kOperations) {
         if (operation.name == request.functionName) {

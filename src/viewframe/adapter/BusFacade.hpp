@@ -33,7 +33,9 @@ public:
     BusFacade& operator=(const BusFacade&) = delete;
 
     void listening(const AppLoadFinishMsg& message) override;
-    // A call of the document the page shows now.
+    // A call of the document the page shows now: for a caller with no page message behind it.
+    // A page's call is published with the document that posted it (below), since the page may
+    // have moved on before it is handled or answered.
     foundation::rx::Observable<std::string> publish(BaseOnFinishedListenerInterface& listener,
                                                     const MessageBridgeInterface& message) override;
     // A call the document `asked` made: its answers go to `listener` with that document.

@@ -162,11 +162,11 @@ TEST(MinimalBridgeOperations, EveryOperationPublishesItsRequestAndAnswersThePage
             for (const Row& row : rows()) {
                 SCOPED_TRACE(std::string(row.name) + " mode " + std::to_string(int(mode)));
                 world.requests.clear();
-                const auto before = world.scripts().size();
+                const auto before = world.heard().size();
                 const auto args = mode == Mode::ReadFailure ? kUnreadable : row.args;
                 EXPECT_EQ(world.post(MinimalWorld::envelope(row.name, args)), std::nullopt);
-                ASSERT_EQ(world.scripts().size(), before + 1);
-                EXPECT_EQ(world.scripts().back(), expectedScript(row, mode));
+                ASSERT_EQ(world.heard().size(), before + 1);
+                EXPECT_EQ(world.heard().back(), expectedScript(row, mode));
                 if (mode == Mode::Success && row.topic) {
                     EXPECT_EQ(world.requests, Lines{std::string(row.topic) + " " + row.published});
                 }

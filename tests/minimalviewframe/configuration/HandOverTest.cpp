@@ -135,7 +135,7 @@ TEST(MinimalHandOver, EachCaseGivesThePageTheCheckAnswerWithItsLines) {
             HandOverWorld world(c.validated, c.stored, c.host);
             world.validate();
             EXPECT_EQ(world.topics(), c.topics);
-            EXPECT_EQ(world.scripts(), Lines{c.script});
+            EXPECT_EQ(world.heard(), Lines{c.script});
             const Lines lines = world.log->lines();
             auto at = lines.begin();
             for (const auto& expected : c.lines) {
@@ -180,9 +180,9 @@ TEST(MinimalHandOver, TheHandOverCarriesTheInformationUnderAFreshIdAndWaitsForTh
         }
         EXPECT_NE(world.handOvers[0].id(), world.handOvers[1].id());
         // The page waits for the host.
-        EXPECT_TRUE(world.scripts().empty());
+        EXPECT_TRUE(world.heard().empty());
         world.handOvers[1].emitter().onNext(ResponseMessage());
-        EXPECT_EQ(world.scripts(), Lines{kPageSuccess});
+        EXPECT_EQ(world.heard(), Lines{kPageSuccess});
         // The bridge completed that request on its first answer.
         EXPECT_FALSE(world.handOvers[1].emitter().onNext(ResponseMessage()));
         // Neither request is kept alive by the bridge once the host lets go of it: the one the

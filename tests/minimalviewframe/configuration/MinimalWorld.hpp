@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../viewframe/PlayedPage.hpp"
 #include "../LineForms.hpp"
 #include "bus/service/Bus.hpp"
 #include "foundation/record/Record.hpp"
@@ -63,7 +64,8 @@ struct FakeMapDirections final : MapDirections {
 };
 
 // A minimal bridge over a headless web view, on the calling thread's bus: the test plays the
-// page through `manager` and reads the scripts the page was given.
+// page, whose "minimal" messages reach `manager` as the frame's screen hands them over, with
+// the document that posted them, and reads the scripts each document was given.
 struct MinimalWorld {
     explicit MinimalWorld(std::optional<std::string> path = std::nullopt,
                           std::shared_ptr<platform::ui::ViewController> root = nullptr,
@@ -73,7 +75,18 @@ struct MinimalWorld {
               view, root, disableTopBar, std::move(path),
               JavascriptInjector::Ports{
                   realNavigator ? realNavigator : std::shared_ptr<ScreenNavigator>(navigator),
-                  directions, {}})) {}
+                  directions, {}})) {
+        view.addScriptMessageHandler("minimal", [this](const platform::ScriptMessage& message) {
+            asker = message.document;
+            refusal.reset();
+            if (!injector) return;
+            try {
+                injector->manager(message.body.text(), viewframe::AskingDocument::of(message));
+            } catch (const Failure& failure) {
+                refusal = failure.messageOrNull();
+            }
+        });
+    }
 
     // Serves `topic` with `handler`, keeping every request it sees as its text form.
     void serve(const std::string& topic, bus::Handler handler) {
@@ -93,21 +106,11 @@ struct MinimalWorld {
         };
     }
 
-    // Hands `body` to the bridge as the screen does: what `manager` throws is caught.
+    // The page posts `body` and the bridge handles it; answers what `manager` threw, which
+    // the screen catches.
     std::optional<std::string> post(const std::string& body) {
-        return post(body, viewframe::AskingDocument::shown(view));
-    }
-    // The same for a message's body, with the document that posted it.
-    std::optional<std::string> post(const platform::ScriptMessage& message) {
-        return post(message.body.text(), viewframe::AskingDocument::of(message));
-    }
-    std::optional<std::string> post(const std::string& body, viewframe::AskingDocument asked) {
-        try {
-            injector->manager(body, asked);
-            return std::nullopt;
-        } catch (const Failure& failure) {
-            return failure.messageOrNull();
-        }
+        page.post("minimal", body);
+        return refusal;
     }
 
     // The page's envelope, written as a page's JSON.stringify would.
@@ -117,10 +120,16 @@ struct MinimalWorld {
     }
 
     const Lines& scripts() const { return view.evaluatedScripts(); }
+    // What the document that posted the last message handled heard.
+    Lines heard() const { return page.heardBy(asker); }
 
     platform::headless::ScopedLogCapture log;
     platform::headless::ManualMainQueue queue;
     platform::headless::HeadlessWebView view{queue};
+    viewframe::testing::PlayedPage page{view, queue};
+    // The document that posted the last message handled, and what handling it threw.
+    std::uint64_t asker = 0;
+    std::optional<std::string> refusal;
     std::shared_ptr<FakeNavigator> navigator = std::make_shared<FakeNavigator>();
     std::shared_ptr<FakeMapDirections> directions = std::make_shared<FakeMapDirections>();
     std::unique_ptr<JavascriptInjector> injector;

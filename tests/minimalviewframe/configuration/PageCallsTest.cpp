@@ -24,6 +24,8 @@ bool hasLine(const MinimalWorld& world, const std::string& line) {
     return false;
 }
 
+// The public calls as a host makes them, with no page message behind them: each is for the
+// document shown.
 TEST(MinimalPageCalls, EachCallEvaluatesItsTextWithEveryValueInsideItsLiteral) {
     onFreshBus([] {
         MinimalWorld world(std::string(R"(/start?a='1'&b="2"\)"));
@@ -179,7 +181,7 @@ TEST(MinimalPageCalls, AnswersAreEvaluatedInArrivalOrderWhileTheBridgeLivesAndDr
         held[1].emitter().onNext(ResponseMessage("17", "[2]"));
         held[0].emitter().onNext(ResponseMessage("17", std::nullopt, Failure(std::nullopt)));
         held[0].emitter().onNext(ResponseMessage("17", "again"));
-        EXPECT_EQ(world.scripts(),
+        EXPECT_EQ(world.heard(),
                   (Lines{"executeReturnOperationSuccess('same','[2]')",
                          R"(executeReturnOperationFailed('same','{"message":"null"}');)"}));
 
@@ -201,13 +203,15 @@ TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
             return Single<ResponseMessage>::pending().first;
         });
         const std::string args = R"({"userId":"u","idApp":"a"})";
-        world.view.loadUrl("https://app.example/list.html");
         world.post(MinimalWorld::envelope("getFavorites", args, "op-1"));
         world.post(MinimalWorld::envelope("getFavorites", args, "op-2"));
+        const std::uint64_t first = world.asker;
         world.view.navigate("https://app.example/detail.html");
         world.post(MinimalWorld::envelope("getFavorites", args, "op-1"));
+        const std::uint64_t second = world.asker;
         ASSERT_EQ(held.size(), 3u);
 
+        // The first document's answers arrive while the second shows: dropped, never run there.
         world.log.log().clear();
         held[0].emitter().onNext(ResponseMessage("17", "[1]"));
         held[1].emitter().onNext(ResponseMessage("17", std::nullopt, Failure(std::nullopt)));
@@ -223,7 +227,8 @@ TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
                          "Bridge: dropped the answer to request op-2 of document 1: the page now "
                          "shows document 2"}));
         held[2].emitter().onNext(ResponseMessage("17", "[2]"));
-        EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-1','[2]')"});
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        EXPECT_EQ(world.page.heardBy(second), Lines{"executeReturnOperationSuccess('op-1','[2]')"});
     });
 }
 
@@ -232,11 +237,10 @@ TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
 TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) {
     onFreshBus([] {
         MinimalWorld world;
-        world.view.addScriptMessageHandler(
-            "minimal", [&](const platform::ScriptMessage& message) { world.post(message); });
         const auto balance = platform::JsValue::string(MinimalWorld::envelope(
             "getQueryBalance", R"({"key":"k","tagJsonArrayString":"[]"})", "op-1"));
-        world.view.loadUrl("https://app.example/list.html");
+        // Posted and left for the main loop, which is busy until the page has moved on.
+        const std::uint64_t first = world.view.document();
         ASSERT_TRUE(world.view.postMessage("minimal", balance));
         world.view.navigate("https://app.example/detail.html");
         world.queue.runUntilIdle();
@@ -247,8 +251,10 @@ TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) 
 
         ASSERT_TRUE(world.view.postMessage("minimal", balance));
         world.queue.runUntilIdle();
-        ASSERT_EQ(world.scripts().size(), 1u);
-        EXPECT_TRUE(world.scripts()[0].starts_with("executeReturnOperationSuccess('op-1',"));
+        EXPECT_TRUE(world.page.heardBy(first).empty());
+        const Lines heard = world.page.heardBy(world.view.document());
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1',"));
     });
 }
 
@@ -266,21 +272,21 @@ TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPubl
         for (const Case& c : cases) {
             SCOPED_TRACE(c.birthDate ? c.birthDate : "(none)");
             world.requests.clear();
-            const auto before = world.scripts().size();
+            const auto before = world.heard().size();
             const std::string args = c.birthDate
                                          ? std::string(R"({"curp":"CURP-XEXX010101","birthDate":")") +
                                                c.birthDate + "\"}"
                                          : R"({"curp":"CURP-XEXX010101"})";
             world.post(MinimalWorld::envelope("createProfile", args));
-            ASSERT_EQ(world.scripts().size(), before + 1);
+            ASSERT_EQ(world.heard().size(), before + 1);
             if (c.published) {
                 ASSERT_EQ(world.requests.size(), 1u);
                 EXPECT_NE(world.requests[0].find(std::string(R"("birthDate":)") + c.published + ","),
                           std::string::npos);
-                EXPECT_EQ(world.scripts().back(), "executeReturnOperationSuccess('op-7','{}')");
+                EXPECT_EQ(world.heard().back(), "executeReturnOperationSuccess('op-7','{}')");
             } else {
                 EXPECT_TRUE(world.requests.empty());
-                EXPECT_EQ(world.scripts().back(),
+                EXPECT_EQ(world.heard().back(),
                           R"(executeReturnOperationFailed('op-7','{"message":"null"}');)");
             }
         }
@@ -321,7 +327,7 @@ TEST(MinimalPageCalls, CloseActivityAnswersOkFirstThenDismissesOrPops) {
             MinimalWorld world(std::nullopt, root, c.disableTopBar);
             world.navigator->failure = c.failure;
             world.post(MinimalWorld::envelope("closeActivity", "ignored"));
-            EXPECT_EQ(world.scripts(), Lines{"executeReturnOperationSuccess('op-7','OK')"});
+            EXPECT_EQ(world.heard(), Lines{"executeReturnOperationSuccess('op-7','OK')"});
             EXPECT_EQ(world.navigator->calls, c.calls);
             EXPECT_TRUE(hasLine(world, c.line)) << c.line;
             EXPECT_TRUE(hasLine(world, "Se va a cerrar el activity:" + hidden("op-7")));
@@ -352,7 +358,7 @@ TEST(MinimalPageCalls, BalanceAndMapOperationsAnswerThemselves) {
             "openLocationInWaze", R"({"latitude":"1","longitude":"2","navigate":null,"zoom":"-1"})", "w1"));
         world.directions->failure = "bad address";
         world.post(MinimalWorld::envelope("openLocation", R"({"appName":"MAPS)" + directions, "m3"));
-        EXPECT_EQ(world.scripts(),
+        EXPECT_EQ(world.heard(),
                   (Lines{
                       R"(executeReturnOperationSuccess('b1','{"status":"Ok"}'))",
                       R"(executeReturnOperationFailed('b2','{"message":"Field \'tagJsonArrayString\' is required, but it was missing"}');)",
@@ -427,8 +433,8 @@ TEST(MinimalPageCalls, AFailedOperationsLineIsTheCallsNameAlone) {
             world.directions->failure = "bad address";
             if (c.served) world.serve(c.served, c.handler);
             world.post(c.envelope);
-            ASSERT_EQ(world.scripts().size(), 1u);
-            EXPECT_TRUE(world.scripts()[0].starts_with("executeReturnOperationFailed('op-7',"));
+            ASSERT_EQ(world.heard().size(), 1u);
+            EXPECT_TRUE(world.heard()[0].starts_with("executeReturnOperationFailed('op-7',"));
             std::size_t found = 0;
             for (const auto& [level, line] : world.log.log().entries()) {
                 if (!line.starts_with("#### executeReturnOperationFailed")) continue;

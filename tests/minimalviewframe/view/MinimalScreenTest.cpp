@@ -42,8 +42,9 @@ const std::string kConfiguration =
     R"({"url":"https://apps.example.test/","tokenSession":"tok-secret-123","dataPayment":"pay-9",)"
     R"j("topBar":{"backgroundColor":"RGBA(0.0, 0.0, 0.0, 1.0)","textStyle":"RGBA(1.0, 1.0, 1.0, 1.0)"}})j";
 
-// The screen's page posts a message, which its web view hands over with the document shown.
-void post(Screen& screen, std::string name, JsValue body) {
+// A message handed to the screen directly, as from the document shown: under a name the page
+// has no handler for, which only the screen's own dispatch sees.
+void handOver(Screen& screen, std::string name, JsValue body) {
     screen.didReceiveScriptMessage(
         {std::move(name), std::move(body), screen.webView()->webView()->document()});
 }
@@ -83,6 +84,13 @@ struct MinimalScreenTest : ::testing::Test {
         return !screen.vFrame()->goBackButton()->hidden && screen.vFrame()->emptyButton()->hidden;
     }
     Lines scripts() const { return page->evaluatedScripts(); }
+    // The screen's page posts a message as its main frame does, and its web view hands it over
+    // on the main loop with the document that posted it.
+    void post(Screen& screen, const std::string& name, const JsValue& body) {
+        auto& view = dynamic_cast<platform::headless::HeadlessWebView&>(*screen.webView()->webView());
+        ASSERT_TRUE(view.postMessage(name, body)) << name;
+        queue->runUntilIdle();
+    }
     // Publishes as the host does and answers what came back (nothing: empty).
     static std::vector<ResponseMessage> publish(const std::string& id,
                                                 std::optional<std::string> parameters) {
@@ -164,12 +172,12 @@ TEST_F(MinimalScreenTest, ScriptMessagesGoToTheirBranchesAndFailuresStayInside) 
             {"SwitchGoBackButton", "true", false},  // not one of the five: ignored
         };
         for (const auto& c : switches) {
-            post(*screen, c.name, JsValue::string(c.body));
+            handOver(*screen, c.name, JsValue::string(c.body));
             EXPECT_EQ(goBackShown(*screen), c.shown) << c.name << " " << c.body;
         }
 
         log.log().clear();
-        post(*screen, "otroNombre", JsValue::string("{}"));
+        handOver(*screen, "otroNombre", JsValue::string("{}"));
         EXPECT_EQ(log->lines(), Lines{"#### userContentController"});
 
         log.log().clear();
@@ -388,6 +396,44 @@ TEST_F(MinimalScreenTest, HostPublishesReachThePageUnchangedAndAreAnsweredUnderT
         screen->closeTextFieldKeyboard();  // no focus: only the line
         EXPECT_EQ(log->lines(), Lines{"------closeTextFieldKeyboard----------2"});
     });
+}
+
+// The page posts a request and goes on to its next page before the main loop hands the request
+// to the screen, under each name the screen answers requests for. The request is the first
+// document's: its answer, given at once or arriving while the next one shows, is dropped with
+// its line and never runs there; the next document's own request is answered in it.
+TEST_F(MinimalScreenTest, AnAnswerIsForTheDocumentThatPostedTheRequestNotTheOneShown) {
+    const std::string favorites = testing::MinimalWorld::envelope(
+        "getFavorites", R"({"userId":"u","idApp":"a"})", "op-1");
+    const std::pair<std::string, std::string> requests[] = {
+        {"minimal", favorites}, {"_tarvoBridge_", favorites}, {"getpaymentServicesConfig", "op-1"}};
+    for (const auto& [name, body] : requests) {
+        SCOPED_TRACE(name);
+        onFreshBus([&] {
+            std::vector<RequestMessage> held;
+            bus::Bus::bus().subscribe("GET_FAVORITES", [&](const RequestMessage& request) {
+                held.push_back(request);
+                return foundation::rx::Single<ResponseMessage>::pending().first;
+            });
+            auto screen = open();
+            viewframe::testing::PlayedPage played(*page, *queue, "");
+            const std::uint64_t first = played.postLeft(name, body);
+            page->navigate("https://apps.example.test/next");
+            queue->runUntilIdle();
+            const std::uint64_t second = played.post(name, body);
+            for (const auto& request : held) request.emitter().onNext(ResponseMessage("17", "[2]"));
+            queue->runUntilIdle();
+
+            EXPECT_TRUE(log->contains("Bridge: dropped the answer to request op-1 of document " +
+                                      std::to_string(first) + ": the page now shows document " +
+                                      std::to_string(second)));
+            const std::string_view answer = "executeReturnOperation";
+            EXPECT_TRUE(played.heardBy(first, answer).empty());
+            const Lines heard = played.heardBy(second, answer);
+            ASSERT_EQ(heard.size(), 1U);
+            EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1','")) << heard[0];
+        });
+    }
 }
 
 // The page's envelope of one bridge operation, its args a JSON text of their own.

@@ -16,7 +16,9 @@ public:
     virtual bool onResultFail(const std::string& text) = 0;
     // A result without callback id.
     virtual bool onResultSuccess(const std::string& text) = 0;
-    // The result of the page call whose callback id is `identifierFunction`.
+    // The result of the page call whose callback id is `identifierFunction`, for the document
+    // the page shows now: for a caller with no request of a page behind it. The bus gateway
+    // answers a page's call through the form below, which names the document that asked.
     virtual bool onResultSuccess(const std::string& identifierFunction,
                                  const std::string& result) = 0;
     // The same, with the document that made the call: what the bus gateway calls.
