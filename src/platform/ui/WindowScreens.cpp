@@ -68,8 +68,10 @@ bool WindowScreens::show(const std::shared_ptr<ViewController>& screen) {
         return false;
     }
     const std::weak_ptr<bool> alive = alive_;
-    // Taking it from another window tells that window's host, who may let go of this one.
-    host_->view()->addSubview(screen->view());
+    // Taking it from another window tells that window's host, who may let go of this one:
+    // the view it goes into is kept for the call.
+    const auto into = host_->view();
+    into->addSubview(screen->view());
     return !alive.expired() && isOpen(*screen);
 }
 
