@@ -171,8 +171,9 @@ class Painter {
 
     // Paints the window's `layers`, bottom first, each at the window's origin.
     void paintLayers(const std::vector<const ui::View*>& layers) {
-        if (inRun_ && !touches_) {
-            cairo_set_source_rgb(cr_, 1, 1, 1);  // what lies behind every screen
+        if (inRun_) {
+            // What lies behind every screen; it takes the clicks nothing above takes.
+            cairo_set_source_rgb(cr_, 1, 1, 1);
             cairo_paint(cr_);
         }
         for (std::size_t i = 0; i < layers.size() && !past_; ++i) {

@@ -130,6 +130,7 @@ struct GtkWindowHost::Signals {
         });
     }
 
+    // The canvases' class: drawing areas that answer `contains` so.
     static GType canvasType() {
         static const GType type = g_type_register_static_simple(
             GTK_TYPE_DRAWING_AREA, "TarvoWindowCanvas", sizeof(GtkDrawingAreaClass),
