@@ -1,7 +1,7 @@
 // Clicks in a window host as GTK delivers them: to the widget its hit-testing picks, a canvas's
 // click going to the button there. A native button over a page takes the clicks on it, even
 // between the strokes of its title, the page takes those around it, and a button under a page
-// takes none through it. A button whose action lets go of the window host leaves nothing of
+// takes none through it; placing them again makes no new widget. A button whose action lets go of the window host leaves nothing of
 // the host running (run it under ASan).
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -147,6 +147,26 @@ TEST_F(WindowHostClickE2e, AButtonOverAPageTakesItsClicksAndTheOneUnderItNone) {
     EXPECT_EQ(host.click(onOver), over);
     EXPECT_EQ(host.click(onUnder), nullptr);
     EXPECT_EQ(screen->taps, 3);
+
+    // Placements reuse the widgets: a refresh makes none, and a page hidden and shown again
+    // finds the canvases where they were.
+    const auto children = [&] {
+        std::vector<GtkWidget*> all;
+        for (GtkWidget* child = gtk_widget_get_first_child(host.widget()); child;
+             child = gtk_widget_get_next_sibling(child)) {
+            all.push_back(child);
+        }
+        return all;
+    };
+    const auto before = children();
+    EXPECT_EQ(before.size(), 3u) << "a canvas, the page, a canvas";
+    host.refresh();
+    EXPECT_EQ(children(), before);
+    page->hidden = true;
+    host.refresh();
+    page->hidden = false;
+    host.refresh();
+    EXPECT_EQ(children(), before);
 }
 
 // A button whose action destroys the window host, clicked as GTK delivers it and through
