@@ -102,10 +102,10 @@ class GtkWindowHost {
     WidgetOf widgetOf_;
     GtkWindow* window_ = nullptr;
     GtkWidget* overlay_ = nullptr;
-    std::vector<GtkWidget*> canvases_;        // bottom first; those beyond the pages' hidden
-    std::vector<std::weak_ptr<const ui::View>> pages_;  // the shown pages between them
-    std::map<GtkWidget*, bool> placed_;       // web view widgets on the overlay
-    std::shared_ptr<GtkWindowHost*> alive_;   // what GTK callbacks reach; none once gone
+    std::vector<GtkWidget*> canvases_;       // bottom first; those beyond the runs hidden
+    std::vector<std::weak_ptr<const ui::View>> pages_;  // the shown pages between the runs
+    std::map<GtkWidget*, bool> placed_;      // web view widgets on the overlay
+    std::shared_ptr<GtkWindowHost*> alive_;  // what GTK callbacks reach; none once gone
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TouchAreas> touchAreas_;
 };
