@@ -73,7 +73,7 @@ struct MinimalWorld {
               view, root, disableTopBar, std::move(path),
               JavascriptInjector::Ports{
                   realNavigator ? realNavigator : std::shared_ptr<ScreenNavigator>(navigator),
-                  directions, {}})) {}
+                  directions, {}, {}})) {}
 
     // Serves `topic` with `handler`, keeping every request it sees as its text form.
     void serve(const std::string& topic, bus::Handler handler) {
