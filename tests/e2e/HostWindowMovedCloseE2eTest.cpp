@@ -39,6 +39,19 @@ ui::Point centreOf(const ui::View& view) {
     return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
 }
 
+// How the other window holds the screen: on its host controller's view (show), pushed on its
+// navigation stack, or presented by it.
+enum class Held { shown, pushed, presented };
+
+struct Close {
+    const char* name;
+    bool classic;
+    bool disableTopBar;
+    Held held;
+    // Closes `screen`, which `window` shows.
+    std::function<void(platform::linux_impl::HostWindow& window, ui::ViewController& screen)> close;
+};
+
 class HostWindowMovedCloseE2e : public WindowStackFixture {
   protected:
     // Settings whose window writes down, in `told`, each screen it tells closed.
@@ -56,16 +69,55 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
             return shown == kBlank && !pick.webView;
         });
     }
+
+    // A screen made for one window and held by another, while the first shows a screen of its
+    // own, closes as `close` has it.
+    void closeInTheOtherWindow(const Close& close) {
+        Names toldMadeFor;
+        Names toldShowing;
+        HostWindow madeFor(telling(toldMadeFor));
+        HostWindow showing(telling(toldShowing));
+        const auto moved = close.classic ? classicScreen(madeFor, kFirstPage)
+                                         : minimalScreen(madeFor, kFirstPage, close.disableTopBar);
+        const auto navigation = showing.viewController()->navigationController();
+        switch (close.held) {
+            case Held::shown:
+                ASSERT_TRUE(showing.show(moved));
+                break;
+            case Held::pushed:
+                navigation->pushViewController(moved, true);
+                break;
+            case Held::presented:
+                ASSERT_TRUE(navigation->present(moved, true));
+                break;
+        }
+        ASSERT_TRUE(awaitPage(showing, *moved, kFirstPage)) << "the moved page never showed";
+        writeGtkRender(last, std::string("host-window-moved-shown-") + close.name + ".png");
+        const auto stays = minimalScreen(madeFor, kSecondPage);
+        ASSERT_TRUE(madeFor.show(stays));
+        ASSERT_TRUE(awaitPage(madeFor, *stays, kSecondPage)) << "the staying page never showed";
+
+        close.close(showing, *moved);
+        // The window tells of the screens on its host controller's view and pushed over it.
+        if (close.held != Held::presented) {
+            ASSERT_TRUE(queue->runUntil([&] { return !toldShowing.empty(); }, kBound))
+                << "the window showing the screen was not told of its close";
+            EXPECT_EQ(toldShowing, Names{close.classic ? kClassic : kMinimal});
+        }
+        EXPECT_TRUE(awaitEmpty(showing)) << "the closed page still shows where it was";
+        writeGtkRender(last, std::string("host-window-moved-closed-") + close.name + ".png");
+        EXPECT_TRUE(awaitPage(madeFor, *stays, kSecondPage))
+            << "the window the screen was made for lost its own screen";
+        writeGtkRender(last, std::string("host-window-moved-stayed-") + close.name + ".png");
+
+        EXPECT_TRUE(showing.openScreens().empty());
+        EXPECT_EQ(navigation->presentedViewController(), nullptr);
+        EXPECT_EQ(madeFor.openScreens(), Names{kMinimal});
+        EXPECT_TRUE(toldMadeFor.empty()) << ::testing::PrintToString(toldMadeFor);
+    }
 };
 
 TEST_F(HostWindowMovedCloseE2e, AScreenShownInAnotherWindowClosesThereOnly) {
-    struct Close {
-        const char* name;
-        bool classic;
-        bool disableTopBar;
-        // Closes `screen`, which `window` shows.
-        std::function<void(HostWindow& window, ui::ViewController& screen)> close;
-    };
     const auto pageCloses = [](HostWindow&, ui::ViewController& screen) {
         webViewIn(*screen.view())->evaluateJavaScript(minimalCall("closeActivity", "{}"));
     };
@@ -77,40 +129,17 @@ TEST_F(HostWindowMovedCloseE2e, AScreenShownInAnotherWindowClosesThereOnly) {
         EXPECT_TRUE(window.tapAt(cross));
     };
     const std::vector<Close> closes{
-        {"minimal-close-activity", false, false, pageCloses},
-        {"minimal-close-activity-without-bar", false, true, pageCloses},
-        {"minimal-cross", false, false, crossTapped},
-        {"classic-cross", true, false, crossTapped},
+        {"minimal-close-activity", false, false, Held::shown, pageCloses},
+        {"minimal-close-activity-without-bar", false, true, Held::shown, pageCloses},
+        {"minimal-cross", false, false, Held::shown, crossTapped},
+        {"classic-cross", true, false, Held::shown, crossTapped},
+        {"minimal-close-activity-pushed", false, false, Held::pushed, pageCloses},
+        {"minimal-cross-pushed", false, false, Held::pushed, crossTapped},
+        {"minimal-close-activity-presented-without-bar", false, true, Held::presented, pageCloses},
     };
     for (const Close& close : closes) {
         SCOPED_TRACE(close.name);
-        Names toldMadeFor;
-        Names toldShowing;
-        HostWindow madeFor(telling(toldMadeFor));
-        HostWindow showing(telling(toldShowing));
-        const auto moved = close.classic
-                               ? classicScreen(madeFor, kFirstPage)
-                               : minimalScreen(madeFor, kFirstPage, close.disableTopBar);
-        ASSERT_TRUE(showing.show(moved));
-        ASSERT_TRUE(awaitPage(showing, *moved, kFirstPage)) << "the moved page never showed";
-        writeGtkRender(last, std::string("host-window-moved-shown-") + close.name + ".png");
-        const auto stays = minimalScreen(madeFor, kSecondPage);
-        ASSERT_TRUE(madeFor.show(stays));
-        ASSERT_TRUE(awaitPage(madeFor, *stays, kSecondPage)) << "the staying page never showed";
-
-        close.close(showing, *moved);
-        ASSERT_TRUE(queue->runUntil([&] { return !toldShowing.empty(); }, kBound))
-            << "the window showing the screen was not told of its close";
-        EXPECT_TRUE(awaitEmpty(showing)) << "the closed page still shows where it was";
-        writeGtkRender(last, std::string("host-window-moved-closed-") + close.name + ".png");
-        EXPECT_TRUE(awaitPage(madeFor, *stays, kSecondPage))
-            << "the window the screen was made for lost its own screen";
-        writeGtkRender(last, std::string("host-window-moved-stayed-") + close.name + ".png");
-
-        EXPECT_EQ(toldShowing, Names{close.classic ? kClassic : kMinimal});
-        EXPECT_TRUE(showing.openScreens().empty());
-        EXPECT_EQ(madeFor.openScreens(), Names{kMinimal});
-        EXPECT_TRUE(toldMadeFor.empty()) << ::testing::PrintToString(toldMadeFor);
+        closeInTheOtherWindow(close);
     }
 }
 
