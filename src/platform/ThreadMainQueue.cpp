@@ -45,6 +45,7 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
             }
         } spendStops{queue};
         const auto holds = [&] { return done && done(); };
+        bool ranOne = false;
         while (!holds()) {
             std::function<void()> task;
             {
@@ -62,10 +63,15 @@ struct __attribute__((visibility("hidden"))) ThreadMainQueue::Runner {
                     spendStops.endedByStop = true;
                     break;
                 }
+                // The bound holds between tasks too, so tasks that keep coming (one that posts
+                // itself again, another thread's stream) do not keep the run past it; the
+                // first task runs whatever the time, so every run makes progress.
+                if (ranOne && deadline && std::chrono::steady_clock::now() >= *deadline) break;
                 task = std::move(queue.tasks_.front());
                 queue.tasks_.pop_front();
             }
             runMainQueueTask(task);
+            ranOne = true;
         }
         spendStops.held = holds();
         return spendStops.held;

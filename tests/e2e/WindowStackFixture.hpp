@@ -73,13 +73,16 @@ class WindowStackFixture : public ::testing::Test {
 
     // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of
     // the colour it drew there and of where its hit-testing sends a click; false when that
-    // did not come within the bound. `last` is GTK's last render.
+    // did not come within the bound. `last` is GTK's last render. Between a change and GTK's
+    // next frame there is no render: the hit-testing may have changed already, but what it
+    // covers is not drawn yet.
     bool awaitGtk(HostWindow& window, platform::ui::Point point,
                   const std::function<bool(const Colour&, const GtkPick&)>& wanted) {
         return queue->runUntil(
             [&] {
                 last = gtkRender(window.widget());
-                return wanted(colourAt(last, point), gtkPick(window.widget(), point));
+                const Colour shown = colourAt(last, point);
+                return !shown.empty() && wanted(shown, gtkPick(window.widget(), point));
             },
             kBound);
     }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -20,10 +21,10 @@ namespace {
 // instead of hanging it.
 class Watchdog {
 public:
-    explicit Watchdog(ThreadMainQueue& queue)
-        : thread_([this, &queue] {
+    explicit Watchdog(ThreadMainQueue& queue, std::chrono::seconds bound = std::chrono::seconds(20))
+        : thread_([this, &queue, bound] {
               std::unique_lock lock(mutex_);
-              if (!released_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+              if (!released_.wait_for(lock, bound, [this] { return done_; })) {
                   fired = true;
                   queue.stop();
               }
@@ -149,6 +150,79 @@ TEST(ThreadMainQueue, RunUntilReturnsOnceDoneHoldsOrItsBoundPassesOrItIsStopped)
         }
     }).join();
     EXPECT_EQ(type, "IllegalThreadAccess");
+}
+
+// A host that polls posts a task that posts itself again; another thread may post each task as
+// the last one starts. Either way the queue never drains, and runUntil still returns once its
+// bound has passed: not before it, and long before the watchdog would stop the queue.
+TEST(ThreadMainQueue, RunUntilReturnsByItsBoundWhileTasksKeepComing) {
+    using std::chrono::milliseconds;
+    struct Row {
+        const char* name;
+        // Keeps tasks coming while `keepComing` runs the queue; answers how many ran.
+        std::function<int(ThreadMainQueue&, const std::function<void()>& keepComing)> flow;
+    };
+    const Row rows[] = {
+        {"a task that posts itself again",
+         [](ThreadMainQueue& queue, const std::function<void()>& keepComing) {
+             int ran = 0;
+             std::function<void()> poll = [&] {
+                 ++ran;
+                 queue.post(poll);
+             };
+             queue.post(poll);
+             keepComing();
+             return ran;
+         }},
+        {"another thread posting",
+         [](ThreadMainQueue& queue, const std::function<void()>& keepComing) {
+             std::mutex mutex;
+             std::condition_variable changed;
+             int posted = 0;
+             int started = 0;
+             bool over = false;
+             // Each task returns only once the next one is queued.
+             const std::function<void()> task = [&] {
+                 std::unique_lock lock(mutex);
+                 ++started;
+                 changed.notify_all();
+                 changed.wait(lock, [&] { return posted > started || over; });
+             };
+             std::thread poster([&] {
+                 std::unique_lock lock(mutex);
+                 while (!over) {
+                     queue.post(task);
+                     ++posted;
+                     changed.notify_all();
+                     changed.wait(lock, [&] { return started == posted || over; });
+                 }
+             });
+             keepComing();
+             {
+                 std::lock_guard lock(mutex);
+                 over = true;
+             }
+             changed.notify_all();
+             poster.join();
+             return started;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ThreadMainQueue queue;
+        Watchdog watchdog(queue, std::chrono::seconds(5));
+        std::chrono::steady_clock::duration took{};
+        bool answered = true;
+        const int ran = row.flow(queue, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            answered = queue.runUntil([] { return false; }, milliseconds(50));
+            took = std::chrono::steady_clock::now() - start;
+        });
+        EXPECT_FALSE(watchdog.fired) << "runUntil returned only when the watchdog stopped it";
+        EXPECT_FALSE(answered);
+        EXPECT_GE(took, milliseconds(50));
+        EXPECT_GT(ran, 1);
+    }
 }
 
 // A stop belongs to one run: a run that returns because its answer came spends the stop asked

@@ -38,8 +38,11 @@ public:
     // Runs the queued tasks as run() does until `done` holds or `bound` has passed, and
     // answers the last value of `done`. `done` is asked on the main thread before the first
     // task and after each one, so what a task changes is seen at once; a change made on another
-    // thread is seen after the next task (posting one wakes the queue). stop() ends it as it
-    // ends run(). Main thread only, as run().
+    // thread is seen after the next task (posting one wakes the queue). The bound is looked
+    // at between tasks as well as while waiting, so tasks that keep coming (one that posts
+    // itself again, another thread's stream) do not keep it running past the bound; the task
+    // in progress runs to its end, and the first task queued runs even when the bound has
+    // passed by then. stop() ends it as it ends run(). Main thread only, as run().
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // Makes the current run() or runUntil() return, or the next one when none is running.
     // Each stop ends at most one run. A stop asked on the main thread (by a task, or between

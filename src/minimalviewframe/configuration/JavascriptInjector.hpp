@@ -56,6 +56,10 @@ public:
         // Told once "closeActivity" has taken the screen off the host, so that the screen lets
         // go of what it holds as its close button does.
         std::function<void()> screenClosed;
+        // The host's controller that holds the screen when "closeActivity" runs, the one it
+        // dismisses or pops: the screen may show in another window than `root`'s by then.
+        // Without it, `root`.
+        std::function<std::shared_ptr<platform::ui::ViewController>()> holder;
     };
 
     // `root` is the host's controller the screen was given (may be none); `disableTopBar`

@@ -19,7 +19,7 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("Se va a cerrar el activity:{}", operationId);
     returnSuccess(asking(), operationId, "OK", true);
     try {
-        const auto root = root_.lock();
+        const auto root = ports_.holder ? ports_.holder() : root_.lock();
         if (!root) {
             printLine("#### uiViewController is null");
         } else if (disableTopBar_) {

@@ -118,6 +118,10 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         ports.screenClosed = [weak = std::weak_ptr(self())] {
             if (const auto screen = weak.lock()) screen->closeScreen();
         };
+        ports.holder = [weak = std::weak_ptr(self())] {
+            const auto screen = weak.lock();
+            return screen ? viewframe::holderOf(*screen, screen->hostController()) : nullptr;
+        };
         jsInjector_.set(std::make_unique<JavascriptInjector>(
             *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
     } else {
@@ -195,7 +199,8 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
 
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
-        const auto host = hostController();
+        // Where the screen shows now: it may have moved to another window since it was made.
+        const auto host = viewframe::holderOf(*this, hostController());
         if (!host) {
             printLine("#### uiViewController is null");
             return;

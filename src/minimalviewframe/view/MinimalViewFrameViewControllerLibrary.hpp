@@ -42,10 +42,12 @@ namespace tarvo::minimalviewframe {
 // topics and lets go of the screen (letGo): its root view leaves the host's view, the page's
 // messages and the bridge's late answers are dropped, and the keyboard and network watches
 // end. The button also pops the host's navigation stack, the page's call pops or dismisses as
-// the bridge decides. A screen closes once: its close run again (a second tap, the button's
-// action through performAction, a late "closeActivity") does nothing, so the screen the host
-// opened in its place stays. Destroying the screen ends whatever is left, so no callback
-// reaches a screen that is gone. Main thread only.
+// the bridge decides, each through the controller that holds the screen when it closes (in
+// whichever window shows it then, not the one it was made for). A screen closes once: its
+// close run again (a second tap, the button's action through performAction, a late
+// "closeActivity") does nothing, so the screen the host opened in its place stays. Destroying
+// the screen ends whatever is left, so no callback reaches a screen that is gone. Main thread
+// only.
 class MinimalViewFrameViewControllerLibrary final : public platform::ui::ViewController,
                                                     public viewframe::ScriptMessageHandler,
                                                     public NativeOperations::Screen {

@@ -45,6 +45,18 @@ void stopObservingKeyboard(const platform::ui::ViewController& screen,
     for (const auto token : tokens) screen.environment().keyboard->removeObserver(token);
 }
 
+std::shared_ptr<platform::ui::ViewController> holderOf(
+    platform::ui::ViewController& screen, std::shared_ptr<platform::ui::ViewController> madeWith) {
+    if (auto presenter = screen.presentingViewController()) return presenter;
+    if (screen.parentViewController()) return screen.shared_from_this();
+    if (screen.isViewLoaded()) {
+        for (const auto* up = screen.view()->superview(); up; up = up->superview()) {
+            if (auto controller = up->viewController()) return controller;
+        }
+    }
+    return madeWith;
+}
+
 bool CloseOnce::begin() {
     if (!closed_) {
         closed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,14 @@ std::vector<platform::KeyboardNotifications::Token> observeKeyboard(
     std::function<void()> willHide);
 void stopObservingKeyboard(const platform::ui::ViewController& screen,
                            const std::vector<platform::KeyboardNotifications::Token>& tokens);
+
+// The controller a frame screen's close acts on: what holds the screen when it closes, in
+// whichever window shows it, which need not be the controller it was made for (a host may have
+// shown it in another window since). A presented screen is its presenter's, a pushed one its
+// own (its navigation controller pops it), one on a controller's view that controller's. A
+// screen shown nowhere closes through `madeWith`, the controller it was made for.
+std::shared_ptr<platform::ui::ViewController> holderOf(
+    platform::ui::ViewController& screen, std::shared_ptr<platform::ui::ViewController> madeWith);
 
 // A screen's close, which runs once. By the time a closed screen's close would run again (a
 // second tap, its action through performAction, a page's late call), the host may have opened

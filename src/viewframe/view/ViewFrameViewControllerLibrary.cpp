@@ -106,7 +106,8 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
     const auto self = shared_from_this();
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
-        const auto host = uiViewController();
+        // Where the screen shows now: it may have moved to another window since it was made.
+        const auto host = holderOf(*this, uiViewController());
         if (!host) return;
         if (const auto navigation = host->navigationController()) {
             popped = navigation->popToRootViewController(true);

@@ -63,8 +63,9 @@ public:
 
     void didReceiveScriptMessage(const platform::ScriptMessage& message) override;
     void viewFrameGoBackAction();
-    // Pops the host's navigation controller to its root and stops the timer, once: run again,
-    // it does nothing, so the screens the host opened since stay.
+    // Pops the navigation controller of the host's controller that holds the screen now (in
+    // whichever window shows it) to its root and stops the timer, once: run again, it does
+    // nothing, so the screens the host opened since stay.
     void viewFrameCloseAction();
     void keyboardWillShow();
     void keyboardWillHide();

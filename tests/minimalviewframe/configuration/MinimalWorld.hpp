@@ -75,7 +75,7 @@ struct MinimalWorld {
               view, root, disableTopBar, std::move(path),
               JavascriptInjector::Ports{
                   realNavigator ? realNavigator : std::shared_ptr<ScreenNavigator>(navigator),
-                  directions, {}})) {
+                  directions, {}, {}})) {
         view.addScriptMessageHandler("minimal", [this](const platform::ScriptMessage& message) {
             asker = message.document;
             refusal.reset();

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.hpp"
 #include "platform/ui/View.hpp"
 #include "platform/ui/WebViewHost.hpp"
+#include "platform/ui/Window.hpp"
 
 namespace tarvo::platform::linux_impl {
 namespace {
@@ -155,14 +156,42 @@ Rect inset(const Rect& r, const ui::EdgeInsets& in) {
 // The opacity of a switched-off button's title and picture.
 constexpr double kSwitchedOffContent = 0.35;
 
-// Draws one view and its subviews.
+// Draws the views of one run of a window's paint order, in that order; or, for touches, where
+// they take a click.
 class Painter {
   public:
-    Painter(cairo_t* cr, const WebSnapshot& snapshot, bool drawWebViews)
-        : cr_(cr), snapshot_(snapshot), drawWebViews_(drawWebViews) {}
+    Painter(cairo_t* cr, const WebSnapshot& snapshot, bool drawWebViews, const PaintRun& run,
+            bool touches)
+        : cr_(cr),
+          snapshot_(snapshot),
+          drawWebViews_(drawWebViews),
+          run_(run),
+          touches_(touches),
+          inRun_(run.after == nullptr) {}
 
+    // Paints the window's `layers`, bottom first, each at the window's origin.
+    void paintLayers(const std::vector<const ui::View*>& layers) {
+        if (inRun_) {
+            // What lies behind every screen; it takes the clicks nothing above takes.
+            cairo_set_source_rgb(cr_, 1, 1, 1);
+            cairo_paint(cr_);
+        }
+        for (std::size_t i = 0; i < layers.size() && !past_; ++i) {
+            cairo_save(cr_);
+            cairo_translate(cr_, -layers[i]->frame.minX(), -layers[i]->frame.minY());
+            presented_ = i > 0 ? layers[i] : nullptr;
+            paint(*layers[i]);
+            cairo_restore(cr_);
+        }
+    }
+
+  private:
     void paint(const ui::View& view) {
-        if (view.hidden || view.alpha <= 0.0) return;
+        if (past_ || view.hidden || view.alpha <= 0.0) return;
+        if (&view == run_.until) {
+            past_ = true;
+            return;
+        }
         cairo_save(cr_);
         cairo_translate(cr_, view.frame.minX(), view.frame.minY());
         const Rect bounds = view.bounds();
@@ -174,14 +203,18 @@ class Painter {
             cairo_clip(cr_);
         }
         if (view.alpha < 1.0) cairo_push_group(cr_);
-        shadow(view, bounds);
-        if (auto fill =
-                view.layer.backgroundColor ? view.layer.backgroundColor : view.backgroundColor) {
-            roundedRect(cr_, bounds, radius);
-            setColor(cr_, *fill);
-            cairo_fill(cr_);
+        if (inRun_) {
+            if (touches_) takesTouches(view, bounds);
+            shadow(view, bounds);
+            if (auto fill =
+                    view.layer.backgroundColor ? view.layer.backgroundColor : view.backgroundColor) {
+                roundedRect(cr_, bounds, radius);
+                setColor(cr_, *fill);
+                cairo_fill(cr_);
+            }
+            content(view, bounds);
         }
-        content(view, bounds);
+        if (&view == run_.after) inRun_ = true;
         cairo_save(cr_);
         if (view.clipsToBounds || view.layer.masksToBounds) {
             roundedRect(cr_, bounds, radius);
@@ -189,8 +222,10 @@ class Painter {
         }
         for (const auto& child : view.subviews()) paint(*child);
         cairo_restore(cr_);
-        // A border lies inside the bounds: a view without area shows none.
-        if (view.layer.borderWidth > 0.0 && bounds.width() > 0.0 && bounds.height() > 0.0) {
+        // A border lies inside the bounds: a view without area shows none. It is drawn over the
+        // subviews, so it belongs to the run that ends after them.
+        if (inRun_ && !past_ && view.layer.borderWidth > 0.0 && bounds.width() > 0.0 &&
+            bounds.height() > 0.0) {
             const double w = view.layer.borderWidth;
             roundedRect(cr_, inset(bounds, {w / 2, w / 2, w / 2, w / 2}), radius - w / 2);
             cairo_set_line_width(cr_, w);
@@ -202,6 +237,16 @@ class Painter {
             cairo_paint_with_alpha(cr_, unit(view.alpha));
         }
         cairo_restore(cr_);
+    }
+
+    // For touches: a presented screen's view takes every click in the window, a button every
+    // click on it, between the strokes of its title too.
+    void takesTouches(const ui::View& view, const Rect& bounds) {
+        const bool button = dynamic_cast<const ui::Button*>(&view) && view.userInteractionEnabled;
+        if (&view != presented_ && !button) return;
+        cairo_rectangle(cr_, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_fill(cr_);
     }
 
   private:
@@ -305,15 +350,33 @@ class Painter {
     cairo_t* cr_;
     const WebSnapshot& snapshot_;
     bool drawWebViews_;
+    const PaintRun& run_;
+    bool touches_;
+    bool inRun_;          // the views painted now are in the run
+    bool past_ = false;   // the run has ended
+    const ui::View* presented_ = nullptr;  // the root of the presented screen painted now
 };
 
 }  // namespace
 
-void paintLayer(cairo_t* cr, const ui::View& layer, const WebSnapshot& snapshot,
-                bool drawWebViews) {
+std::vector<const ui::View*> layersOf(const ui::Window& window) {
+    std::vector<const ui::View*> layers;
+    for (const auto& layer : window.layers()) layers.push_back(layer.get());
+    return layers;
+}
+
+void paintWindow(cairo_t* cr, const std::vector<const ui::View*>& layers,
+                 const WebSnapshot& snapshot, bool drawWebViews, const PaintRun& run) {
     cairo_save(cr);
-    cairo_translate(cr, -layer.frame.minX(), -layer.frame.minY());
-    Painter(cr, snapshot, drawWebViews).paint(layer);
+    Painter(cr, snapshot, drawWebViews, run, false).paintLayers(layers);
+    cairo_restore(cr);
+}
+
+void paintTouchAreas(cairo_t* cr, const std::vector<const ui::View*>& layers,
+                     const PaintRun& run) {
+    cairo_save(cr);
+    const WebSnapshot none;
+    Painter(cr, none, false, run, true).paintLayers(layers);
     cairo_restore(cr);
 }
 

@@ -24,19 +24,12 @@ Surface paintLayers(const std::vector<const ui::View*>& layers, ui::Size size, d
     Surface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height),
                     cairo_surface_destroy};
     cairo_t* cr = cairo_create(surface.get());
-    cairo_set_source_rgb(cr, 1, 1, 1);  // what lies behind every screen
-    cairo_paint(cr);
     cairo_scale(cr, scale, scale);
-    for (const ui::View* layer : layers) paintLayer(cr, *layer, snapshot, true);
+    // The whole paint order, each page as its picture where a window host stacks its widget.
+    paintWindow(cr, layers, snapshot, true);
     cairo_destroy(cr);
     cairo_surface_flush(surface.get());
     return surface;
-}
-
-std::vector<const ui::View*> layersOf(const ui::Window& window) {
-    std::vector<const ui::View*> layers;
-    for (const auto& layer : window.layers()) layers.push_back(layer.get());
-    return layers;
 }
 
 bool writePng(const Surface& surface, const std::string& path) {
