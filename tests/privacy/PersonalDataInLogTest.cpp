@@ -270,7 +270,7 @@ void driveMinimalBridge(Answers answers) {
     platform::headless::HeadlessWebView view{queue};
     minimalviewframe::JavascriptInjector injector(
         view, {}, true, std::string("/inicio"),
-        {std::make_shared<StayingNavigator>(), std::make_shared<NoMapDirections>(), {}});
+        {std::make_shared<StayingNavigator>(), std::make_shared<NoMapDirections>(), {}, {}});
     std::vector<std::string> served;
     for (const Operation& operation : minimalOperations()) {
         if (!operation.topic) continue;
