@@ -12,9 +12,10 @@
 namespace tarvo::platform::ui {
 
 // The screens a host opens in a window, and which of them closed: the one record of what the
-// window holds, that a window host draws, lists and tells its host from. The window's root is
-// a navigation controller holding `home` (where a screen's return to the start lands) and,
-// above it, `host`, the controller the host opens screens on.
+// window holds, that a window host lists and tells its host from (and draws in the same order,
+// Window::layers). The window's root is a navigation controller holding `home` (where a
+// screen's return to the start lands) and, above it, `host`, the controller the host opens
+// screens on.
 //
 // The open screens are those the window holds besides these three, shown or covered, in the
 // order it paints them (Window::screens): the screens on the host controller's view, those
