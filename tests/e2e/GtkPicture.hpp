@@ -20,23 +20,26 @@
 // library's view tree.
 namespace tarvo::e2e {
 
-// GTK's render of `widget` as last drawn, at one pixel a point, drawn by GSK's cairo renderer;
-// empty before the widget has been drawn.
-inline platform::ui::Image gtkRender(GtkWidget* widget) {
+// GTK's render of `region` of `widget` (in its coordinates, whole points) as last drawn, at one
+// pixel a point, drawn by GSK's cairo renderer; empty before the widget has been drawn.
+inline platform::ui::Image gtkRender(GtkWidget* widget, const platform::ui::Rect& region) {
     platform::ui::Image image;
-    const int width = gtk_widget_get_width(widget);
-    const int height = gtk_widget_get_height(widget);
-    if (width <= 0 || height <= 0) return image;
+    const int widgetWidth = gtk_widget_get_width(widget);
+    const int widgetHeight = gtk_widget_get_height(widget);
+    const int width = static_cast<int>(region.width());
+    const int height = static_cast<int>(region.height());
+    if (widgetWidth <= 0 || widgetHeight <= 0 || width <= 0 || height <= 0) return image;
     GdkPaintable* paintable = gtk_widget_paintable_new(widget);
     GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), width, height);
+    gdk_paintable_snapshot(paintable, GDK_SNAPSHOT(snapshot), widgetWidth, widgetHeight);
     g_object_unref(paintable);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
     if (!node) return image;
     GskRenderer* renderer = gsk_cairo_renderer_new();
     if (gsk_renderer_realize(renderer, nullptr, nullptr)) {
-        const graphene_rect_t viewport =
-            GRAPHENE_RECT_INIT(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+        const graphene_rect_t viewport = GRAPHENE_RECT_INIT(
+            static_cast<float>(region.minX()), static_cast<float>(region.minY()),
+            static_cast<float>(width), static_cast<float>(height));
         GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
         // Downloaded as cairo keeps it: B, G, R, A in memory, the colours premultiplied.
         const std::size_t stride = static_cast<std::size_t>(width) * 4;
@@ -62,6 +65,21 @@ inline platform::ui::Image gtkRender(GtkWidget* widget) {
     g_object_unref(renderer);
     gsk_render_node_unref(node);
     return image;
+}
+
+// GTK's render of the whole of `widget`.
+inline platform::ui::Image gtkRender(GtkWidget* widget) {
+    return gtkRender(widget, {{0.0, 0.0},
+                              {static_cast<double>(gtk_widget_get_width(widget)),
+                               static_cast<double>(gtk_widget_get_height(widget))}});
+}
+
+// The red, green and blue GTK draws at `point` of `widget`, rendering that pixel alone; none
+// before the widget has been drawn.
+inline std::vector<int> gtkColourAt(GtkWidget* widget, platform::ui::Point point) {
+    const auto pixel = gtkRender(widget, {{point.x, point.y}, {1.0, 1.0}});
+    if (pixel.rgba.size() < 3) return {};
+    return {pixel.rgba[0], pixel.rgba[1], pixel.rgba[2]};
 }
 
 // The red, green and blue of `image` at `point`; none outside it.

@@ -25,9 +25,6 @@ namespace ui = platform::ui;
 using minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Names = std::vector<std::string>;
 
-// What the window draws where no screen draws anything.
-const Colour kWhite{255, 255, 255};
-
 // The warnings and criticals GTK has logged in this process so far; each is still printed.
 // GLib takes one log writer for a process's life: this program's tests share this one.
 std::size_t gtkWarnings() {
@@ -165,7 +162,8 @@ TEST_F(HostWindowAgainE2e, APresentationGoesWithItsScreenToTheWindowThatShowsIt)
     writeGtkRender(last, "host-window-moved-from.png");
     EXPECT_EQ(gtkWarnings(), warnings) << "GTK warned while the page moved";
     EXPECT_TRUE(second.openScreens().empty());
-    EXPECT_EQ(third.openScreens(), Names{"MinimalViewFrameViewControllerLibrary"});
+    EXPECT_EQ(third.openScreens(),
+              (Names{"MinimalViewFrameViewControllerLibrary", "AlertViewController"}));
 
     ASSERT_TRUE(third.tap("Entendido"));
     EXPECT_TRUE(awaitPage(third, *screen, kFirstPage)) << "the page did not come back";
@@ -193,10 +191,10 @@ TEST_F(HostWindowAgainE2e, EveryPushedScreenThatClosesIsToldInOrder) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        told.clear();
         for (const auto& name : row.pushed) wrapper->showScreen(name);
-        EXPECT_EQ(window.openScreens(), row.pushed);
         dismissDialogs();
+        told.clear();
+        EXPECT_EQ(window.openScreens(), row.pushed);
         if (row.atOnce) {
             navigation->popToRootViewController(true);
         } else {
@@ -226,15 +224,15 @@ TEST_F(HostWindowAgainE2e, ShowingAScreenAlreadyOpenIsRefused) {
         EXPECT_FALSE(window.show(screen));
         EXPECT_TRUE(log->contains("is open already")) << ::testing::PrintToString(log->lines());
     }
-    EXPECT_EQ(window.openScreens(), (Names{"ViewController", "ViewController"}));
+    EXPECT_EQ(window.openScreens(), (Names{"ViewController", "ViewController", "ViewController"}));
     EXPECT_EQ(navigation->topViewController(), pushed);
     EXPECT_EQ(presented->presentingViewController(), navigation);
 
-    ASSERT_TRUE(window.closeTopScreen());  // the presented one, no screen of the host's
-    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(window.closeTopScreen());  // the presented one
+    EXPECT_EQ(told, Names{"ViewController"});
     ASSERT_TRUE(window.closeTopScreen());
     ASSERT_TRUE(window.closeTopScreen());
-    EXPECT_EQ(told, (Names{"ViewController", "ViewController"}));
+    EXPECT_EQ(told, (Names{"ViewController", "ViewController", "ViewController"}));
     EXPECT_FALSE(window.closeTopScreen());
 }
 

@@ -147,10 +147,11 @@ TEST_F(HostWindowE2e, TheScreensAreLaidOutForTheWindowsSize) {
         kBound));
     writeGtkRender(render, "host-window-414x896-no-internet.png");
 
-    // A presented dialog is closed first, and is no screen of the host's.
+    // A presented dialog is the top screen: closed first, and told as any screen.
+    EXPECT_EQ(window.openScreens(), (std::vector<std::string>{"AlertViewController"}));
     EXPECT_TRUE(window.closeTopScreen());
     EXPECT_EQ(host->presentedViewController(), nullptr);
-    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(told, (std::vector<std::string>{"AlertViewController"}));
     EXPECT_FALSE(window.closeTopScreen());
 }
 

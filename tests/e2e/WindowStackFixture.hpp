@@ -24,6 +24,8 @@ namespace tarvo::e2e {
 
 using Colour = std::vector<int>;
 
+// What the window draws where no screen draws anything.
+inline const Colour kWhite{255, 255, 255};
 // The colours of the two solid pages (solid.html).
 inline const Colour kFirstPage{0xc0, 0x30, 0x6a};
 inline const Colour kSecondPage{0x2a, 0x9d, 0x8f};

@@ -47,17 +47,17 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     view->keepControllerAliveWhileAttached();
     view->didMoveToSuperview();
     didAddSubview(*view);
-    if (const Window* shown = window()) shown->treeChanged();
+    if (const Window* holding = holdingWindow()) holding->treeChanged();
 }
 
 void View::removeFromSuperview() {
     if (!superview_) return;
     auto self = shared_from_this();
-    const Window* shown = window();
+    const Window* holding = holdingWindow();
     superview_->willRemoveSubview(*this);
     std::erase(superview_->subviews_, self);
     detachFromSuperview();
-    if (shown) shown->treeChanged();
+    if (holding) holding->treeChanged();
 }
 
 void View::bringSubviewToFront(const View& view) {
@@ -77,6 +77,14 @@ bool View::isDescendantOf(const View& ancestor) const {
 }
 
 Window* View::window() const {
+    return windowOf(false);
+}
+
+Window* View::holdingWindow() const {
+    return windowOf(true);
+}
+
+Window* View::windowOf(bool throughContainers) const {
     // A presented screen's tree is in the window of its presenter's view. Views moved into
     // their own presented screens could make a loop: the walk gives up where it was already.
     std::vector<const View*> followed;
@@ -84,13 +92,15 @@ Window* View::window() const {
         while (top->superview_) top = top->superview_;
         if (top->window_) return top->window_;
         const auto controller = top->controller_.lock();
-        const auto presenter = controller ? controller->presenting_.lock() : nullptr;
-        if (!presenter || !presenter->view_ ||
+        std::shared_ptr<ViewController> next;
+        if (controller && throughContainers) next = controller->parent_.lock();
+        if (controller && !next) next = controller->presenting_.lock();
+        if (!next || !next->view_ ||
             std::find(followed.begin(), followed.end(), top) != followed.end()) {
             return nullptr;
         }
         followed.push_back(top);
-        top = presenter->view_.get();
+        top = next->view_.get();
     }
 }
 

@@ -129,6 +129,12 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     std::weak_ptr<View> self() const { return const_cast<View*>(this)->weak_from_this(); }
     void detachFromSuperview();
     void keepControllerAliveWhileAttached();
+    // The window that holds this view's screen, shown or covered: that of its tree's top view,
+    // else of the controller holding the top view's controller (its navigation controller) or
+    // presenting it. A change of the tree is told to it, whatever covers the view.
+    Window* holdingWindow() const;
+    // window() or, `throughContainers`, holdingWindow().
+    Window* windowOf(bool throughContainers) const;
 
     View* superview_ = nullptr;
     Window* window_ = nullptr;  // set on a window's root view only

@@ -94,8 +94,8 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     static std::uint64_t presentations = 0;
     controller->presentation_ = ++presentations;
     const auto& shown = controller->view();
-    // The presented screen shows in whatever window shows its presenter, now or later.
-    Window* window = host->isViewLoaded() ? host->view_->window() : nullptr;
+    // The presented screen shows in whatever window holds its presenter, now or later.
+    Window* window = host->isViewLoaded() ? host->view_->holdingWindow() : nullptr;
     shown->frame = window ? window->bounds() : environment_->screen.bounds();
     const bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;
     if (host->appeared_) {
@@ -122,7 +122,7 @@ void ViewController::dismiss(bool animated, const std::function<void()>& complet
     if (target->presented_) target->dismiss(false);
     const bool hostVisible = target->appeared_;
     target->disappear(animated);
-    const Window* window = target->view_ ? target->view_->window() : nullptr;
+    const Window* window = target->view_ ? target->view_->holdingWindow() : nullptr;
     target->presenting_.reset();
     target->presentation_ = 0;
     host->presented_.reset();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Control.hpp"
 #include "platform/ui/Layout.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
 namespace tarvo::platform::ui {
@@ -36,40 +37,72 @@ void Window::setRootViewController(const std::shared_ptr<ViewController>& contro
 
 namespace {
 
-// The screens presented from the screens whose views lie in `view`'s tree, in the order they
-// were presented.
-void collectPresented(const std::shared_ptr<View>& view,
-                      std::vector<std::shared_ptr<ViewController>>& out) {
-    if (const auto controller = view->viewController()) {
-        if (auto presented = controller->presentedViewController()) {
-            out.push_back(std::move(presented));
+bool listed(const std::vector<std::shared_ptr<ViewController>>& screens,
+            const ViewController& screen) {
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const auto& listed) { return listed.get() == &screen; });
+}
+
+void addHeld(const std::shared_ptr<ViewController>& controller,
+             std::vector<std::shared_ptr<ViewController>>& out);
+
+// The controllers whose root views lie in `view`'s tree, depth first, with what they hold.
+void addHeldIn(const View& view, std::vector<std::shared_ptr<ViewController>>& out) {
+    for (const auto& child : view.subviews()) {
+        if (auto controller = child->viewController()) {
+            addHeld(controller, out);
+        } else {
+            addHeldIn(*child, out);
         }
     }
-    for (const auto& child : view->subviews()) collectPresented(child, out);
+}
+
+// `controller`, then its navigation stack, bottom first, covered screens too (the top one's
+// view lies in its view's tree), then the controllers in its view's tree.
+void addHeld(const std::shared_ptr<ViewController>& controller,
+             std::vector<std::shared_ptr<ViewController>>& out) {
+    if (listed(out, *controller)) return;
+    out.push_back(controller);
+    if (const auto* navigation = dynamic_cast<const NavigationController*>(controller.get())) {
+        for (const auto& held : navigation->viewControllers()) addHeld(held, out);
+    }
+    if (controller->isViewLoaded()) addHeldIn(*controller->view(), out);
 }
 
 }  // namespace
 
-void Window::addLayer(const std::shared_ptr<View>& layer,
-                      std::vector<std::shared_ptr<View>>& out) const {
-    out.push_back(layer);
+void Window::addLayer(const std::shared_ptr<ViewController>& top, Painted& out) {
+    const std::size_t first = out.screens.size();
+    addHeld(top, out.screens);
+    out.layers.push_back(top->view());
     std::vector<std::shared_ptr<ViewController>> presented;
-    collectPresented(layer, presented);
+    for (std::size_t i = first; i < out.screens.size(); ++i) {
+        if (auto screen = out.screens[i]->presentedViewController()) {
+            presented.push_back(std::move(screen));
+        }
+    }
     std::sort(presented.begin(), presented.end(),
               [](const auto& a, const auto& b) { return a->presentation_ < b->presentation_; });
     for (const auto& screen : presented) {
-        const auto& view = screen->view();
         // A presented view someone put into a tree shows there; one seen already is not
         // stacked twice.
-        if (view->superview() || std::find(out.begin(), out.end(), view) != out.end()) continue;
-        addLayer(view, out);
+        if (screen->view()->superview() || listed(out.screens, *screen)) continue;
+        addLayer(screen, out);
     }
 }
 
-std::vector<std::shared_ptr<View>> Window::layers() const {
-    std::vector<std::shared_ptr<View>> out;
-    if (root_) addLayer(root_->view(), out);
+Window::Painted Window::painted() const {
+    Painted out;
+    if (root_) addLayer(root_, out);
     return out;
+}
+
+std::vector<std::shared_ptr<ViewController>> Window::screens() const {
+    return painted().screens;
+}
+
+std::vector<std::shared_ptr<View>> Window::layers() const {
+    return painted().layers;
 }
 
 void Window::layoutIfNeeded() {

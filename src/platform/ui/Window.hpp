@@ -25,11 +25,18 @@ class Window {
     Rect bounds() const;
     const ScreenEnvironment& environment() const { return *environment_; }
 
+    // Every controller whose screen the window holds, shown or covered, each once, in the
+    // order the window paints them, bottom first: the root controller's layer, then the layers
+    // presented over it, as layers() has them. Within a layer a controller comes before what
+    // it holds: a navigation controller's stack, bottom first, then the controllers whose root
+    // views lie in its view's tree, depth first, a later sibling above an earlier one. Derived
+    // from the controllers as they are at each call.
+    std::vector<std::shared_ptr<ViewController>> screens() const;
+
     // The root views to draw, bottom first, each once: the root controller's, then, for each
-    // layer, the screens presented from the screens its tree shows (also from a screen whose
-    // view was only added to the tree), in the order they were presented, each followed by
-    // what it presents in turn. Derived from the screens as they are at each call, so a
-    // screen presented again, or moved to another window, is where its presenter is.
+    // layer, the screens presented from the controllers it holds (shown or covered), in the
+    // order they were presented, each followed by what it presents in turn. A screen presented
+    // again, or moved to another window, is where its presenter is.
     std::vector<std::shared_ptr<View>> layers() const;
 
     // Runs the layout pass over every layer.
@@ -40,10 +47,12 @@ class Window {
     std::shared_ptr<Button> buttonTitled(const std::string& title) const;
     std::shared_ptr<Button> buttonAt(Point point) const;
 
-    // Told, at once, after what the window shows changed: a view entered or left its tree, or
-    // a screen was presented in it or dismissed. A change made from it is told in turn, from
-    // within the call (a window host queues its redraw, and tells its host of a closed screen,
-    // who may open another).
+    // Told, at once, after what the window holds changed: a view entered or left the tree of
+    // one of its screens, shown or covered (a screen shown on a controller that a pushed one
+    // covers, too), or a screen was presented in it or dismissed. A change made from it is
+    // told in turn, from within the call (a window host queues its redraw, and tells its host
+    // of a closed screen, who may open another, or let go of the window: the window may be
+    // gone when the call returns).
     std::function<void()> onTreeChange;
 
   private:
@@ -51,13 +60,18 @@ class Window {
     friend class ViewController;
 
     void treeChanged() const {
-        if (onTreeChange) onTreeChange();
+        // The call may destroy this window, and with it the function: it runs from a copy.
+        if (const auto told = onTreeChange) told();
     }
 
     std::shared_ptr<Button> topmostButton(const std::function<bool(const Button&)>& wanted) const;
-    // Appends `layer`, then the layers presented over it.
-    void addLayer(const std::shared_ptr<View>& layer,
-                  std::vector<std::shared_ptr<View>>& out) const;
+    struct Painted {
+        std::vector<std::shared_ptr<View>> layers;
+        std::vector<std::shared_ptr<ViewController>> screens;
+    };
+    Painted painted() const;
+    // Appends the layer of `top`, then the layers presented over it.
+    static void addLayer(const std::shared_ptr<ViewController>& top, Painted& out);
 
     std::shared_ptr<const ScreenEnvironment> environment_;
     std::shared_ptr<ViewController> root_;

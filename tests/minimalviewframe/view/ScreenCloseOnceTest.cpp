@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessWebView.hpp"
 #include "platform/headless/ManualMainQueue.hpp"
 #include "platform/ui/NavigationController.hpp"
+#include "platform/ui/WindowScreens.hpp"
 #include "sdktarvo/viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
@@ -28,7 +29,8 @@ namespace {
 namespace ui = platform::ui;
 using Classic = viewframe::ViewFrameViewControllerLibrary;
 using Minimal = MinimalViewFrameViewControllerLibrary;
-using Place = ui::testing::NavigationHostWindow;
+// The window's own record of its screens, as the host window keeps it.
+using Place = ui::WindowScreens;
 using Names = std::vector<std::string>;
 
 const std::string kFrameConfiguration =
@@ -73,32 +75,10 @@ struct NextScreen final : ui::ViewController {
     std::string_view className() const override { return "NextScreen"; }
 };
 
-// The screens open on the host, bottom first, as the host's window counts them to tell the host
-// of each that closes: those on the host controller's view, then those pushed over it; none
-// while a close has taken the host controller off the navigation stack.
-Names openScreens(const Place& place) {
+Names namesOf(const Place& place) {
     Names names;
-    if (!place.host->navigationController()) return names;
-    for (const auto& subview : place.host->view()->subviews()) {
-        if (auto screen = subview->viewController(); screen && screen != place.host) {
-            names.emplace_back(screen->className());
-        }
-    }
-    const auto& stack = place.navigation->viewControllers();
-    for (auto above = std::find(stack.begin(), stack.end(), place.host);
-         above != stack.end() && ++above != stack.end();) {
-        names.emplace_back((*above)->className());
-    }
+    for (const auto& screen : place.openScreens()) names.emplace_back(screen->className());
     return names;
-}
-
-// What the window does once a close has taken the host controller off the stack: the screens
-// on its view leave with it, and it comes back, empty, for the screens the host opens next.
-void settle(Place& place) {
-    if (place.host->navigationController()) return;
-    const auto subviews = place.host->view()->subviews();
-    for (const auto& subview : subviews) subview->removeFromSuperview();
-    place.navigation->pushViewController(place.host, false);
 }
 
 struct ScreenCloseOnceTest : ::testing::Test {
@@ -118,16 +98,16 @@ struct ScreenCloseOnceTest : ::testing::Test {
         std::shared_ptr<ui::ViewController> screen;
         if (frame == Frame::classic) {
             auto classic = std::make_shared<Classic>(*viewframe::createEmptyNSEncoder(), env);
-            classic->customInit(kFrameConfiguration, "xxx", place.host, false);
+            classic->customInit(kFrameConfiguration, "xxx", place.host(), false);
             screen = classic;
         } else {
             auto minimal = std::make_shared<Minimal>(*viewframe::createEmptyNSEncoder(), env);
-            minimal->customInit(kFrameConfiguration, place.host, frame == Frame::minimalWithoutBar,
+            minimal->customInit(kFrameConfiguration, place.host(), frame == Frame::minimalWithoutBar,
                                 std::nullopt);
             screen = minimal;
         }
-        place.host->view()->addSubview(screen->view());
-        place.window.layoutIfNeeded();
+        place.show(screen);
+        place.window().layoutIfNeeded();
         return screen;
     }
 };
@@ -160,26 +140,30 @@ TEST_F(ScreenCloseOnceTest, AClosedScreensCloseRunAgainLeavesTheScreenOpenedInIt
                 SCOPED_TRACE(std::string(row.name) + (opens == Opens::pushed
                                                           ? ", the next one pushed"
                                                           : ", the next one shown"));
-                Place place{env};
+                Names told;
+                Place place{env, [&](const Place::Closed& closed) {
+                                told.push_back(closed.className);
+                            }};
                 const auto screen = open(row.frame, place);
                 runClose(*screen, row.first);
-                settle(place);
-                ASSERT_EQ(openScreens(place), Names{});
+                ASSERT_EQ(namesOf(place), Names{});
+                ASSERT_EQ(told, Names{std::string(screen->className())});
 
                 // Told of the close, the host opens another screen where the first one was.
                 const auto next = std::make_shared<NextScreen>(*ui::Coder::empty(), env);
                 if (opens == Opens::pushed) {
-                    place.navigation->pushViewController(next, false);
+                    place.navigation()->pushViewController(next, false);
                 } else {
-                    place.host->view()->addSubview(next->view());
+                    place.show(next);
                 }
-                const auto stack = place.navigation->viewControllers();
+                const auto stack = place.navigation()->viewControllers();
 
                 // The closed screen's close again: the host's screen stays, so the host has no
                 // close to hear.
                 runClose(*screen, row.again);
-                EXPECT_EQ(openScreens(place), Names{"NextScreen"});
-                EXPECT_TRUE(place.navigation->viewControllers() == stack);
+                EXPECT_EQ(namesOf(place), Names{"NextScreen"});
+                EXPECT_EQ(told.size(), 1u);
+                EXPECT_TRUE(place.navigation()->viewControllers() == stack);
             });
         }
     }

@@ -41,15 +41,16 @@ namespace tarvo::platform::linux_impl {
 // main queue runs; one covered by a screen pushed over it, or closed, takes its page out of
 // the window, and the page stops once the screen is let go. GTK is initialised by the first
 // window; it needs a display (under Xvfb too). Main thread only; the window closes when this
-// object goes.
+// object goes, which may be from any callback the window calls (a close notice, a tap's or
+// click's action, a screen's own close): nothing of it runs afterwards.
 class SDKT_EXPORT HostWindow {
   public:
-    // A screen the host opened that has left the window: by its close button, its page's
-    // closeActivity, closeTopScreen, a screen's return to the start, or the host popping it.
-    // `className` names its kind: "ViewFrameViewControllerLibrary" (a micro-app's classic
-    // screen), "MinimalViewFrameViewControllerLibrary" (a micro-front, the login web app, a
-    // site), "IFEScanController" (the ID-card scan); `screen` is the screen itself (none when
-    // it is gone already).
+    // A screen that has left the window: by its close button, its page's closeActivity,
+    // closeTopScreen, a screen's return to the start, the host popping or dismissing it, or its
+    // move to another window. `className` names its kind: "ViewFrameViewControllerLibrary" (a
+    // micro-app's classic screen), "MinimalViewFrameViewControllerLibrary" (a micro-front, the
+    // login web app, a site), "IFEScanController" (the ID-card scan), "AlertViewController" (a
+    // dialog); `screen` is the screen itself (none when it is gone already).
     struct ClosedScreen {
         std::string className;
         std::shared_ptr<ui::ViewController> screen;
@@ -87,9 +88,10 @@ class SDKT_EXPORT HostWindow {
         std::string imagesDirectory{};
 
         // Told of each screen that closes, once, on the main thread, after it has left: a
-        // screen on the host controller's view or pushed at any depth over it. Screens that
-        // close together are told the top first; those its own calls close, after them. It
-        // may open or close screens. What it throws is an error line.
+        // screen on the host controller's view, pushed over it or presented, at any depth,
+        // covered or not. Screens that close together are told the top first; those its own
+        // calls close, after them. It may open or close screens, or let go of the window (no
+        // further notice comes from it then). What it throws is an error line.
         std::function<void(const ClosedScreen&)> onScreenClosed{};
         // False: no window of ours; the host puts widget() into its own GTK widget tree, where
         // it asks for width x height.
@@ -105,7 +107,7 @@ class SDKT_EXPORT HostWindow {
     // The host controller to hand to an ActivityWrapper; its view fills the window and it sits
     // in a navigation controller, so screens may be pushed on it. The same controller for the
     // window's life: when a screen's close takes it off the navigation stack (back to the
-    // start), its screens close and it comes back, empty.
+    // start), its screens close and it is back at once, empty, whatever is presented.
     std::shared_ptr<ui::ViewController> viewController() const;
 
     // Shows a screen the host built itself (ActivityWrapper::getVFC, the screen factories)
@@ -113,14 +115,16 @@ class SDKT_EXPORT HostWindow {
     // screen presents shows over it. A screen shown in another window moves here, with what
     // it presents (the other window tells its close). A screen open already (pushed on a
     // navigation stack, presented, or shown in this window) is refused: an error line, and
-    // false.
+    // false. True when the screen is in this window afterwards.
     bool show(const std::shared_ptr<ui::ViewController>& screen);
     // Closes what is on top: dismisses a dialog presented over the screens, else pops the
     // screen pushed last (the ID-card scan), else takes the last screen off the host
-    // controller's view (it lets go of its page, topics and timers). onScreenClosed hears of
-    // the screen. False when nothing is open.
+    // controller's view (it lets go of its page, topics and timers): the last of
+    // openScreens(). onScreenClosed hears of the screen. False when nothing is open.
     bool closeTopScreen();
-    // The class names of the screens open now, bottom first, each screen once.
+    // The class names of the screens open now, in the order the window draws them, bottom
+    // first, each screen once: those on the host controller's view, those pushed over it and
+    // those presented, at any depth, covered or not.
     std::vector<std::string> openScreens() const;
 
     // Taps the topmost shown button titled `title` in the topmost screen, as a person's click
