@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "WindowStackFixture.hpp"
-#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
-#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -22,22 +20,6 @@ using Names = std::vector<std::string>;
 
 // What a window draws where no screen draws anything.
 const Colour kBlank{255, 255, 255};
-
-const std::string kMinimal{minimalviewframe::MinimalViewFrameViewControllerLibrary::kClassName};
-const std::string kClassic{viewframe::ViewFrameViewControllerLibrary::kClassName};
-
-// The frame's close cross, as the screen's chrome has it.
-const viewframe::ViewFrame& chromeOf(ui::ViewController& screen) {
-    if (auto* classic = dynamic_cast<viewframe::ViewFrameViewControllerLibrary*>(&screen)) {
-        return *classic->vFrame();
-    }
-    return *dynamic_cast<minimalviewframe::MinimalViewFrameViewControllerLibrary&>(screen).vFrame();
-}
-
-ui::Point centreOf(const ui::View& view) {
-    const ui::Rect frame = view.frameInWindow();
-    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
-}
 
 // How the other window holds the screen: on its host controller's view (show), pushed on its
 // navigation stack, or presented by it.
@@ -102,7 +84,7 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
         if (close.held != Held::presented) {
             ASSERT_TRUE(queue->runUntil([&] { return !toldShowing.empty(); }, kBound))
                 << "the window showing the screen was not told of its close";
-            EXPECT_EQ(toldShowing, Names{close.classic ? kClassic : kMinimal});
+            EXPECT_EQ(toldShowing, Names{close.classic ? kClassicScreenName : kMinimalScreenName});
         }
         EXPECT_TRUE(awaitEmpty(showing)) << "the closed page still shows where it was";
         writeGtkRender(last, std::string("host-window-moved-closed-") + close.name + ".png");
@@ -112,7 +94,7 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
 
         EXPECT_TRUE(showing.openScreens().empty());
         EXPECT_EQ(navigation->presentedViewController(), nullptr);
-        EXPECT_EQ(madeFor.openScreens(), Names{kMinimal});
+        EXPECT_EQ(madeFor.openScreens(), Names{kMinimalScreenName});
         EXPECT_TRUE(toldMadeFor.empty()) << ::testing::PrintToString(toldMadeFor);
     }
 };
@@ -123,7 +105,7 @@ TEST_F(HostWindowMovedCloseE2e, AScreenShownInAnotherWindowClosesThereOnly) {
     };
     // A person's tap on the cross, where GTK sends a click to the window's canvas, not a page.
     const auto crossTapped = [](HostWindow& window, ui::ViewController& screen) {
-        const ui::Point cross = centreOf(*chromeOf(screen).closeButton());
+        const ui::Point cross = closeCrossOf(screen);
         const GtkPick pick = gtkPick(window.widget(), cross);
         EXPECT_TRUE(pick.widget && !pick.webView) << "the cross does not take the click";
         EXPECT_TRUE(window.tapAt(cross));

@@ -13,10 +13,12 @@
 #include "GtkPicture.hpp"
 #include "WebKitHarness.hpp"
 #include "facade/ScreenFactories.hpp"
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/HostWindow.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
 // What the host-window tests that look at GTK's render and hit-testing share: solid pages on
 // the frames' screens, and waits, within a bound, for GTK to show what it should.
@@ -33,6 +35,22 @@ inline const Colour kSecondPage{0x2a, 0x9d, 0x8f};
 inline constexpr platform::ui::Point kCentre{187, 333};
 // Above a dialog's card: where the dimmed page shows around it.
 inline constexpr platform::ui::Point kAboveCard{187, 120};
+
+// The class names the window tells its host of the frames' screens by.
+inline const std::string kMinimalScreenName{
+    minimalviewframe::MinimalViewFrameViewControllerLibrary::kClassName};
+inline const std::string kClassicScreenName{viewframe::ViewFrameViewControllerLibrary::kClassName};
+
+// The middle of a frame screen's close cross, in its window, as last laid out.
+inline platform::ui::Point closeCrossOf(platform::ui::ViewController& screen) {
+    auto* const classic = dynamic_cast<viewframe::ViewFrameViewControllerLibrary*>(&screen);
+    const viewframe::ViewFrame& chrome =
+        classic ? *classic->vFrame()
+                : *dynamic_cast<minimalviewframe::MinimalViewFrameViewControllerLibrary&>(screen)
+                       .vFrame();
+    const platform::ui::Rect frame = chrome.closeButton()->frameInWindow();
+    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
+}
 
 // A call of the page to its minimal frame, as micro-apps make it.
 inline std::string minimalCall(const std::string& functionName, const std::string& args) {
