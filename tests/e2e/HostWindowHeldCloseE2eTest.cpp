@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "WindowStackFixture.hpp"
-#include "platform/ui/NavigationController.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -24,7 +23,6 @@ namespace ui = platform::ui;
 const Colour kNativeUnder{0x3c, 0x64, 0xb4};
 
 enum class Frame { classic, minimal, minimalWithoutBar };
-enum class HeldBy { hostController, pushed, navigationPresents, nativePresents };
 enum class ClosedBy { closeActivity, crossClicked };
 
 struct HeldCloseRow {
@@ -51,8 +49,8 @@ std::vector<HeldCloseRow> heldCloseRows() {
     std::vector<HeldCloseRow> rows;
     for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
         bool swapped = false;
-        for (const HeldBy held : {HeldBy::hostController, HeldBy::pushed,
-                                  HeldBy::navigationPresents, HeldBy::nativePresents}) {
+        for (const HeldBy held : {HeldBy::shown, HeldBy::pushed,
+                                  HeldBy::presentedByNavigation, HeldBy::presentedByScreen}) {
             if (frame == Frame::minimal) {
                 rows.push_back({frame, held, ClosedBy::closeActivity, swapped});
                 rows.push_back({frame, held, ClosedBy::crossClicked, !swapped});
@@ -98,33 +96,19 @@ class HostWindowHeldCloseE2e : public WindowStackFixture {
                    : minimalScreen(madeFor, kFirstPage, frame == Frame::minimalWithoutBar);
     }
 
-    // Holds a frame screen made for `madeFor` in `showing` as `row` says, closes it as a person
-    // or its page would, and checks what is left.
+    // Holds `screen`, a frame screen made for `madeFor`, in `showing` as `row` says, closes it
+    // as a person or its page would, and checks what is left in both windows.
     void closeHeld(const HeldCloseRow& row, std::shared_ptr<ui::ViewController> screen,
                    ToldWindow& madeFor, ToldWindow& showing) {
         HostWindow& window = showing.window;
-        const auto navigation = window.viewController()->navigationController();
         const bool presented =
-            row.held == HeldBy::navigationPresents || row.held == HeldBy::nativePresents;
+            row.held == HeldBy::presentedByNavigation || row.held == HeldBy::presentedByScreen;
         // A presented screen's close leaves the screen under it.
         const auto under = presented ? nativeScreen(window) : nullptr;
         if (under) {
             ASSERT_TRUE(window.show(under));
         }
-        switch (row.held) {
-            case HeldBy::hostController:
-                ASSERT_TRUE(window.show(screen));
-                break;
-            case HeldBy::pushed:
-                navigation->pushViewController(screen, true);
-                break;
-            case HeldBy::navigationPresents:
-                ASSERT_TRUE(navigation->present(screen, true));
-                break;
-            case HeldBy::nativePresents:
-                ASSERT_TRUE(under->present(screen, true));
-                break;
-        }
+        ASSERT_TRUE(hold(window, screen, row.held, under.get()));
         ASSERT_TRUE(awaitPage(window, *screen, kFirstPage)) << "the page never showed";
         if (presented) writeGtkRender(last, "held-close-" + nameOf(row) + "-before.png");
         // Kept to look for it after the screen is let go.

@@ -17,6 +17,7 @@
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/HostWindow.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
@@ -51,6 +52,10 @@ inline platform::ui::Point closeCrossOf(platform::ui::ViewController& screen) {
     const platform::ui::Rect frame = chrome.closeButton()->frameInWindow();
     return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
 }
+
+// How a window holds a screen: on its host controller's view (show), pushed on its navigation
+// stack, presented by that navigation controller, or presented by a screen the window shows.
+enum class HeldBy { shown, pushed, presentedByNavigation, presentedByScreen };
 
 // A call of the page to its minimal frame, as micro-apps make it.
 inline std::string minimalCall(const std::string& functionName, const std::string& args) {
@@ -87,6 +92,25 @@ class WindowStackFixture : public ::testing::Test {
                                                                 const Colour& colour) const {
         return facade::getViewFrameViewControllerLibrary(classicConfiguration(solidPage(colour)),
                                                          "i-1", window.viewController(), false);
+    }
+
+    // Holds `screen` in `window` as `held` says (`presenter` presents it by a screen); false
+    // when the window or the presenter refuses it.
+    static bool hold(HostWindow& window, const std::shared_ptr<platform::ui::ViewController>& screen,
+                     HeldBy held, platform::ui::ViewController* presenter = nullptr) {
+        const auto navigation = window.viewController()->navigationController();
+        switch (held) {
+            case HeldBy::shown:
+                return window.show(screen);
+            case HeldBy::pushed:
+                navigation->pushViewController(screen, true);
+                return screen->navigationController() == navigation;
+            case HeldBy::presentedByNavigation:
+                return navigation->present(screen, true);
+            case HeldBy::presentedByScreen:
+                return presenter && presenter->present(screen, true);
+        }
+        return false;
     }
 
     // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of
