@@ -49,8 +49,8 @@ std::vector<HeldCloseRow> heldCloseRows() {
     std::vector<HeldCloseRow> rows;
     for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
         bool swapped = false;
-        for (const HeldBy held : {HeldBy::shown, HeldBy::pushed,
-                                  HeldBy::presentedByNavigation, HeldBy::presentedByScreen}) {
+        for (const HeldBy held : {HeldBy::shown, HeldBy::pushed, HeldBy::presentedByNavigation,
+                                  HeldBy::presentedByScreen}) {
             if (frame == Frame::minimal) {
                 rows.push_back({frame, held, ClosedBy::closeActivity, swapped});
                 rows.push_back({frame, held, ClosedBy::crossClicked, !swapped});

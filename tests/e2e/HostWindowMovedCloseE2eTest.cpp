@@ -104,7 +104,8 @@ TEST_F(HostWindowMovedCloseE2e, AScreenShownInAnotherWindowClosesThereOnly) {
         {"classic-cross", true, false, HeldBy::shown, crossTapped},
         {"minimal-close-activity-pushed", false, false, HeldBy::pushed, pageCloses},
         {"minimal-cross-pushed", false, false, HeldBy::pushed, crossTapped},
-        {"minimal-close-activity-presented-without-bar", false, true, HeldBy::presentedByNavigation, pageCloses},
+        {"minimal-close-activity-presented-without-bar", false, true,
+         HeldBy::presentedByNavigation, pageCloses},
     };
     for (const Close& close : closes) {
         SCOPED_TRACE(close.name);

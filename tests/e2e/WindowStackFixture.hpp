@@ -96,8 +96,9 @@ class WindowStackFixture : public ::testing::Test {
 
     // Holds `screen` in `window` as `held` says (`presenter` presents it by a screen); false
     // when the window or the presenter refuses it.
-    static bool hold(HostWindow& window, const std::shared_ptr<platform::ui::ViewController>& screen,
-                     HeldBy held, platform::ui::ViewController* presenter = nullptr) {
+    static bool hold(HostWindow& window,
+                     const std::shared_ptr<platform::ui::ViewController>& screen, HeldBy held,
+                     platform::ui::ViewController* presenter = nullptr) {
         const auto navigation = window.viewController()->navigationController();
         switch (held) {
             case HeldBy::shown:

@@ -91,7 +91,8 @@ std::vector<std::shared_ptr<platform::ui::ViewController>> closeHeld(
         case HeldClose::Way::leaveView:
             break;
     }
-    if (close.holder.get() != &screen && screen.isViewLoaded()) screen.view()->removeFromSuperview();
+    if (close.holder.get() != &screen && screen.isViewLoaded())
+        screen.view()->removeFromSuperview();
     return {};
 }
 
