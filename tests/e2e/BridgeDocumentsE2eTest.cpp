@@ -392,8 +392,14 @@ TEST_F(BridgeDocumentsE2e, ADocumentBackFromAnotherSiteHearsEveryAnswerHeldAcros
 TEST_F(BridgeDocumentsE2e, AMessageOfADocumentLeavingChangesNothingOfWhichDocumentShows) {
     constexpr int kRounds = 40;
     constexpr std::size_t kReloads = platform::PageDocuments::kLeftBound + 1;
+    // A's messages, and those of them that name A.
+    std::uint64_t asked = 0;
     std::size_t farewells = 0;
-    view->addScriptMessageHandler("farewell", [&](const ScriptMessage&) { ++farewells; });
+    std::size_t namingA = 0;
+    view->addScriptMessageHandler("farewell", [&](const ScriptMessage& m) {
+        ++farewells;
+        if (m.document == asked) ++namingA;
+    });
     for (const Frame frame : {Frame::classic, Frame::minimal}) {
         SCOPED_TRACE(nameOf(frame));
         held.clear();
@@ -405,8 +411,9 @@ TEST_F(BridgeDocumentsE2e, AMessageOfADocumentLeavingChangesNothingOfWhichDocume
                                                               std::to_string(backend->port()) +
                                                               first}}});
         open(frame, "/app", first);
-        const auto asked = view->document();
+        asked = view->document();
         farewells = 0;
+        namingA = 0;
         const std::string second = address("asking.html", frame, "&page=2");
         const std::string toSecond =
             "location.assign(" +
@@ -421,6 +428,9 @@ TEST_F(BridgeDocumentsE2e, AMessageOfADocumentLeavingChangesNothingOfWhichDocume
             loaded.clear();
             view->evaluateJavaScript(toSecond);
             awaitLoaded(second);
+            // A's message has come, whether before B showed or after.
+            ASSERT_TRUE(queue->runUntil(
+                [&] { return farewells > static_cast<std::size_t>(round); }, kBound));
             for (std::size_t reload = 0; reload < kReloads; ++reload) {
                 if (view->document() != loadedIn) ++misnamed;
                 loaded.clear();
@@ -437,8 +447,7 @@ TEST_F(BridgeDocumentsE2e, AMessageOfADocumentLeavingChangesNothingOfWhichDocume
         EXPECT_EQ(lost, 0);
         EXPECT_EQ(misnamed, 0);
         EXPECT_EQ(answers.size(), static_cast<std::size_t>(kRounds));
-        // A posted each time it left; every message was heard before the trip ended.
-        EXPECT_EQ(farewells, static_cast<std::size_t>(kRounds));
+        EXPECT_EQ(namingA, static_cast<std::size_t>(kRounds));
     }
     writeSnapshot("bridge-documents-farewell.png");
 }
