@@ -33,7 +33,7 @@ void BM_MessageAndAnswerAfterDocumentsSeen(benchmark::State& state) {
         throw std::runtime_error("kept");
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(documents.shown(shown));
+        benchmark::DoNotOptimize(documents.sender(shown));
         benchmark::DoNotOptimize(documents.identityOf(number));
     }
 }

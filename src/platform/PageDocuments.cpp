@@ -5,20 +5,33 @@
 namespace tarvo::platform {
 
 std::uint64_t PageDocuments::shown(std::string_view identity) {
-    const std::string key(identity);
+    std::string key(identity);
     std::uint64_t number = 0;
     if (const auto it = numbers_.find(key); it != numbers_.end()) {
         number = it->second;
-        if (number == shown_) return number;  // each message of the document shown
+        if (number == shown_) return number;
         std::erase(cached_, number);
         std::erase(left_, number);
     } else {
-        number = ++last_;
-        numbers_.emplace(key, number);
-        identities_.emplace(number, key);
+        number = add(std::move(key));
     }
     if (shown_ != 0 && !isCached(shown_)) leave(shown_);
     shown_ = number;
+    return number;
+}
+
+std::uint64_t PageDocuments::sender(std::string_view identity) {
+    std::string key(identity);
+    if (const auto it = numbers_.find(key); it != numbers_.end()) return it->second;
+    const std::uint64_t number = add(std::move(key));
+    leave(number);
+    return number;
+}
+
+std::uint64_t PageDocuments::add(std::string key) {
+    const std::uint64_t number = ++last_;
+    identities_.emplace(number, key);
+    numbers_.emplace(std::move(key), number);
     return number;
 }
 

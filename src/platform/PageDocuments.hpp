@@ -20,6 +20,11 @@ namespace tarvo::platform {
 // the oldest of more cached documents than that cache keeps. An answer meant for a forgotten
 // document finds no identity and runs nowhere, which is what it deserves; one meant for a
 // document held but not shown reaches the page, whose guard refuses it.
+//
+// Only the browser's notices (shown, cached) change which document is shown. A message names
+// the document that sent it and changes nothing: a document posts as it enters the cache or
+// leaves (from `pagehide`), and that message may come after the next document, from another
+// process, showed.
 class PageDocuments {
   public:
     // More pages than WebKit's back-forward cache keeps (its cache model allows a handful for
@@ -29,10 +34,16 @@ class PageDocuments {
     // notices a process swap can reorder.
     static constexpr std::size_t kLeftBound = 4;
 
-    // The document `identity` shows (it started, came back from the cache, or posted a message:
-    // only the shown document can); its number. The document shown before it, unless the
-    // cache keeps it, waits among the last that stopped showing.
+    // The document `identity` shows (it started, or came back from the cache); its number. The
+    // document shown before it, unless the cache keeps it, waits among the last that stopped
+    // showing.
     std::uint64_t shown(std::string_view identity);
+    // The number of the document `identity` that sent a message; what is shown stays as it is.
+    // A document tells it shows before its page's first script, from the process that sends its
+    // messages, so its notice comes before them; one not heard of is one forgotten, whose late
+    // message was on its way. It gets a number and waits among those that stopped showing, as
+    // any other: should it show after all, its answers reach it; if not, it is forgotten.
+    std::uint64_t sender(std::string_view identity);
     // The document `identity` entered the back-forward cache as it stopped showing, whether it
     // is still shown or another showed first. One not known (or forgotten) is ignored.
     void cached(std::string_view identity);
@@ -45,6 +56,7 @@ class PageDocuments {
     std::size_t size() const { return identities_.size(); }
 
   private:
+    std::uint64_t add(std::string key);
     bool isCached(std::uint64_t number) const;
     void leave(std::uint64_t number);
     void forget(std::uint64_t number);

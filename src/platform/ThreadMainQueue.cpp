@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "foundation/Failure.hpp"
+#include "platform/Deadline.hpp"
 #include "platform/MainQueueTask.hpp"
 
 namespace tarvo::platform {
@@ -82,7 +83,7 @@ void ThreadMainQueue::run() { Runner::run(*this, {}, std::nullopt); }
 
 bool ThreadMainQueue::runUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds bound) {
-    return Runner::run(*this, done, std::chrono::steady_clock::now() + bound);
+    return Runner::run(*this, done, deadlineAfter(std::chrono::steady_clock::now(), bound));
 }
 
 void ThreadMainQueue::stop() {

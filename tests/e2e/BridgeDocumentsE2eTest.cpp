@@ -63,8 +63,10 @@ class BridgeDocumentsE2e : public ::testing::Test {
         queue = std::make_shared<GLibMainQueue>();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 480);
-        view->addScriptMessageHandler(
-            "loaded", [this](const ScriptMessage& m) { loaded.push_back(m.body.text()); });
+        view->addScriptMessageHandler("loaded", [this](const ScriptMessage& m) {
+            loaded.push_back(m.body.text());
+            loadedIn = m.document;
+        });
         view->addScriptMessageHandler("answers", [this](const ScriptMessage& m) {
             answers.push_back(foundation::record::read<Listed>(m.body.text()));
         });
@@ -115,8 +117,9 @@ class BridgeDocumentsE2e : public ::testing::Test {
         return "/pages/" + name + "?frame=" + nameOf(frame) + more;
     }
 
-    // A new bridge of `frame` on the view, which then loads the page at `path`.
-    void open(Frame frame, const std::string& path) {
+    // A new bridge of `frame` on the view, which then loads the page at `path`; it ends at
+    // `shown` when given (the server redirects it).
+    void open(Frame frame, const std::string& path, const std::string& shown = "") {
         classic.reset();
         minimal.reset();
         if (frame == Frame::classic) {
@@ -128,7 +131,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
         // A round may have ended on the page this one opens.
         loaded.clear();
         view->loadUrl(backend->baseUrl() + path);
-        awaitLoaded(path);
+        awaitLoaded(shown.empty() ? path : shown);
     }
 
     void awaitLoaded(const std::string& path) {
@@ -240,6 +243,8 @@ class BridgeDocumentsE2e : public ::testing::Test {
     std::unique_ptr<viewframe::JavascriptInjector> classic;
     std::unique_ptr<minimalviewframe::JavascriptInjector> minimal;
     std::vector<std::string> loaded;
+    // The document that posted the last of `loaded`.
+    std::uint64_t loadedIn = 0;
     std::vector<Listed> answers;
     std::vector<RequestMessage> held;
     // Whether the held topics answer as they are asked.
@@ -377,6 +382,74 @@ TEST_F(BridgeDocumentsE2e, ADocumentBackFromAnotherSiteHearsEveryAnswerHeldAcros
                   1 + platform::PageDocuments::kCachedBound + platform::PageDocuments::kLeftBound);
     }
     writeSnapshot("bridge-documents-another-site.png");
+}
+
+// The app opened at one site whose server sends it to another, both the app's: its page A posts
+// as it leaves for the first site's page B (another process), B reloads more often than the view
+// waits for documents that left, and A comes back from the back-forward cache. A's message may
+// be heard after B showed: it is A's, and changes nothing of which document shows, so the view
+// names the page shown throughout and A's answer held across the trip reaches it.
+TEST_F(BridgeDocumentsE2e, AMessageOfADocumentLeavingChangesNothingOfWhichDocumentShows) {
+    constexpr int kRounds = 40;
+    constexpr std::size_t kReloads = platform::PageDocuments::kLeftBound + 1;
+    // A's messages, and those of them that name A.
+    std::uint64_t asked = 0;
+    std::size_t farewells = 0;
+    std::size_t namingA = 0;
+    view->addScriptMessageHandler("farewell", [&](const ScriptMessage& m) {
+        ++farewells;
+        if (m.document == asked) ++namingA;
+    });
+    for (const Frame frame : {Frame::classic, Frame::minimal}) {
+        SCOPED_TRACE(nameOf(frame));
+        held.clear();
+        answers.clear();
+        const std::string first = address("asking.html", frame, "&page=1&farewell=1");
+        backend->script("GET", "/app",
+                        mockbackend::Answer{302, "text/plain", "", {},
+                                            {{"Location", "http://localhost:" +
+                                                              std::to_string(backend->port()) +
+                                                              first}}});
+        open(frame, "/app", first);
+        asked = view->document();
+        farewells = 0;
+        namingA = 0;
+        const std::string second = address("asking.html", frame, "&page=2");
+        const std::string toSecond =
+            "location.assign(" +
+            foundation::json::jsStringLiteral(backend->baseUrl() + second,
+                                              foundation::json::JsQuote::Single) +
+            ")";
+        int lost = 0;
+        int misnamed = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::string id = "op-" + std::to_string(round + 1);
+            ask("ask('" + id + "')", round + 1);
+            loaded.clear();
+            view->evaluateJavaScript(toSecond);
+            awaitLoaded(second);
+            // A's message has come, whether before B showed or after.
+            ASSERT_TRUE(queue->runUntil(
+                [&] { return farewells > static_cast<std::size_t>(round); }, kBound));
+            for (std::size_t reload = 0; reload < kReloads; ++reload) {
+                if (view->document() != loadedIn) ++misnamed;
+                loaded.clear();
+                view->evaluateJavaScript("location.reload()");
+                awaitLoaded(second);
+            }
+            if (view->document() != loadedIn) ++misnamed;
+            view->evaluateJavaScript("history.back()");
+            awaitLoaded(first + " (kept)");
+            if (view->document() != asked) ++misnamed;
+            answer(round, "round " + std::to_string(round));
+            if (!awaitAnswerOrDrop("round " + std::to_string(round), id)) ++lost;
+        }
+        EXPECT_EQ(lost, 0);
+        EXPECT_EQ(misnamed, 0);
+        EXPECT_EQ(answers.size(), static_cast<std::size_t>(kRounds));
+        EXPECT_EQ(namingA, static_cast<std::size_t>(kRounds));
+    }
+    writeSnapshot("bridge-documents-farewell.png");
 }
 
 // Page-transition events a page makes are not the browser's: twenty documents of the page's

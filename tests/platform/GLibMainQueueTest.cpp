@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "platform/EndlessBounds.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -74,6 +75,11 @@ TEST(GLibMainQueue, OnlyItsOwnerRunsItAndWaitsAreBounded) {
     EXPECT_FALSE(otherIsMain);
     EXPECT_TRUE(refused);
     EXPECT_FALSE(queue.runUntil([] { return false; }, 20ms));
+    // A bound past GLib's longest timeout, or past what the clock holds, is kept: the run waits
+    // for its condition.
+    for (const auto bound : tarvo::testing::kEndlessBounds) {
+        EXPECT_TRUE(tarvo::testing::runUntilAnsweredLate(queue, bound)) << bound.count();
+    }
 }
 
 TEST(GLibMainQueue, AThrowingTaskIsLoggedAndDestroyedQueuesRunNothing) {

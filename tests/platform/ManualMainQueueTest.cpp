@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/EndlessBounds.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform::headless {
@@ -46,6 +47,10 @@ TEST(ManualMainQueue, RunUntilWaitsForPostsFromOtherThreadsWithinItsBound) {
 
     // A condition that never holds gives up at the bound instead of hanging.
     EXPECT_FALSE(queue.runUntil([] { return false; }, std::chrono::milliseconds(20)));
+    // A bound past what the clock holds is none: the run waits for its condition.
+    for (const auto bound : tarvo::testing::kEndlessBounds) {
+        EXPECT_TRUE(tarvo::testing::runUntilAnsweredLate(queue, bound)) << bound.count();
+    }
 }
 
 TEST(ManualMainQueue, AThrowingTaskIsLoggedAndTheQueueGoesOn) {

@@ -16,7 +16,7 @@ TEST(PageDocuments, TheTableHoldsTheDocumentShownAndThoseTheCacheMayBringBack) {
     EXPECT_EQ(documents.shownNumber(), 0u);
     const auto first = documents.shown("a");
     EXPECT_EQ(first, 1u);
-    EXPECT_EQ(documents.shown("a"), first);  // each message of the document shown
+    EXPECT_EQ(documents.sender("a"), first);  // each message of the document shown
     // 10,000 documents that reload or rewrite without entering the cache leave the one shown
     // and the last few that stopped showing, and numbers are never given again.
     for (int i = 0; i < 10000; ++i) documents.shown("reload-" + std::to_string(i));
@@ -87,15 +87,54 @@ TEST(PageDocuments, ADocumentKeepsItsNumberAcrossAProcessSwapWhateverOrderTheNot
             SCOPED_TRACE(order);
             ++orders;
             // A message of A's, back: its number, and the answer held for it finds it.
-            EXPECT_EQ(documents.shown("a"), asked);
+            EXPECT_EQ(documents.sender("a"), asked);
             EXPECT_EQ(documents.identityOf(asked), "a");
             EXPECT_EQ(documents.identityOf(bNumber), "b");
             if (bCached) {
-                EXPECT_EQ(documents.shown("b"), bNumber);
+                EXPECT_EQ(documents.sender("b"), bNumber);
             }
         } while (std::next_permutation(from.begin(), from.end()));
         EXPECT_EQ(orders, bCached ? 6 : 3);
     }
+}
+
+// A page posts as it leaves (from `pagehide`), so its message may come after the next document,
+// in another process, showed. A message names its sender and changes nothing of what shows: the
+// document shown stays, and the one that posted keeps its place and its number.
+TEST(PageDocuments, AMessageFromADocumentNotShownNeitherShowsItNorMovesTheShownOneOut) {
+    PageDocuments documents;
+    const auto a = documents.shown("a");
+    documents.cached("a");
+    const auto b = documents.shown("b");
+    EXPECT_EQ(documents.sender("a"), a);
+    EXPECT_EQ(documents.shownNumber(), b);
+    // The next document reloads more often than documents wait: A, cached, is still held, and
+    // every reload shows.
+    for (std::size_t i = 0; i <= PageDocuments::kLeftBound; ++i) {
+        const auto reloaded = documents.shown("b-" + std::to_string(i));
+        EXPECT_EQ(documents.sender("a"), a);
+        EXPECT_EQ(documents.shownNumber(), reloaded);
+    }
+    const auto departed = documents.shownNumber();
+    EXPECT_EQ(documents.shown("a"), a);
+    EXPECT_EQ(documents.identityOf(a), "a");
+    // A late message of the document that left without the cache: still its own, not shown.
+    EXPECT_EQ(documents.sender("b-" + std::to_string(PageDocuments::kLeftBound)), departed);
+    EXPECT_EQ(documents.shownNumber(), a);
+
+    // One never heard of (forgotten before its message came) waits as one that stopped showing:
+    // should it show after all, it keeps its number, so its answer reaches it.
+    const auto unheard = documents.sender("unheard");
+    EXPECT_GT(unheard, departed);
+    EXPECT_EQ(documents.shownNumber(), a);
+    EXPECT_EQ(documents.shown("unheard"), unheard);
+    // Not shown, it is forgotten as others that stopped showing are.
+    const auto late = documents.sender("late");
+    for (std::size_t i = 0; i < PageDocuments::kLeftBound; ++i) {
+        documents.shown("after-" + std::to_string(i));
+    }
+    EXPECT_EQ(documents.identityOf(late), "");
+    EXPECT_LE(documents.size(), 1 + PageDocuments::kCachedBound + PageDocuments::kLeftBound);
 }
 
 // A "cached" told later than the few documents that wait for it finds the document forgotten,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/Failure.hpp"
+#include "platform/EndlessBounds.hpp"
 #include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::platform {
@@ -150,6 +151,24 @@ TEST(ThreadMainQueue, RunUntilReturnsOnceDoneHoldsOrItsBoundPassesOrItIsStopped)
         }
     }).join();
     EXPECT_EQ(type, "IllegalThreadAccess");
+}
+
+// "No bound" said as the longest bound there is, or as one past what the clock holds: the run
+// waits for its condition, or for a stop, however long that takes.
+TEST(ThreadMainQueue, ABoundPastWhatTheClockHoldsIsNoBound) {
+    ThreadMainQueue queue;
+    Watchdog watchdog(queue);
+    for (const auto bound : testing::kEndlessBounds) {
+        SCOPED_TRACE(bound.count());
+        EXPECT_TRUE(testing::runUntilAnsweredLate(queue, bound));
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            queue.stop();
+        });
+        EXPECT_FALSE(queue.runUntil([] { return false; }, bound));
+        stopper.join();
+    }
+    EXPECT_FALSE(watchdog.fired);
 }
 
 // A host that polls posts a task that posts itself again; another thread may post each task as

@@ -270,7 +270,9 @@ TEST_F(FrameScreenTest, AnAnswerIsForTheDocumentThatPostedTheCallNotTheOneShown)
                                   std::to_string(second)));
         held[1].onSuccess(bus::ResponseMessage("op-1", "for the second"));
         const std::string_view answer = "executeReturnOperationSuccess";
-        EXPECT_TRUE(played.heardBy(first, answer).empty());
+        // The first document's answer went to it, which had gone.
+        EXPECT_EQ(played.refusedBy(first, answer),
+                  Lines{"executeReturnOperationSuccess('op-1', 'for the first')"});
         EXPECT_EQ(played.heardBy(second, answer),
                   Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});
     });

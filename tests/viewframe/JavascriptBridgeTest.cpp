@@ -165,7 +165,9 @@ TEST(JavascriptBridge, AnAnswerReachesOnlyTheDocumentThatAskedAndEventsThePageSh
                   "Bridge: dropped the answer to request op-1 of "
                   "document 1: the page now shows document 2");
         held[1].onSuccess(ResponseMessage("op-1", "for the second"));
-        EXPECT_TRUE(world.page.heardBy(first).empty());
+        // Each answer went to the document that asked: the first had gone.
+        EXPECT_EQ(world.page.refusedBy(first),
+                  Lines{"executeReturnOperationSuccess('op-1', 'for the first document')"});
         EXPECT_EQ(world.page.heardBy(second),
                   Lines{"executeReturnOperationSuccess('op-1', 'for the second')"});
 
@@ -202,7 +204,9 @@ TEST(JavascriptBridge, ARequestIsAnsweredForTheDocumentThatPostedItWhenHandledLa
         held[1].onSuccess(ResponseMessage("op-3", "second"));
         held[0].onSuccess(ResponseMessage("op-1", "first"));
         world.queue.runUntilIdle();
-        EXPECT_TRUE(world.page.heardBy(first).empty());
+        EXPECT_EQ(world.page.refusedBy(first),
+                  (Lines{"executeReturnOperationSuccess('op-2', 'at once')",
+                         "executeReturnOperationSuccess('op-1', 'first')"}));
         EXPECT_EQ(world.page.heardBy(second),
                   Lines{"executeReturnOperationSuccess('op-3', 'second')"});
         for (const char* id : {"op-1", "op-2"}) {

@@ -15,7 +15,8 @@ namespace tarvo::viewframe::testing {
 
 // The page a bridge test plays on a headless web view, as the frames' screens meet it: the page
 // opened, its messages posted from the document it shows and handed over by the main loop, and
-// what each document heard kept apart, so that an answer is checked in the document it is for.
+// what each document heard kept apart, so that an answer is checked in the document it is for:
+// what a document ran, and what was sent to it after it had gone.
 class PlayedPage {
   public:
     using Lines = std::vector<std::string>;
@@ -57,6 +58,19 @@ class PlayedPage {
         Lines scripts;
         for (const auto& [heardIn, script] : heard_) {
             if (heardIn == document && script.starts_with(call)) scripts.push_back(script);
+        }
+        return scripts;
+    }
+
+    // The scripts sent to document `document` that it did not run, because it no longer showed
+    // (an answer that went to the document that asked, after it had gone), in order; only
+    // those starting with `call` when it is given.
+    Lines refusedBy(std::uint64_t document, std::string_view call = {}) const {
+        Lines scripts;
+        for (const auto& sent : view_.documentScripts()) {
+            if (!sent.ran && sent.document == document && sent.script.starts_with(call)) {
+                scripts.push_back(sent.script);
+            }
         }
         return scripts;
     }

@@ -42,7 +42,8 @@ public:
     // at between tasks as well as while waiting, so tasks that keep coming (one that posts
     // itself again, another thread's stream) do not keep it running past the bound; the task
     // in progress runs to its end, and the first task queued runs even when the bound has
-    // passed by then. stop() ends it as it ends run(). Main thread only, as run().
+    // passed by then. stop() ends it as it ends run(). A bound past what the clock holds
+    // (milliseconds::max() among them) is no bound. Main thread only, as run().
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
     // Makes the current run() or runUntil() return, or the next one when none is running.
     // Each stop ends at most one run. A stop asked on the main thread (by a task, or between

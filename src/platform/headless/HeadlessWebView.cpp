@@ -12,6 +12,7 @@ namespace tarvo::platform::headless {
 struct HeadlessWebView::State {
     std::vector<std::string> loadedUrls;
     std::vector<std::string> scripts;
+    std::vector<DocumentScript> documentScripts;
     std::vector<std::pair<std::string, MessageHandler>> handlers;
     bool javaScriptEnabled = true;
     bool canOpenWindows = false;
@@ -102,7 +103,12 @@ void HeadlessWebView::evaluateJavaScript(std::string script, Completion completi
 
 void HeadlessWebView::evaluate(std::string script, Completion completion,
                                std::optional<std::uint64_t> document) {
-    if (!state_->origins.admitScript(state_->shownUrl)) {
+    const bool showing = state_->origins.admitScript(state_->shownUrl);
+    if (document) {
+        state_->documentScripts.push_back(
+            {*document, script, showing && *document == state_->document});
+    }
+    if (!showing) {
         notRun(std::move(completion), notShowingThePage());
         return;
     }
@@ -176,6 +182,9 @@ const std::vector<std::string>& HeadlessWebView::loadedUrls() const {
 }
 const std::vector<std::string>& HeadlessWebView::evaluatedScripts() const {
     return state_->scripts;
+}
+const std::vector<HeadlessWebView::DocumentScript>& HeadlessWebView::documentScripts() const {
+    return state_->documentScripts;
 }
 
 bool HeadlessWebView::postMessage(std::string name, JsValue body) {

@@ -56,6 +56,15 @@ class HeadlessWebView final : public WebView {
     const std::vector<std::string>& loadedUrls() const;
     // Every script evaluated, in order.
     const std::vector<std::string>& evaluatedScripts() const;
+    // A script evaluateJavaScriptIn was given: the document it was for, and whether it ran.
+    struct DocumentScript {
+        std::uint64_t document = 0;
+        std::string script;
+        bool ran = false;
+    };
+    // Every script evaluateJavaScriptIn was given, in order, run or refused: which document
+    // each was sent to, also when that document had gone.
+    const std::vector<DocumentScript>& documentScripts() const;
 
     // Posts a message as the page's main frame would, from the document the view shows;
     // false, and nothing delivered, when no handler is registered under `name` or the body is

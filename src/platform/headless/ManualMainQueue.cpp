@@ -1,5 +1,6 @@
 #include "platform/headless/ManualMainQueue.hpp"
 
+#include "platform/Deadline.hpp"
 #include "platform/MainQueueTask.hpp"
 
 namespace tarvo::platform::headless {
@@ -39,12 +40,15 @@ std::size_t ManualMainQueue::runUntilIdle() {
 
 bool ManualMainQueue::runUntil(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = deadlineAfter(std::chrono::steady_clock::now(), timeout);
+    const auto posted = [&] { return !tasks_.empty(); };
     while (true) {
         runUntilIdle();
         if (done()) return true;
         std::unique_lock lock(mutex_);
-        if (!posted_.wait_until(lock, deadline, [&] { return !tasks_.empty(); })) {
+        if (!deadline) {
+            posted_.wait(lock, posted);
+        } else if (!posted_.wait_until(lock, *deadline, posted)) {
             lock.unlock();
             runUntilIdle();
             return done();

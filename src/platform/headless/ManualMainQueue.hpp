@@ -27,7 +27,8 @@ public:
     std::size_t runUntilIdle();
     // Runs tasks as they come until `done` holds or `timeout` has passed, waiting for posts from
     // other threads in between; answers the last value of `done`. The bound keeps a test that
-    // waits for an answer that never comes from hanging.
+    // waits for an answer that never comes from hanging; one past what the clock holds
+    // (milliseconds::max()) is none.
     bool runUntil(const std::function<bool()>& done,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

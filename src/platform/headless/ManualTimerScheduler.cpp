@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "foundation/Failure.hpp"
+#include "platform/Deadline.hpp"
 #include "platform/LogLine.hpp"
 
 namespace tarvo::platform::headless {
+
+namespace {
+
+// The time the manual clock never reaches: a timer due past what it holds never fires.
+constexpr std::chrono::milliseconds kNever = std::chrono::milliseconds::max();
+
+std::chrono::milliseconds later(std::chrono::milliseconds from, std::chrono::milliseconds by) {
+    return deadlineAfter(from, by).value_or(kNever);
+}
+
+}  // namespace
 
 class ManualTimerScheduler::ManualTimer final : public Timer {
   public:
@@ -30,14 +42,14 @@ std::shared_ptr<Timer> ManualTimerScheduler::schedule(std::chrono::milliseconds 
     // A repeating timer of no interval would fire forever within one instant.
     interval = std::max(interval, std::chrono::milliseconds(1));
     auto timer =
-        std::make_shared<ManualTimer>(interval, repeats, fireImmediately ? now_ : now_ + interval,
+        std::make_shared<ManualTimer>(interval, repeats, fireImmediately ? now_ : later(now_, interval),
                                       nextOrder_++, std::move(action));
     timers_.push_back(timer);
     return timer;
 }
 
 std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
-    const auto end = now_ + by;
+    const auto end = later(now_, by);
     std::size_t fired = 0;
     while (true) {
         std::erase_if(timers_, [](const auto& t) { return !t->valid; });
@@ -45,11 +57,11 @@ std::size_t ManualTimerScheduler::advance(std::chrono::milliseconds by) {
             std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
                 return a->due != b->due ? a->due < b->due : a->order < b->order;
             });
-        if (next == timers_.end() || (*next)->due > end) break;
+        if (next == timers_.end() || (*next)->due > end || (*next)->due == kNever) break;
         auto timer = *next;  // the action may schedule timers and so move the vector
         now_ = timer->due;
         if (timer->repeats) {
-            timer->due += timer->interval;
+            timer->due = later(timer->due, timer->interval);
         } else {
             timer->valid = false;
         }

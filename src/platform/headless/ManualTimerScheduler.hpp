@@ -10,7 +10,9 @@
 namespace tarvo::platform::headless {
 
 // Timers on a clock that moves only when the test moves it. Firings happen inside `advance`,
-// in the order of their due times (equal times: the timer scheduled first).
+// in the order of their due times (equal times: the timer scheduled first). A time past what
+// the clock holds (an interval of milliseconds::max()) is never reached: such a timer never
+// falls due, and the clock stops at its end.
 class ManualTimerScheduler final : public TimerScheduler {
   public:
     std::shared_ptr<Timer> schedule(std::chrono::milliseconds interval, bool repeats,

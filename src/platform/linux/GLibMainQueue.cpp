@@ -2,10 +2,13 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
 
 #include "foundation/Failure.hpp"
+#include "platform/Deadline.hpp"
 #include "platform/MainQueueTask.hpp"
 
 namespace tarvo::platform::linux_impl {
@@ -104,24 +107,36 @@ bool GLibMainQueue::runUntil(const std::function<bool()>& done, std::chrono::mil
         throw foundation::Failure("IllegalThreadAccess",
                                   "The main queue can only be run on its main thread");
     }
-    bool expired = false;
-    GSource* timer =
-        g_timeout_source_new(static_cast<guint>(std::max<long long>(0, bound.count())));
-    g_source_set_callback(
-        timer,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &expired, nullptr);
-    g_source_attach(timer, state_->context);
+    const auto deadline = deadlineAfter(std::chrono::steady_clock::now(), bound);
     bool result = done();
-    while (!result && !expired) {
-        g_main_context_iteration(state_->context, TRUE);
-        result = done();
+    while (!result) {
+        // GLib's timeouts reach about 49 days: a longer bound is kept in steps of that.
+        GSource* timer = nullptr;
+        bool expired = false;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *deadline - std::chrono::steady_clock::now());
+            timer = g_timeout_source_new(
+                static_cast<guint>(std::clamp<long long>(left.count(), 0, G_MAXUINT)));
+            g_source_set_callback(
+                timer,
+                [](gpointer flag) -> gboolean {
+                    *static_cast<bool*>(flag) = true;
+                    return G_SOURCE_REMOVE;
+                },
+                &expired, nullptr);
+            g_source_attach(timer, state_->context);
+        }
+        while (!result && !expired) {
+            g_main_context_iteration(state_->context, TRUE);
+            result = done();
+        }
+        if (timer) {
+            g_source_destroy(timer);
+            g_source_unref(timer);
+        }
+        if (!deadline || std::chrono::steady_clock::now() >= *deadline) break;
     }
-    g_source_destroy(timer);
-    g_source_unref(timer);
     return result;
 }
 

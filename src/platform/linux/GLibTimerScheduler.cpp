@@ -3,8 +3,11 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "foundation/Failure.hpp"
+#include "platform/Deadline.hpp"
 #include "platform/LogLine.hpp"
 #include "platform/PlatformTimerScheduler.hpp"
 
@@ -18,27 +21,52 @@ class GLibTimerScheduler::GLibTimer final : public Timer,
         : context_(context), interval_(interval), repeats_(repeats), action_(std::move(action)) {}
     ~GLibTimer() override { invalidate(); }
 
-    // Arms the source: due after `delay`, then every interval from each firing on.
-    void arm(guint delay) {
-        source_ = g_timeout_source_new(delay);
-        g_source_set_callback(source_, &GLibTimer::fire, this, nullptr);
-        g_source_attach(source_, context_);
+    // Arms the source: due after `delay`, then every interval from each firing on. GLib's
+    // timeouts reach about 49 days: a longer delay is waited for in steps, and one past what the
+    // clock holds never ends.
+    void arm(std::chrono::milliseconds delay) {
         firstDelay_ = delay;
+        until_.reset();
+        if (delay > kLongestStep) {
+            until_ = deadlineAfter(std::chrono::steady_clock::now(), delay);
+            if (!until_) return;
+        }
+        attach(std::min(delay, kLongestStep));
     }
 
     void invalidate() override {
         valid_ = false;
-        if (source_) {
-            g_source_destroy(source_);
-            g_source_unref(source_);
-            source_ = nullptr;
-        }
+        detach();
     }
     bool isValid() const override { return valid_; }
 
   private:
+    static constexpr std::chrono::milliseconds kLongestStep{G_MAXUINT};
+
+    void attach(std::chrono::milliseconds step) {
+        source_ = g_timeout_source_new(static_cast<guint>(step.count()));
+        g_source_set_callback(source_, &GLibTimer::fire, this, nullptr);
+        g_source_attach(source_, context_);
+    }
+
+    void detach() {
+        if (!source_) return;
+        g_source_destroy(source_);
+        g_source_unref(source_);
+        source_ = nullptr;
+    }
+
     static gboolean fire(gpointer data) {
         auto self = static_cast<GLibTimer*>(data)->shared_from_this();
+        if (self->until_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                *self->until_ - std::chrono::steady_clock::now());
+            if (left > std::chrono::milliseconds::zero()) {  // one step of a longer wait
+                self->detach();
+                self->attach(std::min(left, kLongestStep));
+                return G_SOURCE_REMOVE;
+            }
+        }
         try {
             self->action_();
         } catch (...) {
@@ -49,12 +77,11 @@ class GLibTimerScheduler::GLibTimer final : public Timer,
             self->invalidate();
             return G_SOURCE_REMOVE;
         }
-        const auto interval = static_cast<guint>(self->interval_.count());
-        if (self->firstDelay_ != interval) {
-            // The immediate first firing is done: from now on, every interval.
-            g_source_destroy(self->source_);
-            g_source_unref(self->source_);
-            self->arm(interval);
+        if (self->firstDelay_ != self->interval_ || self->until_) {
+            // The immediate first firing, or a wait in steps, is done: from now on, every
+            // interval.
+            self->detach();
+            self->arm(self->interval_);
             return G_SOURCE_REMOVE;
         }
         return G_SOURCE_CONTINUE;
@@ -65,7 +92,9 @@ class GLibTimerScheduler::GLibTimer final : public Timer,
     bool repeats_;
     std::function<void()> action_;
     GSource* source_ = nullptr;
-    guint firstDelay_ = 0;
+    std::chrono::milliseconds firstDelay_{0};
+    // When the delay is waited for in steps: its end.
+    std::optional<std::chrono::steady_clock::time_point> until_;
     bool valid_ = true;
 };
 
@@ -84,7 +113,7 @@ std::shared_ptr<Timer> GLibTimerScheduler::schedule(std::chrono::milliseconds in
     std::erase_if(timers_, [](const auto& t) { return !t->isValid(); });
     interval = std::max(interval, std::chrono::milliseconds(1));
     auto timer = std::make_shared<GLibTimer>(context_, interval, repeats, std::move(action));
-    timer->arm(fireImmediately ? 0 : static_cast<guint>(interval.count()));
+    timer->arm(fireImmediately ? std::chrono::milliseconds::zero() : interval);
     timers_.push_back(timer);
     return timer;
 }

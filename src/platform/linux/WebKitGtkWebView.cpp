@@ -213,10 +213,10 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     auto* handler = state->find(route->name);
     if (!handler) return;
-    // Only the document the main frame shows can post.
+    // The document that sent it, shown or not: only the browser's notices change which shows.
     std::uint64_t document = 0;
     if (const auto identity = property("document"); jsc_value_is_string(identity.get())) {
-        document = state->documents.shown(stringOf(identity.get()));
+        document = state->documents.sender(stringOf(identity.get()));
     }
     const auto callback = handler->callback;  // the handler may remove itself or the web view
     ScriptMessage message{

@@ -227,7 +227,10 @@ TEST(MinimalPageCalls, AnAnswerReachesOnlyTheDocumentThatAsked) {
                          "Bridge: dropped the answer to request op-2 of document 1: the page now "
                          "shows document 2"}));
         held[2].emitter().onNext(ResponseMessage("17", "[2]"));
-        EXPECT_TRUE(world.page.heardBy(first).empty());
+        // Each went to the document that asked, which had gone.
+        EXPECT_EQ(world.page.refusedBy(first),
+                  (Lines{"executeReturnOperationSuccess('op-1','[1]')",
+                         R"(executeReturnOperationFailed('op-2','{"message":"null"}');)"}));
         EXPECT_EQ(world.page.heardBy(second), Lines{"executeReturnOperationSuccess('op-1','[2]')"});
     });
 }
@@ -251,8 +254,9 @@ TEST(MinimalPageCalls, AnAnswerGivenAtOnceIsForTheDocumentThatPostedTheMessage) 
 
         ASSERT_TRUE(world.view.postMessage("minimal", balance));
         world.queue.runUntilIdle();
-        EXPECT_TRUE(world.page.heardBy(first).empty());
         const Lines heard = world.page.heardBy(world.view.document());
+        // The answer given at once went to the first document, which had gone.
+        EXPECT_EQ(world.page.refusedBy(first), heard);
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1',"));
     });

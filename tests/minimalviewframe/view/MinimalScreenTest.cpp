@@ -428,8 +428,9 @@ TEST_F(MinimalScreenTest, AnAnswerIsForTheDocumentThatPostedTheRequestNotTheOneS
                                       std::to_string(first) + ": the page now shows document " +
                                       std::to_string(second)));
             const std::string_view answer = "executeReturnOperation";
-            EXPECT_TRUE(played.heardBy(first, answer).empty());
             const Lines heard = played.heardBy(second, answer);
+            // The first document was sent the same answer, and had gone.
+            EXPECT_EQ(played.refusedBy(first, answer), heard);
             ASSERT_EQ(heard.size(), 1U);
             EXPECT_TRUE(heard[0].starts_with("executeReturnOperationSuccess('op-1','")) << heard[0];
         });

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "camera/InePhotoAlertViewController.hpp"
+#include "platform/EndlessBounds.hpp"
 #include "platform/FailingAllocations.hpp"
 #include "platform/ImageCodec.hpp"
 #include "platform/ImageLimits.hpp"
@@ -65,6 +66,22 @@ TEST(ManualTimerScheduler, OneShotsRepeatersAndFailingActions) {
     EXPECT_EQ(log->lines().size(), 2u);
 }
 
+// A timer due past what the clock holds never fires, and the clock moved as far as it goes
+// fires what falls due on the way, once.
+TEST(ManualTimerScheduler, ATimerDuePastWhatTheClockHoldsNeverFires) {
+    headless::ManualTimerScheduler timers;
+    std::vector<std::string> fired;
+    timers.advance(std::chrono::hours(24));
+    timers.schedule(milliseconds::max(), true, false, [&] { fired.push_back("never"); });
+    timers.schedule(std::chrono::duration_cast<milliseconds>(std::chrono::years(300)), false,
+                    false, [&] { fired.push_back("in 300 years"); });
+    timers.advance(std::chrono::hours(24));
+    EXPECT_TRUE(fired.empty());
+    timers.advance(milliseconds::max());
+    EXPECT_EQ(fired, (std::vector<std::string>{"in 300 years"}));
+    EXPECT_EQ(timers.now(), milliseconds::max());
+}
+
 // Runs the context without blocking until `done` or until `bound` passes.
 bool pumpUntil(GMainContext* context, const std::function<bool()>& done, milliseconds bound) {
     const auto end = std::chrono::steady_clock::now() + bound;
@@ -111,6 +128,16 @@ TEST(GLibTimerScheduler, FiresAtTheNextTurnThenAtIntervalsOnTheMainContext) {
         ASSERT_TRUE(pumpUntil(
             context, [&] { return late; }, std::chrono::seconds(30)));
         EXPECT_GE(fired - scheduled, milliseconds(290));
+    }
+    // Past GLib's longest timeout, or past what the clock holds: nothing fires at the next turn
+    // (a truncated interval would).
+    {
+        linux_impl::GLibTimerScheduler timers(context);
+        bool fired = false;
+        for (const auto interval : testing::kEndlessBounds) {
+            timers.schedule(interval, false, false, [&] { fired = true; });
+        }
+        EXPECT_FALSE(pumpUntil(context, [&] { return fired; }, milliseconds(50)));
     }
     // The scheduler is gone: its timers' sources went with it.
     EXPECT_FALSE(g_main_context_pending(context));

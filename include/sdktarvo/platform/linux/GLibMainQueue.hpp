@@ -27,8 +27,9 @@ class SDKT_EXPORT GLibMainQueue final : public MainQueue {
     bool isMainThread() const override;
 
     // Iterates the main context (these tasks and everything else GLib dispatches there) until
-    // `done` holds or `bound` has passed; answers the last value of `done`. Only the main
-    // thread may call it: any other thread gets a Failure.
+    // `done` holds or `bound` has passed; answers the last value of `done`. A bound past what
+    // the clock holds (milliseconds::max() among them) is no bound. Only the main thread may
+    // call it: any other thread gets a Failure.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds bound);
 
   private:
