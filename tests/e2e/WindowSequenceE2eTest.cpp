@@ -395,6 +395,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     // Screens closed and shown nowhere: native ones to show again, a page to ask for a tool.
     std::vector<Open> closed;
     std::optional<Open> closedPage;
+    Names toolsSeen;  // the tools and dialogs whose render was written
 
     const auto whereIs = [&](const ui::ViewController* screen) -> std::optional<std::size_t> {
         for (std::size_t i = 0; i < places.size(); ++i) {
@@ -565,7 +566,13 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                 break;
             case Op::move: {
                 const std::size_t to = moved = (at + 1 + below(2)) % 3;
-                const Open open = place.shown[below(place.shown.size())];
+                // Often a page, a tool it asked for showing or not.
+                std::vector<Open> candidates;
+                for (const auto& each : place.shown) {
+                    if (isPage(each.kind)) candidates.push_back(each);
+                }
+                if (candidates.empty() || below(2) == 0) candidates = place.shown;
+                const Open open = candidates[below(candidates.size())];
                 ASSERT_TRUE(places[to].window->show(open.screen));
                 // What it presents goes with it.
                 auto presented = place.takePresentedBy(open.screen.get());
@@ -788,6 +795,16 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                 return true;
             },
             kStepBound);
+        // The first time each tool or dialog shows on top, a person may look at it too.
+        const auto top = places[at].order();
+        if (shown && !top.empty() && top.back().kind == Kind::tool) {
+            const std::string name(top.back().screen->className());
+            if (std::find(toolsSeen.begin(), toolsSeen.end(), name) == toolsSeen.end()) {
+                toolsSeen.push_back(name);
+                writeGtkRender(gtkRender(places[at].window->widget()),
+                               "window-sequence-" + std::to_string(seed) + "-" + name + ".png");
+            }
+        }
         if (!shown || step == steps) {
             for (std::size_t i = 0; i < places.size(); ++i) {
                 writeGtkRender(gtkRender(places[i].window->widget()),
