@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "WindowStackFixture.hpp"
-#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
-#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -23,31 +21,12 @@ using Names = std::vector<std::string>;
 // What a window draws where no screen draws anything.
 const Colour kBlank{255, 255, 255};
 
-const std::string kMinimal{minimalviewframe::MinimalViewFrameViewControllerLibrary::kClassName};
-const std::string kClassic{viewframe::ViewFrameViewControllerLibrary::kClassName};
-
-// The frame's close cross, as the screen's chrome has it.
-const viewframe::ViewFrame& chromeOf(ui::ViewController& screen) {
-    if (auto* classic = dynamic_cast<viewframe::ViewFrameViewControllerLibrary*>(&screen)) {
-        return *classic->vFrame();
-    }
-    return *dynamic_cast<minimalviewframe::MinimalViewFrameViewControllerLibrary&>(screen).vFrame();
-}
-
-ui::Point centreOf(const ui::View& view) {
-    const ui::Rect frame = view.frameInWindow();
-    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
-}
-
-// How the other window holds the screen: on its host controller's view (show), pushed on its
-// navigation stack, or presented by it.
-enum class Held { shown, pushed, presented };
-
 struct Close {
     const char* name;
     bool classic;
     bool disableTopBar;
-    Held held;
+    // How the other window holds the screen.
+    HeldBy held;
     // Closes `screen`, which `window` shows.
     std::function<void(platform::linux_impl::HostWindow& window, ui::ViewController& screen)> close;
 };
@@ -80,17 +59,7 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
         const auto moved = close.classic ? classicScreen(madeFor, kFirstPage)
                                          : minimalScreen(madeFor, kFirstPage, close.disableTopBar);
         const auto navigation = showing.viewController()->navigationController();
-        switch (close.held) {
-            case Held::shown:
-                ASSERT_TRUE(showing.show(moved));
-                break;
-            case Held::pushed:
-                navigation->pushViewController(moved, true);
-                break;
-            case Held::presented:
-                ASSERT_TRUE(navigation->present(moved, true));
-                break;
-        }
+        ASSERT_TRUE(hold(showing, moved, close.held));
         ASSERT_TRUE(awaitPage(showing, *moved, kFirstPage)) << "the moved page never showed";
         writeGtkRender(last, std::string("host-window-moved-shown-") + close.name + ".png");
         const auto stays = minimalScreen(madeFor, kSecondPage);
@@ -99,10 +68,10 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
 
         close.close(showing, *moved);
         // The window tells of the screens on its host controller's view and pushed over it.
-        if (close.held != Held::presented) {
+        if (close.held != HeldBy::presentedByNavigation) {
             ASSERT_TRUE(queue->runUntil([&] { return !toldShowing.empty(); }, kBound))
                 << "the window showing the screen was not told of its close";
-            EXPECT_EQ(toldShowing, Names{close.classic ? kClassic : kMinimal});
+            EXPECT_EQ(toldShowing, Names{close.classic ? kClassicScreenName : kMinimalScreenName});
         }
         EXPECT_TRUE(awaitEmpty(showing)) << "the closed page still shows where it was";
         writeGtkRender(last, std::string("host-window-moved-closed-") + close.name + ".png");
@@ -112,7 +81,7 @@ class HostWindowMovedCloseE2e : public WindowStackFixture {
 
         EXPECT_TRUE(showing.openScreens().empty());
         EXPECT_EQ(navigation->presentedViewController(), nullptr);
-        EXPECT_EQ(madeFor.openScreens(), Names{kMinimal});
+        EXPECT_EQ(madeFor.openScreens(), Names{kMinimalScreenName});
         EXPECT_TRUE(toldMadeFor.empty()) << ::testing::PrintToString(toldMadeFor);
     }
 };
@@ -123,19 +92,20 @@ TEST_F(HostWindowMovedCloseE2e, AScreenShownInAnotherWindowClosesThereOnly) {
     };
     // A person's tap on the cross, where GTK sends a click to the window's canvas, not a page.
     const auto crossTapped = [](HostWindow& window, ui::ViewController& screen) {
-        const ui::Point cross = centreOf(*chromeOf(screen).closeButton());
+        const ui::Point cross = closeCrossOf(screen);
         const GtkPick pick = gtkPick(window.widget(), cross);
         EXPECT_TRUE(pick.widget && !pick.webView) << "the cross does not take the click";
         EXPECT_TRUE(window.tapAt(cross));
     };
     const std::vector<Close> closes{
-        {"minimal-close-activity", false, false, Held::shown, pageCloses},
-        {"minimal-close-activity-without-bar", false, true, Held::shown, pageCloses},
-        {"minimal-cross", false, false, Held::shown, crossTapped},
-        {"classic-cross", true, false, Held::shown, crossTapped},
-        {"minimal-close-activity-pushed", false, false, Held::pushed, pageCloses},
-        {"minimal-cross-pushed", false, false, Held::pushed, crossTapped},
-        {"minimal-close-activity-presented-without-bar", false, true, Held::presented, pageCloses},
+        {"minimal-close-activity", false, false, HeldBy::shown, pageCloses},
+        {"minimal-close-activity-without-bar", false, true, HeldBy::shown, pageCloses},
+        {"minimal-cross", false, false, HeldBy::shown, crossTapped},
+        {"classic-cross", true, false, HeldBy::shown, crossTapped},
+        {"minimal-close-activity-pushed", false, false, HeldBy::pushed, pageCloses},
+        {"minimal-cross-pushed", false, false, HeldBy::pushed, crossTapped},
+        {"minimal-close-activity-presented-without-bar", false, true,
+         HeldBy::presentedByNavigation, pageCloses},
     };
     for (const Close& close : closes) {
         SCOPED_TRACE(close.name);

@@ -13,10 +13,13 @@
 #include "GtkPicture.hpp"
 #include "WebKitHarness.hpp"
 #include "facade/ScreenFactories.hpp"
+#include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/HostWindow.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ViewController.hpp"
+#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
 // What the host-window tests that look at GTK's render and hit-testing share: solid pages on
 // the frames' screens, and waits, within a bound, for GTK to show what it should.
@@ -33,6 +36,26 @@ inline const Colour kSecondPage{0x2a, 0x9d, 0x8f};
 inline constexpr platform::ui::Point kCentre{187, 333};
 // Above a dialog's card: where the dimmed page shows around it.
 inline constexpr platform::ui::Point kAboveCard{187, 120};
+
+// The class names the window tells its host of the frames' screens by.
+inline const std::string kMinimalScreenName{
+    minimalviewframe::MinimalViewFrameViewControllerLibrary::kClassName};
+inline const std::string kClassicScreenName{viewframe::ViewFrameViewControllerLibrary::kClassName};
+
+// The middle of a frame screen's close cross, in its window, as last laid out.
+inline platform::ui::Point closeCrossOf(platform::ui::ViewController& screen) {
+    auto* const classic = dynamic_cast<viewframe::ViewFrameViewControllerLibrary*>(&screen);
+    const viewframe::ViewFrame& chrome =
+        classic ? *classic->vFrame()
+                : *dynamic_cast<minimalviewframe::MinimalViewFrameViewControllerLibrary&>(screen)
+                       .vFrame();
+    const platform::ui::Rect frame = chrome.closeButton()->frameInWindow();
+    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
+}
+
+// How a window holds a screen: on its host controller's view (show), pushed on its navigation
+// stack, presented by that navigation controller, or presented by a screen the window shows.
+enum class HeldBy { shown, pushed, presentedByNavigation, presentedByScreen };
 
 // A call of the page to its minimal frame, as micro-apps make it.
 inline std::string minimalCall(const std::string& functionName, const std::string& args) {
@@ -69,6 +92,26 @@ class WindowStackFixture : public ::testing::Test {
                                                                 const Colour& colour) const {
         return facade::getViewFrameViewControllerLibrary(classicConfiguration(solidPage(colour)),
                                                          "i-1", window.viewController(), false);
+    }
+
+    // Holds `screen` in `window` as `held` says (`presenter` presents it by a screen); false
+    // when the window or the presenter refuses it.
+    static bool hold(HostWindow& window,
+                     const std::shared_ptr<platform::ui::ViewController>& screen, HeldBy held,
+                     platform::ui::ViewController* presenter = nullptr) {
+        const auto navigation = window.viewController()->navigationController();
+        switch (held) {
+            case HeldBy::shown:
+                return window.show(screen);
+            case HeldBy::pushed:
+                navigation->pushViewController(screen, true);
+                return screen->navigationController() == navigation;
+            case HeldBy::presentedByNavigation:
+                return navigation->present(screen, true);
+            case HeldBy::presentedByScreen:
+                return presenter && presenter->present(screen, true);
+        }
+        return false;
     }
 
     // Runs the main context until GTK shows, at `point` of the window, what `wanted` asks of

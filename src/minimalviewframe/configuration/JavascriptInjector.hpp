@@ -20,6 +20,7 @@
 #include "platform/WebView.hpp"
 #include "platform/ui/ViewController.hpp"
 #include "viewframe/core/userstory/BaseJsApiInterface.hpp"
+#include "viewframe/view/FrameScreenSupport.hpp"
 
 namespace tarvo::minimalviewframe {
 
@@ -56,10 +57,11 @@ public:
         // Told once "closeActivity" has taken the screen off the host, so that the screen lets
         // go of what it holds as its close button does.
         std::function<void()> screenClosed;
-        // The host's controller that holds the screen when "closeActivity" runs, the one it
-        // dismisses or pops: the screen may show in another window than `root`'s by then.
-        // Without it, `root`.
-        std::function<std::shared_ptr<platform::ui::ViewController>()> holder;
+        // What holds the screen when "closeActivity" runs, and whether it dismisses the screen,
+        // pops its navigation stack or lets the screen leave its view: the screen may show in
+        // another window than `root`'s by then, held otherwise than it was made. Without it,
+        // `root`, dismissed without the top bar and popped with it.
+        std::function<viewframe::HeldClose()> holder;
     };
 
     // `root` is the host's controller the screen was given (may be none); `disableTopBar`

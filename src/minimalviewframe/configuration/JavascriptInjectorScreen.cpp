@@ -19,15 +19,22 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("Se va a cerrar el activity:{}", operationId);
     returnSuccess(asking(), operationId, "OK", true);
     try {
-        const auto root = ports_.holder ? ports_.holder() : root_.lock();
-        if (!root) {
+        using Way = viewframe::HeldClose::Way;
+        const auto held =
+            ports_.holder ? ports_.holder()
+                          : viewframe::HeldClose{root_.lock(),
+                                                 disableTopBar_ ? Way::dismiss : Way::backToStart};
+        if (!held.holder) {
             printLine("#### uiViewController is null");
-        } else if (disableTopBar_) {
-            ports_.navigator->dismiss(*root);
+        } else if (held.way == Way::dismiss) {
+            ports_.navigator->dismiss(*held.holder);
             printLine("---closeActivity con dismiss ...");
-        } else {
-            ports_.navigator->popToRoot(*root);
+        } else if (held.way == Way::backToStart) {
+            ports_.navigator->popToRoot(*held.holder);
             printLine("---closeActivity con popToRoot ...");
+        } else {
+            // The screen takes its view out of the host's as it lets go (screenClosed).
+            printLine("---closeActivity con removeFromSuperview ...");
         }
     } catch (...) {
         printError("#### {}", platform::messageOf(Failure::fromCurrentException()));

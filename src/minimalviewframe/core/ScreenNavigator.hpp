@@ -4,9 +4,10 @@
 
 namespace tarvo::minimalviewframe {
 
-// How "closeActivity" takes the minimal frame's screen off the host: the host's controller
-// `root` is dismissed (a screen without top bar was presented over it) or its navigation stack
-// is popped to its root (a screen with top bar was pushed). A failure is thrown.
+// How "closeActivity" takes the minimal frame's screen off what holds it: the presenter of a
+// presented screen dismisses it, and the navigation stack of a pushed one, or of the host's
+// controller a screen with its top bar lies on, is popped to its root
+// (viewframe::heldClose says which). A failure is thrown.
 class ScreenNavigator {
 public:
     ScreenNavigator() = default;

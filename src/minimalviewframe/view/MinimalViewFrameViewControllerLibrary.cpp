@@ -118,9 +118,10 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         ports.screenClosed = [weak = std::weak_ptr(self())] {
             if (const auto screen = weak.lock()) screen->closeScreen();
         };
-        ports.holder = [weak = std::weak_ptr(self())] {
+        ports.holder = [weak = std::weak_ptr(self()), withBar = !disableTopBar] {
             const auto screen = weak.lock();
-            return screen ? viewframe::holderOf(*screen, screen->hostController()) : nullptr;
+            return screen ? viewframe::heldClose(*screen, screen->hostController(), withBar)
+                          : viewframe::HeldClose{};
         };
         jsInjector_.set(std::make_unique<JavascriptInjector>(
             *webView_->webView(), uiVC, disableTopBar, std::move(path), std::move(ports)));
@@ -200,7 +201,8 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
         // Where the screen shows now: it may have moved to another window since it was made.
-        const auto host = viewframe::holderOf(*this, hostController());
+        const auto held = viewframe::heldClose(*this, hostController(), true);
+        const auto& host = held.holder;
         if (!host) {
             printLine("#### uiViewController is null");
             return;
@@ -224,9 +226,7 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
             }
         } catch (...) {
         }
-        if (const auto navigation = host->navigationController()) {
-            popped = navigation->popToRootViewController(true);
-        }
+        popped = viewframe::closeHeld(*this, held);
     });
     letGo();
     printLine(

@@ -4,6 +4,7 @@
 
 #include "foundation/json/NumberText.hpp"
 #include "platform/LogLine.hpp"
+#include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 
 namespace tarvo::viewframe {
@@ -55,6 +56,44 @@ std::shared_ptr<platform::ui::ViewController> holderOf(
         }
     }
     return madeWith;
+}
+
+HeldClose heldClose(platform::ui::ViewController& screen,
+                    std::shared_ptr<platform::ui::ViewController> madeWith, bool withBar) {
+    const bool presented = screen.presentingViewController() != nullptr;
+    const bool pushed = !presented && screen.parentViewController() != nullptr;
+    HeldClose close{holderOf(screen, std::move(madeWith))};
+    if (presented) {
+        close.way = HeldClose::Way::dismiss;
+    } else if (pushed || withBar) {
+        close.way = HeldClose::Way::backToStart;
+    } else {
+        const bool onAView = screen.isViewLoaded() && screen.view()->superview();
+        close.way = onAView ? HeldClose::Way::leaveView : HeldClose::Way::dismiss;
+    }
+    return close;
+}
+
+std::vector<std::shared_ptr<platform::ui::ViewController>> closeHeld(
+    platform::ui::ViewController& screen, const HeldClose& close) {
+    if (!close.holder) return {};
+    switch (close.way) {
+        case HeldClose::Way::dismiss:
+            close.holder->dismiss(false);
+            return {};
+        case HeldClose::Way::backToStart:
+            if (const auto navigation = close.holder->navigationController()) {
+                return navigation->popToRootViewController(true);
+            }
+            // A controller in no navigation controller has no start to go back to: the screen
+            // leaves its view instead.
+            break;
+        case HeldClose::Way::leaveView:
+            break;
+    }
+    if (close.holder.get() != &screen && screen.isViewLoaded())
+        screen.view()->removeFromSuperview();
+    return {};
 }
 
 bool CloseOnce::begin() {

@@ -35,6 +35,31 @@ void stopObservingKeyboard(const platform::ui::ViewController& screen,
 std::shared_ptr<platform::ui::ViewController> holderOf(
     platform::ui::ViewController& screen, std::shared_ptr<platform::ui::ViewController> madeWith);
 
+// How a frame screen's close (its page's closeActivity, its close cross) takes it off what holds
+// it, with its bar or without:
+// - presented: its presenter dismisses it, with what it presents;
+// - pushed: its navigation controller goes back to the start;
+// - on a controller's view: with its bar, that controller's navigation controller goes back to
+//   the start (the window's host controller comes back empty, its screens closed); without, the
+//   screen leaves that view and nothing else changes;
+// - shown nowhere: `madeWith` goes back to the start with the bar, is dismissed without.
+// Whatever holds it, the closed screen is then open nowhere: none stays drawn with its page let
+// go, nor listed as open while drawn nowhere.
+struct HeldClose {
+    enum class Way { dismiss, backToStart, leaveView };
+    // What the close acts on (holderOf's answer); none: nothing holds the screen.
+    std::shared_ptr<platform::ui::ViewController> holder;
+    Way way = Way::dismiss;
+};
+HeldClose heldClose(platform::ui::ViewController& screen,
+                    std::shared_ptr<platform::ui::ViewController> madeWith, bool withBar);
+
+// Closes `screen` as `close` says, for its close cross: a dismissal, a return to the start (it
+// answers the screens taken off, which the caller keeps until it is done), or its view out of
+// the view it lies on.
+std::vector<std::shared_ptr<platform::ui::ViewController>> closeHeld(
+    platform::ui::ViewController& screen, const HeldClose& close);
+
 // A screen's close, which runs once. By the time a closed screen's close would run again (a
 // second tap, its action through performAction, a page's late call), the host may have opened
 // another screen in its place, which a second pop or dismissal would close and report.

@@ -107,11 +107,7 @@ void ViewFrameViewControllerLibrary::viewFrameCloseAction() {
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
         // Where the screen shows now: it may have moved to another window since it was made.
-        const auto host = holderOf(*this, uiViewController());
-        if (!host) return;
-        if (const auto navigation = host->navigationController()) {
-            popped = navigation->popToRootViewController(true);
-        }
+        popped = closeHeld(*this, heldClose(*this, uiViewController(), true));
     });
     if (timer_.isInitialized()) timer().stop();
     printLine(

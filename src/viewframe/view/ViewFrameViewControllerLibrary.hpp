@@ -45,7 +45,7 @@ public:
 
     // Builds the chrome over `data` (the launch configuration), the bridge reporting `type`
     // as the open id, shows the go-back button and starts the history timer. `uiVC` is the
-    // host's controller, whose navigation controller the close button pops to its root.
+    // host's controller, which the close button acts on while the screen is held nowhere.
     void customInit(const std::string& data, const std::string& type,
                     const std::shared_ptr<platform::ui::ViewController>& uiVC, bool disableTopBar);
 
@@ -63,9 +63,10 @@ public:
 
     void didReceiveScriptMessage(const platform::ScriptMessage& message) override;
     void viewFrameGoBackAction();
-    // Pops the navigation controller of the host's controller that holds the screen now (in
-    // whichever window shows it) to its root and stops the timer, once: run again, it does
-    // nothing, so the screens the host opened since stay.
+    // Closes the screen however it is held now, in whichever window shows it (heldClose: its
+    // presenter dismisses it, or the navigation controller that holds it, or the host's
+    // controller it lies on, goes back to its root) and stops the timer, once: run again, it
+    // does nothing, so the screens the host opened since stay.
     void viewFrameCloseAction();
     void keyboardWillShow();
     void keyboardWillHide();

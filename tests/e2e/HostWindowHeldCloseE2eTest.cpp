@@ -1,0 +1,172 @@
+// A frame screen's own close closes it however it is held, as GTK draws and hit-tests the
+// window: shown on the host controller, pushed, presented by the navigation controller or by a
+// shown native screen, in the window it was made for or another, in both frames, with its bar
+// or without, by its page's closeActivity or a click on its cross. After the close the screen
+// is open nowhere, the window showing it told of it once, and GTK draws what lay under it, no
+// page of it shown. The PNGs are GTK's renders.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "WindowStackFixture.hpp"
+
+namespace tarvo::e2e {
+namespace {
+
+namespace ui = platform::ui;
+
+// The native screen a presenting row shows under the frame screen.
+const Colour kNativeUnder{0x3c, 0x64, 0xb4};
+
+enum class Frame { classic, minimal, minimalWithoutBar };
+enum class ClosedBy { closeActivity, crossClicked };
+
+struct HeldCloseRow {
+    Frame frame;
+    HeldBy held;
+    ClosedBy close;
+    bool inAnotherWindow;
+};
+
+std::string nameOf(const HeldCloseRow& row) {
+    static const char* const frames[] = {"classic", "minimal", "minimal-without-bar"};
+    static const char* const helds[] = {"shown", "pushed", "presented-by-navigation",
+                                        "presented-by-native"};
+    return std::string(frames[static_cast<int>(row.frame)]) + "-" +
+           helds[static_cast<int>(row.held)] +
+           (row.close == ClosedBy::closeActivity ? "-close-activity" : "-cross") +
+           (row.inAnotherWindow ? "-in-another-window" : "");
+}
+
+// Every frame held every way, in the window it was made for and in another; the classic frame
+// closes by its cross only, a frame without its bar by its page only. A frame that closes both
+// ways takes one window each way, the windows swapped from one hold to the next.
+std::vector<HeldCloseRow> heldCloseRows() {
+    std::vector<HeldCloseRow> rows;
+    for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
+        bool swapped = false;
+        for (const HeldBy held : {HeldBy::shown, HeldBy::pushed, HeldBy::presentedByNavigation,
+                                  HeldBy::presentedByScreen}) {
+            if (frame == Frame::minimal) {
+                rows.push_back({frame, held, ClosedBy::closeActivity, swapped});
+                rows.push_back({frame, held, ClosedBy::crossClicked, !swapped});
+                swapped = !swapped;
+                continue;
+            }
+            const ClosedBy close =
+                frame == Frame::classic ? ClosedBy::crossClicked : ClosedBy::closeActivity;
+            rows.push_back({frame, held, close, false});
+            rows.push_back({frame, held, close, true});
+        }
+    }
+    return rows;
+}
+
+class HostWindowHeldCloseE2e : public WindowStackFixture {
+  protected:
+    // A window that writes down each screen it tells closed.
+    struct ToldWindow {
+        explicit ToldWindow(HostWindow::Settings s) : window(tellingInto(std::move(s), told)) {}
+        static HostWindow::Settings tellingInto(HostWindow::Settings s,
+                                                std::vector<const ui::ViewController*>& told) {
+            s.onScreenClosed = [&told](const HostWindow::ClosedScreen& closed) {
+                told.push_back(closed.screen.get());
+            };
+            return s;
+        }
+        std::vector<const ui::ViewController*> told;
+        HostWindow window;
+    };
+
+    std::shared_ptr<ui::ViewController> nativeScreen(HostWindow& window) {
+        auto screen = std::make_shared<ui::ViewController>(
+            *ui::Coder::empty(), window.viewController()->environmentPtr());
+        screen->view()->backgroundColor = ui::Color{
+            kNativeUnder[0] / 255.0, kNativeUnder[1] / 255.0, kNativeUnder[2] / 255.0, 1.0};
+        return screen;
+    }
+
+    std::shared_ptr<ui::ViewController> frameScreen(HostWindow& madeFor, Frame frame) {
+        return frame == Frame::classic
+                   ? classicScreen(madeFor, kFirstPage)
+                   : minimalScreen(madeFor, kFirstPage, frame == Frame::minimalWithoutBar);
+    }
+
+    // Holds `screen`, a frame screen made for `madeFor`, in `showing` as `row` says, closes it
+    // as a person or its page would, and checks what is left in both windows.
+    void closeHeld(const HeldCloseRow& row, std::shared_ptr<ui::ViewController> screen,
+                   ToldWindow& madeFor, ToldWindow& showing) {
+        HostWindow& window = showing.window;
+        const bool presented =
+            row.held == HeldBy::presentedByNavigation || row.held == HeldBy::presentedByScreen;
+        // A presented screen's close leaves the screen under it.
+        const auto under = presented ? nativeScreen(window) : nullptr;
+        if (under) {
+            ASSERT_TRUE(window.show(under));
+        }
+        ASSERT_TRUE(hold(window, screen, row.held, under.get()));
+        ASSERT_TRUE(awaitPage(window, *screen, kFirstPage)) << "the page never showed";
+        if (presented) writeGtkRender(last, "held-close-" + nameOf(row) + "-before.png");
+        // Kept to look for it after the screen is let go.
+        GtkWidget* const page = GTK_WIDGET(g_object_ref(pageWidget(*screen)));
+        madeFor.told.clear();
+        showing.told.clear();
+
+        if (row.close == ClosedBy::closeActivity) {
+            webViewIn(*screen->view())->evaluateJavaScript(minimalCall("closeActivity", "{}"));
+        } else {
+            const ui::Point cross = closeCrossOf(*screen);
+            ASSERT_FALSE(gtkPick(window.widget(), cross).webView) << "a page takes the click";
+            ASSERT_TRUE(gtkClick(window.widget(), cross)) << "nothing takes the click";
+        }
+        const ui::ViewController* const closed = screen.get();
+        EXPECT_TRUE(queue->runUntil([&] { return !showing.told.empty(); }, kBound))
+            << "the window was not told of the close";
+        // Nothing of the test keeps the closed screen: what the window keeps is what stays.
+        screen.reset();
+        const Colour underColour = under ? kNativeUnder : kWhite;
+        EXPECT_TRUE(awaitGtk(window, kCentre, [&](const Colour& shown, const GtkPick& pick) {
+            return shown == underColour && !pick.webView && pick.widget &&
+                   !gtk_widget_is_ancestor(page, window.widget());
+        })) << "GTK does not draw what lay under the closed screen";
+        writeGtkRender(last, "held-close-" + nameOf(row) + ".png");
+        g_object_unref(page);
+
+        EXPECT_EQ(showing.told, std::vector<const ui::ViewController*>{closed});
+        EXPECT_EQ(window.openScreens(),
+                  under ? std::vector<std::string>{"ViewController"} : std::vector<std::string>{});
+        if (&madeFor != &showing) {
+            EXPECT_TRUE(madeFor.told.empty());
+            EXPECT_TRUE(madeFor.window.openScreens().empty());
+        }
+        if (under) {
+            ASSERT_TRUE(window.closeTopScreen());
+            showing.told.clear();
+        }
+    }
+};
+
+TEST_F(HostWindowHeldCloseE2e, AScreensOwnCloseClosesItHoweverItIsHeld) {
+    ToldWindow first(settings());
+    ToldWindow second(settings());
+    const auto rows = heldCloseRows();
+    // The pages of the rows ahead load while a row runs.
+    constexpr std::size_t kAhead = 2;
+    std::deque<std::shared_ptr<ui::ViewController>> made;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        while (made.size() < kAhead && i + made.size() < rows.size()) {
+            made.push_back(frameScreen(first.window, rows[i + made.size()].frame));
+        }
+        SCOPED_TRACE(nameOf(rows[i]));
+        auto screen = std::move(made.front());
+        made.pop_front();
+        closeHeld(rows[i], std::move(screen), first, rows[i].inAnotherWindow ? second : first);
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::e2e
