@@ -43,9 +43,8 @@ bool ToolScreen::answerFailure(foundation::Failure error) const {
 }
 
 void ToolScreen::dismissThroughParent() {
-    const auto parent = parentController();
-    const auto navigation = parent ? parent->navigationController() : nullptr;
-    if (navigation) navigation->dismiss(true);
+    // Presented over its parent, by the parent or its container, wherever that shows now.
+    if (const auto presenter = presentingViewController()) presenter->dismiss(true);
 }
 
 void ToolScreen::dismissItself() { dismiss(true); }

@@ -13,17 +13,18 @@ namespace tarvo::toolscreens {
 
 using AnswerEmitter = foundation::rx::SingleEmitter<bus::ResponseMessage>;
 
-// A native screen opened for one pending page operation: the opener hands it the host's view
-// controller and the operation's emitter, presents it, and the screen answers at most once
-// before it closes. Closing without an answer leaves the operation unanswered. Main thread.
+// A native screen opened for one pending page operation: the opener hands it the page's
+// screen and the operation's emitter, presents it over that screen, and the screen answers at
+// most once before it closes. Closing without an answer leaves the operation unanswered. Main
+// thread.
 class ToolScreen : public platform::ui::ViewController {
   public:
     ToolScreen(const platform::ui::Coder& coder,
                std::shared_ptr<const platform::ui::ScreenEnvironment> environment);
 
-    // The host's view controller, whose navigation controller presents and dismisses this
-    // screen. Held weakly: the host's side keeps the screen while it shows. Reading it before it
-    // was set fails, naming the property; a host gone since answers null.
+    // The screen whose page asked for this one, which (or whose container) presents it. Held
+    // weakly: the presenting side keeps this screen while it shows. Reading it before it was
+    // set fails, naming the property; a screen gone since answers null.
     std::shared_ptr<platform::ui::ViewController> parentController() const;
     void setParentController(const std::shared_ptr<platform::ui::ViewController>& parent);
 
@@ -38,14 +39,16 @@ class ToolScreen : public platform::ui::ViewController {
     // same rules as `answer`.
     bool answerFailure(foundation::Failure error) const;
 
-    // The host's navigation controller dismisses this screen, animated; without one, nothing.
+    // The controller that presents this screen dismisses it, with what it presents, animated,
+    // in whichever window it shows now; a screen presented no more stays as it is.
     void dismissThroughParent();
     // This screen dismisses itself (what it presents first, if anything), animated.
     void dismissItself();
-    // "actionFinish:": logs the host, its navigation controller and its view, then closes this
-    // screen through the host. Nothing is answered.
+    // "actionFinish:": logs the parent, its navigation controller and its view, then closes
+    // this screen through its presenter. Nothing is answered.
     void actionFinish();
-    // An image picker that delivered its image goes first, then this screen through the host.
+    // An image picker that delivered its image goes first, then this screen through its
+    // presenter.
     void dismissPickerThenThroughParent(platform::ui::ViewController& picker);
 
     // The "IMPORTANTE" alert asking for camera access, presented from this screen: "Cancelar"

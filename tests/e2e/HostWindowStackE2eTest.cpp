@@ -95,6 +95,47 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
     }
 }
 
+// A page made for one window and shown in another asks for each tool: GTK draws the tool over
+// the page in the window showing it and sends the clicks there to it, while the window the
+// page was made for keeps showing its own screen; the same once that window is gone. Closing
+// the tool brings the page back.
+TEST_F(HostWindowStackE2e, AToolAPageAsksForOpensOverItInTheWindowShowingIt) {
+    for (const bool madeForGone : {false, true}) {
+        for (const char* tool : {"scanCode", "getProfilePicture", "getResourceImage"}) {
+            SCOPED_TRACE(std::string(tool) + (madeForGone ? ", its first window gone" : ""));
+            std::optional<HostWindow> madeFor(std::in_place, settings());
+            HostWindow showing(settings());
+            // The page opened last answers the tool operations: the one that moves.
+            const auto stays = minimalScreen(*madeFor, kSecondPage);
+            ASSERT_TRUE(madeFor->show(stays));
+            const auto screen = minimalScreen(*madeFor, kFirstPage);
+            ASSERT_TRUE(showing.show(screen));
+            if (madeForGone) madeFor.reset();
+            ASSERT_TRUE(awaitPage(showing, *screen, kFirstPage)) << "the page never showed";
+
+            webViewIn(*screen->view())
+                ->evaluateJavaScript(minimalCall(
+                    "executeViewFunctionality",
+                    std::string(R"({\"typeOperation\":\")") + tool + R"(\"})"));
+            ASSERT_TRUE(awaitGtk(showing, kCentre, [](const Colour& shown, const GtkPick& pick) {
+                return shown != kFirstPage && pick.widget && !pick.webView;
+            })) << "the tool does not show over the page";
+            writeGtkRender(last, std::string("host-window-tool-moved-page-") + tool +
+                                     (madeForGone ? "-first-gone" : "") + ".png");
+            if (madeFor) {
+                EXPECT_TRUE(awaitPage(*madeFor, *stays, kSecondPage))
+                    << "the tool changed the window the page was made for";
+                EXPECT_EQ(madeFor->openScreens().size(), 1u);
+            }
+
+            const auto presented = screen->presentedViewController();
+            ASSERT_NE(presented, nullptr);
+            presented->dismiss(true);
+            EXPECT_TRUE(awaitPage(showing, *screen, kFirstPage)) << "the page did not come back";
+        }
+    }
+}
+
 // Two screens pushed in a row, as ActivityWrapper::showScreen pushes them: the second's page
 // shows and takes the clicks, the first's leaves the window; popping brings the first back.
 TEST_F(HostWindowStackE2e, ScreensPushedInARowShowTheLastOnesPage) {

@@ -110,13 +110,12 @@ TEST(MinimalScreenE2e, APageUsesTheScreensOperationsCodeFieldAndDirectionsThenCl
 
         // A code scanned from the camera's frame.
         engine->evaluateJavaScript(operation("scanCode", "scan-1"));
-        ASSERT_TRUE(queue->runUntil(
-            [&] { return shown.navigation->presentedViewController() != nullptr; }, kBound));
+        ASSERT_TRUE(
+            queue->runUntil([&] { return screen->presentedViewController() != nullptr; }, kBound));
         camera->deliver(tarvo::testing::codeFrame(ZXing::BarcodeFormat::QRCode, "REF-2026-77"));
         ASSERT_TRUE(queue->runUntil([&] { return answers.size() >= 2; }, kBound));
         EXPECT_EQ(answers[1], (Values{"ok", "scan-1", R"({"data":"REF-2026-77"})"}));
-        queue->runUntil([&] { return shown.navigation->presentedViewController() == nullptr; },
-                        kBound);
+        queue->runUntil([&] { return screen->presentedViewController() == nullptr; }, kBound);
 
         // Contacts (base64 of the list) and the location permission.
         const auto contactsAnswer = pageCall(operation("getContacts", "c-1"), 3);

@@ -90,8 +90,6 @@ TEST_F(ToolScreenHost, UnsetHandoverFailsNamingThePropertyAndTheCallerCanCatchIt
               "lateinit property parentController has not been initialized");
     EXPECT_EQ(failureOf([&] { screen.answer("abc"); }),
               "lateinit property singleEmitter has not been initialized");
-    EXPECT_EQ(failureOf([&] { screen.dismissThroughParent(); }),
-              "lateinit property parentController has not been initialized");
 }
 
 TEST_F(ToolScreenHost, AnswersOnceUnderId1111AndKeepsTheFirstResult) {
@@ -125,16 +123,18 @@ TEST_F(ToolScreenHost, DismissalsFollowTheEventThatClosesTheScreen) {
     EXPECT_FALSE(pending.first.isSettled());
 }
 
-TEST_F(ToolScreenHost, WithoutANavigationControllerDismissalIsANoOp) {
+// Whoever presents the screen dismisses it, a navigation controller or not; a screen presented
+// no more, its parent gone too, stays as it is.
+TEST_F(ToolScreenHost, ItsPresenterDismissesItWhateverItIs) {
     auto bare = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
     window.setRootViewController(bare);
     auto screen = std::make_shared<ToolScreen>(*ui::Coder::empty(), env);
     screen->setParentController(bare);
     bare->present(screen, true);
     screen->dismissThroughParent();
-    EXPECT_EQ(bare->presentedViewController(), screen);
+    EXPECT_EQ(bare->presentedViewController(), nullptr);
+    EXPECT_FALSE(screen->hasAppeared());
 
-    // A host that is gone reads as none: still no dismissal, no failure.
     auto orphan = std::make_shared<ToolScreen>(*ui::Coder::empty(), env);
     orphan->setParentController(std::make_shared<ui::ViewController>(*ui::Coder::empty(), env));
     EXPECT_EQ(orphan->parentController(), nullptr);

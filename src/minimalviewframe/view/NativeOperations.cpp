@@ -163,15 +163,23 @@ Single<ResponseMessage> NativeOperations::handle(const RequestMessage& request) 
 
 template <class ToolScreen>
 void NativeOperations::openToolScreen(const AnswerEmitter& emitter, bool overCurrentContext) {
+    // Over the page where it shows now, which need not be the window it was made for; a page
+    // no window holds has nowhere to show the tool, and hears so at once.
+    ui::ViewController& page = screen_.alertPresenter();
+    if (!page.holdingWindow()) {
+        printLine("#### the page shows in no window: the tool does not open");
+        emitter.onSuccess(failure("The page is not shown: the tool cannot open"));
+        return;
+    }
     auto tool = std::make_shared<ToolScreen>(*viewframe::createEmptyNSEncoder(), env_);
-    const auto host = screen_.hostController();
-    tool->setParentController(host);
+    tool->setParentController(page.shared_from_this());
     tool->setEmitter(emitter);
     if (overCurrentContext)
         tool->modalPresentationStyle = ui::ModalPresentationStyle::OverCurrentContext;
-    // Without a navigation controller nothing shows and the request stays open.
-    if (const auto navigation = host ? host->navigationController() : nullptr)
-        navigation->present(tool, true);
+    // Refused when something is presented over the page already: the page hears why.
+    if (!page.present(tool, true) && !emitter.isSettled()) {
+        emitter.onSuccess(failure("Another screen shows over the page: the tool cannot open"));
+    }
 }
 
 void NativeOperations::scanCode(const AnswerEmitter& emitter) {

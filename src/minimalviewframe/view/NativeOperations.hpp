@@ -39,10 +39,11 @@ class NativeOperations {
     class Screen {
       public:
         virtual ~Screen() = default;
-        // The host's view controller, whose navigation controller presents the tool screens
-        // and is their parent; absent when the host gave none or is gone.
+        // The host's view controller the screen was made with; absent when the host gave none
+        // or is gone. The screen's close falls back on it; the operations do not use it.
         virtual std::shared_ptr<platform::ui::ViewController> hostController() = 0;
-        // The controller the contacts-permission alert is presented from (the screen itself).
+        // The page's screen itself: the tool screens and the contacts-permission alert are
+        // presented from it (its outermost container presents), wherever it shows now.
         virtual platform::ui::ViewController& alertPresenter() = 0;
         // The one-time-code field's set-up and its keyboard's closing.
         virtual void setTextFieldProperties() = 0;
@@ -112,8 +113,9 @@ class NativeOperations {
     void closeTextFieldKeyboard(const AnswerEmitter& emitter);
     void notImplemented(const AnswerEmitter& emitter);
 
-    // Hands the emitter to a tool screen made in code, parented to the host controller, and
-    // presents it from the host's navigation controller when there is one.
+    // Hands the emitter to a tool screen made in code, parented to the page's screen, and
+    // presents it over the page in whichever window holds it. A page no window holds, or one
+    // something is presented over already, is answered a failure at once.
     template <class ToolScreen>
     void openToolScreen(const AnswerEmitter& emitter, bool overCurrentContext);
 

@@ -36,10 +36,14 @@ void View::addSubview(const std::shared_ptr<View>& view) {
 void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     if (!view || view.get() == this || isDescendantOf(*view)) return;
     auto keep = view;  // removing it from its old superview must not destroy it
+    const auto self = weak_from_this().lock();  // nor this view, whose window a notice may let go
     if (view->superview_ == this) {
         std::erase(subviews_, view);
-    } else {
+    } else if (view->superview_) {
+        // The old window hears of the removal at once, and its host may put the view somewhere
+        // meanwhile (a close handler showing the screen again): that later placement stands.
         view->removeFromSuperview();
+        if (view->superview_ || isDescendantOf(*view)) return;
     }
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);

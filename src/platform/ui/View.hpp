@@ -76,7 +76,8 @@ class View : public LayoutItem, public std::enable_shared_from_this<View> {
     Rect frameInWindow() const;
 
     // The tree. Later subviews lie above earlier ones. Adding a view that has a superview
-    // moves it.
+    // moves it; when the notice of its removal puts it somewhere (a window's close handler
+    // showing its screen again), it stays there, and this call adds nothing.
     void addSubview(const std::shared_ptr<View>& view);
     void insertSubview(const std::shared_ptr<View>& view, std::size_t index);
     void removeFromSuperview();

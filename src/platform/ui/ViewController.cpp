@@ -94,15 +94,18 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     static std::uint64_t presentations = 0;
     controller->presentation_ = ++presentations;
     const auto& shown = controller->view();
-    // The presented screen shows in whatever window holds its presenter, now or later.
-    Window* window = host->isViewLoaded() ? host->view_->holdingWindow() : nullptr;
+    // The presented screen shows in whatever window holds its presenter, now or later, over
+    // it: it appears there, whether or not its presenter appeared (one shown on a controller's
+    // view does not).
+    const Window* window = host->holdingWindow();
     shown->frame = window ? window->bounds() : environment_->screen.bounds();
     const bool covers = controller->modalPresentationStyle == ModalPresentationStyle::FullScreen;
-    if (host->appeared_) {
+    if (host->appeared_ || window) {
         if (covers) host->disappear(animated);
         controller->appear(animated);
     }
-    if (window) window->treeChanged();
+    // The hooks may have moved the presenter or let go of its window: asked again.
+    if (const Window* holding = host->holdingWindow()) holding->treeChanged();
     if (completion) completion();
     return true;
 }
@@ -122,15 +125,20 @@ void ViewController::dismiss(bool animated, const std::function<void()>& complet
     if (target->presented_) target->dismiss(false);
     const bool hostVisible = target->appeared_;
     target->disappear(animated);
-    const Window* window = target->view_ ? target->view_->holdingWindow() : nullptr;
     target->presenting_.reset();
     target->presentation_ = 0;
     host->presented_.reset();
     if (hostVisible && target->modalPresentationStyle == ModalPresentationStyle::FullScreen) {
         host->appear(animated);
     }
-    if (window) window->treeChanged();
+    // The window that held the dismissed screen is its presenter's, asked after the hooks,
+    // which may have moved the presenter or let go of its window.
+    if (const Window* holding = host->holdingWindow()) holding->treeChanged();
     if (completion) completion();
+}
+
+Window* ViewController::holdingWindow() const {
+    return view_ ? view_->holdingWindow() : nullptr;
 }
 
 std::string ViewController::description() const {

@@ -15,6 +15,7 @@ namespace tarvo::platform::ui {
 
 struct ScreenEnvironment;
 class NavigationController;
+class Window;
 
 enum class ModalPresentationStyle { FullScreen, OverCurrentContext };
 enum class ModalTransitionStyle { CoverVertical, CrossDissolve };
@@ -55,7 +56,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     // holding this one presents instead). A container already presenting refuses a second
     // presentation, as does a controller that is already presented: the refusal is logged and
     // answered false, and the completion does not run. The presented screen shows in whatever
-    // window shows its presenter's view, above it, and goes with it to another window.
+    // window shows its presenter's view, above it, and goes with it to another window; it
+    // appears when its presenter has appeared or a window holds it.
     ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle modalTransitionStyle = ModalTransitionStyle::CoverVertical;
     bool present(const std::shared_ptr<ViewController>& controller, bool animated,
@@ -65,6 +67,10 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     void dismiss(bool animated, const std::function<void()>& completion = {});
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
     std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
+
+    // The window that holds this screen now, shown or covered (View::holdingWindow): none
+    // when no window does, or its view was never made.
+    Window* holdingWindow() const;
 
     // The navigation controller whose stack holds this controller, if any.
     std::shared_ptr<NavigationController> navigationController() const;

@@ -49,8 +49,9 @@ class WindowScreens {
     bool isOpen(const ViewController& screen) const;
 
     // Puts `screen` over the host controller's view; a screen open already (here, on a
-    // navigation stack or presented) is refused with an error line. True when the screen is
-    // open in this window afterwards.
+    // navigation stack or presented) is refused with an error line. A screen shown in another
+    // window moves here, unless the close handler told of its leaving shows it somewhere
+    // itself: it stays there, once. True when the screen is open in this window afterwards.
     bool show(const std::shared_ptr<ViewController>& screen);
     // Closes the top screen: dismisses it when presented, pops it when pushed, else takes it
     // off the view it lies on. False when nothing is open.

@@ -472,15 +472,16 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
         EXPECT_EQ(setOtpCalls(*underPage), 0U);
         EXPECT_EQ(countOf(log->lines(), R"({"status":"OK"})"), 1U);
 
-        // One scan request opens one scanner, the top screen's.
+        // One scan request opens one scanner, over the top screen.
         log.log().clear();
         scan(*top, "scan-1");
         EXPECT_EQ(countOf(log->lines(), "-------Recibiendo Request Minimal1------"), 1U);
         EXPECT_TRUE(top->nativeOperations().singleEmitterScan().has_value());
         EXPECT_FALSE(under->nativeOperations().singleEmitterScan().has_value());
-        EXPECT_NE(navigation->presentedViewController(), nullptr);
+        EXPECT_NE(top->presentedViewController(), nullptr);
+        EXPECT_EQ(under->presentedViewController(), nullptr);
         EXPECT_FALSE(log->contains("already presenting"));
-        navigation->dismiss(false);
+        top->dismiss(false);
 
         // A request the top page started answers late; the page closes its screen first.
         std::optional<foundation::rx::SingleEmitter<ResponseMessage>> lateAnswer;
@@ -545,13 +546,11 @@ TEST_F(MinimalScreenTest, AMegabyteRequestIsAnsweredInEveryShapeAndShowsNothingO
     });
 }
 
-// A native operation that nobody answers (no navigation controller: nothing opens) is held by
+// A native operation not answered yet (a scanner open over the page, no code read) is held by
 // its screen alone, and goes with it.
 TEST_F(MinimalScreenTest, AnUnansweredNativeRequestGoesWithItsScreen) {
     onFreshBus([&] {
-        auto loneHost = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
-        auto screen = std::make_shared<Screen>(*viewframe::createEmptyNSEncoder(), env);
-        screen->customInit(kConfiguration, loneHost, false, std::nullopt);
+        auto screen = open();
         std::vector<foundation::rx::Emitter<ResponseMessage>::Weak> requests;
         bus::Bus::bus().subscribe(
             std::string(NativeOperations::kTopic), [&](const RequestMessage& r) {
@@ -562,6 +561,8 @@ TEST_F(MinimalScreenTest, AnUnansweredNativeRequestGoesWithItsScreen) {
              envelope("executeViewFunctionality", R"({"typeOperation":"scanCode"})", "s"));
         ASSERT_EQ(requests.size(), 1U);
         EXPECT_TRUE(requests[0].lock());  // still answerable while the screen lives
+        ASSERT_NE(screen->presentedViewController(), nullptr);
+        screen->view()->removeFromSuperview();
         screen.reset();
         EXPECT_FALSE(requests[0].lock());
     });

@@ -28,6 +28,7 @@
 #include "toolscreens/GalleryAndCameraController.hpp"
 #include "toolscreens/QRScannerController.hpp"
 #include "toolscreens/ResourceImageController.hpp"
+#include "toolscreens/ToolScreen.hpp"
 
 namespace tarvo::minimalviewframe {
 namespace {
@@ -408,15 +409,37 @@ TEST_F(NativeOperationsTest, ToolScreensOpenFromTheHostsNavigationControllerAndA
     EXPECT_LT(at("#### IOS getResourceImage 0"), at("#### IOS getResourceImage 1"));
 }
 
-TEST_F(NativeOperationsTest, WithoutANavigationControllerNothingShowsAndNothingAnswers) {
-    screen.host = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
-    for (const auto* name : {"scanCode", "getProfilePicture", "getResourceImage"}) {
-        const auto heard = ask(name);
-        EXPECT_TRUE(heard->answers.empty()) << name;
+// A tool opens over the page where the page shows now: one shown on a controller's view in
+// another window has it presented over it there, the first window left as it was. A page no
+// window holds, or one a screen is presented over already, hears why at once.
+TEST_F(NativeOperationsTest, ToolScreensOpenOverThePageWhereverItShowsOrAnswerWhyNot) {
+    ui::Window other{env};
+    const auto otherHost = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+    other.setRootViewController(otherHost);
+    const auto page = std::make_shared<ui::ViewController>(*ui::Coder::empty(), env);
+    otherHost->view()->addSubview(page->view());
+    screen.presenter = page;
+    const auto names = {"scanCode", "getProfilePicture", "getResourceImage"};
+    for (const auto* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ask(name)->answers.empty());
+        const auto tool =
+            std::dynamic_pointer_cast<toolscreens::ToolScreen>(page->presentedViewController());
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->parentController(), page);
+        EXPECT_TRUE(tool->hasAppeared());
+        EXPECT_EQ(other.layers().back(), tool->view());
+        EXPECT_EQ(window.layers(), std::vector{navigation->view()});
+        EXPECT_EQ(ask(name)->text(),
+                  "error:Another screen shows over the page: the tool cannot open");
+        tool->dismissThroughParent();
+        EXPECT_EQ(other.layers(), std::vector{otherHost->view()});
     }
-    screen.host = nullptr;
-    EXPECT_TRUE(ask("scanCode")->answers.empty());
-    EXPECT_EQ(presented(), nullptr);
+    page->view()->removeFromSuperview();
+    for (const auto* name : names) {
+        EXPECT_EQ(ask(name)->text(), "error:The page is not shown: the tool cannot open") << name;
+    }
+    EXPECT_EQ(page->presentedViewController(), nullptr);
 }
 
 TEST_F(NativeOperationsTest, AGoneInstanceHearsNothingAndLeavesNoSubscription) {

@@ -1,7 +1,11 @@
 // Controllers, controls and what keeps screens alive.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "foundation/Failure.hpp"
 #include "platform/headless/CapturedLog.hpp"
@@ -170,18 +174,48 @@ TEST(ViewController, PresentingTwiceIsRefusedAndDismissingEndsThePresentation) {
     EXPECT_EQ(events.back(), "dialog appear");
 }
 
+// The screen shown inside the host's view never appears itself, but what it presents shows,
+// and appears.
 TEST(ViewController, AScreenShownInsideTheHostsViewPresentsOverTheWindow) {
     HostWindow w(classicPhone());
-    auto screen = std::make_shared<Screen>(w.env, nullptr, "frame");
+    std::vector<std::string> events;
+    auto screen = std::make_shared<Screen>(w.env, &events, "frame");
     w.host->view()->addSubview(screen->view());  // shown without being a child controller
-    auto dialog = std::make_shared<Screen>(w.env, nullptr, "dialog");
+    auto dialog = std::make_shared<Screen>(w.env, &events, "dialog");
     dialog->modalPresentationStyle = ModalPresentationStyle::OverCurrentContext;
     ASSERT_TRUE(screen->present(dialog, true));
     EXPECT_EQ(dialog->presentingViewController(), screen);
+    EXPECT_EQ(events, (std::vector<std::string>{"frame load", "dialog load", "dialog appear"}));
     EXPECT_EQ(w.window.layers(),
               (std::vector<std::shared_ptr<View>>{w.host->view(), dialog->view()}));
     dialog->dismiss(true);
     EXPECT_EQ(w.window.layers(), (std::vector<std::shared_ptr<View>>{w.host->view()}));
+}
+
+// The hooks a presentation and a dismissal call may let go of the window: nothing of it is
+// used after them (the sanitizers, or valgrind, see to it).
+TEST(ViewController, AHookOfAPresentationOrDismissalMayLetGoOfTheWindow) {
+    class Hooked final : public ViewController {
+      public:
+        using ViewController::ViewController;
+        std::function<void()> appeared;
+        void viewDidAppear(bool animated) override {
+            ViewController::viewDidAppear(animated);
+            if (appeared) appeared();
+        }
+    };
+    const auto env = environmentFor(classicPhone());
+    for (const bool inDismissal : {false, true}) {
+        SCOPED_TRACE(inDismissal ? "the presenter appearing again" : "the presented appearing");
+        auto window = std::make_unique<Window>(env);
+        const auto root = std::make_shared<Hooked>(*Coder::empty(), env);
+        window->setRootViewController(root);
+        const auto shown = std::make_shared<Hooked>(*Coder::empty(), env);
+        (inDismissal ? root : shown)->appeared = [&window] { window.reset(); };
+        ASSERT_TRUE(root->present(shown, false));
+        if (inDismissal) root->dismiss(false);
+        EXPECT_EQ(window, nullptr);
+    }
 }
 
 // The layers are the presentations as they are: a dialog presented again is one layer, what a

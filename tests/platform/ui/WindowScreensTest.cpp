@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -162,6 +163,46 @@ TEST_F(WindowScreensTest, AHostMayLetGoOfTheWindowWhenToldOfAClose) {
         row.close(*window);
         EXPECT_FALSE(window.has_value());
         EXPECT_EQ(heard.size(), 1u);
+    }
+}
+
+// A close handler may show the screen that closed again while its move to another window is
+// under way, in whichever window: the screen is then in that window alone, once, with one
+// parent, and that window's closeTopScreen closes it.
+TEST_F(WindowScreensTest, AScreenShownAgainFromItsCloseHandlerIsOpenOnceInOneWindow) {
+    struct Row {
+        const char* name;
+        std::size_t again;  // the window the handler shows it in
+    };
+    for (const Row& row : {Row{"its former window", 0}, Row{"the window it moved to", 1},
+                           Row{"a third window", 2}}) {
+        SCOPED_TRACE(row.name);
+        const auto moving = screen("N");
+        std::vector<std::unique_ptr<WindowScreens>> windows;
+        bool shownAgain = false;
+        for (std::size_t i = 0; i < 3; ++i) {
+            windows.push_back(std::make_unique<WindowScreens>(
+                env, [&, i](const WindowScreens::Closed& closed) {
+                    if (i != 0 || closed.screen != moving || shownAgain) return;
+                    shownAgain = true;
+                    windows[row.again]->show(moving);
+                }));
+        }
+        ASSERT_TRUE(windows[0]->show(moving));
+        EXPECT_EQ(windows[1]->show(moving), row.again == 1);
+        ASSERT_TRUE(shownAgain);
+
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            SCOPED_TRACE("window " + std::to_string(i));
+            const auto& held = windows[i]->host()->view()->subviews();
+            const bool holds = i == row.again;
+            EXPECT_EQ(std::count(held.begin(), held.end(), moving->view()), holds ? 1 : 0);
+            EXPECT_EQ(open(*windows[i]), holds ? Names{"N"} : Names{});
+        }
+        EXPECT_EQ(moving->view()->superview(), windows[row.again]->host()->view().get());
+        ASSERT_TRUE(windows[row.again]->closeTopScreen());
+        for (const auto& window : windows) EXPECT_TRUE(open(*window).empty());
+        EXPECT_EQ(moving->view()->superview(), nullptr);
     }
 }
 
