@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "GtkClick.hpp"
 #include "GtkPicture.hpp"
 #include "WebKitHarness.hpp"
 #include "platform/linux/GLibMainQueue.hpp"

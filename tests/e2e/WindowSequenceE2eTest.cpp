@@ -27,19 +27,16 @@
 #include <string>
 #include <vector>
 
-#include "GtkClick.hpp"
 #include "WindowStackFixture.hpp"
 #include "minimalviewframe/view/MinimalViewFrameViewControllerLibrary.hpp"
 #include "platform/WebView.hpp"
 #include "platform/ui/NavigationController.hpp"
-#include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 
 namespace tarvo::e2e {
 namespace {
 
 namespace ui = platform::ui;
 using minimalviewframe::MinimalViewFrameViewControllerLibrary;
-using viewframe::ViewFrameViewControllerLibrary;
 using Names = std::vector<std::string>;
 using Screen = std::shared_ptr<ui::ViewController>;
 
@@ -291,17 +288,6 @@ class WindowSequenceE2e : public WindowStackFixture {
         return nearColour(shown, top.colour) && pick.widget && !pick.webView;
     }
 
-    // The middle of the close cross of the page `open` shows, where the window laid it out.
-    static ui::Point crossOf(const Open& open) {
-        const auto& cross = open.kind == Kind::classicPage
-                                ? dynamic_cast<ViewFrameViewControllerLibrary&>(*open.screen)
-                                      .vFrame()
-                                      ->closeButton()
-                                : minimalFrame(*open.screen).vFrame()->closeButton();
-        const ui::Rect frame = cross->frameInWindow();
-        return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
-    }
-
     void TearDown() override {
         for (auto& place : places) place.window.reset();
         if (hostsOwnWindow) gtk_window_destroy(GTK_WINDOW(hostsOwnWindow));
@@ -416,7 +402,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     const auto newScreen = [&](Place& place, bool pageAllowed) {
         const int n = ++made;
         Open open{nullptr, colourOf(n), Kind::solid};
-        if (pageAllowed && pagesKept() < 3 && below(4) == 0) {
+        if (pageAllowed && pagesKept() < 3 && below(6) == 0) {
             HostWindow& madeFor = below(3) == 0 ? *places[below(3)].window : *place.window;
             switch (below(4)) {
                 case 0:
@@ -452,50 +438,77 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     };
 
     for (int step = 1; step <= steps; ++step) {
-        std::size_t at = below(3);
-        Place& place = places[at];
-        const auto nav = place.navigation();
-        const auto all = place.order();
-        std::vector<Open> pages;        // the minimal pages of the window, wherever they are held
-        std::vector<Open> solidsShown;  // native screens shown that present nothing
-        for (const auto& open : all) {
-            if (isMinimal(open.kind)) pages.push_back(open);
-        }
-        for (const auto& open : place.shown) {
-            if (open.kind == Kind::solid && !place.presents(open.screen.get())) {
-                solidsShown.push_back(open);
+        // What each window holds that a step may act on.
+        struct Glance {
+            std::vector<Open> all;
+            std::vector<Open> pages;        // the minimal pages, wherever they are held
+            std::vector<Open> solidsShown;  // native screens shown that present nothing
+        };
+        std::array<Glance, 3> glances;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            glances[i].all = places[i].order();
+            for (const auto& open : glances[i].all) {
+                if (isMinimal(open.kind)) glances[i].pages.push_back(open);
+            }
+            for (const auto& open : places[i].shown) {
+                if (open.kind == Kind::solid && !places[i].presents(open.screen.get())) {
+                    glances[i].solidsShown.push_back(open);
+                }
             }
         }
         const Screen asking = answeringPage();
-        const bool askingOnTop = asking && !all.empty() && all.back().screen == asking;
         const bool askingNowhere = asking && closedPage && closedPage->screen == asking;
-        // Crowded windows close more than they open.
-        const bool crowded = all.size() >= 6;
-        Op op;
-        for (;;) {
-            op = static_cast<Op>(below(static_cast<std::size_t>(Op::count)));
-            if (crowded &&
+        const auto canAct = [&](Op op, std::size_t i) {
+            const Place& place = places[i];
+            const Glance& glance = glances[i];
+            const auto& all = glance.all;
+            // Crowded windows close more than they open.
+            if (all.size() >= 6 &&
                 (op == Op::showNew || op == Op::pushNew || op == Op::presentNew ||
                  op == Op::showAgain || op == Op::pageAsksForTool || op == Op::pageAsksForDialog)) {
-                continue;
+                return false;
             }
+            switch (op) {
+                case Op::pop: return !place.pushed.empty();
+                case Op::dismiss: return !place.presented.empty();
+                case Op::closeTopLettingGo: return !all.empty();
+                case Op::closeTopShownAgain: return !all.empty() && all.back().kind == Kind::solid;
+                case Op::move: return !place.shown.empty();
+                case Op::moveShownAgain: return !glance.solidsShown.empty();
+                case Op::pageCloses:
+                case Op::pageAsksForDialog: return !glance.pages.empty();
+                case Op::crossClicked: return !all.empty() && hasCross(all.back().kind);
+                case Op::pageAsksForTool:
+                    return askingNowhere || (!all.empty() && all.back().screen == asking);
+                case Op::showAgain: return !closed.empty();
+                default: return true;
+            }
+        };
+        // A step acts on a window where it can; the steps of pages, which are fewer than
+        // native screens, are drawn three times as often.
+        Op op;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t drawn = below(static_cast<std::size_t>(Op::count) + 8);
+            op = drawn < static_cast<std::size_t>(Op::count)
+                     ? static_cast<Op>(drawn)
+                     : static_cast<Op>(static_cast<std::size_t>(Op::pageCloses) + drawn % 4);
             // Letting go of a window costs its pages: seldom.
             if ((op == Op::letGo || op == Op::closeTopLettingGo) && below(4) != 0) continue;
-            if ((op == Op::pop && place.pushed.empty()) ||
-                (op == Op::dismiss && place.presented.empty()) ||
-                ((op == Op::closeTopShownAgain || op == Op::closeTopLettingGo) && all.empty()) ||
-                (op == Op::closeTopShownAgain && all.back().kind != Kind::solid) ||
-                (op == Op::move && place.shown.empty()) ||
-                (op == Op::moveShownAgain && solidsShown.empty()) ||
-                (op == Op::pageCloses && pages.empty()) ||
-                (op == Op::crossClicked && (all.empty() || !hasCross(all.back().kind))) ||
-                (op == Op::pageAsksForTool && !askingOnTop && !askingNowhere) ||
-                (op == Op::pageAsksForDialog && pages.empty()) ||
-                (op == Op::showAgain && closed.empty())) {
-                continue;
+            std::vector<std::size_t> able;
+            for (std::size_t i = 0; i < places.size(); ++i) {
+                if (canAct(op, i)) able.push_back(i);
             }
+            if (able.empty()) continue;
+            at = able[below(able.size())];
             break;
         }
+        Place& place = places[at];
+        const auto nav = place.navigation();
+        const auto& all = glances[at].all;
+        const auto& pages = glances[at].pages;
+        const auto& solidsShown = glances[at].solidsShown;
+        const bool askingOnTop = asking && !all.empty() && all.back().screen == asking;
         const std::string what = "seed " + std::to_string(seed) + ", step " + std::to_string(step) +
                                  ": " + nameOf(op) + " in window " + std::to_string(at);
         SCOPED_TRACE(what);
@@ -607,7 +620,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                     place.backToStart();
                 }
                 if (isMinimal(page.kind)) selfClosed.push_back(page.screen.get());
-                ASSERT_TRUE(gtkClick(place.window->widget(), crossOf(page)))
+                ASSERT_TRUE(gtkClick(place.window->widget(), closeCrossOf(*page.screen)))
                     << "nothing takes a click on the close cross";
                 break;
             }
@@ -623,6 +636,8 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                          (askingOnTop ? place.heldAs(asking.get()) + " on top" : "shown nowhere");
                 pageCalls(*asking, "executeViewFunctionality",
                           std::string(R"({\"typeOperation\":\")") + tool.operation + R"(\"})");
+                // Asked once from nowhere, the page goes: the pages open answer the next asks.
+                if (!askingOnTop) closedPage.reset();
                 break;
             }
             case Op::pageAsksForDialog: {
