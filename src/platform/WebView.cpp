@@ -140,12 +140,19 @@ std::size_t WebView::messageLimit() { return installedMessageLimit().get(); }
 
 void WebView::installMessageLimit(std::size_t bytes) { installedMessageLimit().install(bytes); }
 
-bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit) {
+bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit,
+                                 bool atLeast) {
     if (size <= limit) return true;
     // A refusal, so an error line like every refusal of the bridge.
-    printError(
-        "WebView: refused a script message to \"{}\" of {} bytes, over the limit of {} bytes",
-        shown(handler), size, limit);
+    if (atLeast) {
+        printError("WebView: refused a script message to \"{}\" of at least {} bytes, over the "
+                   "limit of {} bytes",
+                   shown(handler), size, limit);
+    } else {
+        printError(
+            "WebView: refused a script message to \"{}\" of {} bytes, over the limit of {} bytes",
+            shown(handler), size, limit);
+    }
     return false;
 }
 

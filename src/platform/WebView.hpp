@@ -202,8 +202,9 @@ class WebView {
     // `what` and goes no further.
     static void runGuarded(std::string_view what, const std::function<void()>& callback);
     // For implementations: whether a message body of `size` bytes to `handler` is within
-    // `limit`; a refusal is logged in one line naming the size.
-    static bool withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit);
+    // `limit`; a refusal is logged in one line naming the size (`atLeast`: the least it has).
+    static bool withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit,
+                                   bool atLeast = false);
 
   protected:
     // Throws loadUrl's failure unless `url` is an absolute URL.

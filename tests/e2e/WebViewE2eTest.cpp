@@ -92,6 +92,11 @@ class WebViewE2e : public ::testing::Test {
         return outcome.value_or(Outcome{});
     }
 
+    // What `script` gives in the page, as text ("null" for nothing).
+    std::string inPage(const std::string& script) {
+        return evaluate(script).result.value_or(JsValue::null()).text();
+    }
+
     std::unique_ptr<mockbackend::MockBackend> backend;
     std::unique_ptr<GLibMainQueue> queue;
     std::unique_ptr<WebKitGtkWebView> view;
@@ -186,9 +191,8 @@ TEST_F(WebViewE2e, HandlersKeepTheirOrderAndASecondRegistrationIsRefused) {
                 h.second.postMessage([1, 'x', null, {k: 'v'}]); h.first.postMessage(true);
                 h.third.postMessage(null); h.second.postMessage(2.5);)");
     ASSERT_TRUE(queue->runUntil([&] { return got.size() == 6; }, kBound));
-    // The first registration of "second" still receives; bodies keep their kinds. (An
-    // object's keys may come back in another order: a body crosses to this process as a
-    // structured clone.)
+    // The first registration of "second" still receives; bodies keep their kinds, an object
+    // as its JSON text.
     EXPECT_EQ(
         got, (std::vector<std::string>{"third:3.0", "first:one", R"(second:[1,"x",null,{"k":"v"}])",
                                        "first:true", "third:null", "second:2.5"}));
@@ -366,15 +370,17 @@ std::string postScript(const std::string& body, std::size_t limit) {
            "); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
 }
 
-// What the page hears of a message over the limit: its size and the limit.
-JsValue tooLarge(std::size_t size, std::size_t limit) {
+// What the page hears of a message over the limit: its size, or the least it would have
+// had, and the limit.
+JsValue tooLarge(std::size_t size, std::size_t limit, bool atLeast = false) {
     return JsValue::string("RangeError: The message is larger than the bridge takes (" +
-                           std::to_string(size) + " bytes; the limit is " +
-                           std::to_string(limit) + ")");
+                           std::string(atLeast ? "at least " : "") + std::to_string(size) +
+                           " bytes; the limit is " + std::to_string(limit) + ")");
 }
 
-std::string refusedLine(std::size_t size, std::size_t limit) {
-    return "WebView: refused a script message to \"sized\" of " + std::to_string(size) +
+std::string refusedLine(std::size_t size, std::size_t limit, bool atLeast = false) {
+    return "WebView: refused a script message to \"sized\" of " +
+           std::string(atLeast ? "at least " : "") + std::to_string(size) +
            " bytes, over the limit of " + std::to_string(limit) + " bytes";
 }
 
@@ -419,6 +425,7 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
         const char* body;
         std::size_t bytes;
         std::optional<Kind> delivered;  // absent: refused
+        bool atLeast = false;           // refused before its text was whole: the least size
     } cases[] = {
         {"'x'.repeat(L)", kLimit, Kind::String},
         {"'x'.repeat(L + 1)", kLimit + 1, std::nullopt},
@@ -427,9 +434,11 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
         // A pair of UTF-16 units is four bytes; a lone one arrives as U+FFFD, three.
         {"'😀'.repeat(L / 4)", kLimit, Kind::String},
         {"'\\ud800'.repeat((L - 1) / 3) + 'xx'", kLimit + 1, std::nullopt},
-        // An object counts as its JSON text: {"k":"…"} and ["…"].
+        // An object counts as its JSON text: {"k":"…"} and ["…"]; one whose text passes the limit
+        // as it is made is refused there, with the least size it has.
         {"{k: 'x'.repeat(L - 8)}", kLimit, Kind::Json},
-        {"['x'.repeat(L - 3)]", kLimit + 1, std::nullopt},
+        {"{k: 'é'.repeat(L / 2)}", kLimit + 8, std::nullopt},
+        {"['x'.repeat(L - 3)]", kLimit + 1, std::nullopt, true},
     };
     for (const auto& c : cases) {
         const auto before = got.size();
@@ -440,13 +449,33 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
             EXPECT_EQ(got.back().body.kind(), *c.delivered) << c.body;
             EXPECT_EQ(got.back().body.text().size(), c.bytes) << c.body;
         } else {
-            EXPECT_EQ(posted, tooLarge(c.bytes, kLimit)) << c.body;
+            EXPECT_EQ(posted, tooLarge(c.bytes, kLimit, c.atLeast)) << c.body;
             EXPECT_TRUE(queue->runUntil(
-                [&] { return log->contains(refusedLine(c.bytes, kLimit)); }, kBound))
+                [&] { return log->contains(refusedLine(c.bytes, kLimit, c.atLeast)); }, kBound))
                 << c.body;
         }
     }
     EXPECT_EQ(got.size(), 4u);
+
+    // Refused before its text is made: an array of 2**32 - 1 elements, one of them set, with
+    // the least size its text would have (each element and its comma, the brackets), at once
+    // whatever its length; and a body JSON cannot write, with what reading it threw. Neither
+    // is delivered, empty or otherwise.
+    constexpr std::size_t kSparse = 2 * 4294967295ull + 1;
+    EXPECT_EQ(evaluate(postScript("(function () { var a = ['x']; a.length = 2 ** 32 - 1; "
+                                  "return a; })()",
+                                  kLimit))
+                  .result,
+              tooLarge(kSparse, kLimit, true));
+    EXPECT_TRUE(queue->runUntil(
+        [&] { return log->contains(refusedLine(kSparse, kLimit, true)); }, kBound));
+    const auto cyclic = evaluate(postScript(
+        "(function () { var o = Object.create(null); o.self = o; return o; })()", kLimit));
+    EXPECT_TRUE(cyclic.result && cyclic.result->text().starts_with("TypeError: "))
+        << (cyclic.result ? cyclic.result->text() : "no result");
+    evaluate(postScript("'after'", kLimit));
+    ASSERT_TRUE(queue->runUntil([&] { return got.size() == 5; }, kBound));
+    EXPECT_EQ(got.back().body.text(), "after");
 }
 
 TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects) {
@@ -471,6 +500,70 @@ TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects
         kBound));
     std::sort(probes.begin(), probes.end());
     EXPECT_EQ(probes, throughThePage);
+}
+
+// How many of `lines` hold `part`.
+std::size_t linesHolding(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+
+// Errors whose prototypes' name, message, stack and constructor are getters that, called from
+// the bridge's world, would run code there (tests/e2e/pages/escape.js), posted by the app's page
+// and by a frame of another site inside it (the same server under another host name): the
+// bridge's world reads no page object, so nothing forged reaches a handler, no notice changes
+// the view's documents and neither page learns its identity.
+TEST_F(WebViewE2e, ErrorsWhoseGettersCallBackReachNothingOfTheBridgeFromThePageOrAFrame) {
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> got;
+    for (const char* name : {"probe", "_tarvoBridge_", "minimal"}) {
+        view->addScriptMessageHandler(name, [&got](const ScriptMessage& m) {
+            got.push_back(m.name + ":" + m.body.text());
+        });
+    }
+    load("error-getters.html");
+    const auto document = view->document();
+    const auto held = view->documentsHeld();
+    evaluate("post(); 1");
+    // The frame's posts are dropped as a subframe's, after anything it could have forged.
+    const std::string frameDropped = "WebView: dropped a script message to \"probe\" from a "
+                                     "subframe of origin " +
+                                     hidden("http://localhost:" + std::to_string(backend->port()));
+    ASSERT_TRUE(queue->runUntil(
+        [&] {
+            return got.size() >= 4 &&
+                   inPage("frameReport !== null") == "true" &&
+                   linesHolding(log->lines(), frameDropped) >= 4;
+        },
+        kBound));
+    EXPECT_EQ(got, (std::vector<std::string>{"probe:{}", "probe:{}", "probe:{}",
+                                             R"(probe:{"nested":{}})"}));
+    const std::string nothing = R"({"escaped":[],"learned":null})";
+    EXPECT_EQ(inPage("report()"), nothing);
+    EXPECT_EQ(inPage("frameReport"), nothing);
+    EXPECT_EQ(view->document(), document);
+    EXPECT_EQ(view->documentsHeld(), held);
+}
+
+// Frames of the page's origin whose window the page held before their first document (a
+// same-origin src and a blob: address; tests/e2e/pages/reused-window.html): a listener the page
+// put on that window hears no handover, and each frame keeps its own channel. The page holds
+// the third frame's realm as well, so it can take that frame's channel by replacing what the
+// frame's bridge takes; it gains a channel that posts as a subframe of its own origin, which
+// the view drops, as it drops what the page's own frames post.
+TEST_F(WebViewE2e, AParentHoldingItsFramesWindowTakesNoChannelAndGainsNothingFromTheirRealm) {
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> probes;
+    view->addScriptMessageHandler("probe",
+                                  [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
+    load("reused-window.html");
+    // Each frame's own post and the stolen channel's: dropped, naming the page's own origin.
+    const std::string dropped = "WebView: dropped a script message to \"probe\" from a subframe "
+                                "of origin " + hidden(backend->baseUrl());
+    EXPECT_TRUE(queue->runUntil([&] { return linesHolding(log->lines(), dropped) >= 4; }, kBound));
+    EXPECT_EQ(inPage("JSON.stringify(heard)"), "[]");
+    EXPECT_EQ(inPage("stolen.length"), "1.0");
+    EXPECT_EQ(probes, std::vector<std::string>{"main"});
 }
 
 // A document the view's own scripts never ran in has no guard: a script for a document is
@@ -669,7 +762,7 @@ TEST_F(WebViewE2e, APageThatReplacedWhatTheBridgeCouldReadIsHandedNothingOfIt) {
         "probe", [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
     const std::string paths = R"({"checked":[true,false,"undefined"],"refused":")" +
                               tooLarge(kLimit + 1, kLimit).text() +
-                              R"(","handover":[true,true]})";
+                              R"(","handover":[true,true],"escaped":[],"learned":null})";
     for (const std::string replaced :
          {"CustomEvent.prototype.detail", "Event.prototype.target", "Event.prototype.currentTarget",
           "Event.prototype.srcElement", "Event.prototype.composedPath", "Event.prototype.type",
@@ -680,15 +773,19 @@ TEST_F(WebViewE2e, APageThatReplacedWhatTheBridgeCouldReadIsHandedNothingOfIt) {
           "Object.getOwnPropertyDescriptor", "Object.prototype", "RangeError", "CustomEvent",
           "Event", "FocusEvent", "EventTarget", "Proxy", "structuredClone",
           "Function.prototype.apply", "Function.prototype.call", "Function.prototype.bind",
-          "Reflect.apply", "Reflect.get"}) {
+          "Reflect.apply", "Reflect.get", "Event.prototype.stopImmediatePropagation",
+          "JSON.stringify", "Array.isArray", "Error.prototype.name", "Error.prototype.message",
+          "Error.prototype.stack", "Error.prototype.constructor", "TypeError.prototype.name",
+          "RangeError.prototype.message"}) {
         SCOPED_TRACE(replaced);
         probes.clear();
         load("replaced-prototypes.html?limit=" + std::to_string(kLimit) + "&replace=" + replaced);
         EXPECT_EQ(
             evaluate("JSON.stringify([seen, result])").result.value_or(JsValue::null()).text(),
             "[[]," + paths + "]");
-        // Posted before the page told it had loaded.
-        EXPECT_EQ(probes, (std::vector<std::string>{replaced, replaced + " after"}));
+        // Posted before the page told it had loaded; errors go as their JSON text.
+        EXPECT_EQ(probes, (std::vector<std::string>{replaced, R"([{},{"nested":{}},{}])",
+                                                    replaced + " after"}));
     }
 }
 
@@ -698,9 +795,6 @@ TEST_F(WebViewE2e, NamesEveryObjectInheritsAreNoMessageHandlers) {
     view->addScriptMessageHandler("args", [&](const ScriptMessage&) { ++delivered; });
     load("echo.html");
     const auto lines = log->entries().size();
-    const auto inPage = [&](const std::string& script) {
-        return evaluate(script).result.value_or(JsValue::null()).text();
-    };
 
     // As on WebKit's own object: an inherited name reads as on any object, with no postMessage,
     // and neither the page's object nor the bridge's world takes a message to it.

@@ -3,12 +3,19 @@
 //
 // It talks to the world's side on a channel of the world's, an event target no page script can
 // reach: the world hands it over on the document while no page script has run yet, with the
-// identity, and never again, so a listener a page adds anywhere hears nothing of the bridge;
-// every built-in, accessor and constructor this side uses it takes before the page's first
-// script, so a page's replacement of one is never handed the channel or its events. A
-// message goes as an event on the channel; the world takes it by cancelling the event, and one
-// it leaves alone to a handler that exists was too large: the page hears so at once, with the
-// size and the limit the world told it of just before.
+// identity and the message limit, and never again. The handover goes as a "load" event, the one
+// type whose path ends at the document and never reaches the window, so a listener on the
+// window (a parent's, on a child frame's window it held before the child's document came)
+// hears nothing of it; this side's listener goes first and stops it there.
+// Every built-in, accessor and constructor this side uses it takes before the page's first
+// script, so a page's replacement of one is never handed the channel or its events.
+//
+// What crosses to the world is text alone: the page's body is read here, into the text native
+// code reads of it (an object as its JSON text), and sent with the handler's name as one string,
+// so the world reads nothing a page getter, setter or prototype could see or change. Its size is
+// counted as it is made, so a body past the limit is refused before more than the limit is
+// built: the page hears a RangeError with the size, or the least size it would have had. A body
+// that cannot be read as JSON throws what reading it threw.
 //
 // The guard, `NAME(identity, call)`, calls `call` only when given its own document's identity,
 // and tells whether it did: a document that has gone (a reload, another page, one kept in the
@@ -16,7 +23,10 @@
 // A document brought back from that cache, or rewritten (document.open()), is the same
 // JavaScript document, with the same closure. WebKit runs this again when a page rewrites its
 // document; that run finds the guard defined and leaves everything as the first run made it.
+//
+// Strict throughout: a page function this side calls (a getter of the body's) finds no caller.
 (function (guard) {
+  'use strict';
   if (guard in window) return;
   // Everything used once a page script may have run, taken now and called through `apply`: a
   // page that later replaces a global, a prototype's method or accessor is handed nothing.
@@ -25,10 +35,13 @@
       listen = EventTarget.prototype.addEventListener,
       unlisten = EventTarget.prototype.removeEventListener,
       cancel = Event.prototype.preventDefault,
+      stop = Event.prototype.stopImmediatePropagation,
       detailOf = describe(CustomEvent.prototype, 'detail').get,
       relatedTargetOf = describe(FocusEvent.prototype, 'relatedTarget').get,
-      Custom = CustomEvent, Range = RangeError, freeze = Object.freeze, clone = structuredClone,
-      doc = document, made = Object.create(null), refused = null, channel = null, identity = '';
+      stringify = JSON.stringify, isArray = Array.isArray,
+      Custom = CustomEvent, Plain = Event, Range = RangeError, Type = TypeError,
+      freeze = Object.freeze, doc = document, made = Object.create(null), channel = null,
+      identity = '', limit = 0, overLimit = freeze({__proto__: null});
   // The event's options have no prototype, so its constructor reads no page property.
   function send(type, detail) {
     return channel !== null &&
@@ -39,38 +52,111 @@
     return apply(detailOf, event, []);
   }
   function handedOver(event) {
-    if (channel !== null) return;
     var target = null;
     try { target = apply(relatedTargetOf, event, []); } catch (e) {}  // no FocusEvent
     if (target === null) return;
-    channel = target;
+    apply(stop, event, []);
     apply(cancel, event, []);
-    apply(unlisten, doc, ['tarvo-bridge-channel', handedOver]);
-    apply(listen, channel, ['tarvo-bridge-refused', function (event) {
-      refused = detailOfEvent(event);
-    }]);
+    apply(unlisten, doc, ['load', handedOver, true]);
+    channel = target;
     apply(listen, channel, ['tarvo-bridge-identity', function (event) {
       var told = detailOfEvent(event);
       if (identity === '' && typeof told === 'string') identity = told;
     }]);
+    apply(listen, channel, ['tarvo-bridge-limit', function (event) {
+      var told = detailOfEvent(event);
+      if (limit === 0 && typeof told === 'number') limit = told;
+    }]);
     send('tarvo-bridge-identity-asked', null);
   }
   // Whichever of the two sides starts second completes the handover.
-  apply(listen, doc, ['tarvo-bridge-channel', handedOver]);
-  apply(dispatch, doc, [new Event('tarvo-bridge-channel-asked')]);
+  apply(listen, doc, ['load', handedOver, true]);
+  apply(dispatch, doc, [new Plain('load')]);
   function exists(name) {
     return typeof name === 'string' && send('tarvo-bridge-handler', name);
   }
-  function tooLarge() {
-    var sizes = refused && typeof refused.size === 'number' && typeof refused.limit === 'number'
-        ? ' (' + refused.size + ' bytes; the limit is ' + refused.limit + ')' : '';
-    return new Range('The message is larger than the bridge takes' + sizes);
+
+  // The text's size in UTF-8, counted only where it may pass the limit: a unit is at most three
+  // bytes. A primitive text's in-range characters and its length are its own, read past any
+  // prototype.
+  function sizeOf(text) {
+    if (text.length * 3 <= limit) return text.length;
+    var size = text.length;
+    for (var i = 0; i < text.length; ++i) {
+      var unit = text[i];
+      if (unit < '\u0080') continue;
+      if (unit < '\u0800') { size += 1; continue; }
+      size += 2;  // a lone surrogate becomes U+FFFD; a pair, four bytes for two units
+      if (unit >= '\ud800' && unit < '\udc00' && i + 1 < text.length &&
+          text[i + 1] >= '\udc00' && text[i + 1] < '\ue000') {
+        ++i;
+      }
+    }
+    return size;
+  }
+  // An object's JSON text, or `overLimit` once the text would pass the limit. `least` counts
+  // what JSON.stringify writes as it goes, never more: a member its separator, a key its
+  // quotes and colon, a text its quotes, an array of n elements at least 2n + 1 characters, so
+  // a huge or sparse array is refused before any element is written.
+  function jsonOf(body) {
+    var least = 0, root = true;
+    function counted(key, value) {
+      var type = typeof value, member = !root, inArray = member && isArray(this),
+          written = type !== 'undefined' && type !== 'function' && type !== 'symbol';
+      root = false;
+      if (inArray) least += written ? 1 : 5;  // a value JSON leaves out is null in an array
+      else if (member && written) least += key.length + 4;
+      if (type === 'string') {
+        least += value.length + 2;
+      } else if (written && isArray(value) && least + 2 * value.length + 1 > limit) {
+        least += 2 * value.length + 1;  // its elements are counted as they are written
+      } else if (written) {
+        least += 1;
+      }
+      if (least > limit) throw overLimit;
+      return value;
+    }
+    try {
+      return apply(stringify, undefined, [body, counted]);
+    } catch (e) {
+      if (e === overLimit) return {__proto__: null, least: least};
+      throw e;
+    }
+  }
+  function tooLarge(name, size, least) {
+    send('tarvo-bridge-message', (least ? 'R' : 'r') + name.length + ':' + name + size);
+    return new Range('The message is larger than the bridge takes (' + (least ? 'at least ' : '') +
+                     size + ' bytes; the limit is ' + limit + ')');
+  }
+  // Sent as KIND + the name's length + ':' + the name + the content: "t" a text, "j" an
+  // object's JSON text, "v" a number, a boolean or null as its text; "r" a size refused, "R"
+  // the least size of one refused.
+  function post(name, body) {
+    var type = typeof body, kind = 'v', content;
+    if (body === null || type === 'undefined') {
+      content = 'null';
+    } else if (type === 'number') {
+      content = body === 0 && 1 / body < 0 ? '-0' : '' + body;
+    } else if (type === 'boolean') {
+      content = body ? 'true' : 'false';
+    } else if (type === 'string') {
+      kind = 't';
+      content = body;
+    } else {
+      kind = 'j';
+      content = jsonOf(body);
+      if (typeof content !== 'string') {
+        if (content !== undefined) throw tooLarge(name, content.least, true);
+        throw new Type('The message cannot be sent: it has no JSON text');
+      }
+    }
+    var size = sizeOf(content);
+    if (size > limit) throw tooLarge(name, size, false);
+    send('tarvo-bridge-message', kind + name.length + ':' + name + content);
   }
   function handler(name) {
     return made[name] || (made[name] = freeze({postMessage: function (body) {
-      refused = null;
-      var message = {__proto__: null, name: name, body: clone(body)};
-      if (!send('tarvo-bridge-message', message) && exists(name)) throw tooLarge();
+      post(name, body);
     }}));
   }
   // A handler is found by its registered name alone; any other name reads as on a plain object
@@ -84,7 +170,6 @@
     has: function (target, name) { return exists(name) || name in target; }
   });
   function inDocument(expected, call) {
-    'use strict';
     if (identity === '' || expected !== identity) return false;
     apply(call, undefined, []);
     return true;

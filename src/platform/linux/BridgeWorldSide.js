@@ -1,16 +1,20 @@
 // The world's side, in every frame, called with the message limit. It makes its document's
-// identity and its channel to the page's side (BridgePageSide.js), and hands both over while no
-// page script has run; it sends the identity with each message, and in the main frame tells the
-// view of it on a channel of ours that pages do not see: as the document starts, when it enters
-// the back-forward cache and when it comes back; on another it reports the main frame's scroll
-// position. A body goes on as the text native code reads of it (an object as its JSON text), so
-// its size is known before it leaves the page's process: one past the limit goes no further
-// than a note of its size.
+// identity and its channel to the page's side (BridgePageSide.js), and hands both over, with
+// the limit, while no page script has run; it stamps each message with its frame, origin and
+// identity, and in the main frame tells the view of the document on a channel of ours that
+// pages do not see: as the document starts, when it enters the back-forward cache and when it
+// comes back; on another it reports the main frame's scroll position.
+//
+// It reads of the page's side only strings, checked by typeof (BridgePageSide.js says how a
+// message is written), so no page getter, setter or prototype is ever asked for a value here,
+// and no page code runs with a function of this world's on its stack. Strict throughout: were
+// one called, it would find no caller.
 //
 // WebKit runs this again when a page rewrites its document (document.open()), in this world's
 // same global object: that run keeps the identity and the channel the first one made, tells
 // nothing, and only puts back the window's listeners, which the rewrite took.
 (function (limit) {
+  'use strict';
   if (self.tarvoBridgeAttach) {
     self.tarvoBridgeAttach();
     return;
@@ -34,65 +38,56 @@
   channel.addEventListener('tarvo-bridge-handler', function (event) {
     if (pageHandler(event.detail)) event.preventDefault();
   });
-  // The text's size in UTF-8, counted only where it may pass the limit: a unit is at most three
-  // bytes.
-  function sizeOf(text) {
-    if (text.length * 3 <= limit) return text.length;
-    var size = text.length;
-    for (var i = 0; i < text.length; ++i) {
-      var unit = text.charCodeAt(i);
-      if (unit < 0x80) continue;
-      if (unit < 0x800) { size += 1; continue; }
-      size += 2;  // a lone surrogate becomes U+FFFD; a pair, four bytes for two units
-      if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.length &&
-          (text.charCodeAt(i + 1) & 0xFC00) === 0xDC00) {
-        ++i;
-      }
-    }
-    return size;
+  // KIND + the name's length + ':' + the name + the content, or null.
+  function messageOf(detail) {
+    if (typeof detail !== 'string') return null;
+    var colon = detail.indexOf(':'), length = Number(detail.slice(1, colon));
+    if (colon < 2 || !(length >= 0) || colon + 1 + length > detail.length) return null;
+    return {kind: detail[0], name: detail.slice(colon + 1, colon + 1 + length),
+            content: detail.slice(colon + 1 + length)};
   }
-  // {text}, {json} or {value}: how native code reads the body.
-  function content(body) {
-    if (typeof body === 'string') return {text: body};
-    if (body === null || typeof body !== 'object') return {value: body};
-    var json;
-    try { json = JSON.stringify(body); } catch (e) {}
-    if (typeof json === 'string') return {json: json};
-    try { return {text: String(body)}; } catch (e) { return {text: ''}; }
+  function valueIn(content) {
+    return content === 'null' ? null : content === 'true' ? true : content === 'false' ? false
+                                                                               : Number(content);
+  }
+  // Each body native code reads as {text}, {json} or {value}, with what only this world knows;
+  // {refused, atLeast} for one the page's side refused.
+  function stamped(key, content) {
+    return {[key]: content, mainFrame: mainFrame, origin: origin(), document: identity};
   }
   channel.addEventListener('tarvo-bridge-message', function (event) {
-    var message = event.detail, handler = message && pageHandler(message.name);
+    var message = messageOf(event.detail), handler = message && pageHandler(message.name);
     if (!handler) return;
-    var body = content(message.body), text = 'value' in body ? '' : body.text || body.json || '';
-    var size = sizeOf(text);
-    if (size > limit) {
-      channel.dispatchEvent(new CustomEvent('tarvo-bridge-refused',
-                                            {detail: {size: size, limit: limit}}));
-      handler.postMessage({refused: size});
+    var kind = message.kind, content = message.content;
+    if (kind === 'r' || kind === 'R') {
+      handler.postMessage({refused: Number(content), atLeast: kind === 'R'});
+    } else if (kind === 't' || kind === 'j') {
+      handler.postMessage(stamped(kind === 't' ? 'text' : 'json', content));
+    } else if (kind === 'v') {
+      handler.postMessage(stamped('value', valueIn(content)));
+    } else {
       return;
     }
     event.preventDefault();
-    body.mainFrame = mainFrame;
-    body.origin = origin();
-    body.document = identity;
-    handler.postMessage(body);
   });
   // Told once: the page's side asks as it takes the channel.
   channel.addEventListener('tarvo-bridge-identity-asked', function () {
     if (identityTold) return;
     identityTold = true;
     channel.dispatchEvent(new CustomEvent('tarvo-bridge-identity', {detail: identity}));
+    channel.dispatchEvent(new CustomEvent('tarvo-bridge-limit', {detail: limit}));
   });
+  // A "load" event on a document goes no further than the document: not to the window.
   function handOver() {
     return !document.dispatchEvent(
-        new FocusEvent('tarvo-bridge-channel', {relatedTarget: channel, cancelable: true}));
+        new FocusEvent('load', {relatedTarget: channel, cancelable: true}));
   }
   if (!handOver()) {
     // The page's side has not started yet: it asks once it has.
-    document.addEventListener('tarvo-bridge-channel-asked', function asked() {
-      document.removeEventListener('tarvo-bridge-channel-asked', asked);
+    document.addEventListener('load', function asked() {
+      document.removeEventListener('load', asked, true);
       handOver();
-    });
+    }, true);
   }
 
   // The main frame's document, as the view follows it: shown, or hidden in the cache. Only

@@ -29,8 +29,9 @@ namespace {
 // second script of ours stands in for WebKit's object and hands each call over as an event on
 // an event target of the world's, which no page script can reach (it calls only built-ins it
 // took before the page's first script, so no replacement a page makes is handed the target or
-// its events); the event runs the world's listener at once, in the same frame. WebKit itself tells a handler nothing about the sending
-// frame. The scripts are the Bridge*.js files beside this one.
+// its events); the event carries the body already as text, so the world reads no page object,
+// and runs the world's listener at once, in the same frame. WebKit itself tells a handler
+// nothing about the sending frame. The scripts are the Bridge*.js files beside this one.
 constexpr const char* kWorld = "tarvo-bridge";
 
 // The guard the page's side defines (BridgePageSide.js).
@@ -188,8 +189,9 @@ std::string currentUri(WebKitWebView* view) {
     return uri ? uri : "about:blank";
 }
 
-// Only the world's side posts to the handlers: {refused: size} for a body it refused, else
-// {mainFrame, origin, document} with the body as {text}, {json} or {value}.
+// Only the world's side posts to the handlers: {refused: size, atLeast} for a body the page's
+// side refused, else {mainFrame, origin, document}, which the world stamps, with the body as
+// {text}, {json} or {value}.
 void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto* route = static_cast<MessageRoute*>(data);
     auto state = route->state.lock();
@@ -200,8 +202,11 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     };
     if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
         const double size = jsc_value_to_double(refused.get());
+        const auto atLeast = property("atLeast");
         WebView::withinMessageLimit(route->name, size > 0 ? static_cast<std::size_t>(size) : 0,
-                                    state->messageLimit);
+                                    state->messageLimit,
+                                    jsc_value_is_boolean(atLeast.get()) &&
+                                        jsc_value_to_boolean(atLeast.get()));
         return;
     }
     const auto mainFrame = property("mainFrame");
