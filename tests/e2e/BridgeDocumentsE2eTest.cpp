@@ -476,14 +476,18 @@ TEST_F(BridgeDocumentsE2e, APageNeitherLearnsNorReplacesItsDocumentsIdentity) {
     openAndAsk(Frame::minimal, "");
     const std::string attack = R"JS(
         var heard = [], replaced = [];
-        function listen(event) { heard.push(String(event.detail || event.relatedTarget)); }
-        ['tarvo-bridge-document', 'tarvo-bridge-channel', 'tarvo-bridge-identity']
+        // A "load" carrying a target would be the bridge's handover; the page's own carry none.
+        function listen(event) {
+          if (event.detail || event.relatedTarget)
+            heard.push(String(event.detail || event.relatedTarget));
+        }
+        ['load', 'tarvo-bridge-document', 'tarvo-bridge-identity', 'tarvo-bridge-limit']
             .forEach(function (type) {
               window.addEventListener(type, listen, true);
               document.addEventListener(type, listen);
             });
         document.dispatchEvent(new Event('tarvo-bridge-document-asked'));
-        document.dispatchEvent(new Event('tarvo-bridge-channel-asked'));
+        document.dispatchEvent(new Event('load'));
         document.dispatchEvent(new CustomEvent('tarvo-bridge-document', {detail: 'forged'}));
         try { window.__tarvoInDocument__ = function () { return true; }; } catch (e) {}
         try {
@@ -518,11 +522,15 @@ TEST_F(BridgeDocumentsE2e, APageThatRewritesItselfIsAnsweredThereOnceAndHearsNot
     const std::string rewrite = R"JS(
         var caught = [];
         document.open();
-        ['tarvo-bridge-channel', 'tarvo-bridge-channel-asked', 'tarvo-bridge-identity',
-         'tarvo-bridge-identity-asked', 'tarvo-bridge-document', 'tarvo-bridge-document-asked',
-         'tarvo-bridge-handler', 'tarvo-bridge-message', 'tarvo-bridge-refused']
+        // The page's own "load" events carry no target; the bridge's handover would.
+        ['load', 'tarvo-bridge-identity', 'tarvo-bridge-identity-asked', 'tarvo-bridge-limit',
+         'tarvo-bridge-document', 'tarvo-bridge-document-asked', 'tarvo-bridge-handler',
+         'tarvo-bridge-message']
             .forEach(function (type) {
-              function note(event) { caught.push(type + ' ' + String(event.detail)); }
+              function note(event) {
+                if (type === 'load' && !event.relatedTarget) return;
+                caught.push(type + ' ' + String(event.detail || event.relatedTarget));
+              }
               window.addEventListener(type, note, true);
               window.addEventListener(type, note);
               document.addEventListener(type, note, true);
