@@ -462,6 +462,13 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
     // whatever its length; and a body JSON cannot write, with what reading it threw. Neither
     // is delivered, empty or otherwise.
     constexpr std::size_t kSparse = 2 * 4294967295ull + 1;
+    // The web process holds no more than the limit meanwhile (a little more for its own
+    // churn): the text was never made.
+    std::vector<std::unique_ptr<tarvo::testing::PeakMemoryGrowth>> webProcesses;
+    for (const pid_t pid : tarvo::testing::descendantsNamed("WebKitWebProcess")) {
+        webProcesses.push_back(std::make_unique<tarvo::testing::PeakMemoryGrowth>(pid));
+    }
+    ASSERT_FALSE(webProcesses.empty());
     EXPECT_EQ(evaluate(postScript("(function () { var a = ['x']; a.length = 2 ** 32 - 1; "
                                   "return a; })()",
                                   kLimit))
@@ -469,6 +476,11 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
               tooLarge(kSparse, kLimit, true));
     EXPECT_TRUE(queue->runUntil(
         [&] { return log->contains(refusedLine(kSparse, kLimit, true)); }, kBound));
+    for (const auto& growth : webProcesses) {
+        if (growth->restarted()) {
+            EXPECT_LT(growth->bytes(), std::int64_t(kLimit) + (32 << 20));
+        }
+    }
     const auto cyclic = evaluate(postScript(
         "(function () { var o = Object.create(null); o.self = o; return o; })()", kLimit));
     EXPECT_TRUE(cyclic.result && cyclic.result->text().starts_with("TypeError: "))
