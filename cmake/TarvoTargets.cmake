@@ -163,8 +163,12 @@ function(tarvo_public_header_check)
 endfunction()
 
 # tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.
+# tarvo_test(NAME SOURCE... [LIBS LIB...] [COST SECONDS]): a GoogleTest program, each case a
+# ctest test. COST, about how long one of its cases takes, lets a parallel ctest that has not
+# yet timed a run (a fresh clone) start the longest first, rather than at the end, where the
+# last of them would run alone.
 function(tarvo_test name)
-    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "COST" "LIBS" ${ARGN})
     add_executable(${name} ${T_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE sdktarvo_internal tarvo_build_tree_modules GTest::gtest
                                           GTest::gmock GTest::gtest_main ${T_LIBS})
@@ -185,5 +189,9 @@ function(tarvo_test name)
     # fraction of the instrumented -O1's compile time): optimizing it finds nothing more, and the
     # library it links is built as the configuration builds it.
     target_compile_options(${name} PRIVATE -O0)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    if(T_COST)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES COST ${T_COST})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
