@@ -378,8 +378,9 @@ JsValue tooLarge(std::size_t size, std::size_t limit, bool atLeast = false) {
                            " bytes; the limit is " + std::to_string(limit) + ")");
 }
 
-std::string refusedLine(std::size_t size, std::size_t limit, bool atLeast = false) {
-    return "WebView: refused a script message to \"sized\" of " +
+std::string refusedLine(std::size_t size, std::size_t limit, bool atLeast = false,
+                        const std::string& handler = "sized") {
+    return "WebView: refused a script message to \"" + handler + "\" of " +
            std::string(atLeast ? "at least " : "") + std::to_string(size) +
            " bytes, over the limit of " + std::to_string(limit) + " bytes";
 }
@@ -562,8 +563,11 @@ TEST_F(WebViewE2e, ErrorsWhoseGettersCallBackReachNothingOfTheBridgeFromThePageO
 // put on that window hears no handover, and each frame keeps its own channel. The page holds
 // the third frame's realm as well, so it can take that frame's channel by replacing what the
 // frame's bridge takes; it gains a channel that posts as a subframe of its own origin, which
-// the view drops, as it drops what the page's own frames post.
+// the view drops, as it drops what the page's own frames post; a text past the limit sent on
+// it, past the frame's own count, the bridge's world refuses all the same.
 TEST_F(WebViewE2e, AParentHoldingItsFramesWindowTakesNoChannelAndGainsNothingFromTheirRealm) {
+    constexpr std::size_t kLimit = 1u << 20;  // the page sends one byte more
+    makeViewWithLimit(kLimit);
     platform::headless::ScopedLogCapture log;
     std::vector<std::string> probes;
     view->addScriptMessageHandler("probe",
@@ -576,6 +580,8 @@ TEST_F(WebViewE2e, AParentHoldingItsFramesWindowTakesNoChannelAndGainsNothingFro
     EXPECT_EQ(inPage("JSON.stringify(heard)"), "[]");
     EXPECT_EQ(inPage("stolen.length"), "1.0");
     EXPECT_EQ(probes, std::vector<std::string>{"main"});
+    EXPECT_TRUE(queue->runUntil(
+        [&] { return log->contains(refusedLine(kLimit + 1, kLimit, false, "probe")); }, kBound));
 }
 
 // A document the view's own scripts never ran in has no guard: a script for a document is

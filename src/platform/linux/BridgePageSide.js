@@ -1,5 +1,6 @@
-// The page's side, in every frame, called with the name of the guard it defines. It stands in
-// for WebKit's `window.webkit.messageHandlers` and holds its document's identity.
+// The page's side, in every frame, called with the name of the guard it defines and the counter
+// of a text's UTF-8 size (BridgeUtf8Size.js). It stands in for WebKit's
+// `window.webkit.messageHandlers` and holds its document's identity.
 //
 // It talks to the world's side on a channel of the world's, an event target no page script can
 // reach: the world hands it over on the document while no page script has run yet, with the
@@ -25,7 +26,7 @@
 // document; that run finds the guard defined and leaves everything as the first run made it.
 //
 // Strict throughout: a page function this side calls (a getter of the body's) finds no caller.
-(function (guard) {
+(function (guard, utf8Size) {
   'use strict';
   if (guard in window) return;
   // Everything used once a page script may have run, taken now and called through `apply`: a
@@ -76,24 +77,6 @@
     return typeof name === 'string' && send('tarvo-bridge-handler', name);
   }
 
-  // The text's size in UTF-8, counted only where it may pass the limit: a unit is at most three
-  // bytes. A primitive text's in-range characters and its length are its own, read past any
-  // prototype.
-  function sizeOf(text) {
-    if (text.length * 3 <= limit) return text.length;
-    var size = text.length;
-    for (var i = 0; i < text.length; ++i) {
-      var unit = text[i];
-      if (unit < '\u0080') continue;
-      if (unit < '\u0800') { size += 1; continue; }
-      size += 2;  // a lone surrogate becomes U+FFFD; a pair, four bytes for two units
-      if (unit >= '\ud800' && unit < '\udc00' && i + 1 < text.length &&
-          text[i + 1] >= '\udc00' && text[i + 1] < '\ue000') {
-        ++i;
-      }
-    }
-    return size;
-  }
   // An object's JSON text, or `overLimit` once the text would pass the limit. `least` counts
   // what JSON.stringify writes as it goes, never more: a member its separator, a key its
   // quotes and colon, a text its quotes, an array of n elements at least 2n + 1 characters, so
@@ -150,7 +133,7 @@
         throw new Type('The message cannot be sent: it has no JSON text');
       }
     }
-    var size = sizeOf(content);
+    var size = utf8Size(content, limit);
     if (size > limit) throw tooLarge(name, size, false);
     send('tarvo-bridge-message', kind + name.length + ':' + name + content);
   }

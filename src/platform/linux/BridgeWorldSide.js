@@ -1,4 +1,5 @@
-// The world's side, in every frame, called with the message limit. It makes its document's
+// The world's side, in every frame, called with the message limit and the counter of a text's
+// UTF-8 size (BridgeUtf8Size.js). It makes its document's
 // identity and its channel to the page's side (BridgePageSide.js), and hands both over, with
 // the limit, while no page script has run; it stamps each message with its frame, origin and
 // identity, and in the main frame tells the view of the document on a channel of ours that
@@ -13,7 +14,7 @@
 // WebKit runs this again when a page rewrites its document (document.open()), in this world's
 // same global object: that run keeps the identity and the channel the first one made, tells
 // nothing, and only puts back the window's listeners, which the rewrite took.
-(function (limit) {
+(function (limit, utf8Size) {
   'use strict';
   if (self.tarvoBridgeAttach) {
     self.tarvoBridgeAttach();
@@ -59,6 +60,13 @@
     var message = messageOf(event.detail), handler = message && pageHandler(message.name);
     if (!handler) return;
     var kind = message.kind, content = message.content;
+    // The page's side counted it already; a text that passes the limit all the same came from
+    // elsewhere (a parent that took the frame's channel through its realm) and goes no further.
+    var size = kind === 't' || kind === 'j' ? utf8Size(content, limit) : 0;
+    if (size > limit) {
+      handler.postMessage({refused: size, atLeast: false});
+      return;
+    }
     if (kind === 'r' || kind === 'R') {
       handler.postMessage({refused: Number(content), atLeast: kind === 'R'});
     } else if (kind === 't' || kind === 'j') {

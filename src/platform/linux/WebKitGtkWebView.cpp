@@ -15,6 +15,7 @@
 #include "platform/PageOrigins.hpp"
 #include "platform/linux/BridgePageCaller.js.hpp"
 #include "platform/linux/BridgePageSide.js.hpp"
+#include "platform/linux/BridgeUtf8Size.js.hpp"
 #include "platform/linux/BridgeWorldSide.js.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 
@@ -328,10 +329,17 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
     webkit_user_content_manager_register_script_message_handler(s.content, kDocumentChannel,
                                                                 kWorld);
     using namespace scripts;
-    addUserScript(s.content, called(kBridgePageSide, kInDocument), nullptr);
+    // Both sides count a text's size with the same counter, each in its own world.
+    addUserScript(s.content,
+                  std::string(kBridgePageSide) + "(" +
+                      foundation::json::jsStringLiteral(kInDocument,
+                                                        foundation::json::JsQuote::Single) +
+                      ", " + std::string(kBridgeUtf8Size) + ");",
+                  nullptr);
     addUserScript(s.content, called(kBridgePageCaller, pageCallerName), nullptr);
     addUserScript(s.content,
-                  std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ");",
+                  std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ", " +
+                      std::string(kBridgeUtf8Size) + ");",
                   kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
