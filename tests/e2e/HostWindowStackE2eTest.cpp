@@ -1,9 +1,9 @@
 // What a person sees of the host's window and where a click lands, as GTK itself draws and
 // hit-tests it: a screen presented over a page covers it and takes its clicks, a dialog lets
-// the dimmed page show around it, screens pushed in a row show the last one's page, and a
-// screen the host opens when one closes shows, however the closed one went. No test refreshes
-// the window; each waits, within a bound, for GTK to show what it should. The PNGs are GTK's
-// renders.
+// the dimmed page show around it, a tool a page shown in another window asks for shows and
+// answers it there, screens pushed in a row show the last one's page, and a screen the host
+// opens when one closes shows, however the closed one went. No test refreshes the window; each
+// waits, within a bound, for GTK to show what it should. The PNGs are GTK's renders.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -13,9 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "../bus/BusTestSupport.hpp"
+#include "../platform/CodeFrames.hpp"
 #include "WindowStackFixture.hpp"
+#include "bus/service/Bus.hpp"
+#include "platform/headless/HeadlessCamera.hpp"
+#include "platform/headless/HeadlessImagePicker.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "toolscreens/AlertViewController.hpp"
+#include "toolscreens/ImagePickerScreen.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -97,14 +103,56 @@ TEST_F(HostWindowStackE2e, AScreenPresentedOverAPageCoversItAndTakesItsClicks) {
 
 // A page made for one window and shown in another asks for each tool: GTK draws the tool over
 // the page in the window showing it and sends the clicks there to it, while the window the
-// page was made for keeps showing its own screen; the same once that window is gone. Closing
-// the tool brings the page back.
+// page was made for keeps showing its own screen; the same once that window is gone. Finished
+// there as a person would, with the host's camera and picture picker, the tool answers the
+// page in that window, closes, and the page is back.
 TEST_F(HostWindowStackE2e, AToolAPageAsksForOpensOverItInTheWindowShowingIt) {
+    // The profile picture is stored in the profile: the login side serves it, for this test.
+    const bus::testing::SubscriptionsTakenBack servedHere;
+    bus::Bus::bus().subscribe("getProfile", bus::testing::answering(R"({"username":"ana"})"));
+    bus::Bus::bus().subscribe("createProfile", bus::testing::answering("{}"));
+    const auto camera = std::make_shared<platform::headless::HeadlessCamera>(queue);
+    const auto picker = std::make_shared<platform::headless::HeadlessImagePicker>();
+    auto devices = settings();
+    devices.camera = camera;
+    devices.cameraAuthorization =
+        std::make_shared<platform::headless::HeadlessCameraAuthorization>();
+    devices.imagePicker = picker;
+
+    struct Tool {
+        const char* operation;
+        // What a person does in the tool, shown in `window`, to finish it.
+        std::function<bool(HostWindow& window, ui::ViewController& tool)> finish;
+        // The start of the answer the page receives.
+        std::string answer;
+    };
+    int cameraOpens = 0;
+    const auto chooseFromGallery = [&](HostWindow& window, ui::ViewController& tool) {
+        const auto& gallery = *dynamic_cast<toolscreens::ImagePickerScreen&>(tool).galleryButton();
+        return gtkClick(window.widget(), middleInWindow(gallery)) &&
+               queue->runUntil([&] { return picker->showing().has_value(); }, kBound) &&
+               picker->choose(ui::Image::filled(64, 48, 40, 120, 200));
+    };
+    const std::vector<Tool> tools{
+        {"scanCode",
+         [&](HostWindow&, ui::ViewController&) {
+             // A frame before the scanner starts the camera is dropped.
+             if (!queue->runUntil([&] { return camera->opens() > cameraOpens; }, kBound))
+                 return false;
+             camera->deliver(
+                 tarvo::testing::codeFrame(ZXing::BarcodeFormat::QRCode, "TOOL-CODE-7"));
+             return true;
+         },
+         R"(ok op-1 {"data":"TOOL-CODE-7"})"},
+        {"getProfilePicture", chooseFromGallery, R"(ok op-1 {"data":"imageUpdated"})"},
+        {"getResourceImage", chooseFromGallery, R"(ok op-1 {"data":"/9j/)"},
+    };
     for (const bool madeForGone : {false, true}) {
-        for (const char* tool : {"scanCode", "getProfilePicture", "getResourceImage"}) {
-            SCOPED_TRACE(std::string(tool) + (madeForGone ? ", its first window gone" : ""));
-            std::optional<HostWindow> madeFor(std::in_place, settings());
-            HostWindow showing(settings());
+        for (const Tool& tool : tools) {
+            SCOPED_TRACE(std::string(tool.operation) +
+                         (madeForGone ? ", its first window gone" : ""));
+            std::optional<HostWindow> madeFor(std::in_place, devices);
+            HostWindow showing(devices);
             // The page opened last answers the tool operations: the one that moves.
             const auto stays = minimalScreen(*madeFor, kSecondPage);
             ASSERT_TRUE(madeFor->show(stays));
@@ -113,14 +161,15 @@ TEST_F(HostWindowStackE2e, AToolAPageAsksForOpensOverItInTheWindowShowingIt) {
             if (madeForGone) madeFor.reset();
             ASSERT_TRUE(awaitPage(showing, *screen, kFirstPage)) << "the page never showed";
 
+            cameraOpens = camera->opens();
             webViewIn(*screen->view())
                 ->evaluateJavaScript(minimalCall(
                     "executeViewFunctionality",
-                    std::string(R"({\"typeOperation\":\")") + tool + R"(\"})"));
+                    std::string(R"({\"typeOperation\":\")") + tool.operation + R"(\"})"));
             ASSERT_TRUE(awaitGtk(showing, kCentre, [](const Colour& shown, const GtkPick& pick) {
                 return shown != kFirstPage && pick.widget && !pick.webView;
             })) << "the tool does not show over the page";
-            writeGtkRender(last, std::string("host-window-tool-moved-page-") + tool +
+            writeGtkRender(last, std::string("host-window-tool-moved-page-") + tool.operation +
                                      (madeForGone ? "-first-gone" : "") + ".png");
             if (madeFor) {
                 EXPECT_TRUE(awaitPage(*madeFor, *stays, kSecondPage))
@@ -130,8 +179,16 @@ TEST_F(HostWindowStackE2e, AToolAPageAsksForOpensOverItInTheWindowShowingIt) {
 
             const auto presented = screen->presentedViewController();
             ASSERT_NE(presented, nullptr);
-            presented->dismiss(true);
+            ASSERT_TRUE(tool.finish(showing, *presented)) << "the tool could not be finished";
+            const std::string answers = awaitPageAnswers(*screen);
+            EXPECT_TRUE(answers.starts_with(tool.answer) && answers.find('\n') == std::string::npos)
+                << "the page received: " << answers;
             EXPECT_TRUE(awaitPage(showing, *screen, kFirstPage)) << "the page did not come back";
+            if (madeFor) {
+                EXPECT_TRUE(awaitPage(*madeFor, *stays, kSecondPage))
+                    << "the tool's end changed the window the page was made for";
+                EXPECT_EQ(pageAnswers(*stays), "") << "the page that stayed was answered";
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -42,6 +43,12 @@ inline const std::string kMinimalScreenName{
     minimalviewframe::MinimalViewFrameViewControllerLibrary::kClassName};
 inline const std::string kClassicScreenName{viewframe::ViewFrameViewControllerLibrary::kClassName};
 
+// The middle of `view` in its window, as last laid out: where a person clicks it.
+inline platform::ui::Point middleInWindow(const platform::ui::View& view) {
+    const platform::ui::Rect frame = view.frameInWindow();
+    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
+}
+
 // The middle of a frame screen's close cross, in its window, as last laid out.
 inline platform::ui::Point closeCrossOf(platform::ui::ViewController& screen) {
     auto* const classic = dynamic_cast<viewframe::ViewFrameViewControllerLibrary*>(&screen);
@@ -49,8 +56,7 @@ inline platform::ui::Point closeCrossOf(platform::ui::ViewController& screen) {
         classic ? *classic->vFrame()
                 : *dynamic_cast<minimalviewframe::MinimalViewFrameViewControllerLibrary&>(screen)
                        .vFrame();
-    const platform::ui::Rect frame = chrome.closeButton()->frameInWindow();
-    return {frame.minX() + frame.width() / 2, frame.minY() + frame.height() / 2};
+    return middleInWindow(*chrome.closeButton());
 }
 
 // How a window holds a screen: on its host controller's view (show), pushed on its navigation
@@ -167,6 +173,31 @@ class WindowStackFixture : public ::testing::Test {
             if (shown[c] >= page[c] || shown[c] <= page[c] / 3) return false;
         }
         return true;
+    }
+
+    // The answers `screen`'s page has received (solid.html keeps them), one a line as "kind id
+    // value"; empty when it has none, or could not be read within the bound.
+    std::string pageAnswers(platform::ui::ViewController& screen) {
+        // The completion may come after the bound, when this frame is gone.
+        auto read = std::make_shared<std::optional<std::string>>();
+        webViewIn(*screen.view())
+            ->evaluateJavaScript("answers.map(function (a) { return a.join(' '); }).join('\\n')",
+                                 [read](const auto& result, const auto&) {
+                                     *read = result ? result->text() : std::string();
+                                 });
+        queue->runUntil([&] { return read->has_value(); }, kBound);
+        return read->value_or("");
+    }
+
+    // Waits until `screen`'s page has received an answer, and says what it has received.
+    std::string awaitPageAnswers(platform::ui::ViewController& screen) {
+        const auto bound = std::chrono::steady_clock::now() + kBound;
+        std::string answers;
+        // Each reading runs the main context until the page replies.
+        while ((answers = pageAnswers(screen)).empty() &&
+               std::chrono::steady_clock::now() < bound) {
+        }
+        return answers;
     }
 
     // The GTK widget of the page `screen` shows; none without one.
