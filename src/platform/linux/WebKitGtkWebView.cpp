@@ -285,10 +285,13 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     }
 }
 
-// A script's function called with a name, as a string literal.
-std::string called(std::string_view function, std::string_view name) {
+// A script's function called with a name, as a string literal, and the counter of a text's size
+// (BridgeUtf8Size.js) where it takes one.
+std::string called(std::string_view function, std::string_view name,
+                   std::string_view counter = {}) {
     return std::string(function) + "(" +
-           foundation::json::jsStringLiteral(name, foundation::json::JsQuote::Single) + ");";
+           foundation::json::jsStringLiteral(name, foundation::json::JsQuote::Single) +
+           (counter.empty() ? "" : ", " + std::string(counter)) + ");";
 }
 
 // Into every frame, before the page's own scripts; `world` absent for the page's world.
@@ -330,12 +333,7 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
                                                                 kWorld);
     using namespace scripts;
     // Both sides count a text's size with the same counter, each in its own world.
-    addUserScript(s.content,
-                  std::string(kBridgePageSide) + "(" +
-                      foundation::json::jsStringLiteral(kInDocument,
-                                                        foundation::json::JsQuote::Single) +
-                      ", " + std::string(kBridgeUtf8Size) + ");",
-                  nullptr);
+    addUserScript(s.content, called(kBridgePageSide, kInDocument, kBridgeUtf8Size), nullptr);
     addUserScript(s.content, called(kBridgePageCaller, pageCallerName), nullptr);
     addUserScript(s.content,
                   std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ", " +
