@@ -127,11 +127,11 @@ inline GtkPick gtkPick(GtkWidget* widget, platform::ui::Point point) {
     return pick;
 }
 
-// A click as GTK delivers one at `point` of `widget`: to the click gesture of the widget
-// its hit-testing picks there; false when that widget has none (a page).
-inline bool gtkClick(GtkWidget* widget, platform::ui::Point point) {
+// The click gesture of the widget GTK's hit-testing picks at `point` of `widget`; none when
+// that widget has none (a page, or a container whose children are not laid out yet).
+inline GtkGesture* gtkClickGestureAt(GtkWidget* widget, platform::ui::Point point) {
     GtkWidget* picked = gtkPick(widget, point).widget;
-    if (!picked) return false;
+    if (!picked) return nullptr;
     GListModel* controllers = gtk_widget_observe_controllers(picked);
     GtkGesture* click = nullptr;
     for (guint i = 0; i < g_list_model_get_n_items(controllers) && !click; ++i) {
@@ -140,8 +140,16 @@ inline bool gtkClick(GtkWidget* widget, platform::ui::Point point) {
         g_object_unref(controller);
     }
     g_object_unref(controllers);
+    return click;
+}
+
+// A click as GTK delivers one at `point` of `widget`: to the click gesture of the widget
+// its hit-testing picks there; false when that widget has none (a page).
+inline bool gtkClick(GtkWidget* widget, platform::ui::Point point) {
+    GtkGesture* click = gtkClickGestureAt(widget, point);
     if (!click) return false;
     // GTK holds the widget an event goes to while it delivers the event.
+    GtkWidget* picked = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(click));
     g_object_ref(picked);
     g_signal_emit_by_name(click, "released", 1, point.x, point.y);
     g_object_unref(picked);

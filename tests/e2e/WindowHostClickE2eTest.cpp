@@ -176,22 +176,43 @@ TEST_F(WindowHostClickE2e, AButtonMayLetGoOfTheWindowHost) {
             hostWindow.emplace(box, 375, 667);
         }
         host->show();
+        // GTK lays the canvases out after it maps the widget: until then its pick finds the
+        // widget itself, which takes no click.
         ASSERT_TRUE(queue.runUntil(
-            [&] { return gtk_widget_get_mapped(widget) && gtkPick(widget, centre).widget; },
-            kBound));
+            [&] { return gtk_widget_get_mapped(widget) && gtkClickGestureAt(widget, centre); },
+            kBound))
+            << "GTK never gave the button's place to a widget that takes clicks";
 
         const int taps = screen->taps;
         if (row.byGtk) {
-            ASSERT_TRUE(gtkClick(widget, centre));
+            ASSERT_TRUE(gtkClick(widget, centre)) << "nothing takes the click";
         } else {
             host->click(centre);
         }
-        EXPECT_EQ(screen->taps, taps + 1);
-        EXPECT_FALSE(host.has_value());
-        settle();
-        // The host's widget, left in the host's box, draws nothing of the window any more.
+        EXPECT_EQ(screen->taps, taps + 1) << "the button was not tapped";
+        EXPECT_FALSE(host.has_value()) << "the button's action did not run";
+        // The host's widget, left in the host's box, draws nothing of the window any more:
+        // GTK draws the box again, clear where the screen was. (Letting go of the host asked
+        // GTK for a new frame, which comes when the frame clock next runs.)
         if (box) {
-            EXPECT_FALSE(gtkRender(box).empty());
+            ui::Image render;
+            EXPECT_TRUE(queue.runUntil(
+                [&] {
+                    render = gtkRender(box);
+                    return !render.empty();
+                },
+                kBound))
+                << "GTK never drew the host's box again";
+            // Clear where the button and the screen's white were.
+            for (const ui::Point point : {centre, ui::Point{20, 20}}) {
+                const std::size_t at = (static_cast<std::size_t>(point.y) * render.pixelWidth +
+                                        static_cast<std::size_t>(point.x)) * 4 + 3;
+                ASSERT_LT(at, render.rgba.size());
+                EXPECT_EQ(render.rgba[at], 0) << "the box still draws the window at "
+                                              << point.x << "," << point.y;
+            }
+        } else {
+            settle();
         }
     }
 }
