@@ -162,7 +162,6 @@ function(tarvo_public_header_check)
     target_compile_options(public_header_check PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
-# tarvo_test(NAME source... [LIBS lib...]): one GoogleTest executable registered with CTest.
 # tarvo_test(NAME SOURCE... [LIBS LIB...] [COST SECONDS]): a GoogleTest program, each case a
 # ctest test. COST, about how long one of its cases takes, lets a parallel ctest that has not
 # yet timed a run (a fresh clone) start the longest first, rather than at the end, where the

@@ -874,13 +874,7 @@ TEST_F(WindowSequenceE2e, AHostMayLetGoOfItsWindowWhenToldOfAClose) {
     const std::vector<Row> rows{
         {"closeTopScreen", [](HostWindow& w, const Screen&) { w.closeTopScreen(); }},
         {"a tap on the close cross",
-         [](HostWindow& w, const Screen& s) {
-             const ui::Rect cross = dynamic_cast<MinimalViewFrameViewControllerLibrary&>(*s)
-                                        .vFrame()
-                                        ->closeButton()
-                                        ->frameInWindow();
-             w.tapAt({cross.minX() + cross.width() / 2, cross.minY() + cross.height() / 2});
-         }},
+         [](HostWindow& w, const Screen& s) { w.tapAt(closeCrossOf(*s)); }},
         {"the page's closeActivity",
          [](HostWindow&, const Screen& s) {
              webViewIn(*s->view())->evaluateJavaScript(minimalCall("closeActivity", "{}"));

@@ -60,16 +60,17 @@
     var message = messageOf(event.detail), handler = message && pageHandler(message.name);
     if (!handler) return;
     var kind = message.kind, content = message.content;
-    // The page's side counted it already; a text that passes the limit all the same came from
-    // elsewhere (a parent that took the frame's channel through its realm) and goes no further.
-    var size = kind === 't' || kind === 'j' ? utf8Size(content, limit) : 0;
-    if (size > limit) {
-      handler.postMessage({refused: size, atLeast: false});
-      return;
-    }
     if (kind === 'r' || kind === 'R') {
       handler.postMessage({refused: Number(content), atLeast: kind === 'R'});
     } else if (kind === 't' || kind === 'j') {
+      // The page's side counted it already; a text that passes the limit all the same came
+      // from elsewhere (a parent that took the frame's channel through its realm) and goes no
+      // further.
+      var size = utf8Size(content, limit);
+      if (size > limit) {
+        handler.postMessage({refused: size, atLeast: false});
+        return;
+      }
       handler.postMessage(stamped(kind === 't' ? 'text' : 'json', content));
     } else if (kind === 'v') {
       handler.postMessage(stamped('value', valueIn(content)));

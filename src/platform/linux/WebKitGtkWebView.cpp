@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/MadeFailure.hpp"
@@ -285,13 +288,21 @@ void noteLoad(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     }
 }
 
-// A script's function called with a name, as a string literal, and the counter of a text's size
-// (BridgeUtf8Size.js) where it takes one.
-std::string called(std::string_view function, std::string_view name,
-                   std::string_view counter = {}) {
-    return std::string(function) + "(" +
-           foundation::json::jsStringLiteral(name, foundation::json::JsQuote::Single) +
-           (counter.empty() ? "" : ", " + std::string(counter)) + ");";
+// A script's function called with `arguments`, each a JavaScript expression of the view's own.
+std::string called(std::string_view function, std::initializer_list<std::string_view> arguments) {
+    std::string call(function);
+    call += '(';
+    std::string_view separator;
+    for (const std::string_view argument : arguments) {
+        call.append(separator).append(argument);
+        separator = ", ";
+    }
+    return call + ");";
+}
+
+// `name` as a JavaScript string literal.
+std::string literal(std::string_view name) {
+    return foundation::json::jsStringLiteral(name, foundation::json::JsQuote::Single);
 }
 
 // Into every frame, before the page's own scripts; `world` absent for the page's world.
@@ -333,11 +344,11 @@ WebKitGtkWebView::WebKitGtkWebView() : state_(std::make_shared<State>()) {
                                                                 kWorld);
     using namespace scripts;
     // Both sides count a text's size with the same counter, each in its own world.
-    addUserScript(s.content, called(kBridgePageSide, kInDocument, kBridgeUtf8Size), nullptr);
-    addUserScript(s.content, called(kBridgePageCaller, pageCallerName), nullptr);
+    addUserScript(s.content, called(kBridgePageSide, {literal(kInDocument), kBridgeUtf8Size}),
+                  nullptr);
+    addUserScript(s.content, called(kBridgePageCaller, {literal(pageCallerName)}), nullptr);
     addUserScript(s.content,
-                  std::string(kBridgeWorldSide) + "(" + std::to_string(s.messageLimit) + ", " +
-                      std::string(kBridgeUtf8Size) + ");",
+                  called(kBridgeWorldSide, {std::to_string(s.messageLimit), kBridgeUtf8Size}),
                   kWorld);
     s.loadSignal =
         g_signal_connect_data(s.view, "load-changed", G_CALLBACK(noteLoad),
