@@ -1,6 +1,7 @@
 #include "platform/WebView.hpp"
 
 #include <cctype>
+#include <cmath>
 
 #include "foundation/json/NumberText.hpp"
 #include "platform/InstalledSetting.hpp"
@@ -154,6 +155,18 @@ bool WebView::withinMessageLimit(std::string_view handler, std::size_t size, std
             shown(handler), size, limit);
     }
     return false;
+}
+
+void WebView::noteRefusal(std::string_view handler, double size, std::size_t limit,
+                          bool atLeast) {
+    // Checked before the conversion: a double that is no size converts to nothing defined.
+    const bool count = size >= 0 && size < 0x1p64 && size == std::floor(size);
+    if (count && !withinMessageLimit(handler, static_cast<std::size_t>(size), limit, atLeast)) {
+        return;
+    }
+    printError("WebView: dropped a refusal of a script message to \"{}\" that names no size over "
+               "the limit",
+               shown(handler));
 }
 
 void WebView::runGuarded(std::string_view what, const std::function<void()>& callback) {

@@ -205,6 +205,12 @@ class WebView {
     // `limit`; a refusal is logged in one line naming the size (`atLeast`: the least it has).
     static bool withinMessageLimit(std::string_view handler, std::size_t size, std::size_t limit,
                                    bool atLeast = false);
+    // For implementations: a page's refusal of a message to `handler` over `limit`, naming the
+    // size, which the page may have made up: a whole count past the limit is logged as
+    // withinMessageLimit logs it, anything else (not finite, fractional, past what a size holds,
+    // within the limit) is dropped with a line of its own.
+    static void noteRefusal(std::string_view handler, double size, std::size_t limit,
+                            bool atLeast);
 
   protected:
     // Throws loadUrl's failure unless `url` is an absolute URL.

@@ -27,6 +27,7 @@
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/GtkWindowHost.hpp"
 #include "platform/ui/ImageView.hpp"
@@ -125,7 +126,8 @@ struct World {
         std::vector<appmanagement::App> apps;
         for (const auto& [id, icon] : {std::pair<std::string, std::string>{"app-titulo", ""},
                                        {"app-logo", logoBase64()},
-                                       {"app-sin-barra", ""}}) {
+                                       {"app-sin-barra", ""},
+                                       {"app-limite", ""}}) {
             auto app = appmanagement::scenario::listed(id, "Recargas");
             app.url = backend->baseUrl() + "/pages/classic-1.html";
             apps.push_back(app);
@@ -354,6 +356,29 @@ TEST_F(ClassicFrameE2e, ALogoInTheBarOrNoBarAtAll) {
     ASSERT_TRUE(awaitReport("page"));
     EXPECT_EQ(screen->webView()->frame, screen->view()->bounds());
     writeWindowPng(*screen, "classic_frame_no_bar.png");
+}
+
+// A body whose array claims an endless length: the page hears a whole size, one line says so,
+// and the page's next request is answered.
+TEST_F(ClassicFrameE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIsAnswered) {
+    auto screen = open("app-limite", false).lock();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(awaitReport("page"));
+    const auto engine = w->engines.back();
+    const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
+    EXPECT_EQ(awaitResult(*engine, *w->queue, postEndlessArrayTo("_tarvoBridge_")),
+              endlessArrayThrown(limit));
+    EXPECT_TRUE(w->queue->runUntil(
+        [&] { return log->hasLine(endlessArrayLine("_tarvoBridge_", limit)); }, kBound));
+    const std::size_t mark = w->reports.all.size();
+    engine->evaluateJavaScript(
+        R"(callTopic('f3', 'SET_STATE', '{"idState":"after","state":"s"}'))");
+    const auto answer = awaitReport("success", mark);
+    ASSERT_TRUE(answer) << "the next request was not answered";
+    EXPECT_EQ(w->reports.all[*answer].first, "f3");
+    std::size_t refusals = 0;
+    for (const auto& line : log->lines()) refusals += line.starts_with("WebView: refused");
+    EXPECT_EQ(refusals, 1u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/linux/CurlHttpClient.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -267,6 +268,28 @@ TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
 
     login::LoginModule::install(nullptr);
     queue->runUntil([] { return false; }, 50ms);  // let the services' last tasks run
+}
+
+// A body whose array claims an endless length, posted to either handler: the page hears a
+// whole size, one line says so, and the page's next request is answered.
+TEST_F(MinimalBridgeE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIsAnswered) {
+    openScreen();
+    const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
+    std::size_t count = 0;
+    for (const std::string handler : {"minimal", "_tarvoBridge_"}) {
+        EXPECT_EQ(awaitResult(*view, *queue, postEndlessArrayTo(handler)),
+                  endlessArrayThrown(limit));
+        EXPECT_TRUE(queue->runUntil(
+            [&] { return log->hasLine(endlessArrayLine(handler, limit)); }, kBound))
+            << handler;
+        EXPECT_EQ(pageCall("call('" + handler + "', 'getQueryBalance', {key: 'k', "
+                           "tagJsonArrayString: '[]'}, '" + handler + "')",
+                           ++count),
+                  (Values{"ok", handler, R"({"status":"Ok"})"}));
+    }
+    std::size_t refusals = 0;
+    for (const auto& line : log->lines()) refusals += line.starts_with("WebView: refused");
+    EXPECT_EQ(refusals, 2u);
 }
 
 }  // namespace

@@ -115,4 +115,37 @@ inline bool writeSnapshot(platform::WebView& view, platform::linux_impl::GLibMai
     return shot.has_value();
 }
 
+// What `script` gives in `view`'s page, as text, waited for within kBound; absent when nothing
+// came.
+inline std::optional<std::string> awaitResult(platform::WebView& view,
+                                              platform::linux_impl::GLibMainQueue& queue,
+                                              const std::string& script) {
+    std::optional<std::string> text;
+    bool done = false;
+    view.evaluateJavaScript(script, [&](auto result, auto) {
+        if (result) text = result->text();
+        done = true;
+    });
+    if (!queue.runUntil([&] { return done; }, kBound)) return std::nullopt;
+    return text;
+}
+
+// A script posting to `handler` an array whose length reads Infinity: it gives what
+// postMessage threw. The page hears, and one line says, the longest size an array can claim,
+// 2 * (2**53 - 1) + 1, as a double.
+inline std::string postEndlessArrayTo(const std::string& handler) {
+    return "(function () { try { window.webkit.messageHandlers." + handler +
+           ".postMessage(new Proxy([], {get: function (t, k) { return k === 'length' ? Infinity "
+           ": t[k]; }})); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
+}
+inline std::string endlessArrayThrown(std::size_t limit) {
+    return "RangeError: The message is larger than the bridge takes (at least 18014398509481984 "
+           "bytes; the limit is " + std::to_string(limit) + ")";
+}
+inline std::string endlessArrayLine(const std::string& handler, std::size_t limit) {
+    return "WebView: refused a script message to \"" + handler +
+           "\" of at least 18014398509481984 bytes, over the limit of " + std::to_string(limit) +
+           " bytes";
+}
+
 }  // namespace tarvo::e2e

@@ -1,6 +1,7 @@
 // The WebKitGTK web view with real pages from the loopback mock, under Xvfb.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <webkit/webkit.h>
 
 #include <algorithm>
@@ -491,6 +492,132 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
     EXPECT_EQ(got.back().body.text(), "after");
 }
 
+// How many of `lines` hold `part`.
+std::size_t linesHolding(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+}
+
+// Bodies that lie about themselves: an array proxy whose length reads Infinity, one whose
+// length reads 1e18, then NaN, then 2e7, and String wrappers of a text near the limit, counted
+// as 1 byte each. Each is refused at once with a whole size, in one line, without its text
+// being built, and the page goes on.
+TEST_F(WebViewE2e, ABodyThatLiesAboutItsSizeIsRefusedWithARealSizeBeforeItsTextIsBuilt) {
+    constexpr std::size_t kLimit = 1u << 20;
+    makeViewWithLimit(kLimit);
+    platform::headless::ScopedLogCapture log;
+    std::vector<std::string> got;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage& m) {
+        got.push_back(m.body.text());
+    });
+    load("echo.html");
+    evaluate("var text = 'x'.repeat(1000000); 1");
+    // 2 * (2**53 - 1) + 1, as a double: a length is a whole count up to 2**53 - 1.
+    constexpr std::size_t kLongest = 18014398509481984ull;
+    const struct {
+        const char* body;
+        std::size_t atLeast;
+    } cases[] = {
+        {"new Proxy([], {get: function (t, k) { return k === 'length' ? Infinity : t[k]; }})",
+         kLongest},
+        {"(function () { var reads = [1e18, NaN, 2e7]; return new Proxy([], {get: function (t, "
+         "k) { return k === 'length' ? reads.shift() : t[k]; }}); })()",
+         kLongest},
+        // "[" then each wrapper's comma and quoted text: passed at the second.
+        {"Array.from({length: 100}, function () { return new String(text); })",
+         1 + 2 * (1 + 1000000 + 2)},
+    };
+    std::vector<std::unique_ptr<tarvo::testing::PeakMemoryGrowth>> webProcesses;
+    for (const pid_t pid : tarvo::testing::descendantsNamed("WebKitWebProcess")) {
+        webProcesses.push_back(std::make_unique<tarvo::testing::PeakMemoryGrowth>(pid));
+    }
+    ASSERT_FALSE(webProcesses.empty());
+    const std::string refused = "refused a script message";
+    for (const auto& c : cases) {
+        const auto before = linesHolding(log->lines(), refused);
+        EXPECT_EQ(evaluate(postScript(c.body, kLimit)).result, tooLarge(c.atLeast, kLimit, true))
+            << c.body;
+        ASSERT_TRUE(queue->runUntil(
+            [&] { return log->contains(refusedLine(c.atLeast, kLimit, true)); }, kBound))
+            << c.body;
+        evaluate(postScript("'after'", kLimit));
+        ASSERT_TRUE(queue->runUntil([&] { return !got.empty(); }, kBound)) << c.body;
+        EXPECT_EQ(got, std::vector<std::string>{"after"}) << c.body;
+        EXPECT_EQ(linesHolding(log->lines(), refused), before + 1) << c.body;
+        got.clear();
+    }
+    for (const auto& growth : webProcesses) {
+        if (growth->restarted()) {
+            EXPECT_LT(growth->bytes(), std::int64_t(kLimit) + (32 << 20));
+        }
+    }
+    // Wrappers within the limit are written as what they wrap, as JSON writes them.
+    evaluate(postScript("[new String('s'), new Number(1.5), new Boolean(false), 1e300, -0]",
+                        kLimit));
+    ASSERT_TRUE(queue->runUntil([&] { return !got.empty(); }, kBound));
+    EXPECT_EQ(got.back(), R"(["s",1.5,false,1e+300,0])");
+}
+
+// A page posting near the end of its stack: where the bridge's world could not take a message,
+// the page's postMessage throws, so every post that returned arrived.
+TEST_F(WebViewE2e, APostThatReturnedArrivedAndOneThatDidNotGoThrows) {
+    std::vector<std::string> got;
+    bool done = false;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage& m) {
+        if (m.body.text() == "done") {
+            done = true;
+        } else {
+            got.push_back(m.body.text());
+        }
+    });
+    load("echo.html");
+    // Down to where the stack ends, then a post at each depth on the way back: the deepest
+    // ones fail, in the page or in the world's listener. Ids of those that returned are kept
+    // without a call, which could itself run out of stack.
+    const auto outcome = evaluate(R"((function () {
+      var h = window.webkit.messageHandlers.sized, next = 0, returned = [], threw = 0;
+      function down() {
+        try { down(); } catch (e) {}
+        var id = next++;
+        try { h.postMessage('' + id); returned[id] = true; } catch (e) { threw++; }
+      }
+      down();
+      var ids = [];
+      for (var i = 0; i < next; ++i) if (returned[i]) ids.push('' + i);
+      h.postMessage('done');
+      return JSON.stringify({ids: ids, threw: threw, posts: next});
+    })())");
+    ASSERT_TRUE(outcome.result);
+    ASSERT_TRUE(queue->runUntil([&] { return done; }, kBound));
+    const auto report = nlohmann::json::parse(outcome.result->text());
+    EXPECT_GT(report["threw"].get<int>(), 0) << "the stack never ran out";
+    EXPECT_EQ(report["ids"].size() + report["threw"].get<std::size_t>(),
+              report["posts"].get<std::size_t>());
+    EXPECT_EQ(got, report["ids"].get<std::vector<std::string>>())
+        << got.size() << " arrived of " << report["ids"].size() << " that returned";
+}
+
+// A frame of another site may not post: its refused post leaves the line of a dropped message,
+// not a refusal.
+TEST_F(WebViewE2e, AnOversizedPostFromAFrameThatMayNotPostIsDroppedNotRefused) {
+    constexpr std::size_t kLimit = 1u << 10;
+    makeViewWithLimit(kLimit);
+    platform::headless::ScopedLogCapture log;
+    int delivered = 0;
+    view->addScriptMessageHandler("sized", [&](const ScriptMessage&) { ++delivered; });
+    load("frame-post.html");
+    evaluate("postFromFrame(" + std::to_string(kLimit + 1) + "); 1");
+    const std::string dropped = "WebView: dropped a script message to \"sized\" from a subframe "
+                                "of origin " +
+                                hidden("http://localhost:" + std::to_string(backend->port()));
+    ASSERT_TRUE(queue->runUntil(
+        [&] { return inPage("frameAnswer !== null") == "true" && log->contains(dropped); },
+        kBound));
+    EXPECT_EQ(inPage("frameAnswer"), tooLarge(kLimit + 1, kLimit).text());
+    EXPECT_FALSE(log->contains("refused a script message"));
+    EXPECT_EQ(delivered, 0);
+}
+
 TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects) {
     platform::headless::ScopedLogCapture log;
     std::vector<std::string> probes;
@@ -513,12 +640,6 @@ TEST_F(WebViewE2e, AFrameOfThePagesOriginPostsAsThePageThroughThePagesOwnObjects
         kBound));
     std::sort(probes.begin(), probes.end());
     EXPECT_EQ(probes, throughThePage);
-}
-
-// How many of `lines` hold `part`.
-std::size_t linesHolding(const std::vector<std::string>& lines, const std::string& part) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; }));
 }
 
 // Errors whose prototypes' name, message, stack and constructor are getters that, called from
@@ -564,7 +685,8 @@ TEST_F(WebViewE2e, ErrorsWhoseGettersCallBackReachNothingOfTheBridgeFromThePageO
 // the third frame's realm as well, so it can take that frame's channel by replacing what the
 // frame's bridge takes; it gains a channel that posts as a subframe of its own origin, which
 // the view drops, as it drops what the page's own frames post; a text past the limit sent on
-// it, past the frame's own count, the bridge's world refuses all the same.
+// it, past the frame's own count, the bridge's world does not take, and its refusal is dropped
+// as the subframe's.
 TEST_F(WebViewE2e, AParentHoldingItsFramesWindowTakesNoChannelAndGainsNothingFromTheirRealm) {
     constexpr std::size_t kLimit = 1u << 20;  // the page sends one byte more
     makeViewWithLimit(kLimit);
@@ -573,15 +695,15 @@ TEST_F(WebViewE2e, AParentHoldingItsFramesWindowTakesNoChannelAndGainsNothingFro
     view->addScriptMessageHandler("probe",
                                   [&](const ScriptMessage& m) { probes.push_back(m.body.text()); });
     load("reused-window.html");
-    // Each frame's own post and the stolen channel's: dropped, naming the page's own origin.
+    // Each frame's own post and the stolen channel's two: dropped, naming the page's own origin.
     const std::string dropped = "WebView: dropped a script message to \"probe\" from a subframe "
                                 "of origin " + hidden(backend->baseUrl());
-    EXPECT_TRUE(queue->runUntil([&] { return linesHolding(log->lines(), dropped) >= 4; }, kBound));
+    EXPECT_TRUE(queue->runUntil([&] { return linesHolding(log->lines(), dropped) >= 5; }, kBound));
     EXPECT_EQ(inPage("JSON.stringify(heard)"), "[]");
     EXPECT_EQ(inPage("stolen.length"), "1.0");
+    EXPECT_EQ(inPage("JSON.stringify(taken)"), "[true,false]");
     EXPECT_EQ(probes, std::vector<std::string>{"main"});
-    EXPECT_TRUE(queue->runUntil(
-        [&] { return log->contains(refusedLine(kLimit + 1, kLimit, false, "probe")); }, kBound));
+    EXPECT_FALSE(log->contains("refused a script message"));
 }
 
 // A document the view's own scripts never ran in has no guard: a script for a document is

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,40 @@ TEST(JsValue, TextFormsFollowTheKind) {
     EXPECT_EQ(JsValue::number(1).number(), 1.0);
     EXPECT_EQ(JsValue::string("1.0").number(), std::nullopt);
     EXPECT_NE(JsValue::string("1.0"), JsValue::number(1));
+}
+
+// A page's refusal names its size as a double: only a whole count past the limit is a size.
+TEST(WebViewRefusal, OnlyAWholeSizePastTheLimitIsLoggedAndAnythingElseIsDropped) {
+    constexpr std::size_t kLimit = 1024;
+    const std::string dropped =
+        "WebView: dropped a refusal of a script message to \"sized\" that names no size over "
+        "the limit";
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double size;
+        bool atLeast;
+        std::string line;
+    } cases[] = {
+        {1025, false, "WebView: refused a script message to \"sized\" of 1025 bytes, over the "
+                      "limit of 1024 bytes"},
+        {18014398509481984.0, true,
+         "WebView: refused a script message to \"sized\" of at least 18014398509481984 bytes, "
+         "over the limit of 1024 bytes"},
+        {infinity, true, dropped},
+        {-infinity, false, dropped},
+        {std::nan(""), false, dropped},
+        {1e300, true, dropped},
+        {0x1p64, false, dropped},
+        {-1, false, dropped},
+        {1025.5, false, dropped},
+        {1024, false, dropped},
+        {0, false, dropped},
+    };
+    for (const auto& c : cases) {
+        ScopedLogCapture log;
+        WebView::noteRefusal("sized", c.size, kLimit, c.atLeast);
+        EXPECT_EQ(log->lines(), std::vector<std::string>{c.line}) << c.size;
+    }
 }
 
 TEST(WebViewUrl, OnlyAbsoluteUrlsAreLoaded) {

@@ -14,9 +14,11 @@
 // What crosses to the world is text alone: the page's body is read here, into the text native
 // code reads of it (an object as its JSON text), and sent with the handler's name as one string,
 // so the world reads nothing a page getter, setter or prototype could see or change. Its size is
-// counted as it is made, so a body past the limit is refused before more than the limit is
-// built: the page hears a RangeError with the size, or the least size it would have had. A body
-// that cannot be read as JSON throws what reading it threw.
+// counted as it is made, so a body past the limit is refused before much more than the limit is
+// built, whatever the body's getters, proxies and wrappers answer: the page hears a RangeError
+// with the size, or the least size it would have had. A body that cannot be read as JSON throws
+// what reading it threw, and a message the world did not take throws an Error: a post that
+// returns was sent.
 //
 // The guard, `NAME(identity, call)`, calls `call` only when given its own document's identity,
 // and tells whether it did: a document that has gone (a reload, another page, one kept in the
@@ -39,8 +41,10 @@
       stop = Event.prototype.stopImmediatePropagation,
       detailOf = describe(CustomEvent.prototype, 'detail').get,
       relatedTargetOf = describe(FocusEvent.prototype, 'relatedTarget').get,
-      stringify = JSON.stringify, isArray = Array.isArray,
-      Custom = CustomEvent, Plain = Event, Range = RangeError, Type = TypeError,
+      stringify = JSON.stringify, isArray = Array.isArray, toText = String,
+      stringValueOf = String.prototype.valueOf, numberValueOf = Number.prototype.valueOf,
+      booleanValueOf = Boolean.prototype.valueOf,
+      Custom = CustomEvent, Plain = Event, Range = RangeError, Type = TypeError, Err = Error,
       freeze = Object.freeze, doc = document, made = Object.create(null), channel = null,
       identity = '', limit = 0, overLimit = freeze({__proto__: null});
   // The event's options have no prototype, so its constructor reads no page property.
@@ -77,24 +81,62 @@
     return typeof name === 'string' && send('tarvo-bridge-handler', name);
   }
 
+  // Whether `value` is a wrapper of the kind whose `valueOf` this is: only such a wrapper has
+  // what it reads, whatever the page made of its prototype.
+  function wraps(valueOf, value) {
+    try {
+      apply(valueOf, value, []);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+  // What JSON.stringify writes in place of a String, Number or Boolean wrapper, made here and
+  // handed back, so the page's conversion runs once and what is counted is what is written.
+  function unwrapped(value) {
+    if (wraps(stringValueOf, value)) return toText(value);
+    if (wraps(numberValueOf, value)) return +value;
+    if (wraps(booleanValueOf, value)) return apply(booleanValueOf, value, []);
+    return value;
+  }
+  // An array's length as JSON.stringify takes it (a whole count up to 2**53 - 1; nothing else
+  // is a length), read once.
+  function lengthOf(array) {
+    var length = +array.length;
+    if (!(length > 0)) return 0;
+    return length < 9007199254740991 ? length - length % 1 : 9007199254740991;
+  }
+  // The least text JSON.stringify writes for a value other than a text or an array: an object's
+  // closing brace is counted with its members' separators, one each.
+  function leastOf(type, value) {
+    if (type === 'number') return value - value === 0 ? ('' + value).length : 4;  // else null
+    if (type === 'boolean') return value ? 4 : 5;
+    return value === null ? 4 : 1;
+  }
+
   // An object's JSON text, or `overLimit` once the text would pass the limit. `least` counts
   // what JSON.stringify writes as it goes, never more: a member its separator, a key its
-  // quotes and colon, a text its quotes, an array of n elements at least 2n + 1 characters, so
-  // a huge or sparse array is refused before any element is written.
+  // quotes and colon, a text its quotes, a number its digits, an array of n elements at least
+  // 2n + 1 characters, so a huge or sparse array is refused before any element is written. A
+  // count that is not a whole number never reaches it.
   function jsonOf(body) {
     var least = 0, root = true;
     function counted(key, value) {
-      var type = typeof value, member = !root, inArray = member && isArray(this),
-          written = type !== 'undefined' && type !== 'function' && type !== 'symbol';
+      var member = !root, inArray = member && isArray(this);
       root = false;
+      if (typeof value === 'object' && value !== null && !isArray(value)) value = unwrapped(value);
+      var type = typeof value,
+          written = type !== 'undefined' && type !== 'function' && type !== 'symbol';
       if (inArray) least += written ? 1 : 5;  // a value JSON leaves out is null in an array
       else if (member && written) least += key.length + 4;
       if (type === 'string') {
         least += value.length + 2;
-      } else if (written && isArray(value) && least + 2 * value.length + 1 > limit) {
-        least += 2 * value.length + 1;  // its elements are counted as they are written
+      } else if (written && isArray(value)) {
+        var length = lengthOf(value);
+        // Its elements are counted as they are written, unless they cannot all fit.
+        least += least + 2 * length + 1 > limit ? 2 * length + 1 : 1;
       } else if (written) {
-        least += 1;
+        least += leastOf(type, value);
       }
       if (least > limit) throw overLimit;
       return value;
@@ -135,7 +177,10 @@
     }
     var size = utf8Size(content, limit);
     if (size > limit) throw tooLarge(name, size, false);
-    send('tarvo-bridge-message', kind + name.length + ':' + name + content);
+    // The world may not have taken it: a handler removed meanwhile, or a listener out of stack.
+    if (!send('tarvo-bridge-message', kind + name.length + ':' + name + content)) {
+      throw new Err('The message was not sent');
+    }
   }
   function handler(name) {
     return made[name] || (made[name] = freeze({postMessage: function (body) {

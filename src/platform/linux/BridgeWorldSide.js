@@ -51,24 +51,29 @@
     return content === 'null' ? null : content === 'true' ? true : content === 'false' ? false
                                                                                : Number(content);
   }
-  // Each body native code reads as {text}, {json} or {value}, with what only this world knows;
-  // {refused, atLeast} for one the page's side refused.
+  // Each body native code reads as {text}, {json} or {value}, or {refused, atLeast} for one
+  // refused, with what only this world knows: a refusal is admitted as its message would be.
   function stamped(key, content) {
     return {[key]: content, mainFrame: mainFrame, origin: origin(), document: identity};
+  }
+  function refusal(size, atLeast) {
+    var body = stamped('refused', size);
+    body.atLeast = atLeast;
+    return body;
   }
   channel.addEventListener('tarvo-bridge-message', function (event) {
     var message = messageOf(event.detail), handler = message && pageHandler(message.name);
     if (!handler) return;
     var kind = message.kind, content = message.content;
     if (kind === 'r' || kind === 'R') {
-      handler.postMessage({refused: Number(content), atLeast: kind === 'R'});
+      handler.postMessage(refusal(Number(content), kind === 'R'));
     } else if (kind === 't' || kind === 'j') {
       // The page's side counted it already; a text that passes the limit all the same came
       // from elsewhere (a parent that took the frame's channel through its realm) and goes no
       // further.
       var size = utf8Size(content, limit);
       if (size > limit) {
-        handler.postMessage({refused: size, atLeast: false});
+        handler.postMessage(refusal(size, false));
         return;
       }
       handler.postMessage(stamped(kind === 't' ? 'text' : 'json', content));

@@ -193,9 +193,9 @@ std::string currentUri(WebKitWebView* view) {
     return uri ? uri : "about:blank";
 }
 
-// Only the world's side posts to the handlers: {refused: size, atLeast} for a body the page's
-// side refused, else {mainFrame, origin, document}, which the world stamps, with the body as
-// {text}, {json} or {value}.
+// Only the world's side posts to the handlers: {mainFrame, origin, document}, which the world
+// stamps, with the body as {text}, {json} or {value}, or {refused: size, atLeast} for a body
+// refused.
 void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto* route = static_cast<MessageRoute*>(data);
     auto state = route->state.lock();
@@ -204,15 +204,6 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
         return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
             jsc_value_object_get_property(value, name), g_object_unref);
     };
-    if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
-        const double size = jsc_value_to_double(refused.get());
-        const auto atLeast = property("atLeast");
-        WebView::withinMessageLimit(route->name, size > 0 ? static_cast<std::size_t>(size) : 0,
-                                    state->messageLimit,
-                                    jsc_value_is_boolean(atLeast.get()) &&
-                                        jsc_value_to_boolean(atLeast.get()));
-        return;
-    }
     const auto mainFrame = property("mainFrame");
     const auto origin = property("origin");
     MessageSender sender{
@@ -220,6 +211,14 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
         jsc_value_is_string(origin.get()) ? takeString(jsc_value_to_string(origin.get()))
                                           : std::string("null")};
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
+    // Admitted as its message would have been: a frame that may not post leaves its drop line.
+    if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
+        const auto atLeast = property("atLeast");
+        WebView::noteRefusal(route->name, jsc_value_to_double(refused.get()), state->messageLimit,
+                             jsc_value_is_boolean(atLeast.get()) &&
+                                 jsc_value_to_boolean(atLeast.get()));
+        return;
+    }
     auto* handler = state->find(route->name);
     if (!handler) return;
     // The document that sent it, shown or not: only the browser's notices change which shows.
