@@ -526,6 +526,11 @@ TEST_F(WebViewE2e, ABodyThatLiesAboutItsSizeIsRefusedWithARealSizeBeforeItsTextI
         // "[" then each wrapper's comma and quoted text: passed at the second.
         {"Array.from({length: 100}, function () { return new String(text); })",
          1 + 2 * (1 + 1000000 + 2)},
+        // However disguised.
+        {"Array.from({length: 100}, function () { var s = new String(text); "
+         "s[Symbol.toStringTag] = 'Object'; return Object.setPrototypeOf(s, {toString: "
+         "function () { return text; }}); })",
+         1 + 2 * (1 + 1000000 + 2)},
     };
     std::vector<std::unique_ptr<tarvo::testing::PeakMemoryGrowth>> webProcesses;
     for (const pid_t pid : tarvo::testing::descendantsNamed("WebKitWebProcess")) {

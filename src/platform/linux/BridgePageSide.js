@@ -43,7 +43,8 @@
       relatedTargetOf = describe(FocusEvent.prototype, 'relatedTarget').get,
       stringify = JSON.stringify, isArray = Array.isArray, toText = String,
       stringValueOf = String.prototype.valueOf, numberValueOf = Number.prototype.valueOf,
-      booleanValueOf = Boolean.prototype.valueOf,
+      booleanValueOf = Boolean.prototype.valueOf, hasOwn = Object.prototype.hasOwnProperty,
+      tagOf = Object.prototype.toString,
       Custom = CustomEvent, Plain = Event, Range = RangeError, Type = TypeError, Err = Error,
       freeze = Object.freeze, doc = document, made = Object.create(null), channel = null,
       identity = '', limit = 0, overLimit = freeze({__proto__: null});
@@ -82,7 +83,8 @@
   }
 
   // Whether `value` is a wrapper of the kind whose `valueOf` this is: only such a wrapper has
-  // what it reads, whatever the page made of its prototype.
+  // what it reads, whatever the page made of its prototype. A refusal costs a thrown error, so
+  // it is asked only of objects that may be one.
   function wraps(valueOf, value) {
     try {
       apply(valueOf, value, []);
@@ -92,11 +94,17 @@
     }
   }
   // What JSON.stringify writes in place of a String, Number or Boolean wrapper, made here and
-  // handed back, so the page's conversion runs once and what is counted is what is written.
+  // handed back, so the page's conversion runs once and what is counted is what is written. A
+  // String wrapper always has its own `length`, so none is missed however it is disguised; a
+  // Number or Boolean one is known by its tag, and one disguised is counted as an object,
+  // at most the 24 characters of a number short.
   function unwrapped(value) {
-    if (wraps(stringValueOf, value)) return toText(value);
-    if (wraps(numberValueOf, value)) return +value;
-    if (wraps(booleanValueOf, value)) return apply(booleanValueOf, value, []);
+    if (apply(hasOwn, value, ['length']) && wraps(stringValueOf, value)) return toText(value);
+    var tag = apply(tagOf, value, []);
+    if (tag === '[object Number]' && wraps(numberValueOf, value)) return +value;
+    if (tag === '[object Boolean]' && wraps(booleanValueOf, value)) {
+      return apply(booleanValueOf, value, []);
+    }
     return value;
   }
   // An array's length as JSON.stringify takes it (a whole count up to 2**53 - 1; nothing else
