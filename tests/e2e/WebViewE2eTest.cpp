@@ -563,6 +563,44 @@ TEST_F(WebViewE2e, ABodyThatLiesAboutItsSizeIsRefusedWithARealSizeBeforeItsTextI
     EXPECT_EQ(got.back(), R"(["s",1.5,false,1e+300,0])");
 }
 
+// A refusal's size is whatever reached native code as a double: posted from the bridge's own
+// world, stamped as the app's page, sizes that are no count are dropped with a line, one that
+// is a count is logged, and nothing converts a double blindly (the sanitizer build runs this).
+TEST_F(WebViewE2e, ARefusalWhoseSizeIsNoCountIsDroppedWithALine) {
+    platform::headless::ScopedLogCapture log;
+    view->addScriptMessageHandler("sized", [](const ScriptMessage&) {});
+    load("echo.html");
+    auto* webView = WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(*view));
+    const std::string dropped =
+        "WebView: dropped a refusal of a script message to \"sized\" that names no size over the "
+        "limit";
+    const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
+    const struct {
+        const char* size;
+        std::string line;
+    } cases[] = {
+        {"Infinity", dropped},
+        {"1e300", dropped},
+        {"2 ** 64", dropped},
+        {"NaN", dropped},
+        {"-1", dropped},
+        {"2 ** 64 - 2 ** 12",
+         "WebView: refused a script message to \"sized\" of at least 18446744073709547520 bytes, "
+         "over the limit of " + std::to_string(limit) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        const auto before = linesHolding(log->lines(), c.line);
+        const std::string script =
+            "window.webkit.messageHandlers.sized.postMessage({refused: " + std::string(c.size) +
+            ", atLeast: true, mainFrame: true, origin: self.origin, document: ''}); 1";
+        webkit_web_view_evaluate_javascript(webView, script.c_str(), -1, "tarvo-bridge", nullptr,
+                                            nullptr, nullptr, nullptr);
+        EXPECT_TRUE(queue->runUntil(
+            [&] { return linesHolding(log->lines(), c.line) == before + 1; }, kBound))
+            << c.size;
+    }
+}
+
 // A page posting near the end of its stack: where the bridge's world could not take a message,
 // the page's postMessage throws, so every post that returned arrived.
 TEST_F(WebViewE2e, APostThatReturnedArrivedAndOneThatDidNotGoThrows) {
