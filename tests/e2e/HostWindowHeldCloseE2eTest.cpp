@@ -3,16 +3,20 @@
 // shown native screen, in the window it was made for or another, in both frames, with its bar
 // or without, by its page's closeActivity or a click on its cross. After the close the screen
 // is open nowhere, the window showing it told of it once, and GTK draws what lay under it, no
-// page of it shown. The PNGs are GTK's renders.
+// page of it shown. A close handler that shows the screen again is refused, and the window
+// stays so. The PNGs are GTK's renders.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "WindowStackFixture.hpp"
+#include "platform/headless/CapturedLog.hpp"
 
 namespace tarvo::e2e {
 namespace {
@@ -30,6 +34,8 @@ struct HeldCloseRow {
     HeldBy held;
     ClosedBy close;
     bool inAnotherWindow;
+    // The close handler shows the screen that closed again.
+    bool shownAgain = false;
 };
 
 std::string nameOf(const HeldCloseRow& row) {
@@ -39,46 +45,83 @@ std::string nameOf(const HeldCloseRow& row) {
     return std::string(frames[static_cast<int>(row.frame)]) + "-" +
            helds[static_cast<int>(row.held)] +
            (row.close == ClosedBy::closeActivity ? "-close-activity" : "-cross") +
-           (row.inAnotherWindow ? "-in-another-window" : "");
+           (row.inAnotherWindow ? "-in-another-window" : "") +
+           (row.shownAgain ? "-shown-again" : "");
 }
 
-// Every frame held every way, in the window it was made for and in another; the classic frame
-// closes by its cross only, a frame without its bar by its page only. A frame that closes both
-// ways takes one window each way, the windows swapped from one hold to the next.
+const std::vector<HeldBy> kHolds{HeldBy::shown, HeldBy::pushed, HeldBy::presentedByNavigation,
+                                 HeldBy::presentedByScreen};
+
+// The ways `frame` closes itself: the classic frame by its cross only, a frame without its bar
+// by its page only.
+std::vector<ClosedBy> closesOf(Frame frame) {
+    switch (frame) {
+        case Frame::classic:
+            return {ClosedBy::crossClicked};
+        case Frame::minimal:
+            return {ClosedBy::closeActivity, ClosedBy::crossClicked};
+        case Frame::minimalWithoutBar:
+            return {ClosedBy::closeActivity};
+    }
+    return {};
+}
+
+// Every frame held every way, closed every way it closes, in the window it was made for and in
+// another. A frame that closes both ways takes one window each way, the windows swapped from one
+// hold to the next.
 std::vector<HeldCloseRow> heldCloseRows() {
     std::vector<HeldCloseRow> rows;
     for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
         bool swapped = false;
-        for (const HeldBy held : {HeldBy::shown, HeldBy::pushed, HeldBy::presentedByNavigation,
-                                  HeldBy::presentedByScreen}) {
-            if (frame == Frame::minimal) {
-                rows.push_back({frame, held, ClosedBy::closeActivity, swapped});
-                rows.push_back({frame, held, ClosedBy::crossClicked, !swapped});
+        for (const HeldBy held : kHolds) {
+            const auto closes = closesOf(frame);
+            if (closes.size() == 2) {
+                rows.push_back({frame, held, closes[0], swapped});
+                rows.push_back({frame, held, closes[1], !swapped});
                 swapped = !swapped;
                 continue;
             }
-            const ClosedBy close =
-                frame == Frame::classic ? ClosedBy::crossClicked : ClosedBy::closeActivity;
-            rows.push_back({frame, held, close, false});
-            rows.push_back({frame, held, close, true});
+            rows.push_back({frame, held, closes[0], false});
+            rows.push_back({frame, held, closes[0], true});
         }
     }
     return rows;
 }
 
+// Every frame held every way and closed every way it closes, its close handler showing it again.
+std::vector<HeldCloseRow> shownAgainRows() {
+    std::vector<HeldCloseRow> rows;
+    for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
+        for (const HeldBy held : kHolds) {
+            for (const ClosedBy close : closesOf(frame)) {
+                rows.push_back({frame, held, close, false, true});
+            }
+        }
+    }
+    return rows;
+}
+
+// The line a refused show() of a screen that closed itself prints.
+constexpr std::string_view kNotShownAgain = "has closed its page: it cannot be shown again";
+
 class HostWindowHeldCloseE2e : public WindowStackFixture {
   protected:
-    // A window that writes down each screen it tells closed.
+    // A window that writes down each screen it tells closed, and shows `showAgain` again when
+    // it tells that one, writing down what show() answered.
     struct ToldWindow {
-        explicit ToldWindow(HostWindow::Settings s) : window(tellingInto(std::move(s), told)) {}
-        static HostWindow::Settings tellingInto(HostWindow::Settings s,
-                                                std::vector<const ui::ViewController*>& told) {
-            s.onScreenClosed = [&told](const HostWindow::ClosedScreen& closed) {
+        explicit ToldWindow(HostWindow::Settings s) : window(telling(std::move(s))) {}
+        HostWindow::Settings telling(HostWindow::Settings s) {
+            s.onScreenClosed = [this](const HostWindow::ClosedScreen& closed) {
                 told.push_back(closed.screen.get());
+                if (closed.screen && closed.screen.get() == showAgain) {
+                    shownAgain.push_back(window.show(closed.screen));
+                }
             };
             return s;
         }
         std::vector<const ui::ViewController*> told;
+        const ui::ViewController* showAgain = nullptr;
+        std::vector<bool> shownAgain;
         HostWindow window;
     };
 
@@ -115,6 +158,9 @@ class HostWindowHeldCloseE2e : public WindowStackFixture {
         GtkWidget* const page = GTK_WIDGET(g_object_ref(pageWidget(*screen)));
         madeFor.told.clear();
         showing.told.clear();
+        showing.shownAgain.clear();
+        showing.showAgain = row.shownAgain ? screen.get() : nullptr;
+        platform::headless::ScopedLogCapture log;
 
         if (row.close == ClosedBy::closeActivity) {
             webViewIn(*screen->view())->evaluateJavaScript(minimalCall("closeActivity", "{}"));
@@ -137,6 +183,17 @@ class HostWindowHeldCloseE2e : public WindowStackFixture {
         g_object_unref(page);
 
         EXPECT_EQ(showing.told, std::vector<const ui::ViewController*>{closed});
+        if (row.shownAgain) {
+            EXPECT_EQ(showing.shownAgain, std::vector<bool>{false}) << "show() took the screen";
+            const auto lines = log->lines();
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) {
+                                        return line.find(kNotShownAgain) != std::string::npos;
+                                    }),
+                      1)
+                << ::testing::PrintToString(lines);
+        }
+        showing.showAgain = nullptr;
         EXPECT_EQ(window.openScreens(),
                   under ? std::vector<std::string>{"ViewController"} : std::vector<std::string>{});
         if (&madeFor != &showing) {
@@ -148,24 +205,35 @@ class HostWindowHeldCloseE2e : public WindowStackFixture {
             showing.told.clear();
         }
     }
+
+    // Makes each row's screen in the first window and closes it held as the row says.
+    void closeEach(const std::vector<HeldCloseRow>& rows) {
+        ToldWindow first(settings());
+        ToldWindow second(settings());
+        // The pages of the rows ahead load while a row runs.
+        constexpr std::size_t kAhead = 2;
+        std::deque<std::shared_ptr<ui::ViewController>> made;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            while (made.size() < kAhead && i + made.size() < rows.size()) {
+                made.push_back(frameScreen(first.window, rows[i + made.size()].frame));
+            }
+            SCOPED_TRACE(nameOf(rows[i]));
+            auto screen = std::move(made.front());
+            made.pop_front();
+            closeHeld(rows[i], std::move(screen), first, rows[i].inAnotherWindow ? second : first);
+        }
+    }
 };
 
 TEST_F(HostWindowHeldCloseE2e, AScreensOwnCloseClosesItHoweverItIsHeld) {
-    ToldWindow first(settings());
-    ToldWindow second(settings());
-    const auto rows = heldCloseRows();
-    // The pages of the rows ahead load while a row runs.
-    constexpr std::size_t kAhead = 2;
-    std::deque<std::shared_ptr<ui::ViewController>> made;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        while (made.size() < kAhead && i + made.size() < rows.size()) {
-            made.push_back(frameScreen(first.window, rows[i + made.size()].frame));
-        }
-        SCOPED_TRACE(nameOf(rows[i]));
-        auto screen = std::move(made.front());
-        made.pop_front();
-        closeHeld(rows[i], std::move(screen), first, rows[i].inAnotherWindow ? second : first);
-    }
+    closeEach(heldCloseRows());
+}
+
+// A frame screen that closed itself has let go of its page, or its cross no longer closes it:
+// its close handler's show() is refused with one line, nothing of it is drawn or takes a click,
+// and the window tells its close once.
+TEST_F(HostWindowHeldCloseE2e, AScreenThatClosedItselfIsNotShownAgainByItsCloseHandler) {
+    closeEach(shownAgainRows());
 }
 
 }  // namespace

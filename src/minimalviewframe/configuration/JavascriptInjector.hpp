@@ -54,9 +54,12 @@ public:
         std::shared_ptr<ScreenNavigator> navigator;
         // Without it the two map operations answer a failure call.
         std::shared_ptr<MapDirections> mapDirections;
-        // Told once "closeActivity" has taken the screen off the host, so that the screen lets
-        // go of what it holds as its close button does.
-        std::function<void()> screenClosed;
+        // The screen's close, run around `takeOff` (what takes the screen off what holds it):
+        // the screen begins its close before it, so that a host told of the close during it
+        // finds the screen closed for good and cannot show it again, and lets go of what it
+        // holds after it, as its close button does; a screen closed already runs nothing.
+        // Without it, "closeActivity" runs `takeOff` alone.
+        std::function<void(const std::function<void()>& takeOff)> closeScreen;
         // What holds the screen when "closeActivity" runs, and whether it dismisses the screen,
         // pops its navigation stack or lets the screen leave its view: the screen may show in
         // another window than `root`'s by then, held otherwise than it was made. Without it,
@@ -145,7 +148,8 @@ public:
     // A birth date that is no whole number is answered with a failure call without reason, and
     // nothing is published.
     void createProfile(IOSCreateProfile profile, const std::string& operationId);
-    // Answers "OK", then takes the screen off the host and tells the screen.
+    // Answers "OK", then closes the screen: its close begins, the screen is taken off what
+    // holds it, and it lets go (Ports::closeScreen).
     void closeActivity(const std::string& operationId);
     void payment(const std::string& transactionId, const std::string& amount,
                  const Text& reference, const Text& refNumber, const Text& paymentConcept,
@@ -212,6 +216,9 @@ private:
     void returnSuccess(viewframe::AskingDocument asked, const std::string& operationId,
                        const std::string& result, bool made,
                        std::span<const std::string_view> madeMembers = {});
+    // Takes the screen off what holds it, as "closeActivity" does (Ports::holder), with its
+    // line; what that throws is an error line.
+    void takeScreenOff();
     // The failure call, for the document `asked`.
     void returnFailure(viewframe::AskingDocument asked, const std::string& operationId,
                        const foundation::Failure& failure);

@@ -18,6 +18,18 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
     printLine("---closeActivity nativo---");
     printLine("Se va a cerrar el activity:{}", operationId);
     returnSuccess(asking(), operationId, "OK", true);
+    if (!ports_.closeScreen) {
+        takeScreenOff();
+        return;
+    }
+    try {
+        ports_.closeScreen([this] { takeScreenOff(); });
+    } catch (...) {
+        printError("#### {}", Failure::fromCurrentException());
+    }
+}
+
+void JavascriptInjector::takeScreenOff() {
     try {
         using Way = viewframe::HeldClose::Way;
         const auto held =
@@ -33,17 +45,11 @@ void JavascriptInjector::closeActivity(const std::string& operationId) {
             ports_.navigator->popToRoot(*held.holder);
             printLine("---closeActivity con popToRoot ...");
         } else {
-            // The screen takes its view out of the host's as it lets go (screenClosed).
+            // The screen takes its view out of the host's as it lets go (closeScreen).
             printLine("---closeActivity con removeFromSuperview ...");
         }
     } catch (...) {
         printError("#### {}", platform::messageOf(Failure::fromCurrentException()));
-    }
-    if (!ports_.screenClosed) return;
-    try {
-        ports_.screenClosed();
-    } catch (...) {
-        printError("#### {}", Failure::fromCurrentException());
     }
 }
 

@@ -115,8 +115,8 @@ void MinimalViewFrameViewControllerLibrary::customInit(const std::string& data,
         JavascriptInjector::Ports ports;
         ports.mapDirections =
             std::make_shared<Location>(environment().urlOpener, environment().mapOrigins);
-        ports.screenClosed = [weak = std::weak_ptr(self())] {
-            if (const auto screen = weak.lock()) screen->closeScreen();
+        ports.closeScreen = [weak = std::weak_ptr(self())](const std::function<void()>& takeOff) {
+            if (const auto screen = weak.lock()) screen->closeScreen(takeOff);
         };
         ports.holder = [weak = std::weak_ptr(self()), withBar = !disableTopBar] {
             const auto screen = weak.lock();
@@ -234,10 +234,12 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
         "navigationController.popToRootViewControllerAnimated executed");
 }
 
-void MinimalViewFrameViewControllerLibrary::closeScreen() {
+void MinimalViewFrameViewControllerLibrary::closeScreen(const std::function<void()>& takeOff) {
     if (!close_.begin()) return;
+    // Taking the screen off may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     unsubscribeTopics();
+    takeOff();
     letGo();
     // The page that closed the screen is still inside its own message: the screen, and with it
     // the web view, goes on a later turn rather than inside the web view's callback.

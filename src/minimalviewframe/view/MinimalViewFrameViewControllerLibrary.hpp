@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,10 +101,12 @@ public:
     void executeFunctionalView();
     void minimalGoBackAction();
     void minimalCloseAction();
-    // What closing does beside the navigation: unsubscribes the topics (with close's log
-    // lines) and lets go of the screen. The page's "closeActivity" ends here.
-    void closeScreen();
-    bool isClosed() const { return close_.closed(); }
+    // The page's "closeActivity": its close begins, so that a host told of it cannot show the
+    // screen again (closedForGood), then the topics are unsubscribed (with close's log lines),
+    // `takeOff` takes the screen off what holds it and the screen lets go. Once only.
+    void closeScreen(const std::function<void()>& takeOff);
+    // From the first step of its close on, by the cross or the page.
+    bool closedForGood() const override { return close_.closed(); }
     void keyboardWillShow();
     void keyboardWillHide();
     // Starts the network watch (once).

@@ -52,6 +52,12 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
     virtual bool prefersStatusBarHidden() const { return false; }
     virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
 
+    // Whether the screen has closed itself for good: its own close has begun, which runs once,
+    // so shown again it could not close (and a frame screen's page may be let go of already).
+    // A window does not show such a screen again. A plain screen never is: closed, it may be
+    // shown again.
+    virtual bool closedForGood() const { return false; }
+
     // Presentation. Presenting goes to the outermost container (a navigation controller
     // holding this one presents instead). A container already presenting refuses a second
     // presentation, as does a controller that is already presented: the refusal is logged and

@@ -60,6 +60,13 @@ bool WindowScreens::isOpen(const ViewController& screen) const {
 
 bool WindowScreens::show(const std::shared_ptr<ViewController>& screen) {
     if (!screen) return false;
+    // Its close has told, or is telling, the host already; shown again, its close would take it
+    // off a second time, or leave a page drawn that nothing answers.
+    if (screen->closedForGood()) {
+        printError("HostWindow: {} has closed its page: it cannot be shown again",
+                   shown(screen->description()));
+        return false;
+    }
     // Showing a screen open already would list it twice and take its view from where it shows.
     if (screen->parentViewController() || screen->presentingViewController() ||
         screen == host_ || screen == home_ || screen == navigation_ || isOpen(*screen)) {

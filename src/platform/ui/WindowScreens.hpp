@@ -49,7 +49,8 @@ class WindowScreens {
     bool isOpen(const ViewController& screen) const;
 
     // Puts `screen` over the host controller's view; a screen open already (here, on a
-    // navigation stack or presented) is refused with an error line. A screen shown in another
+    // navigation stack or presented), or one closed for good (a frame screen whose close has
+    // begun), is refused with an error line, the window as it was. A screen shown in another
     // window moves here, unless the close handler told of its leaving shows it somewhere
     // itself: it stays there, once. True when the screen is open in this window afterwards.
     bool show(const std::shared_ptr<ViewController>& screen);

@@ -68,6 +68,8 @@ public:
     // controller it lies on, goes back to its root) and stops the timer, once: run again, it
     // does nothing, so the screens the host opened since stay.
     void viewFrameCloseAction();
+    // From the first step of its close on: its cross does nothing any more.
+    bool closedForGood() const override { return close_.closed(); }
     void keyboardWillShow();
     void keyboardWillHide();
 

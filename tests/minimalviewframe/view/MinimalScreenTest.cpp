@@ -496,7 +496,7 @@ TEST_F(MinimalScreenTest, OnlyTheScreenOnTopAnswersCodesAndNativeOperations) {
         post(*top, "minimal", envelope("closeActivity", "{}", "close-1"));
         EXPECT_TRUE(topPage->evaluatedScripts().back().starts_with(
             "executeReturnOperationSuccess('close-1','OK')"));
-        EXPECT_TRUE(top->isClosed());
+        EXPECT_TRUE(top->closedForGood());
         // It let go of its root view and its page: only the test still holds it.
         EXPECT_EQ(top->view()->superview(), nullptr);
         EXPECT_TRUE(topPage->scriptMessageHandlerNames().empty());

@@ -164,6 +164,11 @@ TEST_F(ScreenCloseOnceTest, AClosedScreensCloseRunAgainLeavesTheScreenOpenedInIt
                 EXPECT_EQ(namesOf(place), Names{"NextScreen"});
                 EXPECT_EQ(told.size(), 1u);
                 EXPECT_TRUE(place.navigation()->viewControllers() == stack);
+
+                // Nor can the host show it again later: its page is let go of, or its cross dead.
+                EXPECT_FALSE(place.show(screen));
+                EXPECT_EQ(namesOf(place), Names{"NextScreen"});
+                EXPECT_TRUE(log->contains("it cannot be shown again"));
             });
         }
     }

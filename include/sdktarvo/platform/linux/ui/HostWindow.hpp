@@ -115,7 +115,9 @@ class SDKT_EXPORT HostWindow {
     // screen presents shows over it. A screen shown in another window moves here, with what
     // it presents (the other window tells its close). A screen open already (pushed on a
     // navigation stack, presented, or shown in this window) is refused: an error line, and
-    // false. True when the screen is in this window afterwards.
+    // false; so is a frame screen that has closed itself (its close cross, its page's
+    // closeActivity), even from the close handler told of it, and the window stays as it was.
+    // True when the screen is in this window afterwards.
     bool show(const std::shared_ptr<ui::ViewController>& screen);
     // Closes what is on top: dismisses a dialog presented over the screens, else pops the
     // screen pushed last (the ID-card scan), else takes the last screen off the host
