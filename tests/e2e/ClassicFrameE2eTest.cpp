@@ -127,7 +127,8 @@ struct World {
         for (const auto& [id, icon] : {std::pair<std::string, std::string>{"app-titulo", ""},
                                        {"app-logo", logoBase64()},
                                        {"app-sin-barra", ""},
-                                       {"app-limite", ""}}) {
+                                       {"app-limite", ""},
+                                       {"app-texto", ""}}) {
             auto app = appmanagement::scenario::listed(id, "Recargas");
             app.url = backend->baseUrl() + "/pages/classic-1.html";
             apps.push_back(app);
@@ -335,6 +336,29 @@ TEST_F(ClassicFrameE2e, TheMicroAppLoadsCallsTheCatalogueAndTheScreenGoesWhenClo
 
     // No log line shows the session token.
     for (const auto& line : log->lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+// A page may write a request by hand, a JSON text whose string holds a lone surrogate that
+// JSON.stringify would have escaped: it is read whole, the lone half as U+FFFD, and answered.
+TEST_F(ClassicFrameE2e, ARequestWrittenByHandWithALoneSurrogateIsReadWholeAndAnswered) {
+    const bus::testing::SubscriptionsTakenBack servedHere;
+    std::vector<std::string> heard;
+    bus::Bus::bus().subscribe("E2E_WHOLE_TEXT", [&](const RequestMessage& request) {
+        heard.push_back(request.parameters().value_or("null"));
+        return Single<ResponseMessage>::just(ResponseMessage(request.id(), "heard"));
+    });
+    auto screen = open("app-texto", false).lock();
+    ASSERT_TRUE(awaitReport("page"));
+    const auto engine = w->engines.back();
+    const std::size_t mark = w->reports.all.size();
+    engine->evaluateJavaScript(
+        R"(window.webkit.messageHandlers._tarvoBridge_.postMessage('{"identifierFunction":"w1",)"
+        R"("operationName":"E2E_WHOLE_TEXT","operationParameters":"a\udc00"}'))");
+    const auto answer = awaitReport("success", mark);
+    ASSERT_TRUE(answer) << "the request was not answered";
+    EXPECT_EQ(w->reports.all[*answer].first, "w1");
+    EXPECT_EQ(w->reports.all[*answer].second, "heard");
+    EXPECT_EQ(heard, std::vector<std::string>{"a\ufffd"});
 }
 
 TEST_F(ClassicFrameE2e, ALogoInTheBarOrNoBarAtAll) {

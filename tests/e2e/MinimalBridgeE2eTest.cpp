@@ -190,6 +190,23 @@ TEST_F(MinimalBridgeE2e, EveryValueReachesTheRealPageIntact) {
     writeSnapshot("minimal-bridge-values.png");
 }
 
+// A page may write a request by hand, a JSON text whose string holds a lone surrogate that
+// JSON.stringify would have escaped: it is read whole, the lone half as U+FFFD, and answered.
+TEST_F(MinimalBridgeE2e, ARequestWrittenByHandWithALoneSurrogateIsReadWholeAndAnswered) {
+    std::vector<std::string> heard;
+    bus::Bus::bus().subscribe("EXECUTE_Minimal_View", [&](const RequestMessage& request) {
+        heard.push_back(request.parameters().value_or("null"));
+        return Single<ResponseMessage>::just(ResponseMessage(request.id(), "heard"));
+    });
+    openScreen();
+    EXPECT_EQ(pageCall(R"(window.webkit.messageHandlers.minimal.postMessage(
+                          '{"functionName":"executeViewFunctionality","args":"a\udc00",' +
+                          '"operationId":"w1"}'))",
+                       1),
+              (Values{"ok", "w1", "heard"}));
+    EXPECT_EQ(heard, std::vector<std::string>{"a\ufffd"});
+}
+
 TEST_F(MinimalBridgeE2e, SignInFavouritesAndSignUpCheckOverTheRealServices) {
     RealCatalogue catalogue(queue, backend->baseUrl());
 

@@ -175,6 +175,35 @@ TEST_F(WebViewE2e, ThousandNastyStringsReachThePageAndComeBackEqual) {
     writePng("webview-echo.png", shot->png);
 }
 
+// A page's texts are UTF-16 and may hold lone surrogates: each reaches native code as U+FFFD,
+// as TextEncoder writes it, and the rest of the text with it.
+TEST_F(WebViewE2e, APagesTextsReachNativeCodeWholeWithEachLoneSurrogateAsAReplacement) {
+    std::vector<std::string> echoed;
+    view->addScriptMessageHandler("echo",
+                                  [&](const ScriptMessage& m) { echoed.push_back(m.body.text()); });
+    load("echo.html");
+    const struct {
+        const char* literal;  // as the page's script writes it
+        std::string whole;
+    } cases[] = {
+        {R"('a\udc00z')", "a\ufffdz"},
+        {R"('\ud800')", "\ufffd"},
+        {R"('x\ud83d')", "x\ufffd"},                // a high half at the end
+        {R"('\ude00\ud83d')", "\ufffd\ufffd"},      // a pair's halves the wrong way round
+        {R"('\ud83d\ude00 ok')", "\U0001F600 ok"},  // a pair is one character
+        {R"('a\u0000\udc00')", std::string("a\0\ufffd", 5)},
+    };
+    for (const auto& c : cases) {
+        // Posted as a message's text, returned by the page's function, and a script's value.
+        EXPECT_EQ(inPage("receive(" + std::string(c.literal) + ")"), c.whole) << c.literal;
+        EXPECT_EQ(inPage(c.literal), c.whole) << c.literal;
+    }
+    ASSERT_TRUE(queue->runUntil([&] { return echoed.size() == std::size(cases); }, kBound));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(echoed[i], cases[i].whole) << cases[i].literal;
+    }
+}
+
 TEST_F(WebViewE2e, HandlersKeepTheirOrderAndASecondRegistrationIsRefused) {
     std::vector<std::string> got;
     for (const char* name : {"first", "second", "third"}) {

@@ -50,13 +50,24 @@ std::string takeString(char* text) {
     return out;
 }
 
-// As bytes: a string may hold U+0000.
+// A page's text is UTF-16 and may hold a lone surrogate, where JavaScriptCore's reading as
+// UTF-8 stops short; so each lone half becomes U+FFFD first, as TextEncoder writes it and as
+// BridgeUtf8Size.js counts it. The value's context is one of this process's, where no page
+// code runs, so its String.prototype.toWellFormed is the built-in, which returns a well-formed
+// text itself, uncopied. Should the call fail (a JavaScriptCore without it), the text is read
+// as JavaScriptCore reads it. As bytes: a text may hold U+0000.
 std::string stringOf(JSCValue* string) {
-    GBytes* bytes = jsc_value_to_string_as_bytes(string);
+    JSCValue* whole = jsc_value_object_invoke_method(string, "toWellFormed", G_TYPE_NONE);
+    if (whole && !jsc_value_is_string(whole)) {
+        jsc_context_clear_exception(jsc_value_get_context(string));
+        g_clear_object(&whole);
+    }
+    GBytes* bytes = jsc_value_to_string_as_bytes(whole ? whole : string);
     gsize size = 0;
     const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
     std::string text(data ? data : "", size);
     g_bytes_unref(bytes);
+    if (whole) g_object_unref(whole);
     return text;
 }
 
@@ -208,8 +219,7 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     const auto origin = property("origin");
     MessageSender sender{
         jsc_value_is_boolean(mainFrame.get()) && jsc_value_to_boolean(mainFrame.get()),
-        jsc_value_is_string(origin.get()) ? takeString(jsc_value_to_string(origin.get()))
-                                          : std::string("null")};
+        jsc_value_is_string(origin.get()) ? stringOf(origin.get()) : std::string("null")};
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     // Admitted as its message would have been: a frame that may not post leaves its drop line.
     if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
