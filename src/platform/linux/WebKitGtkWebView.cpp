@@ -50,23 +50,30 @@ std::string takeString(char* text) {
     return out;
 }
 
+// A text the bridge's world made (an origin, a document's identity), which holds no lone
+// surrogate: read as it is. As bytes: a text may hold U+0000.
+std::string madeText(JSCValue* string) {
+    GBytes* bytes = jsc_value_to_string_as_bytes(string);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string text(data ? data : "", size);
+    g_bytes_unref(bytes);
+    return text;
+}
+
 // A page's text is UTF-16 and may hold a lone surrogate, where JavaScriptCore's reading as
 // UTF-8 stops short; so each lone half becomes U+FFFD first, as TextEncoder writes it and as
 // BridgeUtf8Size.js counts it. The value's context is one of this process's, where no page
 // code runs, so its String.prototype.toWellFormed is the built-in, which returns a well-formed
 // text itself, uncopied. Should the call fail (a JavaScriptCore without it), the text is read
-// as JavaScriptCore reads it. As bytes: a text may hold U+0000.
+// as JavaScriptCore reads it.
 std::string stringOf(JSCValue* string) {
     JSCValue* whole = jsc_value_object_invoke_method(string, "toWellFormed", G_TYPE_NONE);
     if (whole && !jsc_value_is_string(whole)) {
         jsc_context_clear_exception(jsc_value_get_context(string));
         g_clear_object(&whole);
     }
-    GBytes* bytes = jsc_value_to_string_as_bytes(whole ? whole : string);
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-    std::string text(data ? data : "", size);
-    g_bytes_unref(bytes);
+    std::string text = madeText(whole ? whole : string);
     if (whole) g_object_unref(whole);
     return text;
 }
@@ -215,18 +222,19 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
         return std::unique_ptr<JSCValue, decltype(&g_object_unref)>(
             jsc_value_object_get_property(value, name), g_object_unref);
     };
-    const auto mainFrame = property("mainFrame");
+    auto isTrue = [&](const char* name) {
+        const auto flag = property(name);
+        return jsc_value_is_boolean(flag.get()) && jsc_value_to_boolean(flag.get());
+    };
     const auto origin = property("origin");
-    MessageSender sender{
-        jsc_value_is_boolean(mainFrame.get()) && jsc_value_to_boolean(mainFrame.get()),
-        jsc_value_is_string(origin.get()) ? stringOf(origin.get()) : std::string("null")};
+    MessageSender sender{isTrue("mainFrame"), jsc_value_is_string(origin.get())
+                                                  ? madeText(origin.get())
+                                                  : std::string("null")};
     if (!state->origins.admit(route->name, sender, currentUri(state->view))) return;
     // Admitted as its message would have been: a frame that may not post leaves its drop line.
     if (const auto refused = property("refused"); jsc_value_is_number(refused.get())) {
-        const auto atLeast = property("atLeast");
         WebView::noteRefusal(route->name, jsc_value_to_double(refused.get()), state->messageLimit,
-                             jsc_value_is_boolean(atLeast.get()) &&
-                                 jsc_value_to_boolean(atLeast.get()));
+                             isTrue("atLeast"));
         return;
     }
     auto* handler = state->find(route->name);
@@ -234,7 +242,7 @@ void deliverMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     // The document that sent it, shown or not: only the browser's notices change which shows.
     std::uint64_t document = 0;
     if (const auto identity = property("document"); jsc_value_is_string(identity.get())) {
-        document = state->documents.sender(stringOf(identity.get()));
+        document = state->documents.sender(madeText(identity.get()));
     }
     const auto callback = handler->callback;  // the handler may remove itself or the web view
     ScriptMessage message{
@@ -268,9 +276,9 @@ void noteDocument(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     JSCValue* cached = jsc_value_object_get_property(value, "cached");
     if (jsc_value_is_string(identity)) {
         if (jsc_value_to_boolean(cached)) {
-            state->documents.cached(stringOf(identity));
+            state->documents.cached(madeText(identity));
         } else {
-            state->documents.shown(stringOf(identity));
+            state->documents.shown(madeText(identity));
         }
     }
     g_object_unref(identity);
