@@ -390,19 +390,17 @@ TEST_F(ClassicFrameE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIsA
     ASSERT_TRUE(awaitReport("page"));
     const auto engine = w->engines.back();
     const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
-    EXPECT_EQ(awaitResult(*engine, *w->queue, postEndlessArrayTo("_tarvoBridge_")),
-              endlessArrayThrown(limit));
+    EXPECT_EQ(awaitResult(*engine, *w->queue, postScript(kEndlessArray, limit, "_tarvoBridge_")),
+              tooLarge(kLongestArrayLeast, limit, true).text());
     EXPECT_TRUE(w->queue->runUntil(
-        [&] { return log->hasLine(endlessArrayLine("_tarvoBridge_", limit)); }, kBound));
+        [&] { return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, "_tarvoBridge_")); }, kBound));
     const std::size_t mark = w->reports.all.size();
     engine->evaluateJavaScript(
         R"(callTopic('f3', 'SET_STATE', '{"idState":"after","state":"s"}'))");
     const auto answer = awaitReport("success", mark);
     ASSERT_TRUE(answer) << "the next request was not answered";
     EXPECT_EQ(w->reports.all[*answer].first, "f3");
-    std::size_t refusals = 0;
-    for (const auto& line : log->lines()) refusals += line.starts_with("WebView: refused");
-    EXPECT_EQ(refusals, 1u);
+    EXPECT_EQ(linesHolding(log->lines(), "WebView: refused"), 1u);
 }
 
 }  // namespace

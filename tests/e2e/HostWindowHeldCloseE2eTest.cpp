@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "WindowStackFixture.hpp"
@@ -102,7 +100,7 @@ std::vector<HeldCloseRow> shownAgainRows() {
 }
 
 // The line a refused show() of a screen that closed itself prints.
-constexpr std::string_view kNotShownAgain = "has closed its page: it cannot be shown again";
+constexpr const char* kNotShownAgain = "has closed its page: it cannot be shown again";
 
 class HostWindowHeldCloseE2e : public WindowStackFixture {
   protected:
@@ -185,13 +183,8 @@ class HostWindowHeldCloseE2e : public WindowStackFixture {
         EXPECT_EQ(showing.told, std::vector<const ui::ViewController*>{closed});
         if (row.shownAgain) {
             EXPECT_EQ(showing.shownAgain, std::vector<bool>{false}) << "show() took the screen";
-            const auto lines = log->lines();
-            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                    [](const std::string& line) {
-                                        return line.find(kNotShownAgain) != std::string::npos;
-                                    }),
-                      1)
-                << ::testing::PrintToString(lines);
+            EXPECT_EQ(linesHolding(log->lines(), kNotShownAgain), 1u)
+                << ::testing::PrintToString(log->lines());
         }
         showing.showAgain = nullptr;
         EXPECT_EQ(window.openScreens(),

@@ -294,19 +294,17 @@ TEST_F(MinimalBridgeE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIs
     const std::size_t limit = platform::SdkConfig{}.maxBridgeMessageBytes;
     std::size_t count = 0;
     for (const std::string handler : {"minimal", "_tarvoBridge_"}) {
-        EXPECT_EQ(awaitResult(*view, *queue, postEndlessArrayTo(handler)),
-                  endlessArrayThrown(limit));
+        EXPECT_EQ(awaitResult(*view, *queue, postScript(kEndlessArray, limit, handler)),
+                  tooLarge(kLongestArrayLeast, limit, true).text());
         EXPECT_TRUE(queue->runUntil(
-            [&] { return log->hasLine(endlessArrayLine(handler, limit)); }, kBound))
+            [&] { return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, handler)); }, kBound))
             << handler;
         EXPECT_EQ(pageCall("call('" + handler + "', 'getQueryBalance', {key: 'k', "
                            "tagJsonArrayString: '[]'}, '" + handler + "')",
                            ++count),
                   (Values{"ok", handler, R"({"status":"Ok"})"}));
     }
-    std::size_t refusals = 0;
-    for (const auto& line : log->lines()) refusals += line.starts_with("WebView: refused");
-    EXPECT_EQ(refusals, 2u);
+    EXPECT_EQ(linesHolding(log->lines(), "WebView: refused"), 2u);
 }
 
 }  // namespace

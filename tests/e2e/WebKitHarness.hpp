@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HeadlessWebKit.hpp"
 #include "MockBackend.hpp"
@@ -130,22 +132,42 @@ inline std::optional<std::string> awaitResult(platform::WebView& view,
     return text;
 }
 
-// A script posting to `handler` an array whose length reads Infinity: it gives what
-// postMessage threw. The page hears, and one line says, the longest size an array can claim,
-// 2 * (2**53 - 1) + 1, as a double.
-inline std::string postEndlessArrayTo(const std::string& handler) {
-    return "(function () { try { window.webkit.messageHandlers." + handler +
-           ".postMessage(new Proxy([], {get: function (t, k) { return k === 'length' ? Infinity "
-           ": t[k]; }})); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
+// Posts `body` (a script expression; `L` is the limit) to `handler`: "posted", or what the
+// page's postMessage threw ("RangeError: ...").
+inline std::string postScript(const std::string& body, std::size_t limit,
+                              const std::string& handler = "sized") {
+    return "(function () { var L = " + std::to_string(limit) +
+           "; try { window.webkit.messageHandlers." + handler + ".postMessage(" + body +
+           "); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
 }
-inline std::string endlessArrayThrown(std::size_t limit) {
-    return "RangeError: The message is larger than the bridge takes (at least 18014398509481984 "
-           "bytes; the limit is " + std::to_string(limit) + ")";
+
+// What the page hears of a message over the limit: its size, or the least it would have
+// had, and the limit.
+inline platform::JsValue tooLarge(std::size_t size, std::size_t limit, bool atLeast = false) {
+    return platform::JsValue::string("RangeError: The message is larger than the bridge takes (" +
+                                     std::string(atLeast ? "at least " : "") +
+                                     std::to_string(size) + " bytes; the limit is " +
+                                     std::to_string(limit) + ")");
 }
-inline std::string endlessArrayLine(const std::string& handler, std::size_t limit) {
-    return "WebView: refused a script message to \"" + handler +
-           "\" of at least 18014398509481984 bytes, over the limit of " + std::to_string(limit) +
-           " bytes";
+
+// The line that says so.
+inline std::string refusedLine(std::size_t size, std::size_t limit, bool atLeast = false,
+                               const std::string& handler = "sized") {
+    return "WebView: refused a script message to \"" + handler + "\" of " +
+           std::string(atLeast ? "at least " : "") + std::to_string(size) +
+           " bytes, over the limit of " + std::to_string(limit) + " bytes";
+}
+
+// An array whose length reads Infinity, and the least size it is refused with: the longest an
+// array can claim, 2 * (2**53 - 1) + 1, as a double.
+inline constexpr const char* kEndlessArray =
+    "new Proxy([], {get: function (t, k) { return k === 'length' ? Infinity : t[k]; }})";
+inline constexpr std::size_t kLongestArrayLeast = 18014398509481984ull;
+
+// How many of `lines` hold `part`.
+inline std::size_t linesHolding(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; }));
 }
 
 }  // namespace tarvo::e2e

@@ -392,29 +392,6 @@ TEST_F(WebViewE2e, ScriptsRunOnlyWhileTheViewShowsTheOpenedPage) {
     EXPECT_NE(shown().find("#ran"), std::string::npos) << shown();
 }
 
-// Posts `body` (a script expression; `L` is the limit) to "sized": "posted", or what the
-// page's postMessage threw ("RangeError: ...").
-std::string postScript(const std::string& body, std::size_t limit) {
-    return "(function () { var L = " + std::to_string(limit) +
-           "; try { window.webkit.messageHandlers.sized.postMessage(" + body +
-           "); return 'posted'; } catch (e) { return e.name + ': ' + e.message; } })()";
-}
-
-// What the page hears of a message over the limit: its size, or the least it would have
-// had, and the limit.
-JsValue tooLarge(std::size_t size, std::size_t limit, bool atLeast = false) {
-    return JsValue::string("RangeError: The message is larger than the bridge takes (" +
-                           std::string(atLeast ? "at least " : "") + std::to_string(size) +
-                           " bytes; the limit is " + std::to_string(limit) + ")");
-}
-
-std::string refusedLine(std::size_t size, std::size_t limit, bool atLeast = false,
-                        const std::string& handler = "sized") {
-    return "WebView: refused a script message to \"" + handler + "\" of " +
-           std::string(atLeast ? "at least " : "") + std::to_string(size) +
-           " bytes, over the limit of " + std::to_string(limit) + " bytes";
-}
-
 TEST_F(WebViewE2e, ATextOverTheLimitIsRefusedInThePageAndNeverReachesThisProcess) {
     platform::headless::ScopedLogCapture log;
     int delivered = 0;
@@ -521,12 +498,6 @@ TEST_F(WebViewE2e, TheLimitCountsATextsUtf8BytesAndAnObjectsJsonText) {
     EXPECT_EQ(got.back().body.text(), "after");
 }
 
-// How many of `lines` hold `part`.
-std::size_t linesHolding(const std::vector<std::string>& lines, const std::string& part) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        lines, [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-}
-
 // Bodies that lie about themselves: an array proxy whose length reads Infinity, one whose
 // length reads 1e18, then NaN, then 2e7, and String wrappers of a text near the limit, counted
 // as 1 byte each. Each is refused at once with a whole size, in one line, without its text
@@ -541,17 +512,14 @@ TEST_F(WebViewE2e, ABodyThatLiesAboutItsSizeIsRefusedWithARealSizeBeforeItsTextI
     });
     load("echo.html");
     evaluate("var text = 'x'.repeat(1000000); 1");
-    // 2 * (2**53 - 1) + 1, as a double: a length is a whole count up to 2**53 - 1.
-    constexpr std::size_t kLongest = 18014398509481984ull;
     const struct {
         const char* body;
         std::size_t atLeast;
     } cases[] = {
-        {"new Proxy([], {get: function (t, k) { return k === 'length' ? Infinity : t[k]; }})",
-         kLongest},
+        {kEndlessArray, kLongestArrayLeast},
         {"(function () { var reads = [1e18, NaN, 2e7]; return new Proxy([], {get: function (t, "
          "k) { return k === 'length' ? reads.shift() : t[k]; }}); })()",
-         kLongest},
+         kLongestArrayLeast},
         // "[" then each wrapper's comma and quoted text: passed at the second.
         {"Array.from({length: 100}, function () { return new String(text); })",
          1 + 2 * (1 + 1000000 + 2)},
@@ -613,9 +581,7 @@ TEST_F(WebViewE2e, ARefusalWhoseSizeIsNoCountIsDroppedWithALine) {
         {"2 ** 64", dropped},
         {"NaN", dropped},
         {"-1", dropped},
-        {"2 ** 64 - 2 ** 12",
-         "WebView: refused a script message to \"sized\" of at least 18446744073709547520 bytes, "
-         "over the limit of " + std::to_string(limit) + " bytes"},
+        {"2 ** 64 - 2 ** 12", refusedLine(18446744073709547520ull, limit, true)},
     };
     for (const auto& c : cases) {
         const auto before = linesHolding(log->lines(), c.line);
