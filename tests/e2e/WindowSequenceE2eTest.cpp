@@ -6,7 +6,7 @@
 // frames), from any screen, covered or not; close them from the host, by the page's own close
 // and by a click on the close cross as GTK delivers it; have pages ask for tools and dialogs;
 // move screens between windows, a tool showing or not; show closed screens again, from their
-// close handler too; and let go of a window (remade at once), from its close handler too. The
+// close handler too (a page that closed itself is refused); and let go of a window (remade at once), from its close handler too. The
 // record says what the host is promised: a frame screen's own close closes it however it is
 // held (presented: its presenter dismisses it with what it presents; pushed, or on the host
 // controller with its bar: back to the start; on the host controller without it: it leaves),
@@ -319,6 +319,7 @@ enum class Op {
     moveShownAgain,
     letGo,
     closeTopLettingGo,
+    showSelfClosed,
     count
 };
 
@@ -351,6 +352,7 @@ const char* nameOf(Op op) {
         case Op::moveShownAgain: return "a move, the handler showing the screen again";
         case Op::letGo: return "let go of the window and make another";
         case Op::closeTopLettingGo: return "closeTopScreen, the handler letting go of the window";
+        case Op::showSelfClosed: return "show a page that closed itself";
         case Op::count: break;
     }
     return "?";
@@ -381,6 +383,8 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     // Screens closed and shown nowhere: native ones to show again, a page to ask for a tool.
     std::vector<Open> closed;
     std::optional<Open> closedPage;
+    // The last page that closed itself (its page's close or its cross), to show again: refused.
+    std::optional<Open> selfClosedPage;
     Names toolsSeen;  // the tools and dialogs whose render was written
 
     const auto whereIs = [&](const ui::ViewController* screen) -> std::optional<std::size_t> {
@@ -391,7 +395,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
     };
     // Each page is a web view that takes its time to load: three at most, closed ones too.
     const auto pagesKept = [&] {
-        int pages = closedPage ? 1 : 0;
+        int pages = (closedPage ? 1 : 0) + (selfClosedPage ? 1 : 0);
         for (const auto& place : places) {
             for (const auto& open : place.order()) pages += isPage(open.kind) ? 1 : 0;
         }
@@ -481,6 +485,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                 case Op::pageAsksForTool:
                     return askingNowhere || (!all.empty() && all.back().screen == asking);
                 case Op::showAgain: return !closed.empty();
+                case Op::showSelfClosed: return selfClosedPage.has_value();
                 default: return true;
             }
         };
@@ -607,6 +612,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                     place.backToStart();
                 }
                 selfClosed.push_back(page.screen.get());
+                selfClosedPage = page;
                 pageCloses(*page.screen);
                 break;
             }
@@ -620,6 +626,7 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                     place.backToStart();
                 }
                 if (isMinimal(page.kind)) selfClosed.push_back(page.screen.get());
+                selfClosedPage = page;
                 ASSERT_TRUE(gtkClick(place.window->widget(), closeCrossOf(*page.screen)))
                     << "nothing takes a click on the close cross";
                 break;
@@ -708,6 +715,13 @@ void WindowSequenceE2e::runSequence(unsigned seed, int steps) {
                 ASSERT_TRUE(plan.done) << "the window never told the close";
                 place.clear();
                 toldInstead[at] = std::vector<const ui::ViewController*>{all.back().screen.get()};
+                break;
+            case Op::showSelfClosed:
+                // Refused in any window, which stays as it was; now and then tried once more.
+                detail = nameOf(selfClosedPage->kind);
+                EXPECT_FALSE(place.window->show(selfClosedPage->screen))
+                    << "a page that closed itself was shown again";
+                if (below(2) == 0) selfClosedPage.reset();
                 break;
             case Op::count: break;
         }
