@@ -86,13 +86,16 @@ std::vector<HeldCloseRow> heldCloseRows() {
     return rows;
 }
 
-// Every frame held every way and closed every way it closes, its close handler showing it again.
+// Every frame held every way and closed every way it closes, in the window it was made for
+// and in another, the close handler of the window showing it showing it again.
 std::vector<HeldCloseRow> shownAgainRows() {
     std::vector<HeldCloseRow> rows;
     for (const Frame frame : {Frame::minimal, Frame::minimalWithoutBar, Frame::classic}) {
         for (const HeldBy held : kHolds) {
             for (const ClosedBy close : closesOf(frame)) {
-                rows.push_back({frame, held, close, false, true});
+                for (const bool inAnotherWindow : {false, true}) {
+                    rows.push_back({frame, held, close, inAnotherWindow, true});
+                }
             }
         }
     }
