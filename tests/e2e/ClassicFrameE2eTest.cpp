@@ -27,13 +27,13 @@
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/GLibTimerScheduler.hpp"
 #include "platform/linux/WebKitGtkWebView.hpp"
-#include "sdktarvo/platform/SdkConfig.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
 #include "platform/linux/ui/GtkWindowHost.hpp"
 #include "platform/ui/ImageView.hpp"
 #include "platform/ui/NavigationController.hpp"
 #include "platform/ui/ScreenEnvironment.hpp"
 #include "platform/ui/Window.hpp"
+#include "sdktarvo/platform/SdkConfig.hpp"
 #include "viewframe/imagenative/Base64.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibrary.hpp"
 #include "viewframe/view/ViewFrameViewControllerLibraryKt.hpp"
@@ -393,7 +393,10 @@ TEST_F(ClassicFrameE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIsA
     EXPECT_EQ(awaitResult(*engine, *w->queue, postScript(kEndlessArray, limit, "_tarvoBridge_")),
               tooLarge(kLongestArrayLeast, limit, true).text());
     EXPECT_TRUE(w->queue->runUntil(
-        [&] { return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, "_tarvoBridge_")); }, kBound));
+        [&] {
+            return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, "_tarvoBridge_"));
+        },
+        kBound));
     const std::size_t mark = w->reports.all.size();
     engine->evaluateJavaScript(
         R"(callTopic('f3', 'SET_STATE', '{"idState":"after","state":"s"}'))");

@@ -297,7 +297,8 @@ TEST_F(MinimalBridgeE2e, AnEndlessBodyIsRefusedWithAWholeSizeAndTheNextRequestIs
         EXPECT_EQ(awaitResult(*view, *queue, postScript(kEndlessArray, limit, handler)),
                   tooLarge(kLongestArrayLeast, limit, true).text());
         EXPECT_TRUE(queue->runUntil(
-            [&] { return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, handler)); }, kBound))
+            [&] { return log->hasLine(refusedLine(kLongestArrayLeast, limit, true, handler)); },
+            kBound))
             << handler;
         EXPECT_EQ(pageCall("call('" + handler + "', 'getQueryBalance', {key: 'k', "
                            "tagJsonArrayString: '[]'}, '" + handler + "')",

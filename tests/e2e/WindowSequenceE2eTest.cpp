@@ -6,14 +6,14 @@
 // frames), from any screen, covered or not; close them from the host, by the page's own close
 // and by a click on the close cross as GTK delivers it; have pages ask for tools and dialogs;
 // move screens between windows, a tool showing or not; show closed screens again, from their
-// close handler too (a page that closed itself is refused); and let go of a window (remade at once), from its close handler too. The
-// record says what the host is promised: a frame screen's own close closes it however it is
-// held (presented: its presenter dismisses it with what it presents; pushed, or on the host
-// controller with its bar: back to the start; on the host controller without it: it leaves),
-// a tool opens over the page in the window that shows it now (a page shown nowhere opens
-// none), and a screen shown again from its close handler is open in one window, once. Then
-// the closes a host may let go of its window from, and a close back to the start under a
-// full-screen presentation. The PNGs are GTK's renders.
+// close handler too (a page that closed itself is refused); and let go of a window (remade at
+// once), from its close handler too. The record says what the host is promised: a frame
+// screen's own close closes it however it is held (presented: its presenter dismisses it with
+// what it presents; pushed, or on the host controller with its bar: back to the start; on the
+// host controller without it: it leaves), a tool opens over the page in the window that shows
+// it now (a page shown nowhere opens none), and a screen shown again from its close handler is
+// open in one window, once. Then the closes a host may let go of its window from, and a close
+// back to the start under a full-screen presentation. The PNGs are GTK's renders.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 

@@ -130,16 +130,16 @@
   function jsonOf(body) {
     var least = 0, root = true;
     function counted(key, value) {
-      var member = !root, inArray = member && isArray(this);
+      var member = !root, inArray = member && isArray(this), array = isArray(value);
       root = false;
-      if (typeof value === 'object' && value !== null && !isArray(value)) value = unwrapped(value);
+      if (!array && typeof value === 'object' && value !== null) value = unwrapped(value);
       var type = typeof value,
           written = type !== 'undefined' && type !== 'function' && type !== 'symbol';
       if (inArray) least += written ? 1 : 5;  // a value JSON leaves out is null in an array
       else if (member && written) least += key.length + 4;
       if (type === 'string') {
         least += value.length + 2;
-      } else if (written && isArray(value)) {
+      } else if (array) {
         var length = lengthOf(value);
         // Its elements are counted as they are written, unless they cannot all fit.
         least += least + 2 * length + 1 > limit ? 2 * length + 1 : 1;
