@@ -63,6 +63,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
         queue = std::make_shared<GLibMainQueue>();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 480);
+        trace = std::make_unique<LoadTrace>(*view);
         view->addScriptMessageHandler("loaded", [this](const ScriptMessage& m) {
             loaded.push_back(m.body.text());
             loadedIn = m.document;
@@ -137,7 +138,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
     void awaitLoaded(const std::string& path) {
         ASSERT_TRUE(
             queue->runUntil([&] { return !loaded.empty() && loaded.back() == path; }, kBound))
-            << path << " did not load";
+            << path << " did not load; " << trace->text();
     }
 
     // Opens page 1 of the asking page, `more` in its query, which asks op-1; its document.
@@ -240,6 +241,7 @@ class BridgeDocumentsE2e : public ::testing::Test {
     std::shared_ptr<GLibMainQueue> queue;
     std::unique_ptr<WebKitGtkWebView> view;
     std::unique_ptr<WebViewWindow> window;
+    std::unique_ptr<LoadTrace> trace;
     std::unique_ptr<viewframe::JavascriptInjector> classic;
     std::unique_ptr<minimalviewframe::JavascriptInjector> minimal;
     std::vector<std::string> loaded;

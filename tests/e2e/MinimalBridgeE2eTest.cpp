@@ -80,6 +80,7 @@ class MinimalBridgeE2e : public ::testing::Test {
         queue = std::make_shared<GLibMainQueue>();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 720);
+        trace = std::make_unique<LoadTrace>(*view);
         view->addScriptMessageHandler("loaded", [this](const ScriptMessage&) { loaded = true; });
         view->addScriptMessageHandler("answers", [this](const ScriptMessage& m) {
             answers.push_back(foundation::record::read<Values>(m.body.text()));
@@ -102,7 +103,8 @@ class MinimalBridgeE2e : public ::testing::Test {
             });
         }
         view->loadUrl(backend->baseUrl() + "/pages/minimal.html");
-        ASSERT_TRUE(queue->runUntil([&] { return loaded; }, kBound)) << "the page did not load";
+        ASSERT_TRUE(queue->runUntil([&] { return loaded; }, kBound))
+            << "the page did not load; " << trace->text();
     }
 
     void TearDown() override {
@@ -138,6 +140,7 @@ class MinimalBridgeE2e : public ::testing::Test {
     std::shared_ptr<GLibMainQueue> queue;
     std::unique_ptr<WebKitGtkWebView> view;
     std::unique_ptr<WebViewWindow> window;
+    std::unique_ptr<LoadTrace> trace;
     std::unique_ptr<JavascriptInjector> injector;
     bool loaded = false;
     std::vector<Values> answers;

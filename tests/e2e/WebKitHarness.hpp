@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <unistd.h>
+#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,63 @@ class WebViewWindow {
 
   private:
     GtkWindow* window_ = nullptr;
+};
+
+// What WebKit told of a web view's loads and of its web process, for a test's failure message:
+// when a page does not come, whether its load failed, its process ended, or nothing was heard.
+class LoadTrace {
+  public:
+    explicit LoadTrace(platform::WebView& view)
+        : view_(WEBKIT_WEB_VIEW(platform::linux_impl::gtkWidgetOf(view))) {
+        g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+        signals_[0] =
+            g_signal_connect(view_, "load-changed", G_CALLBACK(&LoadTrace::changed), this);
+        signals_[1] = g_signal_connect(view_, "load-failed", G_CALLBACK(&LoadTrace::failed), this);
+        signals_[2] =
+            g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&LoadTrace::ended), this);
+    }
+    ~LoadTrace() {
+        if (!view_) return;
+        for (const gulong signal : signals_) g_signal_handler_disconnect(view_, signal);
+        g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    }
+    LoadTrace(const LoadTrace&) = delete;
+    LoadTrace& operator=(const LoadTrace&) = delete;
+
+    // What was heard, and where the view stands now.
+    std::string text() const {
+        std::ostringstream out;
+        out << "WebKit told: " << (heard_.empty() ? "nothing" : heard_);
+        if (!view_) return out.str() + "; the view is gone";
+        const char* uri = webkit_web_view_get_uri(view_);
+        out << "; now at " << (uri ? uri : "no address")
+            << (webkit_web_view_is_loading(view_) ? ", loading " : ", not loading ")
+            << webkit_web_view_get_estimated_load_progress(view_);
+        return out.str();
+    }
+
+  private:
+    void hear(const std::string& what) { heard_ += (heard_.empty() ? "" : ", ") + what; }
+    static void changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+        static constexpr const char* names[] = {"started", "redirected", "committed", "finished"};
+        static_cast<LoadTrace*>(self)->hear(event <= WEBKIT_LOAD_FINISHED ? names[event] : "?");
+    }
+    static gboolean failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                           gpointer self) {
+        static_cast<LoadTrace*>(self)->hear(std::string("failed at ") + uri + ": " +
+                                            error->message);
+        return FALSE;
+    }
+    static void ended(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+        static_cast<LoadTrace*>(self)->hear(
+            reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "web process crashed"
+            : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "web process over its memory"
+                                                                 : "web process ended");
+    }
+
+    WebKitWebView* view_;
+    gulong signals_[3] = {};
+    std::string heard_;
 };
 
 // The e2e test pages (tests/e2e/pages) under "/pages" of a fresh loopback mock.

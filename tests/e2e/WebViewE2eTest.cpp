@@ -54,6 +54,7 @@ class WebViewE2e : public ::testing::Test {
         window.reset();
         view = std::make_unique<WebKitGtkWebView>();
         window = std::make_unique<WebViewWindow>(*view, 480, 640);
+        trace = std::make_unique<LoadTrace>(*view);
         view->addScriptMessageHandler(
             "loaded", [this](const ScriptMessage& m) { loaded.push_back(m.body.text()); });
     }
@@ -80,8 +81,23 @@ class WebViewE2e : public ::testing::Test {
         const auto before = loaded.size();
         view->loadUrl(page(name));
         ASSERT_TRUE(queue->runUntil([&] { return loaded.size() > before; }, kBound))
-            << name << " did not load";
+            << name << " did not load; " << trace->text() << "; the page: " << pageState();
         ASSERT_EQ(loaded.back(), "/pages/" + name);
+    }
+
+    // Whether the page runs scripts and finds the handler it tells its load to, for a load
+    // that did not come.
+    std::string pageState() {
+        std::optional<Outcome> outcome;
+        view->evaluateJavaScript(
+            "document.URL + ' ' + document.readyState + ', loaded: ' + "
+            "typeof window.webkit.messageHandlers.loaded",
+            [&](auto result, auto error) {
+                outcome = Outcome{std::move(result), std::move(error)};
+            });
+        if (!queue->runUntil([&] { return outcome.has_value(); }, 10s)) return "no answer";
+        if (outcome->error) return std::string("an error: ") + outcome->error->what();
+        return outcome->result.value_or(JsValue::null()).text();
     }
 
     Outcome evaluate(const std::string& script) {
@@ -102,6 +118,7 @@ class WebViewE2e : public ::testing::Test {
     std::unique_ptr<GLibMainQueue> queue;
     std::unique_ptr<WebKitGtkWebView> view;
     std::unique_ptr<WebViewWindow> window;
+    std::unique_ptr<LoadTrace> trace;
     std::vector<std::string> loaded;
 };
 
