@@ -3,15 +3,21 @@
 
 #include "MockBackend.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace tarvo::mockbackend {
 namespace {
@@ -54,6 +60,69 @@ TEST(MockBackend, ATakenPortIsRefusedNotShared) {
                                 std::to_string(first.port())),
               std::string::npos)
         << taken.output;
+}
+
+// A connection to `port` on the loopback, as a client that writes and reads by hand; every
+// read waits at most 20 s.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const timeval bound{20, 0};
+        ::setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+        connected_ =
+            ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(socket_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    // Sends a GET of `path` and reads its whole answer (the mock says how long its body is).
+    std::string get(const std::string& path) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::send(socket_, request.data(), request.size(), MSG_NOSIGNAL) < 0) return "";
+        std::string answer;
+        char buffer[4096];
+        while (true) {
+            const auto head = answer.find("\r\n\r\n");
+            const auto length = answer.find("Content-Length: ");
+            if (head != std::string::npos && length != std::string::npos &&
+                answer.size() >= head + 4 + std::stoul(answer.substr(length + 16))) {
+                return answer;
+            }
+            const auto got = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (got <= 0) return answer;
+            answer.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    // Whether the mock has closed the connection (a read finds its end, not a timeout).
+    bool closedByTheMock() {
+        char byte;
+        return ::recv(socket_, &byte, 1, 0) == 0;
+    }
+
+  private:
+    int socket_;
+    bool connected_ = false;
+};
+
+// A browser connects as a page starts loading and sends its request once the page's process is
+// up: a connection that sends nothing for longer than the keep-alive time still gets its answer.
+// An idle connection that has had its answer is closed after the keep-alive time, as before.
+TEST(MockBackend, AConnectionsFirstRequestMayComeAfterTheKeepAliveTime) {
+    MockBackend mock;
+    mock.script("GET", "/page", Answer::text(200, "the page"));
+    RawConnection connection(mock.port());
+    ASSERT_TRUE(connection.connected());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the 1 s keep-alive
+    const std::string answer = connection.get("/page");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+    EXPECT_NE(answer.find("the page"), std::string::npos) << answer;
+    EXPECT_TRUE(connection.closedByTheMock());
 }
 
 TEST(MockBackend, ExecutableExplainsItsOptions) {

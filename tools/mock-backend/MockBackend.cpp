@@ -15,7 +15,8 @@ namespace {
 // Enough threads that a test can keep a hundred delayed requests in flight at once, and a
 // client's connections busy besides.
 constexpr std::size_t kServerThreads = 128;
-// An idle keep-alive connection holds one of those threads: it is closed after a second.
+// An idle keep-alive connection holds one of those threads: it is closed a second after an
+// answer (a new one waits longer for its first request: RecordingServer).
 constexpr time_t kKeepAliveSeconds = 1;
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

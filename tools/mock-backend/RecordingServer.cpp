@@ -49,15 +49,19 @@ void RecordingServer::widenBacklog() {
 
 // Serves one connection like httplib does (keep-alive included), through a stream that keeps
 // what it reads. httplib reads the head byte by byte, so what was read when the request is set
-// up is exactly its head.
+// up is exactly its head. Unlike httplib, it waits longer for a connection's first request than
+// for the next ones: a browser connects as a load starts and sends only once its page's process
+// is up, which on a busy machine takes more than the keep-alive time. Closed under it, the
+// request can go out as the connection ends, and the page fails to load.
 bool RecordingServer::process_and_close_socket(socket_t sock) {
     const int readTimeout = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
     RecordingStream stream(sock, readTimeout);
     bool ok = true;
+    auto idleFor = kFirstRequestWait;
     for (std::size_t left = keep_alive_max_count_; left > 0 && ok; --left) {
         // Wait for the next request in short steps, so that stop() is not held up.
-        const auto idleUntil =
-            std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
+        const auto idleUntil = std::chrono::steady_clock::now() + idleFor;
+        idleFor = std::chrono::seconds(keep_alive_timeout_sec_);
         bool readable = false;
         while (is_running() && std::chrono::steady_clock::now() < idleUntil) {
             if ((readable = stream.waitReadable(50))) break;

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,10 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // An httplib server that also knows each request's header lines in the order they came.
 class RecordingServer final : public httplib::Server {
   public:
+    // How long a new connection may wait before its first request; later requests on it wait
+    // the keep-alive time.
+    static constexpr std::chrono::seconds kFirstRequestWait{30};
+
     // The headers of the request being handled on the calling thread, in order; valid inside a
     // handler only.
     static const HeaderList& currentHeaders();
