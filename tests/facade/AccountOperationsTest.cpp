@@ -140,9 +140,9 @@ TEST_F(AccountOperationsTest, PinRequestsReadTheirRecordAndFailOnARefusal) {
             bool answerLine = false;
             for (const auto& line : printed) {
                 answerLine |= startsWith(line, id + " ZuriRuvuvuziVuvazuza:::" + c.label);
-                // The operation id is random digits and may spell the PIN by chance: only the
-                // rest of the line must not show it.
-                std::string rest = line;
+                // The operation id is random digits and a hidden value's hash random hex, either
+                // may spell the PIN by chance: only the rest of the line must not show it.
+                std::string rest = platform::headless::shownPartOf(line);
                 for (auto at = rest.find(id); at != std::string::npos; at = rest.find(id)) {
                     rest.erase(at, id.size());
                 }

@@ -294,10 +294,11 @@ TEST(MinimalPageCalls, AProfileBirthDateThatIsNoNumberIsOneFailureAndNothingPubl
                           R"(executeReturnOperationFailed('op-7','{"message":"null"}');)");
             }
         }
-        // The arguments and the birth date show as their length only.
+        // The arguments and the birth date show as their length only (a short value is looked
+        // for outside the hidden forms, whose hash may spell it).
         for (const auto& line : world.log->lines()) {
             EXPECT_EQ(line.find("CURP-XEXX010101"), std::string::npos) << line;
-            EXPECT_EQ(line.find("12a"), std::string::npos) << line;
+            EXPECT_EQ(platform::headless::shownPartOf(line).find("12a"), std::string::npos) << line;
         }
         EXPECT_TRUE(world.log->contains("#### JavascriptInjector processCreateProfileRequest "));
         EXPECT_TRUE(hasLine(world, "#### JavascriptInjector processCreateProfileRequest username null"));

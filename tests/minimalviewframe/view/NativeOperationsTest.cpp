@@ -283,9 +283,11 @@ TEST_F(NativeOperationsTest, ContactsAreEscapedJoinedAndEncoded) {
                              R"({"displayName":"Luis ","mobileNumber":"Not_Number"}])";
     EXPECT_EQ(heard->text(), R"({"data":")" + NativeOperations::encodeString(list) + R"("})");
     EXPECT_EQ(count("#### *****getContacts==="), 1);
-    // The log tells how many, never who.
+    // The log tells how many, never who (looked for outside the hidden forms' hashes).
     EXPECT_EQ(count("*****getContacts===3 entries"), 1);
-    for (const auto& line : log->lines()) EXPECT_EQ(line.find("555"), std::string::npos) << line;
+    for (const auto& line : log->lines()) {
+        EXPECT_EQ(headless::shownPartOf(line).find("555"), std::string::npos) << line;
+    }
     EXPECT_EQ(presented(), nullptr);
 }
 
