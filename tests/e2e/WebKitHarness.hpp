@@ -19,6 +19,7 @@
 #include "MockBackend.hpp"
 #include "StaticFileRoutes.hpp"
 
+#include "foundation/Failure.hpp"
 #include "platform/WebView.hpp"
 #include "platform/linux/GLibMainQueue.hpp"
 #include "platform/linux/WebKitGtkWidget.hpp"
@@ -176,19 +177,34 @@ inline bool writeSnapshot(platform::WebView& view, platform::linux_impl::GLibMai
     return shot.has_value();
 }
 
+// What a script gave: its value, or the failure it ended with.
+struct ScriptOutcome {
+    std::optional<platform::JsValue> result;
+    std::optional<foundation::Failure> error;
+};
+
+// `script`'s outcome in `view`'s page, waited for within `bound`; absent when none came. An
+// answer that comes later goes to storage the callback shares, never to a caller's frame.
+inline std::optional<ScriptOutcome> awaitOutcome(platform::WebView& view,
+                                                 platform::linux_impl::GLibMainQueue& queue,
+                                                 const std::string& script,
+                                                 std::chrono::seconds bound = kBound) {
+    const auto outcome = std::make_shared<std::optional<ScriptOutcome>>();
+    view.evaluateJavaScript(script, [outcome](auto result, auto error) {
+        *outcome = ScriptOutcome{std::move(result), std::move(error)};
+    });
+    queue.runUntil([&] { return outcome->has_value(); }, bound);
+    return *outcome;
+}
+
 // What `script` gives in `view`'s page, as text, waited for within kBound; absent when nothing
 // came.
 inline std::optional<std::string> awaitResult(platform::WebView& view,
                                               platform::linux_impl::GLibMainQueue& queue,
                                               const std::string& script) {
-    std::optional<std::string> text;
-    bool done = false;
-    view.evaluateJavaScript(script, [&](auto result, auto) {
-        if (result) text = result->text();
-        done = true;
-    });
-    if (!queue.runUntil([&] { return done; }, kBound)) return std::nullopt;
-    return text;
+    const auto outcome = awaitOutcome(view, queue, script);
+    if (!outcome || !outcome->result) return std::nullopt;
+    return outcome->result->text();
 }
 
 // Posts `body` (a script expression; `L` is the limit) to `handler`: "posted", or what the

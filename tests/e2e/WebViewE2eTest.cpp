@@ -34,10 +34,7 @@ using platform::headless::hidden;
 using platform::linux_impl::GLibMainQueue;
 using platform::linux_impl::WebKitGtkWebView;
 
-struct Outcome {
-    std::optional<JsValue> result;
-    std::optional<foundation::Failure> error;
-};
+using Outcome = ScriptOutcome;
 
 class WebViewE2e : public ::testing::Test {
   protected:
@@ -88,24 +85,19 @@ class WebViewE2e : public ::testing::Test {
     // Whether the page runs scripts and finds the handler it tells its load to, for a load
     // that did not come.
     std::string pageState() {
-        std::optional<Outcome> outcome;
-        view->evaluateJavaScript(
+        const auto outcome = awaitOutcome(
+            *view, *queue,
             "document.URL + ' ' + document.readyState + ', loaded: ' + "
             "typeof window.webkit.messageHandlers.loaded",
-            [&](auto result, auto error) {
-                outcome = Outcome{std::move(result), std::move(error)};
-            });
-        if (!queue->runUntil([&] { return outcome.has_value(); }, 10s)) return "no answer";
+            10s);
+        if (!outcome) return "no answer";
         if (outcome->error) return std::string("an error: ") + outcome->error->what();
         return outcome->result.value_or(JsValue::null()).text();
     }
 
     Outcome evaluate(const std::string& script) {
-        std::optional<Outcome> outcome;
-        view->evaluateJavaScript(script, [&](auto result, auto error) {
-            outcome = Outcome{std::move(result), std::move(error)};
-        });
-        EXPECT_TRUE(queue->runUntil([&] { return outcome.has_value(); }, kBound)) << script;
+        const auto outcome = awaitOutcome(*view, *queue, script);
+        EXPECT_TRUE(outcome.has_value()) << script;
         return outcome.value_or(Outcome{});
     }
 
