@@ -4,9 +4,11 @@ include(GNUInstallDirs)
 find_package(Threads REQUIRED)
 
 if(TARVO_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC's `undefined` leaves out float-cast-overflow: a double out of an integer's range
+    # converts to nothing defined (0 on x86-64), so that check is asked for by name.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
     # Every test program runs through this: it repeats a run whose only fault is
     # LeakSanitizer's own tracer crashing at exit, after the test passed.
     set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/sanitizers/run-test)

@@ -60,6 +60,12 @@ TEST(WebViewRefusal, OnlyAWholeSizePastTheLimitIsLoggedAndAnythingElseIsDropped)
         {std::nan(""), false, dropped},
         {1e300, true, dropped},
         {0x1p64, false, dropped},
+        // The largest double below 2^64 (2^64 - 2048) is a size, converted exactly.
+        {std::nextafter(0x1p64, 0.0), true,
+         "WebView: refused a script message to \"sized\" of at least 18446744073709549568 "
+         "bytes, over the limit of 1024 bytes"},
+        {-0.0, false, dropped},
+        {std::numeric_limits<double>::denorm_min(), false, dropped},
         {-1, false, dropped},
         {1025.5, false, dropped},
         {1024, false, dropped},

@@ -14,11 +14,14 @@
 // What crosses to the world is text alone: the page's body is read here, into the text native
 // code reads of it (an object as its JSON text), and sent with the handler's name as one string,
 // so the world reads nothing a page getter, setter or prototype could see or change. Its size is
-// counted as it is made, so a body past the limit is refused before much more than the limit is
-// built, whatever the body's getters, proxies and wrappers answer: the page hears a RangeError
-// with the size, or the least size it would have had. A body that cannot be read as JSON throws
-// what reading it threw, and a message the world did not take throws an Error: a post that
-// returns was sent.
+// counted as it is made, a lower bound of what JSON writes, so a body whose count passes the
+// limit is refused before much more than the limit is built, whatever its getters and proxies
+// answer. The finished text's size is then counted exactly: a body the lower bound let through
+// (texts JSON escapes, counted a character each and written up to six; Number or Boolean
+// wrappers disguised as objects) may be written whole here, several times the limit, before
+// that refuses it, and none of it crosses. The page hears a RangeError with the size, or the
+// least size it would have had. A body that cannot be read as JSON throws what reading it threw,
+// and a message the world did not take throws an Error: a post that returns was sent.
 //
 // The guard, `NAME(identity, call)`, calls `call` only when given its own document's identity,
 // and tells whether it did: a document that has gone (a reload, another page, one kept in the
@@ -108,7 +111,8 @@
     return value;
   }
   // An array's length as JSON.stringify takes it (a whole count up to 2**53 - 1; nothing else
-  // is a length), read once.
+  // is a length), read once for the count. JSON.stringify reads it again for itself, and each
+  // element it then writes is counted, so a length that changes leaves the count a lower bound.
   function lengthOf(array) {
     var length = +array.length;
     if (!(length > 0)) return 0;
@@ -124,9 +128,10 @@
 
   // An object's JSON text, or `overLimit` once the text would pass the limit. `least` counts
   // what JSON.stringify writes as it goes, never more: a member its separator, a key its
-  // quotes and colon, a text its quotes, a number its digits, an array of n elements at least
-  // 2n + 1 characters, so a huge or sparse array is refused before any element is written. A
-  // count that is not a whole number never reaches it.
+  // quotes and colon, a text its quotes and characters (not the escapes JSON writes for some),
+  // a number its digits, an array of n elements at least 2n + 1 characters, so a huge or sparse
+  // array is refused before any element is written. A count that is not a whole number never
+  // reaches it.
   function jsonOf(body) {
     var least = 0, root = true;
     function counted(key, value) {
