@@ -196,8 +196,16 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
     // Popping and letting go may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     printLine("#### ViewFrameViewController closeAction");
-    unsubscribeTopics();
+    // What the close pops goes after the screen has let go.
+    std::vector<std::shared_ptr<ui::ViewController>> popped;
+    finishClose([&] { popped = takeOffByCross(); });
+    printLine(
+        "####  ViewFrameViewController buttonDidTap, "
+        "navigationController.popToRootViewControllerAnimated executed");
+}
 
+std::vector<std::shared_ptr<ui::ViewController>>
+MinimalViewFrameViewControllerLibrary::takeOffByCross() {
     std::vector<std::shared_ptr<ui::ViewController>> popped;
     guarded("#### ", [&] {
         // Where the screen shows now: it may have moved to another window since it was made.
@@ -228,22 +236,24 @@ void MinimalViewFrameViewControllerLibrary::minimalCloseAction() {
         }
         popped = viewframe::closeHeld(*this, held);
     });
-    letGo();
-    printLine(
-        "####  ViewFrameViewController buttonDidTap, "
-        "navigationController.popToRootViewControllerAnimated executed");
+    return popped;
 }
 
 void MinimalViewFrameViewControllerLibrary::closeScreen(const std::function<void()>& takeOff) {
     if (!close_.begin()) return;
+    const auto keep = shared_from_this();
+    finishClose(takeOff);
+    // The page that closed the screen is still inside its own message: the screen, and with it
+    // the web view, goes on a later turn rather than inside the web view's callback.
+    if (const auto& queue = environment().mainQueue) queue->post([keep] {});
+}
+
+void MinimalViewFrameViewControllerLibrary::finishClose(const std::function<void()>& takeOff) {
     // Taking the screen off may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     unsubscribeTopics();
     takeOff();
     letGo();
-    // The page that closed the screen is still inside its own message: the screen, and with it
-    // the web view, goes on a later turn rather than inside the web view's callback.
-    if (const auto& queue = environment().mainQueue) queue->post([keep] {});
 }
 
 void MinimalViewFrameViewControllerLibrary::unsubscribeTopics() {

@@ -149,6 +149,12 @@ private:
     // Once closed: off the list of open screens, out of the host's view, deaf to the page and
     // its watches.
     void letGo();
+    // The steps of a close that has begun, shared by the cross and the page: the topics are
+    // unsubscribed, `takeOff` takes the screen off what holds it, and the screen lets go.
+    void finishClose(const std::function<void()>& takeOff);
+    // The cross's way off: the screen taken off where it shows now, with its lines; answers
+    // what it popped.
+    std::vector<std::shared_ptr<platform::ui::ViewController>> takeOffByCross();
     void stopListeningToThePage();
 
     // Declared first: the bridge below evaluates in it until its own end.
