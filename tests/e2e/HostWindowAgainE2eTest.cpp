@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <atomic>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,28 +22,6 @@ namespace {
 namespace ui = platform::ui;
 using minimalviewframe::MinimalViewFrameViewControllerLibrary;
 using Names = std::vector<std::string>;
-
-// The warnings and criticals GTK has logged in this process so far; each is still printed.
-// GLib takes one log writer for a process's life: this program's tests share this one.
-std::size_t gtkWarnings() {
-    static std::atomic<std::size_t> count{0};
-    static const bool counting = [] {
-        g_log_set_writer_func(
-            [](GLogLevelFlags level, const GLogField* fields, gsize n, gpointer data) {
-                for (gsize i = 0; i < n; ++i) {
-                    if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0 && fields[i].length < 0 &&
-                        std::strcmp(static_cast<const char*>(fields[i].value), "Gtk") == 0 &&
-                        (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
-                        ++count;
-                    }
-                }
-                return g_log_writer_default(level, fields, n, data);
-            },
-            nullptr, nullptr);
-        return true;
-    }();
-    return counting ? count.load() : 0;
-}
 
 MinimalViewFrameViewControllerLibrary& minimalFrame(ui::ViewController& screen) {
     return dynamic_cast<MinimalViewFrameViewControllerLibrary&>(screen);
@@ -136,7 +112,7 @@ TEST_F(HostWindowAgainE2e, AScreenPresentedAgainShowsAndTakesItsClicks) {
 // window showing the screen shows the dialog over its page. A third window showing it then
 // takes both and leaves the second empty; the page moves without a GTK warning.
 TEST_F(HostWindowAgainE2e, APresentationGoesWithItsScreenToTheWindowThatShowsIt) {
-    const std::size_t warnings = gtkWarnings();
+    const std::size_t warnings = loggedWarnings().gtk;
     std::optional<HostWindow> first(std::in_place, settings());
     const auto screen = minimalScreen(*first, kFirstPage);
     first->show(screen);
@@ -160,7 +136,7 @@ TEST_F(HostWindowAgainE2e, APresentationGoesWithItsScreenToTheWindowThatShowsIt)
     writeGtkRender(last, "host-window-moved-third.png");
     EXPECT_TRUE(awaitEmpty(second)) << "the second window still shows the dialog or the page";
     writeGtkRender(last, "host-window-moved-from.png");
-    EXPECT_EQ(gtkWarnings(), warnings) << "GTK warned while the page moved";
+    EXPECT_EQ(loggedWarnings().gtk, warnings) << "GTK warned while the page moved";
     EXPECT_TRUE(second.openScreens().empty());
     EXPECT_EQ(third.openScreens(),
               (Names{"MinimalViewFrameViewControllerLibrary", "AlertViewController"}));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,6 +29,37 @@
 namespace tarvo::e2e {
 
 using Colour = std::vector<int>;
+
+// The warnings and criticals logged in this process so far, GTK's and those of every domain;
+// each is still printed. GLib takes one log writer for a process's life: a program's tests
+// share this one.
+struct LoggedWarnings {
+    std::size_t gtk = 0;
+    std::size_t any = 0;
+};
+inline LoggedWarnings loggedWarnings() {
+    static std::atomic<std::size_t> gtk{0}, any{0};
+    static const bool counting = [] {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize n, gpointer data) {
+                if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
+                    ++any;
+                    for (gsize i = 0; i < n; ++i) {
+                        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0 &&
+                            fields[i].length < 0 &&
+                            std::strcmp(static_cast<const char*>(fields[i].value), "Gtk") == 0) {
+                            ++gtk;
+                        }
+                    }
+                }
+                return g_log_writer_default(level, fields, n, data);
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    if (!counting) return {};
+    return {gtk.load(), any.load()};
+}
 
 // What the window draws where no screen draws anything.
 inline const Colour kWhite{255, 255, 255};

@@ -43,6 +43,16 @@ namespace tarvo::platform::linux_impl {
 // window; it needs a display (under Xvfb too). Main thread only; the window closes when this
 // object goes, which may be from any callback the window calls (a close notice, a tap's or
 // click's action, a screen's own close): nothing of it runs afterwards.
+//
+// A person's close of the window of ours (its title bar's close, as the window manager sends
+// it) is GTK's own: the GTK window is destroyed and leaves the screen for good, but this object
+// does not end. Its screens stay open (openScreens() lists them), their pages keep running in
+// no window, and onScreenClosed hears nothing, until the host lets go of it. To hear the close,
+// connect to the "close-request" signal of the window of ours,
+// GTK_WINDOW(gtk_widget_get_root(widget())), and let go of this object in the handler (what
+// the handler returns does not matter then): the screens leave with it, untold, as when any
+// window is let go of, and each page ends once nothing else holds its screen (the main queue
+// must keep running for WebKit to end its process).
 class SDKT_EXPORT HostWindow {
   public:
     // A screen that has left the window: by its close button, its page's closeActivity,
@@ -138,8 +148,9 @@ class SDKT_EXPORT HostWindow {
     // buttons without a title, such as a frame's back arrow and close cross.
     bool tapAt(ui::Point point);
 
-    // The GTK widget that shows the screens: in the window of ours, or, without one
-    // (Settings::ownWindow false), for the host to add to its own widget tree.
+    // The GTK widget that shows the screens: in the window of ours (its root; see above for a
+    // person's close of it), or, without one (Settings::ownWindow false), for the host to add to
+    // its own widget tree.
     GtkWidget* widget() const;
 
     // Lays the screens out again, redraws and asks each page for a new picture for capture();
