@@ -31,23 +31,11 @@ guint topLevels() {
     return g_list_model_get_n_items(gtk_window_get_toplevels());
 }
 
-// The web processes of this process that run now, of those in `among` (of all without it).
-std::vector<pid_t> webProcesses(const std::vector<pid_t>* among = nullptr) {
+// This process's web processes running now that are among `pids` (`among`), or are not.
+std::vector<pid_t> webProcesses(const std::vector<pid_t>& pids, bool among) {
     auto running = tarvo::testing::descendantsNamed("WebKitWebProcess");
-    if (among) {
-        std::erase_if(running, [&](pid_t pid) {
-            return std::find(among->begin(), among->end(), pid) == among->end();
-        });
-    }
-    return running;
-}
-
-// Those running now that did not before.
-std::vector<pid_t> newSince(const std::vector<pid_t>& before) {
-    auto running = webProcesses();
-    std::erase_if(running, [&](pid_t pid) {
-        return std::find(before.begin(), before.end(), pid) != before.end();
-    });
+    std::erase_if(running,
+                  [&](pid_t pid) { return (std::ranges::find(pids, pid) != pids.end()) != among; });
     return running;
 }
 
@@ -80,7 +68,7 @@ TEST_F(HostWindowPersonCloseE2e, AHostThatHearsAPersonsCloseLetsGoOfItsWindowAnd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const guint windowsBefore = topLevels();
-        const auto processesBefore = webProcesses();
+        const auto processesBefore = tarvo::testing::descendantsNamed("WebKitWebProcess");
         Names told;
         ClosingHost host;
         host.handled = c.handled;
@@ -100,7 +88,7 @@ TEST_F(HostWindowPersonCloseE2e, AHostThatHearsAPersonsCloseLetsGoOfItsWindowAnd
             over = classic;
         }
         writeGtkRender(last, "host-window-person-close-before.png");
-        const auto pages = newSince(processesBefore);
+        const auto pages = webProcesses(processesBefore, false);
         ASSERT_FALSE(pages.empty());
         const Names open = host.window->openScreens();
         ASSERT_EQ(open, (Names{kMinimalScreenName, kClassicScreenName}));
@@ -123,11 +111,11 @@ TEST_F(HostWindowPersonCloseE2e, AHostThatHearsAPersonsCloseLetsGoOfItsWindowAnd
             // The screens stay, and their pages, in no window, until the host lets go.
             EXPECT_FALSE(gtk_widget_get_mapped(host.window->widget()));
             EXPECT_EQ(host.window->openScreens(), open);
-            EXPECT_EQ(webProcesses(&pages), pages);
+            EXPECT_EQ(webProcesses(pages, true), pages);
             host.window.reset();
         }
-        EXPECT_TRUE(queue->runUntil([&] { return webProcesses(&pages).empty(); }, kBound))
-            << webProcesses(&pages).size() << " of the pages' web processes left";
+        EXPECT_TRUE(queue->runUntil([&] { return webProcesses(pages, true).empty(); }, kBound))
+            << webProcesses(pages, true).size() << " of the pages' web processes left";
         EXPECT_TRUE(underneath.expired());
         EXPECT_TRUE(over.expired());
         EXPECT_EQ(told, Names{}) << "a window let go of tells nothing";
