@@ -39,7 +39,7 @@ struct LoggedWarnings {
 };
 inline LoggedWarnings loggedWarnings() {
     static std::atomic<std::size_t> gtk{0}, any{0};
-    static const bool counting = [] {
+    [[maybe_unused]] static const bool counting = [] {
         g_log_set_writer_func(
             [](GLogLevelFlags level, const GLogField* fields, gsize n, gpointer data) {
                 if ((level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL)) != 0) {
@@ -57,7 +57,6 @@ inline LoggedWarnings loggedWarnings() {
             nullptr, nullptr);
         return true;
     }();
-    if (!counting) return {};
     return {gtk.load(), any.load()};
 }
 

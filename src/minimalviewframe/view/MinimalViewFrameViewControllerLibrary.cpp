@@ -241,6 +241,7 @@ MinimalViewFrameViewControllerLibrary::takeOffByCross() {
 
 void MinimalViewFrameViewControllerLibrary::closeScreen(const std::function<void()>& takeOff) {
     if (!close_.begin()) return;
+    // Taking the screen off may release the host controller and with it this screen.
     const auto keep = shared_from_this();
     finishClose(takeOff);
     // The page that closed the screen is still inside its own message: the screen, and with it
@@ -249,8 +250,6 @@ void MinimalViewFrameViewControllerLibrary::closeScreen(const std::function<void
 }
 
 void MinimalViewFrameViewControllerLibrary::finishClose(const std::function<void()>& takeOff) {
-    // Taking the screen off may release the host controller and with it this screen.
-    const auto keep = shared_from_this();
     unsubscribeTopics();
     takeOff();
     letGo();

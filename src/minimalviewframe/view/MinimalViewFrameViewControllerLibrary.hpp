@@ -150,7 +150,8 @@ private:
     // its watches.
     void letGo();
     // The steps of a close that has begun, shared by the cross and the page: the topics are
-    // unsubscribed, `takeOff` takes the screen off what holds it, and the screen lets go.
+    // unsubscribed, `takeOff` takes the screen off what holds it, and the screen lets go. The
+    // caller holds the screen meanwhile: taking it off may release what held it.
     void finishClose(const std::function<void()>& takeOff);
     // The cross's way off: the screen taken off where it shows now, with its lines; answers
     // what it popped.

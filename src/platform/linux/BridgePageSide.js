@@ -111,8 +111,10 @@
     return value;
   }
   // An array's length as JSON.stringify takes it (a whole count up to 2**53 - 1; nothing else
-  // is a length), read once for the count. JSON.stringify reads it again for itself, and each
-  // element it then writes is counted, so a length that changes leaves the count a lower bound.
+  // is a length), read once for the count. A length past what the limit leaves is refused on
+  // what it said; one within it is counted element by element as JSON.stringify writes them,
+  // after reading the length again itself, so a length that changes leaves the count a lower
+  // bound.
   function lengthOf(array) {
     var length = +array.length;
     if (!(length > 0)) return 0;
